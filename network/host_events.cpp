@@ -1,0 +1,52 @@
+#include "host_events.h"
+
+#include "room_server.h"
+
+namespace talvex::net {
+
+void offer_overflow_event(RoomServerState &state, uint32_t connection_id) {
+    HostEventEntry event{HostEventKind::overflow, connection_id, {}};
+    state.events->offer(event);
+}
+
+void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_id, std::vector<uint8_t> data) {
+    size_t n = data.size();
+    if (n != 0 && !state.budget.reserve(n)) {
+        state.count_overflow();
+        offer_overflow_event(state, connection_id);
+        return;
+    }
+    HostEventEntry event{kind, connection_id, std::move(data)};
+    if (state.events->offer(event) != Offer::accepted) {
+        state.count_overflow();
+        state.budget.release(n);
+    }
+}
+
+std::optional<HostEventEntry> take_event(HostRecord &host) {
+    std::optional<HostEventEntry> event = host.events->take();
+    if (event) host.state->budget.release(event->data.size());
+    return event;
+}
+
+SendOutcome send_to_connection(HostRecord &host, uint32_t connection_id, const uint8_t *bytes, size_t length) {
+    RoomServerState &state = *host.state;
+    if (!state.budget.reserve(length)) return SendOutcome::refused_budget;
+
+    Command command{Command::Type::message, {connection_id, std::vector<uint8_t>(bytes, bytes + length)}};
+    switch (host.commands->offer(command)) {
+        case Offer::accepted:
+            return SendOutcome::queued;
+        case Offer::full:
+            state.budget.release(length);
+            state.count_overflow();
+            offer_overflow_event(state, connection_id);
+            return SendOutcome::refused_full;
+        case Offer::closed:
+            break;
+    }
+    state.budget.release(length);
+    return SendOutcome::refused_closed;
+}
+
+}  // namespace talvex::net

@@ -1,0 +1,73 @@
+// Host events (room server -> caller) and outgoing messages (caller -> a
+// phone), and the operations that move them through the two bounded queues
+// while keeping the byte budget and the overflow counter.
+#ifndef TALVEX_NETWORK_HOST_EVENTS_H
+#define TALVEX_NETWORK_HOST_EVENTS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "queues/bounded_queue.h"
+
+namespace talvex::net {
+
+inline constexpr size_t kEventQueueCapacity = 256;
+inline constexpr size_t kCommandQueueCapacity = 256;
+inline constexpr size_t kMaxMessageBytes = 65536;
+
+enum class HostEventKind : uint32_t {
+    session_started = 1,
+    file_served = 2,
+    message = 3,
+    session_ended = 4,
+    no_session = 5,
+    overflow = 6,
+};
+
+struct HostEventEntry {
+    HostEventKind kind;
+    uint32_t connection_id;
+    std::vector<uint8_t> data;
+};
+
+struct OutgoingMessage {
+    uint32_t connection_id;
+    std::vector<uint8_t> data;
+};
+
+// What the command queue carries to the listener.
+struct Command {
+    enum class Type { message, stop };
+    Type type;
+    OutgoingMessage message;  // only for Type::message
+};
+
+using EventQueue = BoundedQueue<HostEventEntry>;
+using CommandQueue = BoundedQueue<Command>;
+
+struct RoomServerState;
+struct HostRecord;
+
+// Posts a host event of kinds 1 to 5: reserves budget for its data and offers
+// it to the event queue. Without budget it becomes a kind-6 event for the same
+// connection; a full or closed queue drops it. Both count one overflow.
+void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_id,
+                std::vector<uint8_t> data = {});
+
+// Offers a data-less kind-6 event straight to the event queue; when the queue
+// refuses it, it is dropped without a second count.
+void offer_overflow_event(RoomServerState &state, uint32_t connection_id);
+
+// Takes the oldest event without waiting and gives its bytes back to the budget.
+std::optional<HostEventEntry> take_event(HostRecord &host);
+
+enum class SendOutcome { queued, refused_budget, refused_full, refused_closed };
+
+// The body of talvex_network_host_send, for a message of at most 65,536 bytes.
+SendOutcome send_to_connection(HostRecord &host, uint32_t connection_id, const uint8_t *bytes, size_t length);
+
+}  // namespace talvex::net
+
+#endif

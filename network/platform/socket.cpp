@@ -1,0 +1,173 @@
+#include "platform/socket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace talvex::net {
+
+namespace {
+
+constexpr int kListenBacklog = 128;
+
+sockaddr_in to_sockaddr(Endpoint endpoint) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(endpoint.port);
+    address.sin_addr.s_addr = htonl(endpoint.address);
+    return address;
+}
+
+Endpoint from_sockaddr(const sockaddr_in &address) {
+    return Endpoint{ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+}
+
+bool set_timeout(const Socket &socket, int option, int milliseconds) {
+    timeval tv{};
+    tv.tv_sec = milliseconds / 1000;
+    tv.tv_usec = (milliseconds % 1000) * 1000;
+    return setsockopt(socket.fd(), SOL_SOCKET, option, &tv, sizeof tv) == 0;
+}
+
+bool is_timeout(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT; }
+
+// accept(2) lists these as errors of the new connection, not of the
+// listening socket: try again later.
+bool is_transient_accept_error(int error) {
+    switch (error) {
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+        case EINTR:
+        case ECONNABORTED:
+        case EPROTO:
+        case ENETDOWN:
+        case ENOPROTOOPT:
+        case EHOSTDOWN:
+        case ENONET:
+        case EHOSTUNREACH:
+        case EOPNOTSUPP:
+        case ENETUNREACH:
+        case EPERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+Socket &Socket::operator=(Socket &&other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int Socket::release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void Socket::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+std::optional<Socket> listen_tcp(Endpoint endpoint) {
+    Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP));
+    if (!socket.valid()) return std::nullopt;
+    sockaddr_in address = to_sockaddr(endpoint);
+    if (bind(socket.fd(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) return std::nullopt;
+    if (listen(socket.fd(), kListenBacklog) != 0) return std::nullopt;
+    int flags = fcntl(socket.fd(), F_GETFL);
+    if (flags < 0 || fcntl(socket.fd(), F_SETFL, flags | O_NONBLOCK) != 0) return std::nullopt;
+    return socket;
+}
+
+std::optional<Endpoint> local_endpoint(const Socket &socket) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (getsockname(socket.fd(), reinterpret_cast<sockaddr *>(&address), &length) != 0) return std::nullopt;
+    return from_sockaddr(address);
+}
+
+AcceptResult accept_connection(const Socket &listener) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    int fd = accept4(listener.fd(), reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC);
+    if (fd < 0) {
+        AcceptStatus status = is_transient_accept_error(errno) ? AcceptStatus::would_block : AcceptStatus::failed;
+        return AcceptResult{status, Socket(), Endpoint{}};
+    }
+    return AcceptResult{AcceptStatus::accepted, Socket(fd), from_sockaddr(peer)};
+}
+
+bool set_receive_timeout(const Socket &socket, int milliseconds) {
+    return set_timeout(socket, SO_RCVTIMEO, milliseconds);
+}
+
+bool set_send_timeout(const Socket &socket, int milliseconds) { return set_timeout(socket, SO_SNDTIMEO, milliseconds); }
+
+bool set_no_delay(const Socket &socket) {
+    int on = 1;
+    return setsockopt(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
+}
+
+static ReadResult receive(const Socket &socket, uint8_t *buffer, size_t capacity, int flags) {
+    while (true) {
+        ssize_t got = recv(socket.fd(), buffer, capacity, flags);
+        if (got > 0) return ReadResult{ReadStatus::data, static_cast<size_t>(got)};
+        if (got == 0) return ReadResult{ReadStatus::closed, 0};
+        if (errno == EINTR) continue;
+        if (is_timeout(errno)) return ReadResult{ReadStatus::timed_out, 0};
+        return ReadResult{ReadStatus::failed, 0};
+    }
+}
+
+ReadResult peek_bytes(const Socket &socket, uint8_t *buffer, size_t capacity) {
+    return receive(socket, buffer, capacity, MSG_PEEK);
+}
+
+ReadResult read_some(const Socket &socket, uint8_t *buffer, size_t capacity) {
+    return receive(socket, buffer, capacity, 0);
+}
+
+bool read_exact(const Socket &socket, uint8_t *buffer, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        ReadResult result = receive(socket, buffer + done, length - done, 0);
+        if (result.status == ReadStatus::timed_out) continue;
+        if (result.status != ReadStatus::data) return false;
+        done += result.length;
+    }
+    return true;
+}
+
+bool write_all(const Socket &socket, const uint8_t *data, size_t length, const std::atomic<bool> &stop) {
+    size_t done = 0;
+    while (done < length) {
+        ssize_t sent = send(socket.fd(), data + done, length - done, MSG_NOSIGNAL);
+        if (sent > 0) {
+            done += static_cast<size_t>(sent);
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && is_timeout(errno) && !stop.load(std::memory_order_acquire)) continue;
+        return false;
+    }
+    return true;
+}
+
+void shutdown_both(const Socket &socket) { ::shutdown(socket.fd(), SHUT_RDWR); }
+
+}  // namespace talvex::net

@@ -1,0 +1,139 @@
+#include "text/lossy_text.h"
+
+namespace talvex::net {
+
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+// Length of the valid UTF-8 character at `p`, or 0 when none begins there;
+// `prefix` gets the length of the longest run that could still have begun one.
+size_t valid_char_length(const uint8_t *p, size_t left, size_t &prefix) {
+    uint8_t lead = p[0];
+    prefix = 1;
+    if (lead < 0x80) return 1;
+    size_t extra;
+    uint8_t low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+        if (k >= left) return 0;
+        uint8_t b = p[k];
+        bool ok = k == 1 ? (b >= low && b <= high) : (b & 0xC0) == 0x80;
+        if (!ok) return 0;
+        prefix = k + 1;
+    }
+    return extra + 1;
+}
+
+// Decodes the code point of the character at text[i] and its length. The
+// text is expected to be valid UTF-8; a broken sequence counts as one byte
+// that is not white space, so reads never pass the end.
+char32_t code_point_at(std::string_view text, size_t i, size_t &length) {
+    auto b = [&](size_t k) { return static_cast<uint8_t>(text[i + k]); };
+    uint8_t lead = b(0);
+    size_t expected = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (i + expected > text.size()) {
+        length = 1;
+        return 0xFFFD;
+    }
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    }
+    if (lead < 0xE0) {
+        length = 2;
+        return (lead & 0x1Fu) << 6 | (b(1) & 0x3Fu);
+    }
+    if (lead < 0xF0) {
+        length = 3;
+        return (lead & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+    }
+    length = 4;
+    return (lead & 0x07u) << 18 | (b(1) & 0x3Fu) << 12 | (b(2) & 0x3Fu) << 6 | (b(3) & 0x3Fu);
+}
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string decode_utf8_lossy(const uint8_t *bytes, size_t length) {
+    std::string text;
+    text.reserve(length);
+    size_t i = 0;
+    while (i < length) {
+        size_t prefix;
+        size_t n = valid_char_length(bytes + i, length - i, prefix);
+        if (n == 0) {
+            text += kReplacement;
+            i += prefix;
+        } else {
+            text.append(reinterpret_cast<const char *>(bytes + i), n);
+            i += n;
+        }
+    }
+    return text;
+}
+
+std::vector<std::string_view> split_at_white_space(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t i = 0, word_start = 0;
+    bool in_word = false;
+    while (i < text.size()) {
+        size_t length;
+        char32_t c = code_point_at(text, i, length);
+        if (is_white_space(c)) {
+            if (in_word) words.push_back(text.substr(word_start, i - word_start));
+            in_word = false;
+        } else if (!in_word) {
+            in_word = true;
+            word_start = i;
+        }
+        i += length;
+    }
+    if (in_word) words.push_back(text.substr(word_start));
+    return words;
+}
+
+std::string_view trim_white_space(std::string_view text) {
+    size_t start = 0, end = 0, i = 0;
+    bool seen = false;
+    while (i < text.size()) {
+        size_t length;
+        char32_t c = code_point_at(text, i, length);
+        if (!is_white_space(c)) {
+            if (!seen) start = i;
+            seen = true;
+            end = i + length;
+        }
+        i += length;
+    }
+    return seen ? text.substr(start, end - start) : std::string_view();
+}
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace talvex::net

@@ -1,0 +1,67 @@
+// Starts a room server on 127.0.0.1 for tests and polls its events.
+#ifndef TALVEX_TESTS_NETWORK_ROOM_FIXTURE_H
+#define TALVEX_TESTS_NETWORK_ROOM_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "talvex_network.h"
+
+namespace talvex::test {
+
+inline std::vector<uint8_t> read_fixture_bundle() {
+    std::ifstream in(TALVEX_FIXTURE_BUNDLE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct PolledEvent {
+    uint32_t kind;
+    uint32_t connection_id;
+    std::string data;
+};
+
+class Room {
+public:
+    explicit Room(const std::vector<uint8_t> &bundle = read_fixture_bundle()) : event_(new HostEvent) {
+        handle_ = talvex_network_host_start(0, bundle.data(), bundle.size(), &port_);
+    }
+    ~Room() { stop(); }
+
+    void stop() {
+        talvex_network_host_stop(handle_);
+        handle_ = nullptr;
+    }
+
+    TalvexNetworkHost *handle() const { return handle_; }
+    uint16_t port() const { return port_; }
+
+    // Polls until an event arrives or `timeout` passes.
+    std::optional<PolledEvent> next_event(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        do {
+            if (talvex_network_host_poll(handle_, event_.get()) == 1) {
+                return PolledEvent{event_->kind, event_->connection_id,
+                                   std::string(reinterpret_cast<const char *>(event_->data), event_->length)};
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+
+private:
+    std::unique_ptr<HostEvent> event_;
+    TalvexNetworkHost *handle_ = nullptr;
+    uint16_t port_ = 0;
+};
+
+}  // namespace talvex::test
+
+#endif

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "room_server.h"
+
+using namespace talvex::net;
+
+namespace {
+
+HostConfig small_config() {
+    HostConfig config;
+    config.room_secret.assign(32, 7);
+    config.bind_address = 0x7F000001;
+    return config;
+}
+
+// A host record with its queues and state but no socket or thread.
+std::unique_ptr<HostRecord> detached_host() {
+    HostConfig config = small_config();
+    std::unique_ptr<HostRecord> host = make_host_record(config);
+    host->state->stop_flag = true;  // nothing to stop
+    return host;
+}
+
+std::vector<uint8_t> bytes(size_t n) { return std::vector<uint8_t>(n, 0xAB); }
+
+}  // namespace
+
+TEST(ByteBudget, FillsExactlyAndRefusesPastLimit) {
+    ByteBudget budget(1048576);
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(budget.reserve(65536)) << i;
+    EXPECT_EQ(budget.queued(), 1048576u);
+    EXPECT_FALSE(budget.reserve(1));
+    EXPECT_TRUE(budget.reserve(0));
+    budget.release(65536);
+    EXPECT_TRUE(budget.reserve(65536));
+    EXPECT_FALSE(budget.reserve(1));
+}
+
+TEST(ByteBudget, ConcurrentReserveAndReleaseEndAtZero) {
+    ByteBudget budget(65536);
+    std::atomic<size_t> granted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                if (budget.reserve(1000)) {
+                    granted.fetch_add(1);
+                    EXPECT_LE(budget.queued(), 65536u);
+                    budget.release(1000);
+                }
+            }
+        });
+    }
+    for (auto &thread : threads) thread.join();
+    EXPECT_EQ(budget.queued(), 0u);
+    EXPECT_GT(granted.load(), 0u);
+}
+
+TEST(HostEvents, PushAndTakeKeepBudgetAndOrder) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    push_event(state, HostEventKind::message, 9, bytes(1000));
+    push_event(state, HostEventKind::session_ended, 9);
+    EXPECT_EQ(state.budget.queued(), 1000u);
+
+    auto first = take_event(*host);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->kind, HostEventKind::message);
+    EXPECT_EQ(first->data.size(), 1000u);
+    EXPECT_EQ(state.budget.queued(), 0u);
+    auto second = take_event(*host);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->kind, HostEventKind::session_ended);
+    EXPECT_FALSE(take_event(*host));
+}
+
+TEST(HostEvents, FullBudgetBecomesOverflowEvent) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    ASSERT_TRUE(state.budget.reserve(1000000));
+    push_event(state, HostEventKind::message, 4, bytes(65536));
+    EXPECT_EQ(state.overflow_count.load(), 1u);
+    auto event = take_event(*host);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->kind, HostEventKind::overflow);
+    EXPECT_EQ(event->connection_id, 4u);
+    EXPECT_TRUE(event->data.empty());
+    EXPECT_EQ(state.budget.queued(), 1000000u);
+}
+
+TEST(HostEvents, FullQueueDropsWithoutOverflowEvent) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    for (size_t i = 0; i < kEventQueueCapacity; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), 0u);
+    push_event(state, HostEventKind::message, 2, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), 1u);
+    EXPECT_EQ(state.budget.queued(), 10 * kEventQueueCapacity);  // the dropped event's bytes came back
+    size_t taken = 0;
+    while (auto event = take_event(*host)) {
+        EXPECT_EQ(event->connection_id, 1u);
+        ++taken;
+    }
+    EXPECT_EQ(taken, kEventQueueCapacity);
+    EXPECT_EQ(state.budget.queued(), 0u);
+}
+
+TEST(SendPath, OutcomesOfBudgetFullAndClosed) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    const std::vector<uint8_t> big = bytes(65536);
+    for (int i = 0; i < 16; ++i) ASSERT_EQ(send_to_connection(*host, 3, big.data(), big.size()), SendOutcome::queued);
+    EXPECT_EQ(send_to_connection(*host, 3, big.data(), big.size()), SendOutcome::refused_budget);
+    EXPECT_EQ(state.overflow_count.load(), 0u);
+    EXPECT_FALSE(take_event(*host));
+
+    // Zero bytes cost nothing; fill the command queue with them.
+    std::unique_ptr<HostRecord> other = detached_host();
+    uint8_t none = 0;
+    for (size_t i = 0; i < kCommandQueueCapacity; ++i) {
+        ASSERT_EQ(send_to_connection(*other, 5, &none, 0), SendOutcome::queued);
+    }
+    const std::vector<uint8_t> small = bytes(100);
+    EXPECT_EQ(send_to_connection(*other, 5, small.data(), small.size()), SendOutcome::refused_full);
+    EXPECT_EQ(other->state->overflow_count.load(), 1u);
+    EXPECT_EQ(other->state->budget.queued(), 0u);
+    auto event = take_event(*other);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->kind, HostEventKind::overflow);
+    EXPECT_EQ(event->connection_id, 5u);
+
+    other->commands->close();
+    EXPECT_EQ(send_to_connection(*other, 5, small.data(), small.size()), SendOutcome::refused_closed);
+    EXPECT_EQ(other->state->overflow_count.load(), 1u);
+    EXPECT_EQ(other->state->budget.queued(), 0u);
+}
