@@ -77,7 +77,7 @@ void serve_request(Socket &socket, const Endpoint &peer, const std::shared_ptr<R
     bool upgrade = head.target == "/session" && asks_for_websocket_upgrade(head.text);
     if (!upgrade && !read_exact(socket, buffer.data(), head_length)) return;
     if (upgrade && head.method == "GET") {
-        run_websocket_connection(std::move(socket), peer, state, connection_number);
+        run_websocket_connection(std::move(socket), peer, state, connection_number, head_length);
         return;
     }
     answer_request(socket, *state, connection_number, head);

@@ -1,15 +1,183 @@
 #include "connection/websocket_session.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <array>
+#include <vector>
+
+#include "connection/http_request.h"
+#include "connection/resume_table.h"
+#include "connection/session_outbox.h"
+#include "connection/session_request.h"
+#include "connection/serve_connection.h"
+#include "connection/websocket_codec.h"
+#include "connection/websocket_handshake.h"
+#include "lan/ipv4.h"
 #include "room_server.h"
 
 namespace talvex::net {
 
-// PLACEHOLDER (listed in PLACEHOLDERS.md): sessions are not served yet; every
-// upgrade is treated as a failed handshake.
-void run_websocket_connection(Socket socket, Endpoint, const std::shared_ptr<RoomServerState> &state,
-                              uint32_t connection_number) {
-    push_event(*state, HostEventKind::no_session, connection_number);
+namespace {
+
+constexpr size_t kReadBufferSize = 8192;
+const ws::MaskKey kNoMask{};
+
+// What a session needs while it runs.
+struct Session {
+    Socket &socket;
+    RoomServerState &state;
+    uint32_t id;
+    std::shared_ptr<SessionOutbox> outbox;
+    ws::Decoder decoder{ws::Role::server};
+    // Sized for the largest message with its header, so every message the
+    // game may send (up to 65,536 bytes) can be written.
+    std::vector<uint8_t> frame = std::vector<uint8_t>(ws::kMaxServerFrameSize);
+};
+
+bool write_text(const Socket &socket, const std::string &text, const std::atomic<bool> &stop) {
+    return write_all(socket, reinterpret_cast<const uint8_t *>(text.data()), text.size(), stop);
+}
+
+bool write_frame(Session &session, size_t size) {
+    return size != 0 && write_all(session.socket, session.frame.data(), size, session.state.stop_flag);
+}
+
+void send_close(Session &session, uint16_t code) {
+    write_frame(session, ws::encode_close(ws::Role::server, code, {}, kNoMask, session.frame));
+}
+
+// Writes every message waiting in the outbox. A failed write stops the
+// draining; the messages behind it wait for the next pass.
+void drain_outbox(Session &session) {
+    session.outbox->clear_wake();
+    while (std::optional<OutgoingMessage> message = session.outbox->take()) {
+        size_t size = ws::encode_message(ws::Role::server, false, message->data, kNoMask, session.frame);
+        bool written = write_frame(session, size);
+        session.state.budget.release(message->data.size());
+        if (!written) return;
+    }
+}
+
+enum class Read { go_on, end };
+
+// Handles the events in freshly read bytes.
+Read handle_bytes(Session &session, std::span<const uint8_t> rest) {
+    while (!rest.empty()) {
+        ws::Event event;
+        rest = rest.subspan(session.decoder.feed(rest, event));
+        switch (event.kind) {
+            case ws::EventKind::none:
+                return Read::go_on;
+            case ws::EventKind::message:
+                push_event(session.state, HostEventKind::message, session.id,
+                           std::vector<uint8_t>(event.payload.begin(), event.payload.end()));
+                break;
+            case ws::EventKind::ping:
+                write_frame(session, ws::encode_pong(ws::Role::server, event.payload, kNoMask, session.frame));
+                break;
+            case ws::EventKind::pong:
+                break;
+            case ws::EventKind::close:
+                send_close(session, event.close_code);
+                return Read::end;
+            case ws::EventKind::error:
+                send_close(session, event.close_code);
+                return Read::end;
+        }
+    }
+    return Read::go_on;
+}
+
+// Waits up to the read time-out for bytes from the phone or a message from
+// the game, whichever comes first, and reads what the phone sent.
+Read read_once(Session &session, std::vector<uint8_t> &buffer) {
+    pollfd waits[2] = {{session.socket.fd(), POLLIN, 0}, {session.outbox->wake_fd(), POLLIN, 0}};
+    int ready = poll(waits, 2, kConnectionReadTimeoutMs);
+    if (ready <= 0 || (waits[0].revents == 0)) return Read::go_on;
+    ssize_t got = recv(session.socket.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return Read::go_on;
+    if (got <= 0) return Read::end;
+    return handle_bytes(session, std::span<const uint8_t>(buffer.data(), static_cast<size_t>(got)));
+}
+
+void register_session(Session &session) {
+    std::lock_guard<std::mutex> lock(session.state.connections.lock);
+    session.state.connections.sessions[session.id] = session.outbox;
+}
+
+void end_session(Session &session) {
+    {
+        std::lock_guard<std::mutex> lock(session.state.connections.lock);
+        session.state.connections.sessions.erase(session.id);
+    }
+    for (OutgoingMessage &message : session.outbox->close_and_drain()) {
+        session.state.budget.release(message.data.size());
+    }
+    push_event(session.state, HostEventKind::session_ended, session.id);
+    release_resume_credential(session.state, session.id);
+}
+
+void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &state) {
+    Session session{socket, state, id, std::make_shared<SessionOutbox>()};
+    register_session(session);
+    std::string address = format_ipv4(peer.address) + ":" + std::to_string(peer.port);
+    push_event(state, HostEventKind::session_started, id, std::vector<uint8_t>(address.begin(), address.end()));
+
+    std::vector<uint8_t> buffer(kReadBufferSize);
+    while (true) {
+        if (state.stopping()) {
+            send_close(session, ws::kCloseNoStatus);
+            break;
+        }
+        drain_outbox(session);
+        if (read_once(session, buffer) == Read::end) break;
+    }
+    end_session(session);
+}
+
+// True when the peer sent bytes beyond the request head before our answer.
+bool bytes_follow_head(const Socket &socket) {
+    uint8_t byte;
+    return recv(socket.fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+// Reads the head and answers it. Returns the accepted connection id, or
+// nothing when the handshake failed (a claimed credential is released).
+std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t head_length) {
+    std::vector<uint8_t> head(head_length);
+    if (!read_exact(socket, head.data(), head.size())) return std::nullopt;
+    UpgradeRequest request = parse_upgrade_request(head.data(), head.size());
+    if (!meets_websocket_rules(request) || bytes_follow_head(socket)) return std::nullopt;
+
+    SessionCheckResult check = check_session_request(request, state);
+    if (check.outcome != SessionCheck::accepted) {
+        write_text(socket, rejection_answer(check.outcome), state.stop_flag);
+        return std::nullopt;
+    }
+    ws::AcceptKey accept{};
+    bool answered = ws::compute_accept_key(*request.header("Sec-WebSocket-Key"), accept) &&
+                    write_text(socket, switching_protocols_answer(std::string(accept.data(), accept.size())),
+                               state.stop_flag);
+    if (!answered) {
+        release_resume_credential(state, check.connection_id);
+        return std::nullopt;
+    }
+    return check.connection_id;
+}
+
+}  // namespace
+
+void run_websocket_connection(Socket socket, Endpoint peer, const std::shared_ptr<RoomServerState> &state,
+                              uint32_t connection_number, size_t head_length) {
+    std::optional<uint32_t> id = handshake(socket, *state, head_length);
+    if (id) {
+        run_session(socket, *id, peer, *state);
+        socket.close();
+        return;
+    }
     socket.close();
+    push_event(*state, HostEventKind::no_session, connection_number);
 }
 
 }  // namespace talvex::net

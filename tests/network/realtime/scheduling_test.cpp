@@ -4,6 +4,10 @@
  */
 #include "realtime_fixture.h"
 
+#include <array>
+#include <thread>
+#include <vector>
+
 TEST_F(RealtimeTest, AcceptsTicksFromTheLeadUpTo240Ahead)
 {
     start(2, 4);
@@ -125,4 +129,29 @@ TEST_F(RealtimeTest, FullConflictListDemandsAResync)
     EXPECT_EQ(talvex_realtime_focus_lost(), 0);
     EXPECT_EQ(talvex_realtime_resync_required(), 0);
     EXPECT_EQ(talvex_realtime_schedule(0, 2, 1, 50, 0, 0, 0), 0);
+}
+
+TEST_F(RealtimeTest, CallsFromManyThreadsAreSerialised)
+{
+    start(1, 8);
+    std::vector<std::thread> threads;
+    std::array<int, 8> refused{};
+    for (int32_t seat = 0; seat < 8; ++seat) {
+        threads.emplace_back([seat, &refused] {
+            for (int32_t seq = 1; seq <= 16; ++seq) {
+                if (talvex_realtime_schedule(seat, 1, seq, 200, seat, 0, 0) != 0)
+                    ++refused[seat];
+                talvex_realtime_current_tick();
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(refused, (std::array<int, 8>{})) << "an input was refused although 128 slots were free";
+    /* Exactly 128 inputs are pending: the schedule is full. */
+    EXPECT_EQ(talvex_realtime_schedule(0, 1, 17, 200, 0, 0, 0), -10);
+    advance_to(200);
+    for (int32_t seat = 0; seat < 8; ++seat)
+        EXPECT_EQ(control(seat), (Control{static_cast<uint32_t>(seat), 0, 0}));
+    EXPECT_EQ(talvex_realtime_schedule(0, 1, 17, 201, 0, 0, 0), 0);
 }

@@ -1,0 +1,36 @@
+#include "connection/resume_table.h"
+
+namespace talvex::net {
+
+uint32_t draw_connection_id(RoomServerState &state) {
+    uint32_t id = state.id_counter.fetch_add(1, std::memory_order_acq_rel);
+    if (id == 0) id = state.id_counter.fetch_add(1, std::memory_order_acq_rel);
+    return id;
+}
+
+std::optional<uint32_t> claim_resume_credential(RoomServerState &state, const ResumeCredential &credential) {
+    std::lock_guard<std::mutex> lock(state.resumes.lock);
+    auto &entries = state.resumes.entries;
+    auto found = entries.find(credential);
+    if (found != entries.end()) {
+        if (found->second.active) return std::nullopt;
+        found->second.active = true;
+        return found->second.connection_id;
+    }
+    if (entries.size() >= kMaxResumeCredentials) return std::nullopt;
+    uint32_t id = draw_connection_id(state);
+    entries.emplace(credential, ResumeEntry{id, true});
+    return id;
+}
+
+void release_resume_credential(RoomServerState &state, uint32_t connection_id) {
+    std::lock_guard<std::mutex> lock(state.resumes.lock);
+    for (auto &[credential, entry] : state.resumes.entries) {
+        if (entry.connection_id == connection_id) {
+            entry.active = false;
+            return;
+        }
+    }
+}
+
+}  // namespace talvex::net

@@ -1,0 +1,28 @@
+// The room's resume credentials: each phone names a 16-byte credential when
+// it opens its session, and keeps the same connection id whenever it comes
+// back with it. A room remembers at most 8 credentials for its whole life.
+#ifndef TALVEX_NETWORK_CONNECTION_RESUME_TABLE_H
+#define TALVEX_NETWORK_CONNECTION_RESUME_TABLE_H
+
+#include <cstdint>
+#include <optional>
+
+#include "room_server.h"
+
+namespace talvex::net {
+
+inline constexpr size_t kMaxResumeCredentials = 8;
+
+// Draws a new connection id from the room's id counter, skipping 0.
+uint32_t draw_connection_id(RoomServerState &state);
+
+// The connection id this credential may use now, or nothing when it is held
+// by a live session or handshake, or when the table is full.
+std::optional<uint32_t> claim_resume_credential(RoomServerState &state, const ResumeCredential &credential);
+
+// Marks the credential of this connection id as free again.
+void release_resume_credential(RoomServerState &state, uint32_t connection_id);
+
+}  // namespace talvex::net
+
+#endif

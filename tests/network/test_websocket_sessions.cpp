@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/room_fixture.h"
+#include "support/ws_client.h"
+
+using namespace talvex::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kRejected = "HTTP/1.1 403 Forbidden\r\n\r\nsession rejected";
+const std::string kUnavailable = "HTTP/1.1 403 Forbidden\r\n\r\nresume credential unavailable";
+
+std::string good_protocols(const std::string &secret, int credential = 1) {
+    return "talvex-v1, " + secret + ", " + resume_token(credential);
+}
+
+bool accepted(const std::string &answer) {
+    return answer.rfind("HTTP/1.1 101 Switching Protocols\r\n", 0) == 0 &&
+           answer.find("\r\nSec-WebSocket-Protocol: talvex-v1\r\n") != std::string::npos &&
+           answer.find("\r\nSec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n") != std::string::npos;
+}
+
+// Opens a session and returns its connection id from the kind-1 event.
+uint32_t open_session(Room &room, WsClient &client, int credential) {
+    UpgradeOptions options;
+    options.protocols = good_protocols(secret_token_of(room.handle()), credential);
+    EXPECT_TRUE(accepted(client.upgrade(options)));
+    std::optional<PolledEvent> started = room.next_event();
+    EXPECT_TRUE(started && started->kind == 1u);
+    return started ? started->connection_id : 0;
+}
+
+}  // namespace
+
+TEST(WebSocketSessions, TokenAndOriginTable) {
+    Room room;
+    const std::string secret = secret_token_of(room.handle());
+    std::string upper_secret = secret;
+    for (char &c : upper_secret) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string host = "http://127.0.0.1:" + std::to_string(room.port());
+    std::string bad_letter = resume_token(5);
+    bad_letter.back() = 'G';
+
+    struct Case {
+        const char *name;
+        std::optional<std::string> protocols;
+        std::optional<std::string> origin;  // nullopt: matching origin; "": none
+        bool accept;
+    };
+    const Case cases[] = {
+        {"three tokens, upper-case credential", "talvex-v1," + secret + "," + resume_token(0xABCDEF), {}, true},
+        {"any order", resume_token(2) + " , " + secret + ",talvex-v1", {}, true},
+        {"fourth token", good_protocols(secret, 3) + ", extra", {}, false},
+        {"empty piece", "talvex-v1,," + secret + "," + resume_token(3), {}, false},
+        {"trailing comma", good_protocols(secret, 3) + ",", {}, false},
+        {"upper-case secret", "talvex-v1, " + upper_secret + ", " + resume_token(3), {}, false},
+        {"two resume tokens", secret + ", " + resume_token(3) + ", " + resume_token(4), {}, false},
+        {"31 digits", "talvex-v1, " + secret + ", " + resume_token(3).substr(0, 48), {}, false},
+        {"33 digits", "talvex-v1, " + secret + ", " + resume_token(3) + "0", {}, false},
+        {"letter outside A-F", "talvex-v1, " + secret + ", " + bad_letter, {}, false},
+        {"no protocol header", std::nullopt, {}, false},
+        {"no origin", good_protocols(secret, 3), std::string(), false},
+        {"https origin", good_protocols(secret, 3), "https://127.0.0.1:" + std::to_string(room.port()), false},
+        {"other port", good_protocols(secret, 3), "http://127.0.0.1:1", false},
+        {"wrong protocol token", "talvex-v2, " + secret + ", " + resume_token(3), {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WsClient client(room.port());
+        UpgradeOptions options;
+        options.protocols = c.protocols;
+        options.origin = c.origin;
+        std::string answer = client.upgrade(options);
+        std::optional<PolledEvent> event = room.next_event();
+        ASSERT_TRUE(event);
+        if (c.accept) {
+            EXPECT_TRUE(accepted(answer)) << answer;
+            EXPECT_EQ(event->kind, 1u);
+            EXPECT_EQ(event->data.rfind("127.0.0.1:", 0), 0u) << event->data;
+            client.send_frame(talvex::ws::Opcode::close, {0x03, 0xE8});
+            EXPECT_TRUE(client.peer_closed());
+            std::optional<PolledEvent> ended = room.next_event();
+            ASSERT_TRUE(ended);
+            EXPECT_EQ(ended->kind, 4u);
+        } else {
+            EXPECT_EQ(answer, kRejected);
+            EXPECT_EQ(event->kind, 5u);
+        }
+    }
+}
+
+TEST(WebSocketSessions, IdsComeFromTheConnectionCounter) {
+    Room room;
+    WsClient client(room.port());
+    uint32_t id = open_session(room, client, 1);
+    EXPECT_EQ(id, 2u);  // connection number 1, session id 2
+}
+
+TEST(WebSocketSessions, ResumeKeepsTheIdAndRefusesWhileLive) {
+    Room room;
+    uint32_t first_id;
+    {
+        WsClient client(room.port());
+        first_id = open_session(room, client, 7);
+        WsClient twin(room.port());
+        UpgradeOptions options;
+        options.protocols = good_protocols(secret_token_of(room.handle()), 7);
+        EXPECT_EQ(twin.upgrade(options), kUnavailable);
+        std::optional<PolledEvent> refused = room.next_event();
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->kind, 5u);
+    }
+    std::optional<PolledEvent> ended = room.next_event();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->kind, 4u);
+    EXPECT_EQ(ended->connection_id, first_id);
+
+    WsClient again(room.port());
+    EXPECT_EQ(open_session(room, again, 7), first_id);
+}
+
+TEST(WebSocketSessions, NinthCredentialIsUnavailable) {
+    Room room;
+    for (int credential = 1; credential <= 8; ++credential) {
+        WsClient client(room.port());
+        open_session(room, client, credential);
+        client.send_frame(talvex::ws::Opcode::close, {});
+        EXPECT_TRUE(client.peer_closed());
+        std::optional<PolledEvent> ended = room.next_event();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(ended->kind, 4u);
+    }
+    WsClient ninth(room.port());
+    UpgradeOptions options;
+    options.protocols = good_protocols(secret_token_of(room.handle()), 9);
+    EXPECT_EQ(ninth.upgrade(options), kUnavailable);
+}
+
+TEST(WebSocketSessions, MessagesBothWaysAndLimits) {
+    Room room;
+    WsClient client(room.port());
+    uint32_t id = open_session(room, client, 1);
+
+    std::vector<uint8_t> largest(65536);
+    for (size_t i = 0; i < largest.size(); ++i) largest[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_TRUE(client.send_message(largest));
+    std::optional<PolledEvent> in = room.next_event();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->kind, 3u);
+    EXPECT_EQ(in->connection_id, id);
+    EXPECT_EQ(in->data, std::string(largest.begin(), largest.end()));
+
+    ASSERT_TRUE(client.send_message({'h', 'i'}, true));
+    in = room.next_event();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->data, "hi");
+
+    // Every size the game may send arrives, the largest included.
+    for (size_t size : {size_t(0), size_t(65533), size_t(65536)}) {
+        std::vector<uint8_t> out(size + 1, 0x42);  // never empty: a null pointer is refused
+        ASSERT_EQ(talvex_network_host_send(room.handle(), id, out.data(), size), 0);
+        talvex::ws::Event event = client.next();
+        ASSERT_EQ(event.kind, talvex::ws::EventKind::message) << size;
+        EXPECT_FALSE(event.is_text);
+        EXPECT_EQ(event.payload.size(), size);
+    }
+
+    client.send_frame(talvex::ws::Opcode::ping, {'p'});
+    talvex::ws::Event pong = client.next();
+    EXPECT_EQ(pong.kind, talvex::ws::EventKind::pong);
+    EXPECT_EQ(std::string(pong.payload.begin(), pong.payload.end()), "p");
+
+    // 65,537 bytes end the session.
+    std::vector<uint8_t> frame(talvex::ws::kMaxClientFrameSize + 1);
+    std::string too_big = "\x82\xFF";
+    for (int shift = 56; shift >= 0; shift -= 8) too_big.push_back(static_cast<char>((65537ull >> shift) & 0xFF));
+    too_big += std::string(4, '\0') + std::string(65537, 'z');
+    client.send_raw(too_big);
+    std::optional<PolledEvent> ended = room.next_event();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->kind, 4u);
+    EXPECT_EQ(ended->connection_id, id);
+
+    // A send to the ended id comes back as kind 5.
+    const uint8_t late[1] = {1};
+    EXPECT_EQ(talvex_network_host_send(room.handle(), id, late, 1), 0);
+    std::optional<PolledEvent> bounced = room.next_event();
+    ASSERT_TRUE(bounced);
+    EXPECT_EQ(bounced->kind, 5u);
+    EXPECT_EQ(bounced->connection_id, id);
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+}
+
+TEST(WebSocketSessions, CloseIsEchoedAndStopEndsSessions) {
+    Room room;
+    WsClient closing(room.port());
+    uint32_t id = open_session(room, closing, 1);
+    closing.send_frame(talvex::ws::Opcode::close, {0x03, 0xE8});
+    talvex::ws::Event echo = closing.next();
+    EXPECT_EQ(echo.kind, talvex::ws::EventKind::close);
+    EXPECT_EQ(echo.close_code, 1000);
+    std::optional<PolledEvent> ended = room.next_event();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->kind, 4u);
+    EXPECT_EQ(ended->connection_id, id);
+
+    WsClient staying(room.port());
+    open_session(room, staying, 2);
+    auto begin = std::chrono::steady_clock::now();
+    room.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 2s);
+    talvex::ws::Event bye = staying.next();
+    EXPECT_EQ(bye.kind, talvex::ws::EventKind::close);
+}
+
+TEST(WebSocketSessions, OutgoingQueueOverflowIsCounted) {
+    Room room;
+    WsClient client(room.port());
+    uint32_t id = open_session(room, client, 1);
+    // The phone never reads: the socket buffers fill and the session's write
+    // stalls. Big messages then wait in its outbox until the byte budget is
+    // nearly spent; small ones fill the outbox's 32 places and overflow.
+    std::vector<uint8_t> chunk(60000, 1);
+    for (int i = 0; i < 2000 && talvex_network_host_overflow_count(room.handle()) == 0; ++i) {
+        if (talvex_network_host_send(room.handle(), id, chunk.data(), chunk.size()) != 0) {
+            talvex_network_host_send(room.handle(), id, chunk.data(), 1);
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    EXPECT_GE(talvex_network_host_overflow_count(room.handle()), 1u);
+    bool saw_overflow = false;
+    while (std::optional<PolledEvent> event = room.next_event(300ms)) {
+        saw_overflow = saw_overflow || (event->kind == 6u && event->connection_id == id);
+    }
+    EXPECT_TRUE(saw_overflow);
+}
