@@ -15,8 +15,6 @@ using namespace talvex::realtime;
 
 namespace {
 
-bool in_range(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
-
 /* Inputs reach the session only with counters the rest of the C interface
  * can represent. */
 bool fits_signed_counters(const InputBatch &batch)
@@ -37,20 +35,12 @@ TALVEX_NETWORK_API int32_t talvex_realtime_build_payload(int32_t *out, int32_t c
                                                          int32_t sequence, int32_t tick, int32_t buttons, int32_t x,
                                                          int32_t y)
 {
-    if (out == nullptr || capacity < 0 || !in_range(seat, 0, kSeatCapacity - 1) || epoch < 1 || sequence < 1 ||
-        tick < 0 || !in_range(buttons, 0, 0xFFFF) || !in_range(x, -128, 127) || !in_range(y, -128, 127))
+    const std::optional<RealtimeInput> input = input_from_arguments(seat, epoch, sequence, tick, buttons, x, y);
+    if (out == nullptr || capacity < 0 || !input)
         return -1;
 
-    RealtimeInput input;
-    input.seat = static_cast<uint8_t>(seat);
-    input.epoch = static_cast<uint32_t>(epoch);
-    input.sequence = static_cast<uint32_t>(sequence);
-    input.tick = static_cast<uint64_t>(tick);
-    input.buttons = static_cast<uint16_t>(buttons);
-    input.x = static_cast<int8_t>(x);
-    input.y = static_cast<int8_t>(y);
     InputBatch batch;
-    batch_insert(batch, input); /* cannot fail: the arguments were checked */
+    batch_insert(batch, *input); /* cannot fail: the arguments were checked */
     const EncodedPayload payload = encode_payload(batch);
 
     if (static_cast<size_t>(capacity) < payload.length)

@@ -112,23 +112,15 @@ TALVEX_NETWORK_API int32_t talvex_realtime_advance(void)
 TALVEX_NETWORK_API int32_t talvex_realtime_schedule(int32_t seat, int32_t epoch, int32_t sequence, int32_t tick,
                                                     int32_t buttons, int32_t x, int32_t y)
 {
-    if (!in_range(seat, 0, kSeatCapacity - 1) || epoch < 1 || sequence < 1 || tick < 0 ||
-        !in_range(buttons, 0, 0xFFFF) || !in_range(x, -128, 127) || !in_range(y, -128, 127))
+    const std::optional<RealtimeInput> input = input_from_arguments(seat, epoch, sequence, tick, buttons, x, y);
+    if (!input)
         return -1;
-    RealtimeInput input;
-    input.seat = static_cast<uint8_t>(seat);
-    input.epoch = static_cast<uint32_t>(epoch);
-    input.sequence = static_cast<uint32_t>(sequence);
-    input.tick = static_cast<uint64_t>(tick);
-    input.buttons = static_cast<uint16_t>(buttons);
-    input.x = static_cast<int8_t>(x);
-    input.y = static_cast<int8_t>(y);
 
     LockedSessionSlot slot;
     Session *session = slot.session();
     if (session == nullptr)
         return -3;
-    return outcome_result(schedule_input(*session, input));
+    return outcome_result(schedule_input(*session, *input));
 }
 
 TALVEX_NETWORK_API int32_t talvex_realtime_apply_snapshot(int32_t revision, int32_t tick, int32_t count,

@@ -6,6 +6,7 @@
 #define TALVEX_REALTIME_INPUT_H
 
 #include <cstdint>
+#include <optional>
 
 namespace talvex::realtime {
 
@@ -54,6 +55,14 @@ struct ControlWord {
     bool is_zero() const { return buttons == 0 && x == 0 && y == 0; }
     bool operator==(const ControlWord &) const = default;
 };
+
+/*
+ * An input from the C interface's seven integer arguments, or nothing when
+ * one is out of range (seat 0..7, epoch and sequence from 1, tick from 0,
+ * buttons 0..65535, x and y -128..127).
+ */
+std::optional<RealtimeInput> input_from_arguments(int32_t seat, int32_t epoch, int32_t sequence, int32_t tick,
+                                                  int32_t buttons, int32_t x, int32_t y);
 
 } // namespace talvex::realtime
 
