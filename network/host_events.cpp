@@ -36,6 +36,7 @@ SendOutcome send_to_connection(HostRecord &host, uint32_t connection_id, const u
     Command command{Command::Type::message, {connection_id, std::vector<uint8_t>(bytes, bytes + length)}};
     switch (host.commands->offer(command)) {
         case Offer::accepted:
+            state.listener_wake.raise();
             return SendOutcome::queued;
         case Offer::full:
             state.budget.release(length);

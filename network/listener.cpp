@@ -1,7 +1,8 @@
 #include "listener.h"
 
+#include <poll.h>
+
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "connection/serve_connection.h"
@@ -19,6 +20,7 @@ enum class Pass { idle, worked, end };
 // pass (rather than one per pass) keeps a busy room from backing up behind the
 // idle sleep.
 Pass route_commands(CommandQueue &commands, RoomServerState &state) {
+    state.listener_wake.clear();
     Pass pass = Pass::idle;
     while (std::optional<Command> command = commands.take()) {
         if (command->type == Command::Type::stop) return Pass::end;
@@ -70,6 +72,13 @@ bool accept_one(const Socket &listening, const std::shared_ptr<RoomServerState> 
         start_connection_thread(state, shared, std::move(accepted), threads);
     }
     return true;
+}
+
+// The idle pause: up to 2 ms, cut short by a waiting connection or a newly
+// queued command, so a reply is routed at once rather than after the pause.
+void wait_for_work(const Socket &listening, RoomServerState &state) {
+    pollfd waits[2] = {{listening.fd(), POLLIN, 0}, {state.listener_wake.fd(), POLLIN, 0}};
+    poll(waits, 2, kListenerIdleWaitMs);
 }
 
 // Joins connection threads that have already ended, so a long-running room
@@ -133,7 +142,7 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
         if (!accept_one(listening, state, threads, accepted_any)) break;
         if (routed == Pass::idle && !accepted_any) {
             reap_finished_threads(threads);
-            std::this_thread::sleep_for(kListenerIdleSleep);
+            wait_for_work(listening, *state);
         }
     }
     for (NamedThread &thread : threads) thread.join();

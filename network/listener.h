@@ -1,7 +1,6 @@
 #ifndef TALVEX_NETWORK_LISTENER_H
 #define TALVEX_NETWORK_LISTENER_H
 
-#include <chrono>
 #include <memory>
 
 #include "host_events.h"
@@ -11,7 +10,8 @@ namespace talvex::net {
 
 struct RoomServerState;
 
-inline constexpr auto kListenerIdleSleep = std::chrono::milliseconds(2);
+// An idle pass waits this long for a connection or a command.
+inline constexpr int kListenerIdleWaitMs = 2;
 inline constexpr char kListenerThreadName[] = "talvex-network-listener";
 inline constexpr char kConnectionThreadPrefix[] = "talvex-network-connection-";
 

@@ -86,6 +86,7 @@ void stop_room_server(HostRecord &host) {
     }
     Command stop{Command::Type::stop, {}};
     host.commands->offer(stop);
+    host.state->listener_wake.raise();
     host.listener.join();
 }
 

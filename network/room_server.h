@@ -19,6 +19,7 @@
 #include "guest_bundle.h"
 #include "host_events.h"
 #include "platform/named_thread.h"
+#include "platform/wake_signal.h"
 #include "queues/byte_budget.h"
 
 namespace talvex::net {
@@ -84,6 +85,8 @@ struct RoomServerState {
     ResumeTable resumes;
     std::atomic<uint32_t> id_counter{1};
     std::atomic<bool> stop_flag{false};
+    // Raised when a command is queued, so an idle listener wakes at once.
+    WakeSignal listener_wake;
 
     void count_overflow() { overflow_count.fetch_add(1, std::memory_order_relaxed); }
     bool stopping() const { return stop_flag.load(std::memory_order_acquire); }

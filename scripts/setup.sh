@@ -129,8 +129,19 @@ setup_fonts() {
   cp -f "$fonts/node_modules/@expo-google-fonts/basic/Basic_400Regular.ttf" "$dest/Basic-Regular.ttf"
 }
 
+# ---------------------------------------------------------------- end-to-end test
+# The node packages that drive Chromium and the second WebSocket peer.
+setup_e2e() {
+  local e2e="$ROOT/tests/e2e"
+  if [ ! -d "$e2e/node_modules" ]; then
+    log "installing end-to-end test packages"
+    (cd "$e2e" && npm ci --no-audit --no-fund --loglevel=error >&2)
+  fi
+}
+
 install_packages
 mkdir -p "$DEPS_HOME"
 SDL_PREFIX="$(setup_sdl)"
 setup_fonts
+setup_e2e
 echo "TALVEX_SDL_PREFIX=$SDL_PREFIX"

@@ -78,6 +78,7 @@ class Global:
         self.interface = interface
         self.line = line
         self.initial = 0
+        self.owner = None  # for a companion: its array or first column
         if kind == "column":
             self.path, _, self.field = name.rpartition(".")
         else:
@@ -378,13 +379,24 @@ def gen_literals_header(literals):
     return "\n".join(lines) + "\n"
 
 
+# One state hash digests the domain text with its zero byte, then per
+# element a 64-bit name length, the name, a type code and the element.
+STATE_HASH_DOMAIN_BYTES = len("talvex.simulation-state.v1") + 1
+
+
+def element_name_length(entry, index):
+    """A scalar is known by its path, element i of a collection by
+    path[i].field ("]." stands even when the field is empty)."""
+    if entry.g.is_scalar:
+        return len(entry.g.path)
+    return len(entry.g.path) + 1 + len(str(index)) + 2 + len(entry.g.field)
+
+
 def gen_layout_header(entries, size, globals_):
     scalars = [e for e in entries if e.g.is_scalar]
     elements = sum(e.count for e in entries)
-    hashed = 27 + sum(e.count * (8 + 1 + e.width) + (len(e.g.path) if e.g.is_scalar else 0) for e in entries)
-    for e in entries:
-        if not e.g.is_scalar:
-            hashed += sum(len(e.g.path) + 1 + len(str(i)) + 2 + len(e.g.field) for i in range(e.count))
+    hashed = STATE_HASH_DOMAIN_BYTES + sum(
+        8 + element_name_length(e, i) + 1 + e.width for e in entries for i in range(e.count))
     return (HEADER_NOTE + "// Size and counts of the state snapshot image.\n#pragma once\n\n#include <cstdint>\n\n"
             f"inline constexpr int32_t kStateSnapshotBytes = {size};\n"
             f"inline constexpr int32_t kStateSnapshotScalarBytes = {sum(e.size for e in scalars)};\n"

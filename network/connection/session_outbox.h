@@ -1,11 +1,12 @@
 // A WebSocket session's outgoing queue. The listener offers messages; the
-// session's connection thread takes and writes them. An eventfd wakes the
+// session's connection thread takes and writes them. A wake signal tells the
 // connection thread as soon as a message arrives, so a reply does not wait
 // out the socket's read time-out.
 #ifndef TALVEX_NETWORK_CONNECTION_SESSION_OUTBOX_H
 #define TALVEX_NETWORK_CONNECTION_SESSION_OUTBOX_H
 
 #include "host_events.h"
+#include "platform/wake_signal.h"
 #include "queues/bounded_queue.h"
 
 namespace talvex::net {
@@ -14,23 +15,22 @@ inline constexpr size_t kSessionOutboxCapacity = 32;
 
 class SessionOutbox {
 public:
-    SessionOutbox();
-    ~SessionOutbox();
-    SessionOutbox(const SessionOutbox &) = delete;
-    SessionOutbox &operator=(const SessionOutbox &) = delete;
-
     // Offers without waiting and wakes the session when accepted.
-    Offer offer(OutgoingMessage &message);
+    Offer offer(OutgoingMessage &message) {
+        Offer result = queue_.offer(message);
+        if (result == Offer::accepted) wake_.raise();
+        return result;
+    }
     std::optional<OutgoingMessage> take() { return queue_.take(); }
     std::deque<OutgoingMessage> close_and_drain() { return queue_.close_and_drain(); }
 
     // Readable while a wake-up is pending; clear it before taking messages.
-    int wake_fd() const { return wake_fd_; }
-    void clear_wake();
+    int wake_fd() const { return wake_.fd(); }
+    void clear_wake() { wake_.clear(); }
 
 private:
     BoundedQueue<OutgoingMessage> queue_{kSessionOutboxCapacity};
-    int wake_fd_;
+    WakeSignal wake_;
 };
 
 }  // namespace talvex::net

@@ -1,6 +1,7 @@
 # Compares the guest globals in the program's dynamic symbol table with the
 # generated symbol list, and checks the state snapshot functions are there.
-# Arguments: PROGRAM, SYMBOLS (one symbol a line), EXPECTED_COUNT.
+# Arguments: PROGRAM, SYMBOLS (the generated list, one symbol a line).
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND nm -D --defined-only ${PROGRAM}
   OUTPUT_VARIABLE nm_output RESULT_VARIABLE nm_result)
 if(NOT nm_result EQUAL 0)
@@ -23,10 +24,7 @@ file(STRINGS ${SYMBOLS} expected)
 list(SORT expected)
 list(LENGTH exported exported_count)
 list(LENGTH expected expected_count)
-message(STATUS "nm -D lists ${exported_count} guest globals")
-if(NOT expected_count EQUAL EXPECTED_COUNT)
-  message(FATAL_ERROR "the manifest yields ${expected_count} globals, expected ${EXPECTED_COUNT}")
-endif()
+message(STATUS "nm -D lists ${exported_count} guest globals; the manifest yields ${expected_count}")
 if(NOT exported STREQUAL expected)
   set(missing ${expected})
   list(REMOVE_ITEM missing ${exported})

@@ -1,5 +1,6 @@
 # A registered text compiles; an unregistered one fails with a message that
 # says where to add it. Arguments: CXX, PROBE, INCLUDES (|-separated).
+cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" include_dirs "${INCLUDES}")
 set(flags -std=c++20 -fsyntax-only)
 foreach(dir IN LISTS include_dirs)

@@ -1,0 +1,29 @@
+#include "platform/wake_signal.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "platform/fault.h"
+
+namespace talvex::net {
+
+WakeSignal::WakeSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (fd_ < 0) fatal_fault();
+}
+
+WakeSignal::~WakeSignal() { close(fd_); }
+
+void WakeSignal::raise() {
+    uint64_t one = 1;
+    // A counter at its maximum still leaves the descriptor readable.
+    [[maybe_unused]] ssize_t ignored = write(fd_, &one, sizeof one);
+}
+
+void WakeSignal::clear() {
+    uint64_t count;
+    [[maybe_unused]] ssize_t ignored = read(fd_, &count, sizeof count);
+}
+
+}  // namespace talvex::net
