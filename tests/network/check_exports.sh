@@ -6,17 +6,6 @@ set -euo pipefail
 lib="$1" header="$2"
 
 NOT_YET_BUILT="$(cat <<'LIST'
-talvex_network_client_create
-talvex_network_client_destroy
-talvex_network_client_connect
-talvex_network_client_disconnect
-talvex_network_client_set_background
-talvex_network_client_send
-talvex_network_client_poll
-talvex_network_client_checkpoint
-talvex_network_client_status
-talvex_network_client_resume_seat
-talvex_network_client_last_sequence
 LIST
 )"
 

@@ -1,0 +1,232 @@
+// The native client against a real room on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client_support.h"
+#include "support/room_fixture.h"
+#include "support/ws_client.h"
+
+namespace {
+
+using namespace talvex::test;
+
+// Skips events of other kinds until one of `kind` arrives.
+std::optional<PolledEvent> next_of_kind(Room &room, uint32_t kind, std::chrono::milliseconds timeout = 5s) {
+    auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        std::optional<PolledEvent> event = room.next_event(left);
+        if (event && event->kind == kind) return event;
+    }
+    return std::nullopt;
+}
+
+// A room and a client that has joined it.
+class JoinedClient : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(room_.handle(), nullptr);
+        client_ = make_client(join_link_of(room_.handle()));
+        ASSERT_NE(client_, nullptr);
+        join();
+    }
+
+    void join() {
+        ASSERT_EQ(talvex_network_client_connect(client()), 0);
+        std::optional<PolledEvent> started = next_of_kind(room_, TALVEX_EVENT_SESSION_STARTED);
+        ASSERT_TRUE(started.has_value());
+        id_ = started->connection_id;
+        ASSERT_TRUE(wait_for_status(client(), 1));
+    }
+
+    TalvexNetworkClient *client() { return client_.get(); }
+
+    Room room_;
+    ClientPtr client_;
+    uint32_t id_ = 0;
+};
+
+TEST_F(JoinedClient, ExchangesMessagesBothWays) {
+    EXPECT_NE(id_, 0u);
+    ASSERT_EQ(send_text(client(), "hello room"), 0);
+    ASSERT_EQ(talvex_network_client_send(client(), nullptr, 0), 0);  // an empty message
+    std::optional<PolledEvent> message = next_of_kind(room_, TALVEX_EVENT_MESSAGE);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->connection_id, id_);
+    EXPECT_EQ(message->data, "hello room");
+    message = next_of_kind(room_, TALVEX_EVENT_MESSAGE);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->data, "");
+
+    std::string big(65533, 'z');
+    big[0] = 'A';
+    ASSERT_EQ(host_send_text(room_.handle(), id_, "hello phone"), 0);
+    ASSERT_EQ(host_send_text(room_.handle(), id_, big), 0);
+    EXPECT_EQ(next_message(client()), "hello phone");
+    EXPECT_EQ(next_message(client()), big);
+}
+
+TEST_F(JoinedClient, PollLeavesAMessageLongerThanTheBufferQueued) {
+    ASSERT_EQ(host_send_text(room_.handle(), id_, "0123456789"), 0);
+    uint8_t buffer[16] = {};
+    ASSERT_TRUE(wait_until([&] { return talvex_network_client_poll(client(), buffer, 9) == -1; }));
+    EXPECT_EQ(talvex_network_client_poll(client(), buffer, 10), 10);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(buffer), 10), "0123456789");
+    EXPECT_EQ(talvex_network_client_poll(client(), buffer, 10), 0);
+}
+
+TEST_F(JoinedClient, LostConnectionResumesWithTheSameConnectionId) {
+    // Join again through a relay that can cut the connection, as a network
+    // outage would; the room sees the same credential come back.
+    TcpRelay relay(room_.port());
+    std::string link = join_link_of(room_.handle());
+    link.replace(link.find(std::to_string(room_.port())), std::to_string(room_.port()).size(),
+                 std::to_string(relay.port()));
+    client_ = make_client(link);
+    ASSERT_NE(client_, nullptr);
+    ASSERT_TRUE(next_of_kind(room_, TALVEX_EVENT_SESSION_ENDED).has_value());  // the first client's
+    join();
+    const uint32_t first_id = id_;
+    ASSERT_EQ(send_text(client(), "before"), 0);
+    EXPECT_EQ(next_of_kind(room_, TALVEX_EVENT_MESSAGE)->data, "before");
+
+    relay.drop_all();
+    std::optional<PolledEvent> ended = next_of_kind(room_, TALVEX_EVENT_SESSION_ENDED);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->connection_id, first_id);
+    std::optional<PolledEvent> resumed = next_of_kind(room_, TALVEX_EVENT_SESSION_STARTED);
+    ASSERT_TRUE(resumed.has_value());
+    EXPECT_EQ(resumed->connection_id, first_id);
+    ASSERT_TRUE(wait_for_status(client(), 1));
+
+    ASSERT_EQ(send_text(client(), "after"), 0);
+    std::optional<PolledEvent> message = next_of_kind(room_, TALVEX_EVENT_MESSAGE);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->connection_id, first_id);
+    EXPECT_EQ(message->data, "after");
+    ASSERT_EQ(host_send_text(room_.handle(), first_id, "welcome back"), 0);
+    EXPECT_EQ(next_message(client()), "welcome back");
+}
+
+TEST_F(JoinedClient, BackgroundModeLeavesTheRoomAndComesBackUnderTheSameId) {
+    ASSERT_EQ(host_send_text(room_.handle(), id_, "unread"), 0);
+    std::this_thread::sleep_for(300ms);  // let it reach the inbound queue
+
+    ASSERT_EQ(talvex_network_client_set_background(client(), 1), 0);
+    EXPECT_EQ(talvex_network_client_status(client()), 0);
+    EXPECT_EQ(talvex_network_client_poll(client(), nullptr, 0), 0);  // the unread message is gone
+    EXPECT_EQ(send_text(client(), "refused"), -2);
+    std::optional<PolledEvent> ended = next_of_kind(room_, TALVEX_EVENT_SESSION_ENDED);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->connection_id, id_);
+
+    ASSERT_EQ(talvex_network_client_set_background(client(), 0), 0);
+    EXPECT_EQ(talvex_network_client_status(client()), 2);
+    std::optional<PolledEvent> resumed = next_of_kind(room_, TALVEX_EVENT_SESSION_STARTED);
+    ASSERT_TRUE(resumed.has_value());
+    EXPECT_EQ(resumed->connection_id, id_);
+    EXPECT_TRUE(wait_for_status(client(), 1));
+}
+
+TEST_F(JoinedClient, DisconnectEndsTheSessionAndConnectResumesIt) {
+    ASSERT_EQ(talvex_network_client_disconnect(client()), 0);
+    EXPECT_EQ(talvex_network_client_status(client()), 0);
+    EXPECT_EQ(send_text(client(), "refused"), -2);
+    std::optional<PolledEvent> ended = next_of_kind(room_, TALVEX_EVENT_SESSION_ENDED);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->connection_id, id_);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(talvex_network_client_status(client()), 0);  // no attempt on its own
+
+    const uint32_t first_id = id_;
+    join();
+    EXPECT_EQ(id_, first_id);
+}
+
+TEST_F(JoinedClient, DestroyClosesTheSession) {
+    client_.reset();
+    std::optional<PolledEvent> ended = next_of_kind(room_, TALVEX_EVENT_SESSION_ENDED, 2s);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->connection_id, id_);
+}
+
+TEST_F(JoinedClient, FullInboundQueueDropsAndReportsTheOverflow) {
+    // 16 messages of 65,533 bytes fill the 1 MiB inbound limit; the 17th is dropped.
+    for (int i = 0; i < 17; ++i) {
+        std::string message(65533, static_cast<char>('a' + i));
+        ASSERT_TRUE(wait_until([&] { return host_send_text(room_.handle(), id_, message) == 0; })) << i;
+    }
+    std::this_thread::sleep_for(1s);
+    for (int i = 0; i < 16; ++i) {
+        std::optional<std::string> got = next_message(client(), 1s);
+        ASSERT_TRUE(got.has_value()) << i;
+        EXPECT_EQ(got->front(), 'a' + i);
+    }
+    EXPECT_EQ(talvex_network_client_poll(client(), nullptr, 0), -3);
+    EXPECT_EQ(talvex_network_client_status(client()), 1);  // the session goes on
+}
+
+TEST(ClientRoom, MessagesSentWhileConnectingGoOutInOrder) {
+    Room room;
+    ClientPtr client = make_client(join_link_of(room.handle()));
+    ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
+    // 255 messages and the session's start fit the room's event queue even if
+    // it is not polled in time.
+    for (int i = 0; i < 255; ++i) ASSERT_EQ(send_text(client.get(), "m" + std::to_string(i)), 0);
+    for (int i = 0; i < 255; ++i) {
+        std::optional<PolledEvent> message = next_of_kind(room, TALVEX_EVENT_MESSAGE);
+        ASSERT_TRUE(message.has_value()) << i;
+        ASSERT_EQ(message->data, "m" + std::to_string(i));
+    }
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+
+    // Every written message gave its share back: with the room gone the
+    // client retries, and exactly 256 messages fit again.
+    room.stop();
+    ASSERT_TRUE(wait_until([&] { return talvex_network_client_poll(client.get(), nullptr, 0) == -2; }));
+    const uint8_t byte = 0;
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(talvex_network_client_send(client.get(), &byte, 1), 0) << i;
+    EXPECT_EQ(talvex_network_client_send(client.get(), &byte, 1), -3);
+}
+
+TEST(ClientRoom, WrongSecretIsRefusedForGoodWithoutRetrying) {
+    Room room;
+    ClientPtr client = make_client(link_to(room.port(), hex_secret(64, '0')));
+    ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
+    ASSERT_TRUE(wait_for_status(client.get(), -4));
+    EXPECT_EQ(talvex_network_client_poll(client.get(), nullptr, 0), -4);
+    EXPECT_EQ(send_text(client.get(), "x"), -2);  // no connection requested any more
+    ASSERT_TRUE(next_of_kind(room, TALVEX_EVENT_NO_SESSION).has_value());
+    EXPECT_FALSE(next_of_kind(room, TALVEX_EVENT_NO_SESSION, 600ms).has_value());
+    EXPECT_EQ(talvex_network_client_status(client.get()), -4);
+
+    // connect tries again, once.
+    ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
+    EXPECT_TRUE(next_of_kind(room, TALVEX_EVENT_NO_SESSION).has_value());
+    EXPECT_TRUE(wait_for_status(client.get(), -4));
+}
+
+TEST(ClientRoom, BusyCredentialTableIsRetried) {
+    // Eight other credentials take every place in the room's resume table.
+    Room room;
+    const std::string secret = secret_token_of(room.handle());
+    for (int i = 0; i < 8; ++i) {
+        WsClient phone(room.port());
+        UpgradeOptions options;
+        options.protocols = "talvex-v1, " + secret + ", " + resume_token(i + 1);
+        std::string answer = phone.upgrade(options);
+        ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
+        ASSERT_TRUE(next_of_kind(room, TALVEX_EVENT_SESSION_STARTED).has_value());
+    }
+    ClientPtr client = make_client(join_link_of(room.handle()));
+    ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(next_of_kind(room, TALVEX_EVENT_NO_SESSION).has_value()) << attempt;
+    }
+    EXPECT_EQ(talvex_network_client_status(client.get()), 2);
+    EXPECT_EQ(talvex_network_client_poll(client.get(), nullptr, 0), -2);
+}
+
+}  // namespace
