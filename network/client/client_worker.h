@@ -16,6 +16,7 @@
 namespace talvex::net {
 
 inline constexpr char kClientWorkerName[] = "talvex-network-client";
+inline constexpr size_t kClientWorkerStackBytes = 2u * 1024 * 1024;
 inline constexpr std::chrono::milliseconds kFirstBackoff{100};
 inline constexpr std::chrono::milliseconds kLongestBackoff{2000};
 

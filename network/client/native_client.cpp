@@ -18,7 +18,8 @@ std::unique_ptr<NativeClient> NativeClient::create(std::string_view link) {
     bool started = client->worker_.start(
         kClientWorkerName, [identity = std::move(identity), state = client->state_, channel = client->channel_] {
             run_client_worker(identity, state, channel);
-        });
+        },
+        kClientWorkerStackBytes);
     if (!started) {
         client->channel_->close_receiver();  // lets the destructor's shutdown through
         return nullptr;

@@ -22,3 +22,19 @@ TEST(NamedThread, KeepsTheWholeNameAndGivesTheSystemFifteenCharacters) {
     EXPECT_TRUE(thread.finished());
     EXPECT_FALSE(thread.running());
 }
+
+TEST(NamedThread, RunsOnTheRequestedStackSize) {
+    NamedThread thread;
+    size_t stack = 0;
+    ASSERT_TRUE(thread.start(
+        "sized",
+        [&stack] {
+            pthread_attr_t attributes;
+            pthread_getattr_np(pthread_self(), &attributes);
+            pthread_attr_getstacksize(&attributes, &stack);
+            pthread_attr_destroy(&attributes);
+        },
+        2u * 1024 * 1024));
+    thread.join();
+    EXPECT_EQ(stack, 2u * 1024 * 1024);
+}
