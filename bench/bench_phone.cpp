@@ -52,8 +52,9 @@ std::string upgrade_request(uint16_t port, const std::string &secret_token, uint
     const std::string host = "127.0.0.1:" + std::to_string(port);
     return "GET /session HTTP/1.1\r\nHost: " + host + "\r\nOrigin: http://" + host +
            "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-           "Sec-WebSocket-Key: " + std::string(key.data(), key.size()) +
-           "\r\nSec-WebSocket-Protocol: talvex-v1, " + secret_token + ", " + resume_token(credential) + "\r\n\r\n";
+           "Sec-WebSocket-Key: " +
+           std::string(key.data(), key.size()) + "\r\nSec-WebSocket-Protocol: talvex-v1, " + secret_token + ", " +
+           resume_token(credential) + "\r\n\r\n";
 }
 
 // The value of header `name` in an answer head, or empty.
@@ -95,8 +96,7 @@ bool BenchPhone::join(uint16_t port, const std::string &secret_token, uint32_t c
 
 bool BenchPhone::send(std::span<const uint8_t> payload) {
     ++mask_counter_;
-    const ws::MaskKey mask{static_cast<uint8_t>(mask_counter_), static_cast<uint8_t>(mask_counter_ >> 8), 0x5A,
-                           0xA5};
+    const ws::MaskKey mask{static_cast<uint8_t>(mask_counter_), static_cast<uint8_t>(mask_counter_ >> 8), 0x5A, 0xA5};
     size_t size = ws::encode_message(ws::Role::client, false, payload, mask, frame_);
     return size != 0 && send_all(fd_, frame_.data(), size);
 }

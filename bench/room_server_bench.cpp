@@ -39,7 +39,9 @@ int64_t now_ns() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-void put_u64(uint8_t *at, uint64_t value) { std::memcpy(at, &value, sizeof value); }
+void put_u64(uint8_t *at, uint64_t value) {
+    std::memcpy(at, &value, sizeof value);
+}
 uint64_t get_u64(const uint8_t *at) {
     uint64_t value;
     std::memcpy(&value, at, sizeof value);
@@ -271,16 +273,15 @@ bool bench_round_trip() {
     for (size_t i = 0; i < kPhones; ++i) {
         all.total_ms.insert(all.total_ms.end(), per_phone[i].total_ms.begin(), per_phone[i].total_ms.end());
         all.inbound_ms.insert(all.inbound_ms.end(), per_phone[i].inbound_ms.begin(), per_phone[i].inbound_ms.end());
-        all.outbound_ms.insert(all.outbound_ms.end(), per_phone[i].outbound_ms.begin(),
-                               per_phone[i].outbound_ms.end());
+        all.outbound_ms.insert(all.outbound_ms.end(), per_phone[i].outbound_ms.begin(), per_phone[i].outbound_ms.end());
         lost_total += lost[i];
     }
     auto line = [](const char *name, const std::vector<double> &ms) {
         std::printf("    %-30s p50 %.3f ms  p90 %.3f ms  p99 %.3f ms  max %.3f ms\n", name, percentile(ms, 0.5),
                     percentile(ms, 0.9), percentile(ms, 0.99), percentile(ms, 1.0));
     };
-    std::printf("(b) round trip: %zu phones x %zu rounds, 0-5 ms random gap, poller polling continuously\n",
-                kPhones, kRounds);
+    std::printf("(b) round trip: %zu phones x %zu rounds, 0-5 ms random gap, poller polling continuously\n", kPhones,
+                kRounds);
     line("phone -> poll -> send -> phone", all.total_ms);
     line("  phone -> poll", all.inbound_ms);
     line("  send -> phone", all.outbound_ms);
@@ -358,8 +359,7 @@ bool bench_sixty_hertz() {
     std::printf("(c) 60 Hz both ways: %zu phones, %zu s, 32-byte messages, host polls once per 60 Hz frame\n", kPhones,
                 kSeconds);
     std::printf("    phones -> host: sent %zu, polled %zu\n", kPhones * kFrames, tally.messages);
-    std::printf("    host -> phones: sent %zu (refused %zu), received %zu\n", tally.sends, tally.refused,
-                phones_total);
+    std::printf("    host -> phones: sent %zu (refused %zu), received %zu\n", tally.sends, tally.refused, phones_total);
     std::printf("    overflow count %u, kind-6 events %zu\n", talvex_network_host_overflow_count(room.handle()),
                 tally.overflow_events);
     return true;

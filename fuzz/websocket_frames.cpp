@@ -31,24 +31,24 @@ struct Recorded {
 
 void check_event(const ws::Event &event) {
     switch (event.kind) {
-    case ws::EventKind::message:
-        check(event.payload.size() <= ws::kMaxMessageSize);
-        if (event.is_text) check(talvex::net::is_valid_utf8(event.payload.data(), event.payload.size()));
-        break;
-    case ws::EventKind::ping:
-    case ws::EventKind::pong:
-        check(event.payload.size() <= ws::kMaxControlPayload);
-        break;
-    case ws::EventKind::close:
-        check(event.close_code == ws::kCloseNoStatus || ws::is_valid_close_code(event.close_code));
-        check(event.payload.size() <= ws::kMaxCloseReason);
-        break;
-    case ws::EventKind::error:
-        check(event.close_code == ws::kCloseProtocolError || event.close_code == ws::kCloseInvalidData ||
-              event.close_code == ws::kCloseTooBig);
-        break;
-    case ws::EventKind::none:
-        break;
+        case ws::EventKind::message:
+            check(event.payload.size() <= ws::kMaxMessageSize);
+            if (event.is_text) check(talvex::net::is_valid_utf8(event.payload.data(), event.payload.size()));
+            break;
+        case ws::EventKind::ping:
+        case ws::EventKind::pong:
+            check(event.payload.size() <= ws::kMaxControlPayload);
+            break;
+        case ws::EventKind::close:
+            check(event.close_code == ws::kCloseNoStatus || ws::is_valid_close_code(event.close_code));
+            check(event.payload.size() <= ws::kMaxCloseReason);
+            break;
+        case ws::EventKind::error:
+            check(event.close_code == ws::kCloseProtocolError || event.close_code == ws::kCloseInvalidData ||
+                  event.close_code == ws::kCloseTooBig);
+            break;
+        case ws::EventKind::none:
+            break;
     }
 }
 
@@ -71,8 +71,7 @@ std::vector<Recorded> decode(ws::Decoder &decoder, const uint8_t *stream, size_t
             }
             events.push_back({event.kind, event.is_text, event.close_code,
                               std::vector<uint8_t>(event.payload.begin(), event.payload.end())});
-            check(decoder.finished() ==
-                  (event.kind == ws::EventKind::close || event.kind == ws::EventKind::error));
+            check(decoder.finished() == (event.kind == ws::EventKind::close || event.kind == ws::EventKind::error));
         }
     }
     return events;
@@ -143,8 +142,8 @@ void round_trip(uint8_t selector, const uint8_t *data, size_t size) {
         std::span<const uint8_t> reason = has_code ? body.subspan(2) : body.first(0);
         frame = ws::encode_close(sender, code, reason, mask, out);
         bool code_ok = ws::is_valid_close_code(code) || (code == ws::kCloseNoStatus && reason.empty());
-        encodable = code_ok && reason.size() <= ws::kMaxCloseReason &&
-                    talvex::net::is_valid_utf8(reason.data(), reason.size());
+        encodable =
+            code_ok && reason.size() <= ws::kMaxCloseReason && talvex::net::is_valid_utf8(reason.data(), reason.size());
         expected = {ws::EventKind::close, false, code, std::vector<uint8_t>(reason.begin(), reason.end())};
         payload_size = code == ws::kCloseNoStatus ? 0 : 2 + reason.size();
     }

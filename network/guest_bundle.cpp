@@ -6,11 +6,13 @@ namespace talvex::net {
 
 namespace {
 
-uint16_t read_u16(const uint8_t *p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+uint16_t read_u16(const uint8_t *p) {
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
 
 uint32_t read_u32(const uint8_t *p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           static_cast<uint32_t>(p[3]);
 }
 
 bool is_printable_ascii(const std::string &text) {
@@ -24,19 +26,26 @@ bool content_type_is_valid(const std::string &type) {
     return !type.empty() && type.size() <= kBundleMaxContentTypeLength && is_printable_ascii(type);
 }
 
-
 }  // namespace
 
 const char *bundle_error_name(BundleError error) {
     switch (error) {
-        case BundleError::truncated: return "truncated";
-        case BundleError::bad_header: return "bad_header";
-        case BundleError::bad_entry_count: return "bad_entry_count";
-        case BundleError::bad_path: return "bad_path";
-        case BundleError::bad_content_type: return "bad_content_type";
-        case BundleError::bad_lengths: return "bad_lengths";
-        case BundleError::duplicate_path: return "duplicate_path";
-        case BundleError::trailing_bytes: return "trailing_bytes";
+        case BundleError::truncated:
+            return "truncated";
+        case BundleError::bad_header:
+            return "bad_header";
+        case BundleError::bad_entry_count:
+            return "bad_entry_count";
+        case BundleError::bad_path:
+            return "bad_path";
+        case BundleError::bad_content_type:
+            return "bad_content_type";
+        case BundleError::bad_lengths:
+            return "bad_lengths";
+        case BundleError::duplicate_path:
+            return "duplicate_path";
+        case BundleError::trailing_bytes:
+            return "trailing_bytes";
     }
     return "unknown";
 }

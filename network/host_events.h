@@ -53,8 +53,7 @@ struct HostRecord;
 // Posts a host event of kinds 1 to 5: reserves budget for its data and offers
 // it to the event queue. Without budget it becomes a kind-6 event for the same
 // connection; a full or closed queue drops it. Both count one overflow.
-void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_id,
-                std::vector<uint8_t> data = {});
+void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_id, std::vector<uint8_t> data = {});
 
 // Offers a data-less kind-6 event straight to the event queue; when the queue
 // refuses it, it is dropped without a second count.

@@ -56,10 +56,10 @@ StartResult start_room_server(HostConfig config) {
     host->advertised_address = advertised;
 
     auto socket = std::make_shared<Socket>(std::move(*listening));
-    bool started = host->listener.start(kListenerThreadName, [commands = host->commands, socket,
-                                                             state = host->state]() mutable {
-        run_listener(std::move(commands), std::move(*socket), std::move(state));
-    });
+    bool started =
+        host->listener.start(kListenerThreadName, [commands = host->commands, socket, state = host->state]() mutable {
+            run_listener(std::move(commands), std::move(*socket), std::move(state));
+        });
     if (!started) {
         host->state->stop_flag.store(true);  // nothing runs; keep the record's release quiet
         return result;

@@ -8,14 +8,14 @@
 #include "runtime/key_store.h"
 
 int main() {
-  aot_reset();
-  aot_register_guest_state();
-  if (!aot_bindings_complete()) {
-    fputs("Talvex mobile runtime could not bind all guest globals\n", stderr);
     aot_reset();
-    return 1;
-  }
-  int status = runtime_bind_host_buffers() ? 0 : 1;
-  aot_reset();
-  return status;
+    aot_register_guest_state();
+    if (!aot_bindings_complete()) {
+        fputs("Talvex mobile runtime could not bind all guest globals\n", stderr);
+        aot_reset();
+        return 1;
+    }
+    int status = runtime_bind_host_buffers() ? 0 : 1;
+    aot_reset();
+    return status;
 }

@@ -8,9 +8,9 @@
 
 // Which companion `aot_length_query` reads.
 enum : int32_t {
-  AOT_LENGTH = 1,       // ".length"
-  AOT_MAX_LENGTH = 2,   // ".max_length"
-  AOT_CHAR_LENGTH = 3,  // ".char_length"
+    AOT_LENGTH = 1,       // ".length"
+    AOT_MAX_LENGTH = 2,   // ".max_length"
+    AOT_CHAR_LENGTH = 3,  // ".char_length"
 };
 
 extern "C" {
@@ -33,18 +33,17 @@ int32_t aot_length_query(uint32_t key, int32_t which);
 // Copies `count` integer values into the plain array `dst_key`, from the plain
 // integer array `src_key` or, when only a literal has that key, from the
 // literal's bytes (0 past its end).
-void guest_copy_literal(uint32_t dst_key, int32_t dst_offset, uint32_t src_key, int32_t src_offset,
-                        int32_t count);
+void guest_copy_literal(uint32_t dst_key, int32_t dst_offset, uint32_t src_key, int32_t src_offset, int32_t count);
 
 // Runtime-internal.
 
 // The text a key stands for, as a new NUL-terminated copy the caller frees
 // with free(): a byte or integer array of ".length" values 1..255, else the
 // literal's text. Null when there is none.
-char* aot_text_of_key(uint32_t key);
+char *aot_text_of_key(uint32_t key);
 
 // A record's field: the scalar "<record>.<field>" for index < 0, else element
 // `index` of the record array's field column.
-int32_t aot_record_field_i32(uint32_t record_key, int32_t index, const char* field_name);
+int32_t aot_record_field_i32(uint32_t record_key, int32_t index, const char *field_name);
 
 }  // extern "C"

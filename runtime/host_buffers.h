@@ -12,11 +12,11 @@ inline constexpr int64_t kGfxCmdF32Words = 146564;
 inline constexpr int64_t kGfxCmdU8Bytes = 65536;
 
 struct HostBuffers {
-  int32_t* host_i32;
-  float* host_f32;
-  int32_t* gfx_cmd_i32;
-  float* gfx_cmd_f32;
-  uint8_t* gfx_cmd_u8;
+    int32_t *host_i32;
+    float *host_f32;
+    int32_t *gfx_cmd_i32;
+    float *gfx_cmd_f32;
+    uint8_t *gfx_cmd_u8;
 };
 
 extern "C" {
@@ -31,7 +31,7 @@ int32_t runtime_bind_host_buffers(void);
 
 // The addresses kept by the last successful binding; all null before it and
 // after a key-store reset.
-const HostBuffers* runtime_host_buffers(void);
+const HostBuffers *runtime_host_buffers(void);
 
 // Drops the kept addresses (the key-store reset calls this).
 void host_buffers_forget(void);

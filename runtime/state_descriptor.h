@@ -11,17 +11,17 @@
 #include <cstdint>
 
 struct StateDescriptorEntry {
-  const char* kind;   // "scalar" or "collection"
-  const char* path;   // dotted name; for a record column, the record's name
-  const char* field;  // the column's name, else ""
-  const char* type;   // one of the type names above
-  uint64_t offset;    // first byte in the image
-  uint64_t count;     // 1 for a scalar, the capacity for a collection
-  uint8_t width;      // bytes per element in the image
+    const char *kind;   // "scalar" or "collection"
+    const char *path;   // dotted name; for a record column, the record's name
+    const char *field;  // the column's name, else ""
+    const char *type;   // one of the type names above
+    uint64_t offset;    // first byte in the image
+    uint64_t count;     // 1 for a scalar, the capacity for a collection
+    uint8_t width;      // bytes per element in the image
 };
 
 struct StateDescriptor {
-  uint64_t byte_size;
-  const StateDescriptorEntry* entries;
-  uint64_t entry_count;
+    uint64_t byte_size;
+    const StateDescriptorEntry *entries;
+    uint64_t entry_count;
 };

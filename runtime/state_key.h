@@ -24,15 +24,15 @@ inline constexpr uint32_t kNoTextKey = kFnvOffsetBasis;
 
 // Continues a hash over more bytes, without starting again from the basis.
 constexpr uint32_t fnv1a_continue(uint32_t hash, std::string_view bytes) {
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= kFnvPrime;  // unsigned: wraps modulo 2^32
-  }
-  return hash;
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= kFnvPrime;  // unsigned: wraps modulo 2^32
+    }
+    return hash;
 }
 
 constexpr uint32_t fnv1a(std::string_view bytes) {
-  return fnv1a_continue(kFnvOffsetBasis, bytes);
+    return fnv1a_continue(kFnvOffsetBasis, bytes);
 }
 
 }  // namespace talvex

@@ -13,17 +13,17 @@ namespace guest {
 
 template <typename T, size_t N>
 constexpr bool index_in_range(const T (&)[N], int64_t index) {
-  return index >= 0 && static_cast<uint64_t>(index) < N;
+    return index >= 0 && static_cast<uint64_t>(index) < N;
 }
 
 template <typename T, size_t N>
 constexpr T checked_get(const T (&cells)[N], int64_t index) {
-  return index_in_range(cells, index) ? cells[index] : T{};
+    return index_in_range(cells, index) ? cells[index] : T{};
 }
 
 template <typename T, size_t N>
 constexpr void checked_set(T (&cells)[N], int64_t index, T value) {
-  if (index_in_range(cells, index)) cells[index] = value;
+    if (index_in_range(cells, index)) cells[index] = value;
 }
 
 }  // namespace guest

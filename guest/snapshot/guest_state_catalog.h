@@ -6,15 +6,15 @@
 #include <cstdint>
 
 struct GuestGlobalInfo {
-  const char* name;    // dotted name; a column is <record>.<field>
-  const char* symbol;  // exported data symbol
-  const char* kind;    // "scalar", "array", "column" or "companion"
-  const char* type;    // "i32", "f32", "bool" or "u8"
-  uint32_t capacity;   // 1 for a scalar
-  bool interface;      // a guest-interface global, outside the image
-  int32_t initial;     // starting value of every cell
-  int64_t image_offset;  // first byte in the snapshot image, -1 when outside
-  void* address;
+    const char *name;      // dotted name; a column is <record>.<field>
+    const char *symbol;    // exported data symbol
+    const char *kind;      // "scalar", "array", "column" or "companion"
+    const char *type;      // "i32", "f32", "bool" or "u8"
+    uint32_t capacity;     // 1 for a scalar
+    bool interface;        // a guest-interface global, outside the image
+    int32_t initial;       // starting value of every cell
+    int64_t image_offset;  // first byte in the snapshot image, -1 when outside
+    void *address;
 };
 
 // Sorted by symbol.

@@ -21,28 +21,28 @@ int32_t talvex_replay_state_snapshot_size(void);
 // Writes the image into buf[0 .. size). Returns the size, or its negation
 // with nothing written when `buf` is null or `len` is below the size. Bytes
 // from the size on are not touched.
-int32_t talvex_replay_state_snapshot_write(uint8_t* buf, int32_t len);
+int32_t talvex_replay_state_snapshot_write(uint8_t *buf, int32_t len);
 
 // Restores the guest globals from an image of exactly the size. Returns the
 // size, or its negation with nothing changed for any other `len` or a null
 // `buf`. Any non-zero bool byte restores as 1; f32 bits are kept exactly.
-int32_t talvex_replay_state_snapshot_restore(const uint8_t* buf, int32_t len);
+int32_t talvex_replay_state_snapshot_restore(const uint8_t *buf, int32_t len);
 
 }  // extern "C"
 
 // Entries for the replay run's snapshot record, which passes an opaque
 // context first; they ignore it and call the functions above.
-int32_t snapshot_size_thunk(void* context);
-int32_t snapshot_write_thunk(void* context, uint8_t* buf, int32_t len);
-int32_t snapshot_restore_thunk(void* context, const uint8_t* buf, int32_t len);
+int32_t snapshot_size_thunk(void *context);
+int32_t snapshot_write_thunk(void *context, uint8_t *buf, int32_t len);
+int32_t snapshot_restore_thunk(void *context, const uint8_t *buf, int32_t len);
 
 // The image's layout as data, generated from the same table as the writer.
 extern const StateDescriptor packaged_state_descriptor;
 
 // Copies n bytes: nothing for n == 0, one block copy for n >= 16 with
 // ranges that do not overlap, otherwise byte by byte from the first byte up.
-void snapshot_copy_bytes(void* dst, const void* src, uint32_t n);
+void snapshot_copy_bytes(void *dst, const void *src, uint32_t n);
 
 // The generated image walkers; they check nothing.
-void snapshot_write_image(uint8_t* image);
-void snapshot_restore_image(const uint8_t* image);
+void snapshot_write_image(uint8_t *image);
+void snapshot_restore_image(const uint8_t *image);

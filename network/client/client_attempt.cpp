@@ -60,8 +60,8 @@ Step finish_connect(Attempt &attempt, ConnectProgress progress) {
 Step write_request(Attempt &attempt, std::string_view request) {
     size_t done = 0;
     while (done < request.size()) {
-        IoResult sent = send_now(attempt.socket, reinterpret_cast<const uint8_t *>(request.data()) + done,
-                                 request.size() - done);
+        IoResult sent =
+            send_now(attempt.socket, reinterpret_cast<const uint8_t *>(request.data()) + done, request.size() - done);
         if (sent.status == IoStatus::done) {
             done += sent.length;
             continue;
@@ -134,8 +134,7 @@ AttemptResult run_handshake(Attempt &attempt) {
     fill_random(nonce.data(), nonce.size());
     ws::ClientKey key_chars = ws::make_client_key(nonce);
     std::string_view key(key_chars.data(), key_chars.size());
-    std::optional<std::string> request = build_opening_request(attempt.identity.authority,
-                                                               attempt.identity.secret_text,
+    std::optional<std::string> request = build_opening_request(attempt.identity.authority, attempt.identity.secret_text,
                                                                attempt.identity.credential, key);
     if (!request) return {AttemptOutcome::refused, nullptr};
     if (Step step = write_request(attempt, *request); step != Step::go_on) return {outcome_of(step), nullptr};

@@ -68,13 +68,21 @@ std::optional<std::string> build_opening_request(std::string_view authority, std
     const std::string protocols = client_protocol_list(secret_text, credential);
     if (!is_control_free(host) || !is_control_free(protocols) || !is_control_free(client_key)) return std::nullopt;
     return "GET /session HTTP/1.1\r\n"
-           "Host: " + host + "\r\n"
+           "Host: " +
+           host +
+           "\r\n"
            "Upgrade: websocket\r\n"
            "Connection: Upgrade\r\n"
-           "Sec-WebSocket-Key: " + std::string(client_key) + "\r\n"
+           "Sec-WebSocket-Key: " +
+           std::string(client_key) +
+           "\r\n"
            "Sec-WebSocket-Version: 13\r\n"
-           "Origin: " + origin + "\r\n"
-           "Sec-WebSocket-Protocol: " + protocols + "\r\n"
+           "Origin: " +
+           origin +
+           "\r\n"
+           "Sec-WebSocket-Protocol: " +
+           protocols +
+           "\r\n"
            "\r\n";
 }
 

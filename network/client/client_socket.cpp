@@ -10,7 +10,9 @@ namespace talvex::net {
 
 namespace {
 
-bool is_would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+bool is_would_block(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
 
 bool wait_for(const Socket &socket, short events, int wait_ms) {
     pollfd waiting{socket.fd(), events, 0};
@@ -54,9 +56,13 @@ ConnectProgress check_connect(const Socket &socket, int wait_ms) {
     return errno == ENOTCONN ? ConnectProgress::pending : ConnectProgress::failed;
 }
 
-bool wait_readable(const Socket &socket, int wait_ms) { return wait_for(socket, POLLIN, wait_ms); }
+bool wait_readable(const Socket &socket, int wait_ms) {
+    return wait_for(socket, POLLIN, wait_ms);
+}
 
-bool wait_writable(const Socket &socket, int wait_ms) { return wait_for(socket, POLLOUT, wait_ms); }
+bool wait_writable(const Socket &socket, int wait_ms) {
+    return wait_for(socket, POLLOUT, wait_ms);
+}
 
 IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity) {
     while (true) {

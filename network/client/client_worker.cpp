@@ -176,8 +176,8 @@ bool ClientWorker::write_outgoing() {
     while (!outgoing_.empty()) {
         ClientCommand command = std::move(outgoing_.front());
         outgoing_.pop_front();
-        bool current = command.ticket == session_ticket_ && state_->ticket.load() == session_ticket_ &&
-                       state_->wanted();
+        bool current =
+            command.ticket == session_ticket_ && state_->ticket.load() == session_ticket_ && state_->wanted();
         bool written = !current || session_->send_binary(command.bytes);
         release(command);
         if (!written) return false;

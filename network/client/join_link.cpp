@@ -22,7 +22,9 @@ std::optional<uint16_t> parse_port(std::string_view text) {
     return static_cast<uint16_t>(value);
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 std::optional<std::string> lowercase_secret(std::string_view digits) {
     if (digits.size() < kMinSecretDigits || digits.size() > kMaxSecretDigits || digits.size() % 2 != 0) {

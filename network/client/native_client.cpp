@@ -16,7 +16,8 @@ std::unique_ptr<NativeClient> NativeClient::create(std::string_view link) {
     client->state_ = std::make_shared<SharedClientState>();
     client->channel_ = std::make_shared<CommandChannel>();
     bool started = client->worker_.start(
-        kClientWorkerName, [identity = std::move(identity), state = client->state_, channel = client->channel_] {
+        kClientWorkerName,
+        [identity = std::move(identity), state = client->state_, channel = client->channel_] {
             run_client_worker(identity, state, channel);
         },
         kClientWorkerStackBytes);
@@ -27,7 +28,9 @@ std::unique_ptr<NativeClient> NativeClient::create(std::string_view link) {
     return client;
 }
 
-NativeClient::~NativeClient() { stop_worker(); }
+NativeClient::~NativeClient() {
+    stop_worker();
+}
 
 void NativeClient::stop_worker() {
     state_->connect_requested = false;  // abandons an attempt at its next step
@@ -79,8 +82,7 @@ int32_t NativeClient::set_background(bool flag) {
 int32_t NativeClient::send(const uint8_t *bytes, size_t length) {
     if (!state_->wanted()) return -2;
     if (state_->reserve_send(length) != SendReservation::reserved) return -3;
-    ClientCommand command{CommandKind::send, false, std::vector<uint8_t>(bytes, bytes + length),
-                          state_->ticket.load()};
+    ClientCommand command{CommandKind::send, false, std::vector<uint8_t>(bytes, bytes + length), state_->ticket.load()};
     switch (channel_->offer(command)) {
         case Offer::accepted:
             return 0;
@@ -94,7 +96,9 @@ int32_t NativeClient::send(const uint8_t *bytes, size_t length) {
     return -2;
 }
 
-int32_t NativeClient::poll(uint8_t *buffer, size_t capacity) { return state_->poll_inbound(buffer, capacity); }
+int32_t NativeClient::poll(uint8_t *buffer, size_t capacity) {
+    return state_->poll_inbound(buffer, capacity);
+}
 
 int32_t NativeClient::checkpoint(int32_t seat, int32_t sequence) {
     if (seat < -1 || seat > 7 || sequence < 0) {

@@ -113,7 +113,8 @@ bool asks_for_websocket_upgrade(const std::string &head_text) {
         size_t start = 0;
         while (true) {
             size_t comma = values.find(',', start);
-            std::string_view piece = values.substr(start, comma == std::string_view::npos ? values.npos : comma - start);
+            std::string_view piece =
+                values.substr(start, comma == std::string_view::npos ? values.npos : comma - start);
             if (equals_ignoring_ascii_case(trim_white_space(piece), "websocket")) return true;
             if (comma == std::string_view::npos) break;
             start = comma + 1;

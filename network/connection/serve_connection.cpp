@@ -43,8 +43,7 @@ HeadWait wait_for_head(const Socket &socket, RoomServerState &state, std::vector
     }
 }
 
-void answer_request(const Socket &socket, RoomServerState &state, uint32_t connection_number,
-                    const RequestHead &head) {
+void answer_request(const Socket &socket, RoomServerState &state, uint32_t connection_number, const RequestHead &head) {
     const BundleEntry *entry = head.method == "GET" ? resolve_target(head.target, state.path_map) : nullptr;
     if (entry == nullptr) {
         write_not_found(socket, state.stop_flag);

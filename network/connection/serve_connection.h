@@ -18,8 +18,7 @@ inline constexpr int kRequestHeadDeadlineMs = 10000;
 // The body of a connection thread: reads one request head and serves one
 // file, answers "not found", or runs a WebSocket session. Always lowers the
 // connection count and closes the socket before it returns.
-void serve_connection(Socket socket, Endpoint peer, std::shared_ptr<RoomServerState> state,
-                      uint32_t connection_number);
+void serve_connection(Socket socket, Endpoint peer, std::shared_ptr<RoomServerState> state, uint32_t connection_number);
 
 }  // namespace talvex::net
 

@@ -63,8 +63,7 @@ bool is_http_11_or_later(std::string_view version) {
 // Constant time for equal lengths, so the comparison does not tell an
 // attacker how many leading digits of the room secret were right.
 bool equals_secret(std::string_view piece, const std::string &secret_token) {
-    return piece.size() == secret_token.size() &&
-           CRYPTO_memcmp(piece.data(), secret_token.data(), piece.size()) == 0;
+    return piece.size() == secret_token.size() && CRYPTO_memcmp(piece.data(), secret_token.data(), piece.size()) == 0;
 }
 
 int hex_value(char c) {
@@ -191,8 +190,12 @@ std::string switching_protocols_answer(const std::string &accept_key) {
     return "HTTP/1.1 101 Switching Protocols\r\n"
            "Upgrade: websocket\r\n"
            "Connection: Upgrade\r\n"
-           "Sec-WebSocket-Accept: " + accept_key + "\r\n"
-           "Sec-WebSocket-Protocol: " + kProtocolToken + "\r\n"
+           "Sec-WebSocket-Accept: " +
+           accept_key +
+           "\r\n"
+           "Sec-WebSocket-Protocol: " +
+           kProtocolToken +
+           "\r\n"
            "\r\n";
 }
 

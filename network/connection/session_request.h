@@ -22,7 +22,7 @@ inline constexpr char kResumeTokenPrefix[] = "talvex-resume-v1.";
 struct UpgradeRequest {
     std::string method;
     std::string target;
-    std::string version;  // "HTTP/1.1"
+    std::string version;                                       // "HTTP/1.1"
     std::vector<std::pair<std::string, std::string>> headers;  // values trimmed
 
     // The first header of this name (ASCII case ignored), or nothing.

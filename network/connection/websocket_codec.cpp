@@ -16,14 +16,21 @@ namespace talvex::ws {
 
 namespace {
 
-bool is_control(Opcode opcode) { return (static_cast<uint8_t>(opcode) & 0x8) != 0; }
+bool is_control(Opcode opcode) {
+    return (static_cast<uint8_t>(opcode) & 0x8) != 0;
+}
 
 bool is_known_opcode(uint8_t opcode) {
     switch (opcode) {
-    case 0x0: case 0x1: case 0x2: case 0x8: case 0x9: case 0xA:
-        return true;
-    default:
-        return false;
+        case 0x0:
+        case 0x1:
+        case 0x2:
+        case 0x8:
+        case 0x9:
+        case 0xA:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -49,8 +56,7 @@ bool is_valid_close_code(uint16_t code) {
 
 /* ---------------------------------------------------------------- decoder */
 
-Decoder::Decoder(Role role)
-    : role_(role), message_(std::make_unique_for_overwrite<uint8_t[]>(kMaxMessageSize)) {}
+Decoder::Decoder(Role role) : role_(role), message_(std::make_unique_for_overwrite<uint8_t[]>(kMaxMessageSize)) {}
 
 void Decoder::reset() {
     state_ = State::header;
@@ -186,18 +192,18 @@ void Decoder::take_payload(std::span<const uint8_t> input, size_t &used) {
 void Decoder::finish_frame(Event &event) {
     state_ = State::header;
     switch (opcode_) {
-    case Opcode::ping:
-    case Opcode::pong:
-        event.kind = opcode_ == Opcode::ping ? EventKind::ping : EventKind::pong;
-        event.payload = std::span<const uint8_t>(control_.data(), frame_size_);
-        return;
-    case Opcode::close:
-        finish_close(event);
-        return;
-    default:
-        message_size_ += frame_size_;
-        if (fin_) finish_message(event);
-        return;
+        case Opcode::ping:
+        case Opcode::pong:
+            event.kind = opcode_ == Opcode::ping ? EventKind::ping : EventKind::pong;
+            event.payload = std::span<const uint8_t>(control_.data(), frame_size_);
+            return;
+        case Opcode::close:
+            finish_close(event);
+            return;
+        default:
+            message_size_ += frame_size_;
+            if (fin_) finish_message(event);
+            return;
     }
 }
 
@@ -258,8 +264,8 @@ size_t frame_size(Role role, size_t payload_size) {
     return header + payload_size;
 }
 
-size_t encode_frame(Role role, Opcode opcode, std::span<const uint8_t> payload,
-                    const MaskKey &mask, std::span<uint8_t> out) {
+size_t encode_frame(Role role, Opcode opcode, std::span<const uint8_t> payload, const MaskKey &mask,
+                    std::span<uint8_t> out) {
     uint8_t op = static_cast<uint8_t>(opcode);
     // A lone continuation frame has no message to continue.
     if (!is_known_opcode(op) || opcode == Opcode::continuation) return 0;
@@ -293,18 +299,17 @@ size_t encode_frame(Role role, Opcode opcode, std::span<const uint8_t> payload,
     return total;
 }
 
-size_t encode_message(Role role, bool is_text, std::span<const uint8_t> payload,
-                      const MaskKey &mask, std::span<uint8_t> out) {
+size_t encode_message(Role role, bool is_text, std::span<const uint8_t> payload, const MaskKey &mask,
+                      std::span<uint8_t> out) {
     return encode_frame(role, is_text ? Opcode::text : Opcode::binary, payload, mask, out);
 }
 
-size_t encode_pong(Role role, std::span<const uint8_t> payload, const MaskKey &mask,
-                   std::span<uint8_t> out) {
+size_t encode_pong(Role role, std::span<const uint8_t> payload, const MaskKey &mask, std::span<uint8_t> out) {
     return encode_frame(role, Opcode::pong, payload, mask, out);
 }
 
-size_t encode_close(Role role, uint16_t code, std::span<const uint8_t> reason,
-                    const MaskKey &mask, std::span<uint8_t> out) {
+size_t encode_close(Role role, uint16_t code, std::span<const uint8_t> reason, const MaskKey &mask,
+                    std::span<uint8_t> out) {
     if (code == kCloseNoStatus) {
         if (!reason.empty()) return 0;
         return encode_frame(role, Opcode::close, {}, mask, out);
@@ -315,8 +320,7 @@ size_t encode_close(Role role, uint16_t code, std::span<const uint8_t> reason,
     body[0] = static_cast<uint8_t>(code >> 8);
     body[1] = static_cast<uint8_t>(code);
     if (!reason.empty()) std::memcpy(body.data() + 2, reason.data(), reason.size());
-    return encode_frame(role, Opcode::close,
-                        std::span<const uint8_t>(body.data(), 2 + reason.size()), mask, out);
+    return encode_frame(role, Opcode::close, std::span<const uint8_t>(body.data(), 2 + reason.size()), mask, out);
 }
 
 }  // namespace talvex::ws

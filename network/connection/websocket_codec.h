@@ -165,23 +165,22 @@ size_t frame_size(Role role, size_t payload_size);
 // server, masked with `mask` for the client. Returns the frame's size, or 0
 // when `out` is too small, the payload is over kMaxMessageSize, or a control
 // payload is over kMaxControlPayload.
-size_t encode_frame(Role role, Opcode opcode, std::span<const uint8_t> payload,
-                    const MaskKey &mask, std::span<uint8_t> out);
+size_t encode_frame(Role role, Opcode opcode, std::span<const uint8_t> payload, const MaskKey &mask,
+                    std::span<uint8_t> out);
 
 // One whole data message as a single text or binary frame.
-size_t encode_message(Role role, bool is_text, std::span<const uint8_t> payload,
-                      const MaskKey &mask, std::span<uint8_t> out);
+size_t encode_message(Role role, bool is_text, std::span<const uint8_t> payload, const MaskKey &mask,
+                      std::span<uint8_t> out);
 
 // A Pong that echoes a Ping's payload.
-size_t encode_pong(Role role, std::span<const uint8_t> payload, const MaskKey &mask,
-                   std::span<uint8_t> out);
+size_t encode_pong(Role role, std::span<const uint8_t> payload, const MaskKey &mask, std::span<uint8_t> out);
 
 // A Close frame. kCloseNoStatus writes a Close without a code (and refuses a
 // reason); any other code must pass is_valid_close_code. The reason must be
 // at most kMaxCloseReason bytes. Answering a peer's Close with its own
 // close_code (and no reason) is the RFC's echo. Returns 0 when refused.
-size_t encode_close(Role role, uint16_t code, std::span<const uint8_t> reason,
-                    const MaskKey &mask, std::span<uint8_t> out);
+size_t encode_close(Role role, uint16_t code, std::span<const uint8_t> reason, const MaskKey &mask,
+                    std::span<uint8_t> out);
 
 }  // namespace talvex::ws
 

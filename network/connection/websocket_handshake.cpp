@@ -14,8 +14,7 @@ namespace {
 constexpr std::string_view kHandshakeGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 
 bool is_base64_char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '+' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 }  // namespace
@@ -38,8 +37,7 @@ bool compute_accept_key(std::string_view client_key, AcceptKey &out) {
 
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digest_size = 0;
-    if (EVP_Digest(input, sizeof input, digest, &digest_size, EVP_sha1(), nullptr) != 1 ||
-        digest_size != 20) {
+    if (EVP_Digest(input, sizeof input, digest, &digest_size, EVP_sha1(), nullptr) != 1 || digest_size != 20) {
         return false;
     }
     unsigned char text[kAcceptKeyLength + 1];  // EVP_EncodeBlock adds a NUL

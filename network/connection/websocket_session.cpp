@@ -156,9 +156,9 @@ std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t
         return std::nullopt;
     }
     ws::AcceptKey accept{};
-    bool answered = ws::compute_accept_key(*request.header("Sec-WebSocket-Key"), accept) &&
-                    write_text(socket, switching_protocols_answer(std::string(accept.data(), accept.size())),
-                               state.stop_flag);
+    bool answered =
+        ws::compute_accept_key(*request.header("Sec-WebSocket-Key"), accept) &&
+        write_text(socket, switching_protocols_answer(std::string(accept.data(), accept.size())), state.stop_flag);
     if (!answered) {
         release_resume_credential(state, check.connection_id);
         return std::nullopt;

@@ -59,8 +59,7 @@ TALVEX_NETWORK_API int32_t talvex_network_client_send(TalvexNetworkClient *clien
     return guard_interface([&] { return client->client->send(bytes, length); });
 }
 
-TALVEX_NETWORK_API int32_t talvex_network_client_poll(TalvexNetworkClient *client, uint8_t *buffer,
-                                                      size_t capacity) {
+TALVEX_NETWORK_API int32_t talvex_network_client_poll(TalvexNetworkClient *client, uint8_t *buffer, size_t capacity) {
     if (client == nullptr || (buffer == nullptr && capacity != 0)) return -1;
     return guard_interface([&] { return client->client->poll(buffer, capacity); });
 }

@@ -49,7 +49,9 @@ TalvexNetworkHost *start_host(uint16_t port, uint32_t ipv4, const uint8_t *bundl
 
 // The address the join texts name: the advertised one when listening on all
 // interfaces, else the bound one.
-uint32_t join_address(const HostRecord &host) { return host.advertised_address.value_or(host.local_address); }
+uint32_t join_address(const HostRecord &host) {
+    return host.advertised_address.value_or(host.local_address);
+}
 
 std::string build_join_link(const HostRecord &host) {
     return format_join_link(join_address(host), host.local_port, host.state->room_secret);
@@ -59,8 +61,8 @@ std::string build_join_link(const HostRecord &host) {
 
 extern "C" {
 
-TALVEX_NETWORK_API TalvexNetworkHost *talvex_network_host_start(uint16_t port, const uint8_t *bundle,
-                                                                size_t bundle_len, uint16_t *out_port) {
+TALVEX_NETWORK_API TalvexNetworkHost *talvex_network_host_start(uint16_t port, const uint8_t *bundle, size_t bundle_len,
+                                                                uint16_t *out_port) {
     return start_host(port, 0x7F000001, bundle, bundle_len, out_port);
 }
 
@@ -113,11 +115,11 @@ TALVEX_NETWORK_API uint32_t talvex_network_host_overflow_count(const TalvexNetwo
     if (handle == nullptr) return 0;
     uint64_t count = handle->record->state->overflow_count.load(std::memory_order_relaxed);
     return count > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                          : static_cast<uint32_t>(count);
+                                                        : static_cast<uint32_t>(count);
 }
 
-TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_card(const TalvexNetworkHost *handle, char *buf,
-                                                              size_t cap, size_t *out_len) {
+TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_card(const TalvexNetworkHost *handle, char *buf, size_t cap,
+                                                              size_t *out_len) {
     if (handle == nullptr || buf == nullptr || out_len == nullptr) return -1;
     return guard_interface([&]() -> int32_t {
         const HostRecord &host = *handle->record;
@@ -125,8 +127,8 @@ TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_card(const TalvexNetwor
     });
 }
 
-TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_url(const TalvexNetworkHost *handle, char *buf,
-                                                             size_t cap, size_t *out_len) {
+TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_url(const TalvexNetworkHost *handle, char *buf, size_t cap,
+                                                             size_t *out_len) {
     if (handle == nullptr || buf == nullptr || out_len == nullptr) return -1;
     return guard_interface([&]() -> int32_t {
         std::string link = build_join_link(*handle->record);

@@ -9,7 +9,9 @@ using talvex::net::fill_random;
 extern "C" {
 
 // One function answers for all three version names.
-TALVEX_NETWORK_API int32_t talvex_network_abi_version(void) { return 1; }
+TALVEX_NETWORK_API int32_t talvex_network_abi_version(void) {
+    return 1;
+}
 TALVEX_NETWORK_API int32_t talvex_network_client_abi_version(void) __attribute__((alias("talvex_network_abi_version")));
 TALVEX_NETWORK_API int32_t talvex_network_supported(void) __attribute__((alias("talvex_network_abi_version")));
 

@@ -21,9 +21,9 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  define TALVEX_NETWORK_API __declspec(dllexport)
+#define TALVEX_NETWORK_API __declspec(dllexport)
 #else
-#  define TALVEX_NETWORK_API __attribute__((visibility("default")))
+#define TALVEX_NETWORK_API __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
@@ -62,8 +62,8 @@ TALVEX_NETWORK_API const char *talvex_network_release_id(void);
 TALVEX_NETWORK_API int32_t talvex_network_random_seed(void);
 
 /* ---- room server (host) ---- */
-TALVEX_NETWORK_API TalvexNetworkHost *talvex_network_host_start(uint16_t port, const uint8_t *bundle,
-                                                                size_t bundle_len, uint16_t *out_port);
+TALVEX_NETWORK_API TalvexNetworkHost *talvex_network_host_start(uint16_t port, const uint8_t *bundle, size_t bundle_len,
+                                                                uint16_t *out_port);
 TALVEX_NETWORK_API TalvexNetworkHost *talvex_network_host_start_bind(uint16_t port, uint32_t ipv4,
                                                                      const uint8_t *bundle, size_t bundle_len,
                                                                      uint16_t *out_port);
@@ -74,10 +74,10 @@ TALVEX_NETWORK_API int32_t talvex_network_host_poll(TalvexNetworkHost *handle, H
 TALVEX_NETWORK_API int32_t talvex_network_host_send(TalvexNetworkHost *handle, uint32_t connection_id,
                                                     const uint8_t *data, size_t len);
 TALVEX_NETWORK_API uint32_t talvex_network_host_overflow_count(const TalvexNetworkHost *handle);
-TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_card(const TalvexNetworkHost *handle, char *buf,
-                                                              size_t cap, size_t *out_len);
-TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_url(const TalvexNetworkHost *handle, char *buf,
-                                                             size_t cap, size_t *out_len);
+TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_card(const TalvexNetworkHost *handle, char *buf, size_t cap,
+                                                              size_t *out_len);
+TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_url(const TalvexNetworkHost *handle, char *buf, size_t cap,
+                                                             size_t *out_len);
 TALVEX_NETWORK_API int32_t talvex_network_host_publish_supervision_join_url(const TalvexNetworkHost *handle);
 
 /* ---- native client ---- */
@@ -86,10 +86,8 @@ TALVEX_NETWORK_API void talvex_network_client_destroy(TalvexNetworkClient *clien
 TALVEX_NETWORK_API int32_t talvex_network_client_connect(TalvexNetworkClient *client);
 TALVEX_NETWORK_API int32_t talvex_network_client_disconnect(TalvexNetworkClient *client);
 TALVEX_NETWORK_API int32_t talvex_network_client_set_background(TalvexNetworkClient *client, uint32_t flag);
-TALVEX_NETWORK_API int32_t talvex_network_client_send(TalvexNetworkClient *client, const uint8_t *bytes,
-                                                      size_t length);
-TALVEX_NETWORK_API int32_t talvex_network_client_poll(TalvexNetworkClient *client, uint8_t *buffer,
-                                                      size_t capacity);
+TALVEX_NETWORK_API int32_t talvex_network_client_send(TalvexNetworkClient *client, const uint8_t *bytes, size_t length);
+TALVEX_NETWORK_API int32_t talvex_network_client_poll(TalvexNetworkClient *client, uint8_t *buffer, size_t capacity);
 TALVEX_NETWORK_API int32_t talvex_network_client_checkpoint(TalvexNetworkClient *client, int32_t seat,
                                                             int32_t sequence);
 TALVEX_NETWORK_API int32_t talvex_network_client_status(const TalvexNetworkClient *client);
@@ -104,9 +102,9 @@ TALVEX_NETWORK_API int32_t talvex_realtime_advance(void);
 TALVEX_NETWORK_API int32_t talvex_realtime_schedule(int32_t seat, int32_t epoch, int32_t sequence, int32_t tick,
                                                     int32_t buttons, int32_t x, int32_t y);
 TALVEX_NETWORK_API int32_t talvex_realtime_apply_snapshot(int32_t revision, int32_t tick, int32_t count,
-                                                          const uint32_t *buttons, const int32_t *x,
-                                                          const int32_t *y, const int32_t *applied_sequence,
-                                                          const int32_t *epoch, const int32_t *connected);
+                                                          const uint32_t *buttons, const int32_t *x, const int32_t *y,
+                                                          const int32_t *applied_sequence, const int32_t *epoch,
+                                                          const int32_t *connected);
 TALVEX_NETWORK_API int32_t talvex_realtime_current_tick(void);
 TALVEX_NETWORK_API int32_t talvex_realtime_current_epoch(int32_t seat);
 TALVEX_NETWORK_API int32_t talvex_realtime_read_control(int32_t seat, uint32_t *buttons, int32_t *x, int32_t *y);

@@ -16,8 +16,7 @@ std::optional<uint32_t> parse_advertise_ipv4(std::string_view value) {
     return address;
 }
 
-AdvertiseChoice choose_advertised_address(std::optional<std::string_view> variable,
-                                          AddressLister list_addresses) {
+AdvertiseChoice choose_advertised_address(std::optional<std::string_view> variable, AddressLister list_addresses) {
     if (variable) {
         std::optional<uint32_t> address = parse_advertise_ipv4(*variable);
         if (!address) return {AdvertiseOutcome::invalid_configuration, 0};

@@ -35,8 +35,7 @@ using AddressLister = std::optional<std::vector<uint32_t>> (*)();
 // The choice itself. `variable` is the variable's value, or nullopt when it
 // is not set. A set variable decides alone: the lister is not called and a
 // bad value never falls back to the adapters.
-AdvertiseChoice choose_advertised_address(std::optional<std::string_view> variable,
-                                          AddressLister list_addresses);
+AdvertiseChoice choose_advertised_address(std::optional<std::string_view> variable, AddressLister list_addresses);
 
 // The same, reading the variable from the process environment and the
 // machine's adapters.

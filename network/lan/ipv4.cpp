@@ -4,7 +4,9 @@ namespace talvex::net {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads one number of the dotted form at text[*pos], moving *pos past it.
 std::optional<uint32_t> parse_octet(std::string_view text, size_t *pos) {

@@ -7,7 +7,9 @@
 
 namespace talvex::net {
 
-[[noreturn]] inline void fatal_fault() { std::abort(); }
+[[noreturn]] inline void fatal_fault() {
+    std::abort();
+}
 
 // Runs `body` and ends the process if it throws (for example std::bad_alloc).
 // Every exported function wraps its work in this.

@@ -54,8 +54,8 @@ NamedThread::~NamedThread() {
 bool NamedThread::start(std::string name, std::function<void()> body, size_t stack_size) {
     name_ = std::move(name);
     finished_ = std::make_shared<std::atomic<bool>>(false);
-    auto start = std::make_unique<ThreadStart>(
-        ThreadStart{name_.substr(0, kSystemNameLimit), std::move(body), finished_});
+    auto start =
+        std::make_unique<ThreadStart>(ThreadStart{name_.substr(0, kSystemNameLimit), std::move(body), finished_});
 
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return false;

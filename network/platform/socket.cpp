@@ -33,7 +33,9 @@ bool set_timeout(const Socket &socket, int option, int milliseconds) {
     return setsockopt(socket.fd(), SOL_SOCKET, option, &tv, sizeof tv) == 0;
 }
 
-bool is_timeout(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT; }
+bool is_timeout(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT;
+}
 
 // accept(2) lists these as errors of the new connection, not of the
 // listening socket: try again later.
@@ -116,7 +118,9 @@ bool set_receive_timeout(const Socket &socket, int milliseconds) {
     return set_timeout(socket, SO_RCVTIMEO, milliseconds);
 }
 
-bool set_send_timeout(const Socket &socket, int milliseconds) { return set_timeout(socket, SO_SNDTIMEO, milliseconds); }
+bool set_send_timeout(const Socket &socket, int milliseconds) {
+    return set_timeout(socket, SO_SNDTIMEO, milliseconds);
+}
 
 bool set_no_delay(const Socket &socket) {
     int on = 1;
@@ -168,6 +172,8 @@ bool write_all(const Socket &socket, const uint8_t *data, size_t length, const s
     return true;
 }
 
-void shutdown_both(const Socket &socket) { ::shutdown(socket.fd(), SHUT_RDWR); }
+void shutdown_both(const Socket &socket) {
+    ::shutdown(socket.fd(), SHUT_RDWR);
+}
 
 }  // namespace talvex::net

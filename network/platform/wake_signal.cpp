@@ -13,7 +13,9 @@ WakeSignal::WakeSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (fd_ < 0) fatal_fault();
 }
 
-WakeSignal::~WakeSignal() { close(fd_); }
+WakeSignal::~WakeSignal() {
+    close(fd_);
+}
 
 void WakeSignal::raise() {
     uint64_t one = 1;

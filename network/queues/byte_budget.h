@@ -20,8 +20,8 @@ public:
         do {
             size_t room = queued > limit_ ? 0 : limit_ - queued;
             if (n > room) return false;
-        } while (!queued_.compare_exchange_weak(queued, queued + n, std::memory_order_acq_rel,
-                                                std::memory_order_relaxed));
+        } while (
+            !queued_.compare_exchange_weak(queued, queued + n, std::memory_order_acq_rel, std::memory_order_relaxed));
         return true;
     }
 

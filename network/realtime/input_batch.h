@@ -33,9 +33,8 @@ BatchInsertResult batch_insert(InputBatch &batch, const RealtimeInput &input);
 
 /* Schedules every input in batch order, also after one has been refused;
  * outcomes[i] receives the outcome of input i. */
-void schedule_batch(Session &session, const InputBatch &batch,
-                    std::array<ScheduleOutcome, kMaxBatchInputs> &outcomes);
+void schedule_batch(Session &session, const InputBatch &batch, std::array<ScheduleOutcome, kMaxBatchInputs> &outcomes);
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime
 
 #endif

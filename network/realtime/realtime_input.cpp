@@ -3,12 +3,13 @@
 namespace talvex::realtime {
 
 namespace {
-bool in_range(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
-} // namespace
+bool in_range(int32_t value, int32_t low, int32_t high) {
+    return value >= low && value <= high;
+}
+}  // namespace
 
 std::optional<RealtimeInput> input_from_arguments(int32_t seat, int32_t epoch, int32_t sequence, int32_t tick,
-                                                  int32_t buttons, int32_t x, int32_t y)
-{
+                                                  int32_t buttons, int32_t x, int32_t y) {
     if (!in_range(seat, 0, kSeatCapacity - 1) || epoch < 1 || sequence < 1 || tick < 0 ||
         !in_range(buttons, 0, 0xFFFF) || !in_range(x, -128, 127) || !in_range(y, -128, 127))
         return std::nullopt;
@@ -23,4 +24,4 @@ std::optional<RealtimeInput> input_from_arguments(int32_t seat, int32_t epoch, i
     return input;
 }
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime

@@ -64,6 +64,6 @@ struct ControlWord {
 std::optional<RealtimeInput> input_from_arguments(int32_t seat, int32_t epoch, int32_t sequence, int32_t tick,
                                                   int32_t buttons, int32_t x, int32_t y);
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime
 
 #endif

@@ -95,6 +95,6 @@ bool apply_snapshot(Session &session, const Snapshot &snapshot);
  * record of advancing to exactly this tick and must not carry one yet. */
 bool attach_tick_hash(Session &session, uint64_t tick, uint64_t hash);
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime
 
 #endif

@@ -39,6 +39,6 @@ EncodedPayload encode_payload(const InputBatch &batch);
  * seat, epoch or sequence, or an identity that repeats within the payload. */
 bool decode_payload(const uint8_t *bytes, size_t length, InputBatch &batch);
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime
 
 #endif

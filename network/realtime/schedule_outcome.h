@@ -30,6 +30,6 @@ int32_t outcome_result(ScheduleOutcome outcome);
 /* The outcome of higher rank of the two. */
 ScheduleOutcome worse_outcome(ScheduleOutcome a, ScheduleOutcome b);
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime
 
 #endif

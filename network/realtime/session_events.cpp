@@ -9,13 +9,10 @@
 
 namespace talvex::realtime {
 
-SeatChangeResult change_seat_connection(Session &session, int32_t seat, bool connected)
-{
+SeatChangeResult change_seat_connection(Session &session, int32_t seat, bool connected) {
     /* The range comes first: the seat may be far outside the seat arrays. */
-    if (seat < 0 || seat >= session.settings.seat_count)
-        return SeatChangeResult::seat_out_of_range;
-    if (session.epochs[seat] >= kCounterLimit)
-        return SeatChangeResult::epoch_exhausted;
+    if (seat < 0 || seat >= session.settings.seat_count) return SeatChangeResult::seat_out_of_range;
+    if (session.epochs[seat] >= kCounterLimit) return SeatChangeResult::epoch_exhausted;
 
     ++session.epochs[seat];
     session.connected[seat] = connected ? 1 : 0;
@@ -30,20 +27,16 @@ SeatChangeResult change_seat_connection(Session &session, int32_t seat, bool con
     return SeatChangeResult::done;
 }
 
-bool post_session_event(Session &session, SessionEventCode code)
-{
+bool post_session_event(Session &session, SessionEventCode code) {
     const int seat_count = session.settings.seat_count;
     for (int seat = 0; seat < seat_count; ++seat) {
-        if (session.epochs[seat] >= kCounterLimit)
-            return false;
+        if (session.epochs[seat] >= kCounterLimit) return false;
     }
 
-    for (int seat = 0; seat < seat_count; ++seat)
-        ++session.epochs[seat];
+    for (int seat = 0; seat < seat_count; ++seat) ++session.epochs[seat];
     if (code == SessionEventCode::rematch) {
         session.tick = 0;
-        for (int seat = 0; seat < seat_count; ++seat)
-            session.connected[seat] = 1;
+        for (int seat = 0; seat < seat_count; ++seat) session.connected[seat] = 1;
     }
     session.controls.fill(ControlWord{});
     empty_all_slots(session);
@@ -58,4 +51,4 @@ bool post_session_event(Session &session, SessionEventCode code)
     return true;
 }
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime

@@ -5,10 +5,8 @@
 
 namespace talvex::realtime {
 
-void SessionJournal::append(const JournalRecord &record)
-{
-    if (records_.size() >= kCapacity)
-        return;
+void SessionJournal::append(const JournalRecord &record) {
+    if (records_.size() >= kCapacity) return;
     /* The only failure is an allocation that cannot be satisfied: that is a
      * fault of the process, and nothing may unwind into a C caller. */
     try {
@@ -18,4 +16,4 @@ void SessionJournal::append(const JournalRecord &record)
     }
 }
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime

@@ -59,8 +59,8 @@ struct InputConflictRecord {
     InputIdentity identity;
 };
 
-using JournalRecord = std::variant<SnapshotAppliedRecord, InputScheduledRecord, TickAdvancedRecord,
-                                   SessionEventRecord, InputConflictRecord>;
+using JournalRecord = std::variant<SnapshotAppliedRecord, InputScheduledRecord, TickAdvancedRecord, SessionEventRecord,
+                                   InputConflictRecord>;
 
 class SessionJournal {
 public:
@@ -80,6 +80,6 @@ private:
     std::vector<JournalRecord> records_;
 };
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime
 
 #endif

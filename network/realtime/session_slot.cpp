@@ -10,10 +10,9 @@ namespace {
 std::mutex g_session_lock;
 std::unique_ptr<Session> g_session;
 
-} // namespace
+}  // namespace
 
-LockedSessionSlot::LockedSessionSlot()
-{
+LockedSessionSlot::LockedSessionSlot() {
     /* A lock that cannot be taken is a fault of the process. */
     try {
         g_session_lock.lock();
@@ -22,12 +21,20 @@ LockedSessionSlot::LockedSessionSlot()
     }
 }
 
-LockedSessionSlot::~LockedSessionSlot() { g_session_lock.unlock(); }
+LockedSessionSlot::~LockedSessionSlot() {
+    g_session_lock.unlock();
+}
 
-Session *LockedSessionSlot::session() { return g_session.get(); }
+Session *LockedSessionSlot::session() {
+    return g_session.get();
+}
 
-void LockedSessionSlot::install(std::unique_ptr<Session> session) { g_session = std::move(session); }
+void LockedSessionSlot::install(std::unique_ptr<Session> session) {
+    g_session = std::move(session);
+}
 
-void LockedSessionSlot::discard() { g_session.reset(); }
+void LockedSessionSlot::discard() {
+    g_session.reset();
+}
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime

@@ -29,6 +29,6 @@ public:
     void discard();
 };
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime
 
 #endif

@@ -11,12 +11,10 @@ namespace {
 
 /* A seat outside the game, or one the snapshot marks disconnected, can have
  * had nothing applied. */
-bool idle_seats_are_empty(const Session &session, const Snapshot &snapshot)
-{
+bool idle_seats_are_empty(const Session &session, const Snapshot &snapshot) {
     for (int seat = 0; seat < kSeatCapacity; ++seat) {
         const bool idle = seat >= session.settings.seat_count || snapshot.connected[seat] == 0;
-        if (idle && (!snapshot.controls[seat].is_zero() || snapshot.applied_sequence[seat] != 0))
-            return false;
+        if (idle && (!snapshot.controls[seat].is_zero() || snapshot.applied_sequence[seat] != 0)) return false;
     }
     return true;
 }
@@ -25,16 +23,13 @@ bool idle_seats_are_empty(const Session &session, const Snapshot &snapshot)
  * epoch for every seat, so that inputs already sent for the skipped-back
  * ticks are refused; one that keeps a seat's epoch must cover every input
  * already scheduled in it. */
-bool epochs_move_forward(const Session &session, const Snapshot &snapshot)
-{
+bool epochs_move_forward(const Session &session, const Snapshot &snapshot) {
     for (int seat = 0; seat < session.settings.seat_count; ++seat) {
         const uint32_t epoch = snapshot.epochs[seat];
         if (snapshot.tick < session.tick) {
-            if (epoch <= session.epochs[seat])
-                return false;
+            if (epoch <= session.epochs[seat]) return false;
         } else {
-            if (epoch < session.epochs[seat])
-                return false;
+            if (epoch < session.epochs[seat]) return false;
             if (epoch == session.epochs[seat] && snapshot.applied_sequence[seat] < session.scheduled_sequence[seat])
                 return false;
         }
@@ -42,14 +37,11 @@ bool epochs_move_forward(const Session &session, const Snapshot &snapshot)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool apply_snapshot(Session &session, const Snapshot &snapshot)
-{
-    if (snapshot.revision <= session.snapshot_revision)
-        return false;
-    if (!idle_seats_are_empty(session, snapshot) || !epochs_move_forward(session, snapshot))
-        return false;
+bool apply_snapshot(Session &session, const Snapshot &snapshot) {
+    if (snapshot.revision <= session.snapshot_revision) return false;
+    if (!idle_seats_are_empty(session, snapshot) || !epochs_move_forward(session, snapshot)) return false;
 
     session.snapshot_revision = snapshot.revision;
     session.tick = snapshot.tick;
@@ -65,16 +57,13 @@ bool apply_snapshot(Session &session, const Snapshot &snapshot)
     return true;
 }
 
-bool attach_tick_hash(Session &session, uint64_t tick, uint64_t hash)
-{
+bool attach_tick_hash(Session &session, uint64_t tick, uint64_t hash) {
     JournalRecord *last = session.journal.last();
-    if (last == nullptr)
-        return false;
+    if (last == nullptr) return false;
     auto *advanced = std::get_if<TickAdvancedRecord>(last);
-    if (advanced == nullptr || advanced->tick != tick || advanced->state_hash.has_value())
-        return false;
+    if (advanced == nullptr || advanced->tick != tick || advanced->state_hash.has_value()) return false;
     advanced->state_hash = hash;
     return true;
 }
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime

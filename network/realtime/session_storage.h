@@ -19,29 +19,27 @@ void fill_free_slot(Session &session, const RealtimeInput &input);
 RealtimeInput take_slot(Session &session, int slot);
 
 /* Empties every slot whose input matches. */
-template <typename Match> void empty_slots_if(Session &session, Match match)
-{
+template <typename Match>
+void empty_slots_if(Session &session, Match match) {
     for (int slot = 0; slot < kSlotCapacity; ++slot) {
-        if (session.slots[slot] && match(*session.slots[slot]))
-            take_slot(session, slot);
+        if (session.slots[slot] && match(*session.slots[slot])) take_slot(session, slot);
     }
 }
 
 void empty_all_slots(Session &session);
 
 /* Removes the matching conflict-list entries; the others keep their order. */
-template <typename Match> void remove_conflicts_if(Session &session, Match match)
-{
+template <typename Match>
+void remove_conflicts_if(Session &session, Match match) {
     int kept = 0;
     for (int i = 0; i < session.conflict_count; ++i) {
-        if (!match(session.conflicts[i]))
-            session.conflicts[kept++] = session.conflicts[i];
+        if (!match(session.conflicts[i])) session.conflicts[kept++] = session.conflicts[i];
     }
     session.conflict_count = kept;
 }
 
 bool conflict_listed(const Session &session, const InputIdentity &identity);
 
-} // namespace talvex::realtime
+}  // namespace talvex::realtime
 
 #endif

@@ -25,10 +25,14 @@ namespace {
 const std::string kE2eDir = TALVEX_E2E_DIR;
 
 // What the page (and the ws peer) sends: text followed by non-ASCII bytes.
-std::string page_message() { return std::string("hello from the page") + std::string("\x00\xC3\xA9\xFF\x80", 5); }
+std::string page_message() {
+    return std::string("hello from the page") + std::string("\x00\xC3\xA9\xFF\x80", 5);
+}
 
 // The room's answer, binary through and through.
-std::string room_reply() { return std::string("reply from the room") + std::string("\x01\xFE\x00\x7F\x80", 5); }
+std::string room_reply() {
+    return std::string("reply from the room") + std::string("\x01\xFE\x00\x7F\x80", 5);
+}
 
 std::string hex(const std::string &bytes) {
     static const char kDigits[] = "0123456789abcdef";

@@ -76,8 +76,7 @@ TEST(GuestBundle, RefusalsComeInCheckOrder) {
         {"path runs past end", entry_with_lengths(5, 1, 0, "ab"), BundleError::truncated},
         {"path not UTF-8", entry_with_lengths(2, 1, 0, "\xC3\x28x"), BundleError::bad_path},
         {"type runs past end (after valid path)", entry_with_lengths(1, 4, 0, "a/x"), BundleError::truncated},
-        {"type UTF-8 checked before path rule", entry_with_lengths(2, 1, 0, "/a\xFF"),
-         BundleError::bad_content_type},
+        {"type UTF-8 checked before path rule", entry_with_lengths(2, 1, 0, "/a\xFF"), BundleError::bad_content_type},
         {"path rule before type bytes", entry_with_lengths(2, 1, 0, "/a\t"), BundleError::bad_path},
         {"type holds a tab", entry_with_lengths(1, 2, 0, "at\t"), BundleError::bad_content_type},
         {"type holds DEL", entry_with_lengths(1, 2, 0, "at\x7F"), BundleError::bad_content_type},
@@ -93,11 +92,23 @@ TEST(GuestBundle, RefusalsComeInCheckOrder) {
 
 TEST(GuestBundle, PathRule) {
     const std::pair<std::string, bool> cases[] = {
-        {"index.html", true},   {"assets/app.js", true}, {"a/.b", true},     {"..a", true},
-        {std::string(128, 'x'), true},                   {"A", true},
-        {"/index.html", false}, {"a//b", false},         {"a/", false},      {"./a", false},
-        {"a/../b", false},      {"a/.", false},          {"..", false},      {"a\\b", false},
-        {"caf\xC3\xA9", false}, {"", false},             {std::string(129, 'x'), false},
+        {"index.html", true},
+        {"assets/app.js", true},
+        {"a/.b", true},
+        {"..a", true},
+        {std::string(128, 'x'), true},
+        {"A", true},
+        {"/index.html", false},
+        {"a//b", false},
+        {"a/", false},
+        {"./a", false},
+        {"a/../b", false},
+        {"a/.", false},
+        {"..", false},
+        {"a\\b", false},
+        {"caf\xC3\xA9", false},
+        {"", false},
+        {std::string(129, 'x'), false},
     };
     for (const auto &[path, valid] : cases) EXPECT_EQ(bundle_path_is_valid(path), valid) << path;
 }

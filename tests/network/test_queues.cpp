@@ -24,7 +24,9 @@ std::unique_ptr<HostRecord> detached_host() {
     return host;
 }
 
-std::vector<uint8_t> bytes(size_t n) { return std::vector<uint8_t>(n, 0xAB); }
+std::vector<uint8_t> bytes(size_t n) {
+    return std::vector<uint8_t>(n, 0xAB);
+}
 
 }  // namespace
 

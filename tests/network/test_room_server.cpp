@@ -33,7 +33,8 @@ std::string fetch(uint16_t port, const std::string &request) {
 std::string ok_answer(const std::string &type, const std::string &body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
-           "Content-Type: " + type + "\r\n\r\n" + body;
+           "Content-Type: " +
+           type + "\r\n\r\n" + body;
 }
 
 std::string fixture_file(const std::string &name) {
@@ -43,7 +44,9 @@ std::string fixture_file(const std::string &name) {
 
 // Waits until the room has accepted `n` idle connections by polling a probe
 // request: simpler than reaching into the listener.
-void settle() { std::this_thread::sleep_for(100ms); }
+void settle() {
+    std::this_thread::sleep_for(100ms);
+}
 
 }  // namespace
 
@@ -111,8 +114,8 @@ TEST(RoomServer, AnswersTargetsAndPostsEvents) {
         {get_request("/app.js?x=1"), ""},
         {get_request("/app.js?hash=" + digest), ok_answer(js, app)},
         {get_request("/app.js?v=1&hash=" + digest), ""},
-        {get_request("/?v=1&hash=" + talvex::net::sha256_hex(reinterpret_cast<const uint8_t *>(index.data()),
-                                                             index.size())),
+        {get_request("/?v=1&hash=" +
+                     talvex::net::sha256_hex(reinterpret_cast<const uint8_t *>(index.data()), index.size())),
          ok_answer(html, index)},
         {get_request("/app.js?hash=" + upper), ""},
         {get_request("/app.js?hash=" + wrong), ""},

@@ -7,9 +7,9 @@
 #include "runtime/state_key.h"
 
 class KeyStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override { aot_reset(); }
-  void TearDown() override { aot_reset(); }
+protected:
+    void SetUp() override { aot_reset(); }
+    void TearDown() override { aot_reset(); }
 
-  static uint32_t key(const char* name) { return talvex::fnv1a(name); }
+    static uint32_t key(const char *name) { return talvex::fnv1a(name); }
 };

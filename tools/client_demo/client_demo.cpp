@@ -46,11 +46,16 @@ void print_messages(TalvexNetworkClient *client, std::vector<uint8_t> &buffer) {
 
 const char *describe(int32_t status) {
     switch (status) {
-        case 0: return "idle";
-        case 1: return "connected";
-        case 2: return "connecting";
-        case -4: return "refused by the room";
-        default: return "unknown";
+        case 0:
+            return "idle";
+        case 1:
+            return "connected";
+        case 2:
+            return "connecting";
+        case -4:
+            return "refused by the room";
+        default:
+            return "unknown";
     }
 }
 

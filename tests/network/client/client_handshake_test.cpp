@@ -31,7 +31,8 @@ TEST(ClientHandshake, RequestNamesTheRoomAndListsTheThreeTokensInOrder) {
 
 TEST(ClientHandshake, ControlBytesInAHeaderValueAreRefused) {
     EXPECT_FALSE(build_opening_request("127.0.0.1:4000\r\nX: y", "ab", counting_credential(), "k").has_value());
-    EXPECT_FALSE(build_opening_request("127.0.0.1:4000", std::string("a\x7f", 2), counting_credential(), "k").has_value());
+    EXPECT_FALSE(
+        build_opening_request("127.0.0.1:4000", std::string("a\x7f", 2), counting_credential(), "k").has_value());
     EXPECT_TRUE(build_opening_request("127.0.0.1:4000", "a\tb", counting_credential(), "k").has_value());
 }
 
@@ -48,7 +49,7 @@ TEST(ClientHandshake, AnswerHeadParsing) {
     EXPECT_EQ(parse_answer_head("HTTP/1.0 101\r\n\r\n")->status, 101);
 
     const char *malformed[] = {
-        "HTTP/1.1 403 Forbidden\r\n",          // incomplete
+        "HTTP/1.1 403 Forbidden\r\n",  // incomplete
         "HTTP/2 403 Forbidden\r\n\r\n",
         "HTTP/1.1 40 Forbidden\r\n\r\n",
         "HTTP/1.1 4033 Forbidden\r\n\r\n",
@@ -61,8 +62,9 @@ TEST(ClientHandshake, AnswerHeadParsing) {
 
 TEST(ClientHandshake, SwitchingAnswerMustMatchTheKeyAndChooseTheProtocol) {
     const std::string key = "dGhlIHNhbXBsZSBub25jZQ==";
-    const std::string base = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                             "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n";
+    const std::string base =
+        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n";
     auto check = [&](const std::string &extra) {
         return check_switching_answer(*parse_answer_head(base + extra + "\r\n"), key);
     };
@@ -73,9 +75,10 @@ TEST(ClientHandshake, SwitchingAnswerMustMatchTheKeyAndChooseTheProtocol) {
 
     auto other_key = parse_answer_head(base + "Sec-WebSocket-Protocol: talvex-v1\r\n\r\n");
     EXPECT_EQ(check_switching_answer(*other_key, "AQIDBAUGBwgJCgsMDQ4PEA=="), SwitchingCheck::malformed);
-    auto not_101 = parse_answer_head("HTTP/1.1 200 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                     "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"
-                                     "Sec-WebSocket-Protocol: talvex-v1\r\n\r\n");
+    auto not_101 = parse_answer_head(
+        "HTTP/1.1 200 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"
+        "Sec-WebSocket-Protocol: talvex-v1\r\n\r\n");
     EXPECT_EQ(check_switching_answer(*not_101, key), SwitchingCheck::malformed);
 }
 

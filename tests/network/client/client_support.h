@@ -38,7 +38,9 @@ inline ClientPtr make_client(const std::string &link) {
     return ClientPtr(talvex_network_client_create(link.data(), link.size()));
 }
 
-inline std::string hex_secret(size_t digits, char digit = 'a') { return std::string(digits, digit); }
+inline std::string hex_secret(size_t digits, char digit = 'a') {
+    return std::string(digits, digit);
+}
 
 inline std::string link_to(uint16_t port, const std::string &secret = hex_secret(64)) {
     return "http://127.0.0.1:" + std::to_string(port) + "/#secret=" + secret;
@@ -155,17 +157,19 @@ inline bool send_all(int fd, const std::string &bytes) {
 inline std::string switching_answer(const std::string &head, const std::string &protocol = "talvex-v1") {
     ws::AcceptKey accept{};
     ws::compute_accept_key(header_value(head, "Sec-WebSocket-Key"), accept);
-    std::string answer = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                         "Sec-WebSocket-Accept: " + std::string(accept.data(), accept.size()) + "\r\n";
+    std::string answer =
+        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Accept: " +
+        std::string(accept.data(), accept.size()) + "\r\n";
     if (!protocol.empty()) answer += "Sec-WebSocket-Protocol: " + protocol + "\r\n";
     return answer + "\r\n";
 }
 
 inline std::string server_frame(bool text, const std::string &payload) {
     std::vector<uint8_t> frame(ws::kMaxServerFrameSize);
-    size_t n = ws::encode_message(ws::Role::server, text,
-                                  std::span(reinterpret_cast<const uint8_t *>(payload.data()), payload.size()), {},
-                                  frame);
+    size_t n =
+        ws::encode_message(ws::Role::server, text,
+                           std::span(reinterpret_cast<const uint8_t *>(payload.data()), payload.size()), {}, frame);
     return std::string(frame.begin(), frame.begin() + static_cast<long>(n));
 }
 

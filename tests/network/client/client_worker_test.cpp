@@ -85,7 +85,8 @@ TEST(ClientWorker, AnswersDecideBetweenRetryingAndGivingUp) {
             if (answer.empty()) return;
             send_all(fd, answer);
             // An answer without a length ends when the server closes.
-            bool sized = answer.find("Content-Length") != std::string::npos || answer.find(" 101 ") != std::string::npos;
+            bool sized =
+                answer.find("Content-Length") != std::string::npos || answer.find(" 101 ") != std::string::npos;
             if (sized) peer_closes_within(fd, 1000);
         }));
         clients.push_back(make_client(link_to(servers.back()->port())));
@@ -169,7 +170,8 @@ std::string ping_and_read_pong(int fd, const std::string &payload) {
         while (!rest.empty()) {
             talvex::ws::Event event;
             rest = rest.subspan(decoder.feed(rest, event));
-            if (event.kind == talvex::ws::EventKind::pong) return std::string(event.payload.begin(), event.payload.end());
+            if (event.kind == talvex::ws::EventKind::pong)
+                return std::string(event.payload.begin(), event.payload.end());
             if (event.kind == talvex::ws::EventKind::error) return "error";
         }
     }

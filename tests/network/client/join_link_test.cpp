@@ -22,7 +22,8 @@ TEST(ClientJoinLink, AcceptsTheRoomsFormAndItsVariants) {
         uint16_t port;
     };
     const Case cases[] = {
-        {"http://192.168.1.20:40123/#secret=" + kDigits64, "192.168.1.20:40123", talvex::net::make_ipv4(192, 168, 1, 20), 40123},
+        {"http://192.168.1.20:40123/#secret=" + kDigits64, "192.168.1.20:40123",
+         talvex::net::make_ipv4(192, 168, 1, 20), 40123},
         {"http://127.0.0.1:1/#secret=" + hex_secret(32), "127.0.0.1:1", 0x7F000001, 1},
         {"http://127.0.0.1:65535/#secret=" + hex_secret(128), "127.0.0.1:65535", 0x7F000001, 65535},
         {"http://10.0.0.1:+80/#secret=" + kDigits64, "10.0.0.1:+80", talvex::net::make_ipv4(10, 0, 0, 1), 80},
@@ -51,27 +52,27 @@ TEST(ClientJoinLink, RefusesEverythingElse) {
         "https://127.0.0.1:80/#secret=" + kDigits64,
         "HTTP://127.0.0.1:80/#secret=" + kDigits64,
         "ws://127.0.0.1:80/#secret=" + kDigits64,
-        "http:///#secret=" + kDigits64,                      // no authority
-        "http://127.0.0.1/#secret=" + kDigits64,             // no port
-        "http://127.0.0.1:/#secret=" + kDigits64,            // empty port
-        "http://127.0.0.1:0/#secret=" + kDigits64,           // port 0
-        "http://127.0.0.1:65536/#secret=" + kDigits64,       // port too large
+        "http:///#secret=" + kDigits64,                 // no authority
+        "http://127.0.0.1/#secret=" + kDigits64,        // no port
+        "http://127.0.0.1:/#secret=" + kDigits64,       // empty port
+        "http://127.0.0.1:0/#secret=" + kDigits64,      // port 0
+        "http://127.0.0.1:65536/#secret=" + kDigits64,  // port too large
         "http://127.0.0.1:99999999999999999999/#secret=" + kDigits64,
         "http://127.0.0.1:+/#secret=" + kDigits64,
         "http://127.0.0.1:++80/#secret=" + kDigits64,
         "http://127.0.0.1:-80/#secret=" + kDigits64,
         "http://127.0.0.1:80:90/#secret=" + kDigits64,
         "http://127.0.0.1: 80/#secret=" + kDigits64,
-        "http://localhost:80/#secret=" + kDigits64,          // host name
+        "http://localhost:80/#secret=" + kDigits64,  // host name
         "http://256.0.0.1:80/#secret=" + kDigits64,
         "http://1.2.3:80/#secret=" + kDigits64,
         "http://1.2.3.4.5:80/#secret=" + kDigits64,
         "http://[::1]:80/#secret=" + kDigits64,
-        "http://127.0.0.1:80#secret=" + kDigits64,           // no slash before the marker
+        "http://127.0.0.1:80#secret=" + kDigits64,  // no slash before the marker
         "http://127.0.0.1:80/?secret=" + kDigits64,
         "http://127.0.0.1:80/#secret=" + hex_secret(31),
         "http://127.0.0.1:80/#secret=" + hex_secret(30),
-        "http://127.0.0.1:80/#secret=" + hex_secret(33),     // odd
+        "http://127.0.0.1:80/#secret=" + hex_secret(33),  // odd
         "http://127.0.0.1:80/#secret=" + hex_secret(129),
         "http://127.0.0.1:80/#secret=" + hex_secret(130),
         "http://127.0.0.1:80/#secret=" + hex_secret(63) + "g",

@@ -19,7 +19,9 @@ constexpr uint8_t kFinText = 0x81, kFinBinary = 0x82, kFinContinuation = 0x80;
 constexpr uint8_t kText = 0x01, kBinary = 0x02, kContinuation = 0x00;
 constexpr uint8_t kPing = 0x89, kPong = 0x8A, kClose = 0x88;
 
-Bytes bytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes concat(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -36,8 +38,8 @@ Bytes frame(uint8_t first, const Bytes &payload, std::optional<ws::MaskKey> mask
     if (n < 126) {
         out.push_back(mask_bit | static_cast<uint8_t>(n));
     } else if (n <= 0xFFFF) {
-        out.insert(out.end(), {static_cast<uint8_t>(mask_bit | 126), static_cast<uint8_t>(n >> 8),
-                               static_cast<uint8_t>(n)});
+        out.insert(out.end(),
+                   {static_cast<uint8_t>(mask_bit | 126), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)});
     } else {
         out.push_back(mask_bit | 127);
         for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(uint64_t{n} >> shift));
@@ -47,8 +49,12 @@ Bytes frame(uint8_t first, const Bytes &payload, std::optional<ws::MaskKey> mask
     return out;
 }
 
-Bytes client_frame(uint8_t first, const Bytes &payload) { return frame(first, payload, kMask); }
-Bytes server_frame(uint8_t first, const Bytes &payload) { return frame(first, payload, std::nullopt); }
+Bytes client_frame(uint8_t first, const Bytes &payload) {
+    return frame(first, payload, kMask);
+}
+Bytes server_frame(uint8_t first, const Bytes &payload) {
+    return frame(first, payload, std::nullopt);
+}
 
 Bytes patterned(size_t size) {
     Bytes out(size);
@@ -65,18 +71,28 @@ struct Recorded {
 };
 
 std::ostream &operator<<(std::ostream &os, const Recorded &r) {
-    return os << "{kind " << int(r.kind) << " text " << r.is_text << " code " << r.code << " size "
-              << r.payload.size() << "}";
+    return os << "{kind " << int(r.kind) << " text " << r.is_text << " code " << r.code << " size " << r.payload.size()
+              << "}";
 }
 
-Recorded message(std::string_view text) { return {ws::EventKind::message, true, 0, bytes(text)}; }
-Recorded binary(const Bytes &data) { return {ws::EventKind::message, false, 0, data}; }
-Recorded ping(std::string_view text) { return {ws::EventKind::ping, false, 0, bytes(text)}; }
-Recorded pong(std::string_view text) { return {ws::EventKind::pong, false, 0, bytes(text)}; }
+Recorded message(std::string_view text) {
+    return {ws::EventKind::message, true, 0, bytes(text)};
+}
+Recorded binary(const Bytes &data) {
+    return {ws::EventKind::message, false, 0, data};
+}
+Recorded ping(std::string_view text) {
+    return {ws::EventKind::ping, false, 0, bytes(text)};
+}
+Recorded pong(std::string_view text) {
+    return {ws::EventKind::pong, false, 0, bytes(text)};
+}
 Recorded closed(uint16_t code, std::string_view reason = "") {
     return {ws::EventKind::close, false, code, bytes(reason)};
 }
-Recorded error(uint16_t code) { return {ws::EventKind::error, false, code, {}}; }
+Recorded error(uint16_t code) {
+    return {ws::EventKind::error, false, code, {}};
+}
 
 // Feeds one chunk the way a session loop does: event after event until the
 // chunk is used up or more bytes are needed.
@@ -91,8 +107,8 @@ void feed_chunk(ws::Decoder &decoder, std::span<const uint8_t> chunk, std::vecto
             EXPECT_TRUE(chunk.empty() || decoder.finished());
             return;
         }
-        events.push_back({event.kind, event.is_text, event.close_code,
-                          Bytes(event.payload.begin(), event.payload.end())});
+        events.push_back(
+            {event.kind, event.is_text, event.close_code, Bytes(event.payload.begin(), event.payload.end())});
     }
 }
 
@@ -109,7 +125,9 @@ std::vector<Recorded> decode_split(ws::Role role, const Bytes &stream, const std
     return events;
 }
 
-std::vector<Recorded> decode(ws::Role role, const Bytes &stream) { return decode_split(role, stream, {}); }
+std::vector<Recorded> decode(ws::Role role, const Bytes &stream) {
+    return decode_split(role, stream, {});
+}
 
 std::vector<Recorded> decode_bytewise(ws::Role role, const Bytes &stream) {
     std::vector<size_t> cuts;
@@ -139,11 +157,9 @@ TEST(WebSocketDecoder, RfcSectionFiveExamples) {
     // 256 bytes with a 16-bit length; 64 KiB with a 64-bit length, which is
     // exactly the largest message accepted.
     Bytes header256 = {0x82, 0x7E, 0x01, 0x00};
-    EXPECT_EQ(decode(ws::Role::client, concat({header256, patterned(256)})),
-              std::vector{binary(patterned(256))});
+    EXPECT_EQ(decode(ws::Role::client, concat({header256, patterned(256)})), std::vector{binary(patterned(256))});
     Bytes header64k = {0x82, 0x7F, 0, 0, 0, 0, 0, 0x01, 0x00, 0x00};
-    EXPECT_EQ(decode(ws::Role::client, concat({header64k, patterned(65536)})),
-              std::vector{binary(patterned(65536))});
+    EXPECT_EQ(decode(ws::Role::client, concat({header64k, patterned(65536)})), std::vector{binary(patterned(65536))});
 }
 
 /* --------------------------------------------------- splits and events */
@@ -153,11 +169,8 @@ TEST(WebSocketDecoder, RfcSectionFiveExamples) {
 // empty frames, a multi-byte character split across fragments, and a Close.
 Bytes mixed_client_stream() {
     return concat({
-        client_frame(kText, bytes("Hel")),
-        client_frame(kPing, bytes("are you there")),
-        client_frame(kContinuation, bytes("lo, ")),
-        client_frame(kPong, {}),
-        client_frame(kContinuation, {}),
+        client_frame(kText, bytes("Hel")), client_frame(kPing, bytes("are you there")),
+        client_frame(kContinuation, bytes("lo, ")), client_frame(kPong, {}), client_frame(kContinuation, {}),
         client_frame(kFinContinuation, bytes("w\xC3")),  // ends mid-character: invalid
     });
 }
@@ -183,8 +196,7 @@ std::vector<Recorded> long_client_events() {
     Bytes joined = patterned(130);
     Bytes tail = patterned(2);
     joined.insert(joined.end(), tail.begin(), tail.end());
-    return {ping(""), message("caf\xC3\xA9"), binary(patterned(300)), binary({}), binary(joined),
-            closed(1000, "bye")};
+    return {ping(""), message("caf\xC3\xA9"), binary(patterned(300)), binary({}), binary(joined), closed(1000, "bye")};
 }
 
 TEST(WebSocketDecoder, EverySplitGivesTheSameEvents) {
@@ -202,8 +214,7 @@ TEST(WebSocketDecoder, EverySplitGivesTheSameEvents) {
         }
         for (size_t a = 1; a < s.bytes.size(); a += 5) {
             for (size_t b = a + 1; b < s.bytes.size(); b += 3) {
-                ASSERT_EQ(decode_split(ws::Role::server, s.bytes, {a, b}), s.events)
-                    << "cuts at " << a << ", " << b;
+                ASSERT_EQ(decode_split(ws::Role::server, s.bytes, {a, b}), s.events) << "cuts at " << a << ", " << b;
             }
         }
     }
@@ -467,7 +478,8 @@ TEST(WebSocketEncoder, CloseFrames) {
     };
     EXPECT_EQ(round_trip(ws::Role::server, ws::kCloseNormal, "bye"), std::vector{closed(1000, "bye")});
     EXPECT_EQ(round_trip(ws::Role::client, ws::kCloseTooBig, ""), std::vector{closed(1009)});
-    EXPECT_EQ(round_trip(ws::Role::client, 4000, std::string(123, 'r')), std::vector{closed(4000, std::string(123, 'r'))});
+    EXPECT_EQ(round_trip(ws::Role::client, 4000, std::string(123, 'r')),
+              std::vector{closed(4000, std::string(123, 'r'))});
 
     // No status code: an empty Close, which the peer reads as 1005.
     size_t size = ws::encode_close(ws::Role::server, ws::kCloseNoStatus, {}, kMask, out);

@@ -8,7 +8,9 @@ namespace ws = talvex::ws;
 
 namespace {
 
-std::string text(const ws::AcceptKey &key) { return std::string(key.data(), key.size()); }
+std::string text(const ws::AcceptKey &key) {
+    return std::string(key.data(), key.size());
+}
 
 // RFC 6455, section 1.3.
 TEST(WebSocketHandshake, AcceptKeyOfTheRfcSample) {
@@ -27,13 +29,13 @@ TEST(WebSocketHandshake, ClientKeyMustBeBase64OfSixteenBytes) {
         {"AQIDBAUGBwgJCgsMDQ4PEA==", true},
         {"++//++//++//++//++//+w==", true},
         {"", false},
-        {"dGhlIHNhbXBsZSBub25jZQ=", false},     // 23 characters
-        {"dGhlIHNhbXBsZSBub25jZQ===", false},   // 25 characters
-        {"dGhlIHNhbXBsZSBub25jZQAA", false},    // no padding: 18 bytes
-        {"dGhlIHNhbXBsZSBub25jZ===", false},    // padding too early
-        {"dGhlIHNhbXBsZSBub25j-Q==", false},    // URL-safe alphabet
+        {"dGhlIHNhbXBsZSBub25jZQ=", false},    // 23 characters
+        {"dGhlIHNhbXBsZSBub25jZQ===", false},  // 25 characters
+        {"dGhlIHNhbXBsZSBub25jZQAA", false},   // no padding: 18 bytes
+        {"dGhlIHNhbXBsZSBub25jZ===", false},   // padding too early
+        {"dGhlIHNhbXBsZSBub25j-Q==", false},   // URL-safe alphabet
         {"dGhlIHNhbXBsZSBub25j Q==", false},
-        {" dGhlIHNhbXBsZSBub25jZQ==", false},   // white space is trimmed by the caller
+        {" dGhlIHNhbXBsZSBub25jZQ==", false},  // white space is trimmed by the caller
         {"dGhlIHNhbXBsZSBub25jZQ=A", false},
     };
     for (const Case &c : cases) {

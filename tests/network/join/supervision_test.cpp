@@ -17,7 +17,9 @@ namespace {
 
 const std::string kLink = "http://192.168.1.20:5000/#secret=00ff";
 
-bool is_open(int fd) { return fcntl(fd, F_GETFD) != -1; }
+bool is_open(int fd) {
+    return fcntl(fd, F_GETFD) != -1;
+}
 
 // Everything a pipe's read end holds until the writer closes it.
 std::string read_to_eof(int fd) {
@@ -97,8 +99,20 @@ TEST_F(Supervision, LinkOf512BytesIsTheLongestSent) {
 TEST_F(Supervision, MalformedNumberLeavesVariableAndDescriptorAlone) {
     const std::string fd = std::to_string(write_end_);
     const std::string texts[] = {
-        "", "+", "++" + fd, "-" + fd, "0", "+0", "000", " " + fd, fd + " ", fd + "a",
-        "0x" + fd, fd + ".0", "18446744073709551616", "99999999999999999999999",
+        "",
+        "+",
+        "++" + fd,
+        "-" + fd,
+        "0",
+        "+0",
+        "000",
+        " " + fd,
+        fd + " ",
+        fd + "a",
+        "0x" + fd,
+        fd + ".0",
+        "18446744073709551616",
+        "99999999999999999999999",
         "\xd9\xa1\xd9\xa2",  // Arabic-Indic digits
     };
     for (const std::string &text : texts) {

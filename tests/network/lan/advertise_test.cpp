@@ -8,7 +8,9 @@
 namespace talvex::net {
 namespace {
 
-uint32_t ip(const char *text) { return parse_ipv4(text).value(); }
+uint32_t ip(const char *text) {
+    return parse_ipv4(text).value();
+}
 
 // Stand-in adapter lists; `lister_calls` shows whether the adapters were
 // looked at.
@@ -32,17 +34,16 @@ std::optional<std::vector<uint32_t>> unlistable() {
 
 TEST(AdvertiseVariable, AcceptsAnyPlainUnicastAddress) {
     // Loopback and link-local are the user's call when set explicitly.
-    for (const char *text : {"192.168.1.20", "127.0.0.1", "169.254.10.10", "10.0.0.5",
-                             "223.255.255.255", "240.0.0.1", "255.255.255.254", "0.0.0.1"}) {
+    for (const char *text : {"192.168.1.20", "127.0.0.1", "169.254.10.10", "10.0.0.5", "223.255.255.255", "240.0.0.1",
+                             "255.255.255.254", "0.0.0.1"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(parse_advertise_ipv4(text), ip(text));
     }
 }
 
 TEST(AdvertiseVariable, RefusesMalformedMulticastAndSpecialAddresses) {
-    for (const char *text : {"", "192.168.001.20", "192.168.1.20 ", "255.255.255.255", "0.0.0.0",
-                             "224.0.0.1", "239.255.255.255", "localhost", "192.168.1",
-                             "\xff\xfe"}) {
+    for (const char *text : {"", "192.168.001.20", "192.168.1.20 ", "255.255.255.255", "0.0.0.0", "224.0.0.1",
+                             "239.255.255.255", "localhost", "192.168.1", "\xff\xfe"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(parse_advertise_ipv4(text).has_value());
     }

@@ -29,16 +29,16 @@ TEST(Ipv4Text, ParsesCanonicalFormsAndPrintsThemBack) {
 TEST(Ipv4Text, RefusesEverythingButTheStrictForm) {
     const std::string_view refused[] = {
         "",
-        "192.168.001.20",     // leading zeros
+        "192.168.001.20",  // leading zeros
         "192.168.1.020",
         "00.1.1.1",
-        "192.168.1.20 ",      // trailing space
+        "192.168.1.20 ",  // trailing space
         " 192.168.1.20",
-        "192.168.1.256",      // out of range
-        "1234.1.1.1",         // four digits
+        "192.168.1.256",  // out of range
+        "1234.1.1.1",     // four digits
         "1.1.1.1000",
-        "192.168.1",          // three numbers
-        "1.2.3.4.5",          // five numbers
+        "192.168.1",  // three numbers
+        "1.2.3.4.5",  // five numbers
         "1..2.3",
         "1.2.3.",
         ".1.2.3",
@@ -49,7 +49,7 @@ TEST(Ipv4Text, RefusesEverythingButTheStrictForm) {
         "127.1",
         "1.2.3.4\n",
         std::string_view("1.2.3.4\0", 8),  // embedded NUL
-        "\xef\xbc\x91.2.3.4",               // fullwidth digit one
+        "\xef\xbc\x91.2.3.4",              // fullwidth digit one
     };
     for (std::string_view text : refused) {
         SCOPED_TRACE(std::string(text));

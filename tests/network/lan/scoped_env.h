@@ -13,8 +13,10 @@ public:
         if (const char *old = std::getenv(name)) saved_ = old;
     }
     ~ScopedEnv() {
-        if (saved_) setenv(name_.c_str(), saved_->c_str(), 1);
-        else unsetenv(name_.c_str());
+        if (saved_)
+            setenv(name_.c_str(), saved_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
     }
     ScopedEnv(const ScopedEnv &) = delete;
     ScopedEnv &operator=(const ScopedEnv &) = delete;

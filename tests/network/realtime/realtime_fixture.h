@@ -17,15 +17,12 @@ protected:
     void SetUp() override { ASSERT_EQ(talvex_realtime_stop(), 0); }
     void TearDown() override { talvex_realtime_stop(); }
 
-    static void start(int32_t input_lead, int32_t seat_count)
-    {
+    static void start(int32_t input_lead, int32_t seat_count) {
         ASSERT_EQ(talvex_realtime_start(1, 1, 1, input_lead, seat_count), 0);
     }
 
-    static void advance_to(int32_t tick)
-    {
-        while (talvex_realtime_current_tick() < tick)
-            ASSERT_EQ(talvex_realtime_advance(), 0);
+    static void advance_to(int32_t tick) {
+        while (talvex_realtime_current_tick() < tick) ASSERT_EQ(talvex_realtime_advance(), 0);
         ASSERT_EQ(talvex_realtime_current_tick(), tick);
     }
 
@@ -36,8 +33,7 @@ protected:
         bool operator==(const Control &) const = default;
     };
 
-    static Control control(int32_t seat)
-    {
+    static Control control(int32_t seat) {
         Control c;
         EXPECT_EQ(talvex_realtime_read_control(seat, &c.buttons, &c.x, &c.y), 0);
         return c;
@@ -54,10 +50,9 @@ struct SnapshotArgs {
     std::array<int32_t, 8> epoch{1, 1, 1, 1, 1, 1, 1, 1};
     std::array<int32_t, 8> connected{1, 1, 1, 1, 1, 1, 1, 1};
 
-    int32_t apply(int32_t revision, int32_t tick, int32_t count) const
-    {
-        return talvex_realtime_apply_snapshot(revision, tick, count, buttons.data(), x.data(), y.data(),
-                                              applied.data(), epoch.data(), connected.data());
+    int32_t apply(int32_t revision, int32_t tick, int32_t count) const {
+        return talvex_realtime_apply_snapshot(revision, tick, count, buttons.data(), x.data(), y.data(), applied.data(),
+                                              epoch.data(), connected.data());
     }
 };
 

@@ -8,8 +8,7 @@
 
 #include <variant>
 
-TEST_F(RealtimeTest, HashAttachesOnlyToTheLatestAdvance)
-{
+TEST_F(RealtimeTest, HashAttachesOnlyToTheLatestAdvance) {
     start(1, 2);
     EXPECT_EQ(talvex_realtime_record_hash(0, 1, 0), -1) << "an empty journal";
     advance_to(7);
@@ -32,8 +31,7 @@ TEST_F(RealtimeTest, HashAttachesOnlyToTheLatestAdvance)
     EXPECT_EQ(talvex_realtime_record_hash(10, 1, 0), -1) << "an event after the advance";
 }
 
-TEST(RealtimeJournal, HashHoldsBothHalvesAndTheControlWords)
-{
+TEST(RealtimeJournal, HashHoldsBothHalvesAndTheControlWords) {
     using namespace talvex::realtime;
     auto session = init_session(SessionSettings{1, 1, 1, 1, 2});
     RealtimeInput input;
@@ -55,8 +53,7 @@ TEST(RealtimeJournal, HashHoldsBothHalvesAndTheControlWords)
     EXPECT_EQ(advanced.state_hash, 0x0123456789ABCDEFull);
 }
 
-TEST_F(RealtimeTest, InterfaceHashIsHighTimesTwoTo32PlusLow)
-{
+TEST_F(RealtimeTest, InterfaceHashIsHighTimesTwoTo32PlusLow) {
     start(1, 1);
     advance_to(1);
     ASSERT_EQ(talvex_realtime_record_hash(1, 0x89ABCDEFu, 0x01234567u), 0);
@@ -69,8 +66,7 @@ TEST_F(RealtimeTest, InterfaceHashIsHighTimesTwoTo32PlusLow)
     EXPECT_EQ(advanced.state_hash, 0x0123456789ABCDEFull);
 }
 
-TEST_F(RealtimeTest, FullJournalDropsRecordsAndRefusesHashes)
-{
+TEST_F(RealtimeTest, FullJournalDropsRecordsAndRefusesHashes) {
     start(1, 1);
     advance_to(65536); /* one tick-advanced record per tick fills the journal */
     EXPECT_EQ(talvex_realtime_record_hash(65536, 1, 2), 0);

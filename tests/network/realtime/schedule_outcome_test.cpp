@@ -15,8 +15,7 @@ using namespace talvex::realtime;
 
 namespace {
 
-RealtimeInput input(int seat, uint32_t epoch, uint32_t sequence, uint64_t tick, uint16_t buttons = 0)
-{
+RealtimeInput input(int seat, uint32_t epoch, uint32_t sequence, uint64_t tick, uint16_t buttons = 0) {
     RealtimeInput in;
     in.seat = static_cast<uint8_t>(seat);
     in.epoch = epoch;
@@ -27,16 +26,13 @@ RealtimeInput input(int seat, uint32_t epoch, uint32_t sequence, uint64_t tick, 
 }
 
 /* Input lead 2, four seats, at tick 10. */
-std::unique_ptr<Session> session_at_tick_10()
-{
+std::unique_ptr<Session> session_at_tick_10() {
     auto session = init_session(SessionSettings{1, 1, 1, 2, 4});
-    while (session->tick < 10)
-        advance_tick(*session);
+    while (session->tick < 10) advance_tick(*session);
     return session;
 }
 
-void make_conflict(Session &session, const RealtimeInput &original)
-{
+void make_conflict(Session &session, const RealtimeInput &original) {
     ASSERT_EQ(schedule_input(session, original), ScheduleOutcome::scheduled);
     RealtimeInput other = original;
     other.buttons ^= 1;
@@ -50,14 +46,15 @@ struct OutcomeCase {
     ScheduleOutcome expected;
 };
 
-} // namespace
+}  // namespace
 
-TEST(ScheduleOutcome, EachRuleAndItsPrecedence)
-{
+TEST(ScheduleOutcome, EachRuleAndItsPrecedence) {
     const auto none = [](Session &) {};
     const auto need_resync = [](Session &s) { s.resync_required = true; };
     const auto disconnect_1 = [](Session &s) { change_seat_connection(s, 1, false); };
-    const auto pending_5 = [](Session &s) { ASSERT_EQ(schedule_input(s, input(0, 1, 5, 20)), ScheduleOutcome::scheduled); };
+    const auto pending_5 = [](Session &s) {
+        ASSERT_EQ(schedule_input(s, input(0, 1, 5, 20)), ScheduleOutcome::scheduled);
+    };
     const auto conflict_5 = [](Session &s) { make_conflict(s, input(0, 1, 5, 20)); };
     const auto applied_5 = [](Session &s) {
         ASSERT_EQ(schedule_input(s, input(0, 1, 5, 12)), ScheduleOutcome::scheduled);
@@ -69,8 +66,7 @@ TEST(ScheduleOutcome, EachRuleAndItsPrecedence)
             ASSERT_EQ(schedule_input(s, input(1, 1, seq, 20)), ScheduleOutcome::scheduled);
     };
     const auto fill_conflicts = [](Session &s) {
-        for (uint32_t seq = 1; seq <= 128; ++seq)
-            make_conflict(s, input(1, 1, seq, 20));
+        for (uint32_t seq = 1; seq <= 128; ++seq) make_conflict(s, input(1, 1, seq, 20));
     };
 
     const std::vector<OutcomeCase> cases = {
@@ -106,8 +102,7 @@ TEST(ScheduleOutcome, EachRuleAndItsPrecedence)
     }
 }
 
-TEST(ScheduleOutcome, OutOfOrderSequenceIsScheduledButMarked)
-{
+TEST(ScheduleOutcome, OutOfOrderSequenceIsScheduledButMarked) {
     auto session = session_at_tick_10();
     EXPECT_EQ(schedule_input(*session, input(0, 1, 5, 20)), ScheduleOutcome::scheduled);
     EXPECT_EQ(schedule_input(*session, input(0, 1, 3, 20)), ScheduleOutcome::scheduled_out_of_order);
@@ -118,19 +113,23 @@ TEST(ScheduleOutcome, OutOfOrderSequenceIsScheduledButMarked)
     EXPECT_EQ(session->pending_count, 3);
 }
 
-TEST(ScheduleOutcome, RanksOrderPayloadResultsAndResultsMatchTheInterface)
-{
+TEST(ScheduleOutcome, RanksOrderPayloadResultsAndResultsMatchTheInterface) {
     struct Row {
         ScheduleOutcome outcome;
         int rank;
         int32_t result;
     };
     const Row rows[] = {
-        {ScheduleOutcome::scheduled, 0, 0},         {ScheduleOutcome::scheduled_out_of_order, 10, 0},
-        {ScheduleOutcome::duplicate, 20, 1},        {ScheduleOutcome::too_far_ahead, 30, -9},
-        {ScheduleOutcome::late, 40, -8},            {ScheduleOutcome::stale, 50, -7},
-        {ScheduleOutcome::seat_disconnected, 60, -4}, {ScheduleOutcome::invalid, 70, -1},
-        {ScheduleOutcome::schedule_full, 80, -10},  {ScheduleOutcome::conflict, 90, -6},
+        {ScheduleOutcome::scheduled, 0, 0},
+        {ScheduleOutcome::scheduled_out_of_order, 10, 0},
+        {ScheduleOutcome::duplicate, 20, 1},
+        {ScheduleOutcome::too_far_ahead, 30, -9},
+        {ScheduleOutcome::late, 40, -8},
+        {ScheduleOutcome::stale, 50, -7},
+        {ScheduleOutcome::seat_disconnected, 60, -4},
+        {ScheduleOutcome::invalid, 70, -1},
+        {ScheduleOutcome::schedule_full, 80, -10},
+        {ScheduleOutcome::conflict, 90, -6},
         {ScheduleOutcome::resync_needed, 100, -5},
     };
     for (const Row &row : rows) {

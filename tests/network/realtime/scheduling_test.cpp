@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-TEST_F(RealtimeTest, AcceptsTicksFromTheLeadUpTo240Ahead)
-{
+TEST_F(RealtimeTest, AcceptsTicksFromTheLeadUpTo240Ahead) {
     start(2, 4);
     advance_to(10);
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 1, 11, 0, 0, 0), -8);
@@ -18,8 +17,7 @@ TEST_F(RealtimeTest, AcceptsTicksFromTheLeadUpTo240Ahead)
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 4, 251, 0, 0, 0), -9);
 }
 
-TEST_F(RealtimeTest, DuplicateThenLateThenStale)
-{
+TEST_F(RealtimeTest, DuplicateThenLateThenStale) {
     start(2, 4);
     advance_to(10);
     EXPECT_EQ(talvex_realtime_schedule(1, 1, 1, 12, 3, 4, 5), 0);
@@ -35,8 +33,7 @@ TEST_F(RealtimeTest, DuplicateThenLateThenStale)
     EXPECT_EQ(control(1), (Control{3, 4, 5}));
 }
 
-TEST_F(RealtimeTest, ConflictRemovesThePendingInputUntilTheSequenceIsApplied)
-{
+TEST_F(RealtimeTest, ConflictRemovesThePendingInputUntilTheSequenceIsApplied) {
     start(1, 2);
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 5, 20, 1, 0, 0), 0);
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 5, 20, 2, 0, 0), -6);
@@ -54,8 +51,7 @@ TEST_F(RealtimeTest, ConflictRemovesThePendingInputUntilTheSequenceIsApplied)
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 5, 30, 1, 0, 0), -7);
 }
 
-TEST_F(RealtimeTest, ConflictOnOneSeatLeavesOtherSeatsAlone)
-{
+TEST_F(RealtimeTest, ConflictOnOneSeatLeavesOtherSeatsAlone) {
     start(1, 2);
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 5, 20, 1, 0, 0), 0);
     EXPECT_EQ(talvex_realtime_schedule(1, 1, 5, 20, 9, 0, 0), 0);
@@ -67,8 +63,7 @@ TEST_F(RealtimeTest, ConflictOnOneSeatLeavesOtherSeatsAlone)
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 5, 30, 1, 0, 0), -6);
 }
 
-TEST_F(RealtimeTest, DueInputsApplyInSequenceOrderPerSeat)
-{
+TEST_F(RealtimeTest, DueInputsApplyInSequenceOrderPerSeat) {
     start(1, 3);
     /* Slot order is the reverse of sequence order for seat 2. */
     EXPECT_EQ(talvex_realtime_schedule(2, 1, 9, 5, 90, 9, -9), 0);
@@ -96,19 +91,16 @@ TEST_F(RealtimeTest, DueInputsApplyInSequenceOrderPerSeat)
     EXPECT_EQ(talvex_realtime_schedule(2, 1, 13, 20, 0, 0, 0), 0);
 }
 
-TEST_F(RealtimeTest, FullScheduleRefusesUntilASlotFrees)
-{
+TEST_F(RealtimeTest, FullScheduleRefusesUntilASlotFrees) {
     start(1, 2);
-    for (int32_t seq = 1; seq <= 128; ++seq)
-        ASSERT_EQ(talvex_realtime_schedule(0, 1, seq, 1 + seq % 3, 0, 0, 0), 0);
+    for (int32_t seq = 1; seq <= 128; ++seq) ASSERT_EQ(talvex_realtime_schedule(0, 1, seq, 1 + seq % 3, 0, 0, 0), 0);
     EXPECT_EQ(talvex_realtime_schedule(1, 1, 1, 5, 0, 0, 0), -10);
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 3, 1, 0, 0, 0), 1);
     advance_to(1);
     EXPECT_EQ(talvex_realtime_schedule(1, 1, 1, 5, 0, 0, 0), 0);
 }
 
-TEST_F(RealtimeTest, FullConflictListDemandsAResync)
-{
+TEST_F(RealtimeTest, FullConflictListDemandsAResync) {
     start(1, 2);
     for (int32_t seq = 1; seq <= 128; ++seq) {
         ASSERT_EQ(talvex_realtime_schedule(0, 1, seq, 50, 0, 0, 0), 0);
@@ -131,27 +123,23 @@ TEST_F(RealtimeTest, FullConflictListDemandsAResync)
     EXPECT_EQ(talvex_realtime_schedule(0, 2, 1, 50, 0, 0, 0), 0);
 }
 
-TEST_F(RealtimeTest, CallsFromManyThreadsAreSerialised)
-{
+TEST_F(RealtimeTest, CallsFromManyThreadsAreSerialised) {
     start(1, 8);
     std::vector<std::thread> threads;
     std::array<int, 8> refused{};
     for (int32_t seat = 0; seat < 8; ++seat) {
         threads.emplace_back([seat, &refused] {
             for (int32_t seq = 1; seq <= 16; ++seq) {
-                if (talvex_realtime_schedule(seat, 1, seq, 200, seat, 0, 0) != 0)
-                    ++refused[seat];
+                if (talvex_realtime_schedule(seat, 1, seq, 200, seat, 0, 0) != 0) ++refused[seat];
                 talvex_realtime_current_tick();
             }
         });
     }
-    for (std::thread &thread : threads)
-        thread.join();
+    for (std::thread &thread : threads) thread.join();
     EXPECT_EQ(refused, (std::array<int, 8>{})) << "an input was refused although 128 slots were free";
     /* Exactly 128 inputs are pending: the schedule is full. */
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 17, 200, 0, 0, 0), -10);
     advance_to(200);
-    for (int32_t seat = 0; seat < 8; ++seat)
-        EXPECT_EQ(control(seat), (Control{static_cast<uint32_t>(seat), 0, 0}));
+    for (int32_t seat = 0; seat < 8; ++seat) EXPECT_EQ(control(seat), (Control{static_cast<uint32_t>(seat), 0, 0}));
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 17, 201, 0, 0, 0), 0);
 }

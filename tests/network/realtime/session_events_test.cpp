@@ -6,8 +6,7 @@
 
 #include <climits>
 
-TEST_F(RealtimeTest, DisconnectAndReconnectStartNewEpochs)
-{
+TEST_F(RealtimeTest, DisconnectAndReconnectStartNewEpochs) {
     start(1, 4);
     EXPECT_EQ(talvex_realtime_schedule(2, 1, 1, 5, 4, 0, 0), 0);
     advance_to(5);
@@ -40,8 +39,7 @@ TEST_F(RealtimeTest, DisconnectAndReconnectStartNewEpochs)
     EXPECT_EQ(talvex_realtime_current_tick(), 10);
 }
 
-TEST_F(RealtimeTest, SeatChangeDropsOnlyThatSeatsConflicts)
-{
+TEST_F(RealtimeTest, SeatChangeDropsOnlyThatSeatsConflicts) {
     start(1, 2);
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 5, 20, 1, 0, 0), 0);
     EXPECT_EQ(talvex_realtime_schedule(0, 1, 5, 20, 2, 0, 0), -6);
@@ -52,8 +50,7 @@ TEST_F(RealtimeTest, SeatChangeDropsOnlyThatSeatsConflicts)
     EXPECT_EQ(talvex_realtime_schedule(1, 2, 5, 20, 1, 0, 0), 0);
 }
 
-TEST_F(RealtimeTest, SeatChangeChecksTheSeatBeforeItsEpoch)
-{
+TEST_F(RealtimeTest, SeatChangeChecksTheSeatBeforeItsEpoch) {
     start(1, 4);
     const int32_t seats[] = {4, 7, 8, 1000, INT_MAX};
     for (int32_t seat : seats) {
@@ -66,8 +63,7 @@ TEST_F(RealtimeTest, SeatChangeChecksTheSeatBeforeItsEpoch)
     EXPECT_EQ(talvex_realtime_current_epoch(3), 1);
 }
 
-TEST_F(RealtimeTest, ExhaustedEpochRefusesChangesWithoutEffect)
-{
+TEST_F(RealtimeTest, ExhaustedEpochRefusesChangesWithoutEffect) {
     start(1, 3);
     SnapshotArgs snap;
     snap.epoch[1] = INT_MAX;
@@ -88,8 +84,7 @@ TEST_F(RealtimeTest, ExhaustedEpochRefusesChangesWithoutEffect)
     EXPECT_EQ(talvex_realtime_current_epoch(2), 2);
 }
 
-TEST_F(RealtimeTest, SessionEventsEmptyTheScheduleAndStartNewEpochs)
-{
+TEST_F(RealtimeTest, SessionEventsEmptyTheScheduleAndStartNewEpochs) {
     struct Row {
         const char *name;
         int32_t (*post)(void);

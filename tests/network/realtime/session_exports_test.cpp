@@ -6,15 +6,14 @@
 
 #include <climits>
 
-TEST_F(RealtimeTest, StartChecksItsSettings)
-{
+TEST_F(RealtimeTest, StartChecksItsSettings) {
     struct Row {
         int32_t s1, s2, s3, lead, seats, expected;
     };
     const Row rows[] = {
-        {1, 1, 1, 1, 1, 0},       {1000, 1000, 1000, 240, 8, 0}, {1, 1, 1, 241, 4, -1}, {0, 1, 1, 1, 4, -1},
-        {1, 1001, 1, 1, 4, -1},   {1, 1, 0, 1, 4, -1},           {1, 1, 1, 0, 4, -1},   {1, 1, 1, 1, 9, -1},
-        {1, 1, 1, 1, 0, -1},      {1, 1, 1, 1, -1, -1},
+        {1, 1, 1, 1, 1, 0},     {1000, 1000, 1000, 240, 8, 0}, {1, 1, 1, 241, 4, -1}, {0, 1, 1, 1, 4, -1},
+        {1, 1001, 1, 1, 4, -1}, {1, 1, 0, 1, 4, -1},           {1, 1, 1, 0, 4, -1},   {1, 1, 1, 1, 9, -1},
+        {1, 1, 1, 1, 0, -1},    {1, 1, 1, 1, -1, -1},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(testing::Message() << r.s1 << "," << r.s2 << "," << r.s3 << "," << r.lead << "," << r.seats);
@@ -23,8 +22,7 @@ TEST_F(RealtimeTest, StartChecksItsSettings)
     }
 }
 
-TEST_F(RealtimeTest, SecondStartIsRefusedAndLeavesTheFirstSession)
-{
+TEST_F(RealtimeTest, SecondStartIsRefusedAndLeavesTheFirstSession) {
     start(2, 3);
     advance_to(4);
     EXPECT_EQ(talvex_realtime_start(1, 1, 1, 1, 8), -3);
@@ -43,8 +41,7 @@ TEST_F(RealtimeTest, SecondStartIsRefusedAndLeavesTheFirstSession)
     EXPECT_EQ(talvex_realtime_current_tick(), 0);
 }
 
-TEST_F(RealtimeTest, EveryFunctionWithoutASession)
-{
+TEST_F(RealtimeTest, EveryFunctionWithoutASession) {
     uint32_t buttons = 0;
     int32_t x = 0, y = 0;
     const SnapshotArgs snap;
@@ -74,16 +71,15 @@ TEST_F(RealtimeTest, EveryFunctionWithoutASession)
     EXPECT_EQ(snap.apply(0, 0, 1), -1);
 }
 
-TEST_F(RealtimeTest, ScheduleChecksItsArgumentsBeforeTheSession)
-{
+TEST_F(RealtimeTest, ScheduleChecksItsArgumentsBeforeTheSession) {
     start(1, 8);
     struct Row {
         int32_t seat, epoch, sequence, tick, buttons, x, y;
     };
     const Row bad[] = {
-        {-1, 1, 1, 5, 0, 0, 0},  {8, 1, 1, 5, 0, 0, 0},     {0, 0, 1, 5, 0, 0, 0},   {0, 1, 0, 5, 0, 0, 0},
-        {0, 1, 1, -1, 0, 0, 0},  {0, 1, 1, 5, -1, 0, 0},    {0, 1, 1, 5, 65536, 0, 0}, {0, 1, 1, 5, 0, -129, 0},
-        {0, 1, 1, 5, 0, 128, 0}, {0, 1, 1, 5, 0, 0, -129},  {0, 1, 1, 5, 0, 0, 128},
+        {-1, 1, 1, 5, 0, 0, 0},  {8, 1, 1, 5, 0, 0, 0},    {0, 0, 1, 5, 0, 0, 0},     {0, 1, 0, 5, 0, 0, 0},
+        {0, 1, 1, -1, 0, 0, 0},  {0, 1, 1, 5, -1, 0, 0},   {0, 1, 1, 5, 65536, 0, 0}, {0, 1, 1, 5, 0, -129, 0},
+        {0, 1, 1, 5, 0, 128, 0}, {0, 1, 1, 5, 0, 0, -129}, {0, 1, 1, 5, 0, 0, 128},
     };
     for (const Row &r : bad)
         EXPECT_EQ(talvex_realtime_schedule(r.seat, r.epoch, r.sequence, r.tick, r.buttons, r.x, r.y), -1);
@@ -92,8 +88,7 @@ TEST_F(RealtimeTest, ScheduleChecksItsArgumentsBeforeTheSession)
     EXPECT_EQ(control(7), (Control{65535, -128, 127}));
 }
 
-TEST_F(RealtimeTest, SeatQueriesStopAtTheSeatCount)
-{
+TEST_F(RealtimeTest, SeatQueriesStopAtTheSeatCount) {
     start(1, 3);
     uint32_t buttons = 9;
     int32_t x = 9, y = 9;

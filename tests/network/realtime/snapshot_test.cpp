@@ -11,19 +11,16 @@ namespace {
 
 /* Four seats at tick 5; seat 0 has sequence 3 pending for tick 8 and seat
  * 1 has been disconnected and reconnected (epoch 3). */
-void prepare_session()
-{
+void prepare_session() {
     ASSERT_EQ(talvex_realtime_start(1, 1, 1, 1, 4), 0);
-    for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(talvex_realtime_advance(), 0);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(talvex_realtime_advance(), 0);
     ASSERT_EQ(talvex_realtime_schedule(0, 1, 3, 8, 1, 0, 0), 0);
     ASSERT_EQ(talvex_realtime_disconnect(1), 0);
     ASSERT_EQ(talvex_realtime_reconnect(1), 0);
 }
 
 /* A snapshot the prepared session accepts. */
-SnapshotArgs acceptable_snapshot()
-{
+SnapshotArgs acceptable_snapshot() {
     SnapshotArgs snap;
     snap.epoch = {1, 3, 1, 1, 1, 1, 1, 1};
     snap.applied = {3, 0, 0, 0, 0, 0, 0, 0};
@@ -31,10 +28,9 @@ SnapshotArgs acceptable_snapshot()
     return snap;
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(RealtimeTest, SnapshotRefusals)
-{
+TEST_F(RealtimeTest, SnapshotRefusals) {
     struct Row {
         const char *name;
         std::function<void(SnapshotArgs &)> change;
@@ -54,9 +50,21 @@ TEST_F(RealtimeTest, SnapshotRefusals)
         {"negative applied sequence", [](SnapshotArgs &s) { s.applied[2] = -1; }},
         {"negative epoch", [](SnapshotArgs &s) { s.epoch[2] = -1; }},
         {"connected 2", [](SnapshotArgs &s) { s.connected[2] = 2; }},
-        {"disconnected seat with buttons", [](SnapshotArgs &s) { s.connected[3] = 0; s.buttons[3] = 1; }},
-        {"disconnected seat with x", [](SnapshotArgs &s) { s.connected[3] = 0; s.x[3] = -1; }},
-        {"disconnected seat with an applied sequence", [](SnapshotArgs &s) { s.connected[3] = 0; s.applied[3] = 1; }},
+        {"disconnected seat with buttons",
+         [](SnapshotArgs &s) {
+             s.connected[3] = 0;
+             s.buttons[3] = 1;
+         }},
+        {"disconnected seat with x",
+         [](SnapshotArgs &s) {
+             s.connected[3] = 0;
+             s.x[3] = -1;
+         }},
+        {"disconnected seat with an applied sequence",
+         [](SnapshotArgs &s) {
+             s.connected[3] = 0;
+             s.applied[3] = 1;
+         }},
         {"epoch goes back", [](SnapshotArgs &s) { s.epoch[1] = 2; }},
         {"same epoch, scheduled input not covered", [](SnapshotArgs &s) { s.applied[0] = 2; }},
         {"rewind keeping an epoch", [](SnapshotArgs &s) { s.epoch = {2, 4, 2, 1, 1, 1, 1, 1}; }, 1, 4},
@@ -76,8 +84,7 @@ TEST_F(RealtimeTest, SnapshotRefusals)
     }
 }
 
-TEST_F(RealtimeTest, SnapshotNeedsNonNullArraysAndAFreshRevision)
-{
+TEST_F(RealtimeTest, SnapshotNeedsNonNullArraysAndAFreshRevision) {
     prepare_session();
     const SnapshotArgs s = acceptable_snapshot();
     const int32_t *i = s.x.data();
@@ -92,8 +99,7 @@ TEST_F(RealtimeTest, SnapshotNeedsNonNullArraysAndAFreshRevision)
     EXPECT_EQ(s.apply(4, 5, 4), 0);
 }
 
-TEST_F(RealtimeTest, SnapshotReplacesTheSchedulerState)
-{
+TEST_F(RealtimeTest, SnapshotReplacesTheSchedulerState) {
     prepare_session();
     ASSERT_EQ(talvex_realtime_schedule(2, 1, 1, 6, 0, 0, 0), 0);
     ASSERT_EQ(talvex_realtime_schedule(2, 1, 1, 6, 1, 0, 0), -6);
@@ -124,8 +130,7 @@ TEST_F(RealtimeTest, SnapshotReplacesTheSchedulerState)
     EXPECT_EQ(talvex_realtime_schedule(3, 3, 1, 12, 0, 0, 0), 0);
 }
 
-TEST_F(RealtimeTest, SnapshotClearsAResync)
-{
+TEST_F(RealtimeTest, SnapshotClearsAResync) {
     start(1, 1);
     for (int32_t seq = 1; seq <= 128; ++seq) {
         ASSERT_EQ(talvex_realtime_schedule(0, 1, seq, 50, 0, 0, 0), 0);
@@ -143,8 +148,7 @@ TEST_F(RealtimeTest, SnapshotClearsAResync)
     EXPECT_EQ(talvex_realtime_schedule(0, 2, 1, 50, 0, 0, 0), 0);
 }
 
-TEST_F(RealtimeTest, TickStopsAtTheLargestSignedValue)
-{
+TEST_F(RealtimeTest, TickStopsAtTheLargestSignedValue) {
     start(1, 2);
     SnapshotArgs snap;
     ASSERT_EQ(snap.apply(1, INT_MAX - 1, 2), 0);

@@ -45,7 +45,9 @@ inline std::vector<uint8_t> make_bundle(const std::vector<RawEntry> &entries) {
     return out;
 }
 
-inline std::vector<uint8_t> bytes_of(const std::string &text) { return {text.begin(), text.end()}; }
+inline std::vector<uint8_t> bytes_of(const std::string &text) {
+    return {text.begin(), text.end()};
+}
 
 }  // namespace talvex::test
 

@@ -52,9 +52,9 @@ public:
         bool peer_closed = false;
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd p{fd_, POLLIN, 0};
-            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            deadline - std::chrono::steady_clock::now())
-                                            .count());
+            int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                    .count());
             if (poll(&p, 1, left > 0 ? left : 0) <= 0) break;
             char buffer[4096];
             ssize_t n = recv(fd_, buffer, sizeof buffer, 0);

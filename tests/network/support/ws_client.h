@@ -45,8 +45,8 @@ public:
         size_t end = answer.find("\r\n\r\n") + 4;
         pending_.assign(answer.begin() + static_cast<long>(end), answer.end());
         answer.resize(end);
-        if (answer.rfind("HTTP/1.1 101", 0) != 0) answer += std::string(pending_.begin(), pending_.end()) +
-                                                           tcp_.read_to_end(std::chrono::seconds(5));
+        if (answer.rfind("HTTP/1.1 101", 0) != 0)
+            answer += std::string(pending_.begin(), pending_.end()) + tcp_.read_to_end(std::chrono::seconds(5));
         return answer;
     }
 
@@ -78,7 +78,8 @@ public:
                     return event;
                 }
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return {};
             std::string more = read_some(left);
             if (more.empty()) return {};
