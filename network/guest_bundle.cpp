@@ -1,5 +1,6 @@
 #include "guest_bundle.h"
 
+#include "text/head_text.h"
 #include "text/utf8.h"
 
 namespace talvex::net {
@@ -50,21 +51,20 @@ const char *bundle_error_name(BundleError error) {
     return "unknown";
 }
 
+bool path_segments_are_proper(std::string_view path) {
+    for (std::string_view piece : split_at(path, '/')) {
+        if (piece.empty() || piece == "." || piece == "..") return false;
+    }
+    return true;
+}
+
 bool bundle_path_is_valid(const std::string &path) {
     if (path.empty() || path.size() > kBundleMaxPathLength) return false;
     if (path.front() == '/') return false;
     for (unsigned char c : path) {
         if (c >= 0x80 || c == '\\') return false;
     }
-    size_t start = 0;
-    while (true) {
-        size_t slash = path.find('/', start);
-        size_t end = slash == std::string::npos ? path.size() : slash;
-        std::string_view piece(path.data() + start, end - start);
-        if (piece.empty() || piece == "." || piece == "..") return false;
-        if (slash == std::string::npos) return true;
-        start = slash + 1;
-    }
+    return path_segments_are_proper(path);
 }
 
 BundleResult parse_guest_bundle(const uint8_t *bytes, size_t length) {

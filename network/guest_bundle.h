@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -50,9 +51,12 @@ struct BundleEntry {
 
 // Path -> entry, in ascending byte order of the paths. Never changes after
 // the room server starts, so connection threads read it without a lock.
-using PathMap = std::map<std::string, BundleEntry>;
+using PathMap = std::map<std::string, BundleEntry, std::less<>>;  // looked up by string_view too
 
 using BundleResult = std::variant<PathMap, BundleError>;
+
+// True when no piece between slashes is empty, "." or "..".
+bool path_segments_are_proper(std::string_view path);
 
 // A name relative to the site root: 1..128 ASCII bytes, not starting with
 // "/", no backslash, and no empty, "." or ".." piece between slashes.

@@ -1,5 +1,7 @@
 #include "join_texts.h"
 
+#include "text/hex.h"
+
 #include <cstring>
 
 #include "lan/ipv4.h"
@@ -16,7 +18,6 @@ std::string format_join_card(uint32_t address, uint16_t port) {
 }
 
 std::string format_join_link(uint32_t address, uint16_t port, std::span<const uint8_t> secret) {
-    static const char kHex[] = "0123456789abcdef";
     std::string card = format_join_card(address, port);
 
     // Sized once so that no reallocation leaves a stray copy of the
@@ -25,10 +26,7 @@ std::string format_join_link(uint32_t address, uint16_t port, std::span<const ui
     link.reserve(card.size() + 8 + secret.size() * 2);
     link += card;
     link += "#secret=";
-    for (uint8_t byte : secret) {
-        link += kHex[byte >> 4];
-        link += kHex[byte & 0x0F];
-    }
+    append_lower_hex(link, secret);
     return link;
 }
 

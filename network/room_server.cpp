@@ -68,14 +68,18 @@ StartResult start_room_server(HostConfig config) {
     return result;
 }
 
-StartResult start_loopback_host(uint16_t port, PathMap bundle) {
+HostConfig make_host_config(uint16_t port, uint32_t bind_address, PathMap bundle) {
     HostConfig config;
     config.room_secret.resize(kDefaultRoomSecret);
     fill_random(config.room_secret.data(), config.room_secret.size());
     config.bundle = std::move(bundle);
     config.port = port;
-    config.bind_address = 0x7F000001;  // 127.0.0.1
-    return start_room_server(std::move(config));
+    config.bind_address = bind_address;
+    return config;
+}
+
+StartResult start_loopback_host(uint16_t port, PathMap bundle) {
+    return start_room_server(make_host_config(port, kLoopbackAddress, std::move(bundle)));
 }
 
 void stop_room_server(HostRecord &host) {

@@ -114,6 +114,12 @@ struct StartResult {
 
 StartResult start_room_server(HostConfig config);
 
+inline constexpr uint32_t kLoopbackAddress = 0x7F000001;  // 127.0.0.1
+
+// The config both C start functions give: a fresh 32-byte room secret, no
+// allowed origin, 8 connections, a 1 MiB budget.
+HostConfig make_host_config(uint16_t port, uint32_t bind_address, PathMap bundle);
+
 // Builds the config of a loopback room (fresh 32-byte secret, no allowed
 // origin, 8 connections, 1 MiB budget, 127.0.0.1) and starts it.
 StartResult start_loopback_host(uint16_t port, PathMap bundle);

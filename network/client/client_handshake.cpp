@@ -1,7 +1,8 @@
 #include "client/client_handshake.h"
 
 #include "connection/websocket_handshake.h"
-#include "text/lossy_text.h"
+#include "text/head_text.h"
+#include "text/hex.h"
 
 namespace talvex::net {
 
@@ -36,29 +37,17 @@ std::optional<int> parse_status_line(std::string_view line) {
 }
 
 bool lists_token(std::string_view value, std::string_view token) {
-    while (true) {
-        size_t comma = value.find(',');
-        if (equals_ignoring_ascii_case(trim_http_space(value.substr(0, comma)), token)) return true;
-        if (comma == std::string_view::npos) return false;
-        value.remove_prefix(comma + 1);
+    for (std::string_view piece : split_at(value, ',')) {
+        if (equals_ignoring_ascii_case(trim_http_space(piece), token)) return true;
     }
-}
-
-std::string lower_hex_of(const ClientCredential &credential) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t b : credential) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 0x0F]);
-    }
-    return text;
+    return false;
 }
 
 }  // namespace
 
 std::string client_protocol_list(std::string_view secret_text, const ClientCredential &credential) {
     return std::string(kClientProtocolToken) + ", " + std::string(secret_text) + ", " + kClientResumePrefix +
-           lower_hex_of(credential);
+           lower_hex(credential);
 }
 
 std::optional<std::string> build_opening_request(std::string_view authority, std::string_view secret_text,

@@ -64,23 +64,4 @@ bool wait_writable(const Socket &socket, int wait_ms) {
     return wait_for(socket, POLLOUT, wait_ms);
 }
 
-IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity) {
-    while (true) {
-        ssize_t got = recv(socket.fd(), buffer, capacity, MSG_DONTWAIT);
-        if (got > 0) return {IoStatus::done, static_cast<size_t>(got)};
-        if (got == 0) return {IoStatus::closed, 0};
-        if (errno == EINTR) continue;
-        return {is_would_block(errno) ? IoStatus::would_block : IoStatus::failed, 0};
-    }
-}
-
-IoResult send_now(const Socket &socket, const uint8_t *data, size_t length) {
-    while (true) {
-        ssize_t sent = send(socket.fd(), data, length, MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (sent >= 0) return {IoStatus::done, static_cast<size_t>(sent)};
-        if (errno == EINTR) continue;
-        return {is_would_block(errno) ? IoStatus::would_block : IoStatus::failed, 0};
-    }
-}
-
 }  // namespace talvex::net

@@ -1,6 +1,6 @@
 // The socket calls the native client needs beyond the room server's seam
 // (platform/socket.h): a non-blocking connect watched step by step, and
-// reads and writes that never wait.
+// waits for a socket to become readable or writable.
 #ifndef TALVEX_NETWORK_CLIENT_CLIENT_SOCKET_H
 #define TALVEX_NETWORK_CLIENT_CLIENT_SOCKET_H
 
@@ -30,18 +30,6 @@ ConnectProgress check_connect(const Socket &socket, int wait_ms);
 // will report.
 bool wait_readable(const Socket &socket, int wait_ms);
 bool wait_writable(const Socket &socket, int wait_ms);
-
-enum class IoStatus { done, would_block, closed, failed };
-
-struct IoResult {
-    IoStatus status;
-    size_t length;  // bytes moved when done
-};
-
-// One non-blocking receive; `closed` when the peer ended the stream.
-IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity);
-// One non-blocking send (never raises SIGPIPE); may move fewer bytes.
-IoResult send_now(const Socket &socket, const uint8_t *data, size_t length);
 
 }  // namespace talvex::net
 

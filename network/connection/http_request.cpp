@@ -5,29 +5,13 @@
 #include <vector>
 
 #include "crypto/sha256.h"
-#include "text/lossy_text.h"
+#include "text/head_text.h"
 
 namespace talvex::net {
 
 namespace {
 
 constexpr size_t kHashDigits = 64;
-
-// The head's lines: split at LF, one CR before the LF dropped.
-std::vector<std::string_view> head_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t lf = text.find('\n', start);
-        size_t end = lf == std::string_view::npos ? text.size() : lf;
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (lf == std::string_view::npos) break;
-        start = lf + 1;
-    }
-    return lines;
-}
 
 bool is_lower_hex_digest(std::string_view value) {
     if (value.size() != kHashDigits) return false;
@@ -47,26 +31,16 @@ std::optional<std::string_view> name_of_path(std::string_view path, bool &index_
     }
     if (path.size() == 1 || path.front() != '/') return std::nullopt;
     std::string_view name = path.substr(1);
-    if (name.find('/') != std::string_view::npos) {
-        size_t start = 0;
-        while (true) {
-            size_t slash = name.find('/', start);
-            std::string_view piece = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
-            if (piece.empty() || piece == "." || piece == "..") return std::nullopt;
-            if (slash == std::string_view::npos) break;
-            start = slash + 1;
-        }
-    }
+    // A name without "/" is looked up as it is (even ".."): bundle paths
+    // never hold such a name, so it is simply not found.
+    if (name.find('/') != std::string_view::npos && !path_segments_are_proper(name)) return std::nullopt;
     return name;
 }
 
 // Walks the query's pieces. Returns false for "not found"; `hash` gets the
 // one hash piece, when there is one.
 bool check_query(std::string_view query, bool index_request, std::optional<std::string_view> &hash) {
-    size_t start = 0;
-    while (true) {
-        size_t amp = query.find('&', start);
-        std::string_view piece = query.substr(start, amp == std::string_view::npos ? query.npos : amp - start);
+    for (std::string_view piece : split_at(query, '&')) {
         if (piece.empty()) return false;
         size_t eq = piece.find('=');
         if (eq != std::string_view::npos && piece.substr(0, eq) == "hash") {
@@ -76,9 +50,8 @@ bool check_query(std::string_view query, bool index_request, std::optional<std::
         } else if (!index_request) {
             return false;
         }
-        if (amp == std::string_view::npos) return true;
-        start = amp + 1;
     }
+    return true;
 }
 
 }  // namespace
@@ -94,11 +67,7 @@ std::optional<size_t> find_head_end(const uint8_t *bytes, size_t length) {
 RequestHead parse_request_head(const uint8_t *bytes, size_t length) {
     RequestHead head;
     head.text = decode_utf8_lossy(bytes, length);
-    std::string_view text(head.text);
-    size_t lf = text.find('\n');
-    std::string_view request_line = text.substr(0, lf);
-    if (!request_line.empty() && request_line.back() == '\r') request_line.remove_suffix(1);
-    std::vector<std::string_view> words = split_at_white_space(request_line);
+    std::vector<std::string_view> words = split_at_white_space(head_lines(head.text).front());
     if (words.size() > 0) head.method = std::string(words[0]);
     if (words.size() > 1) head.target = std::string(words[1]);
     return head;
@@ -109,15 +78,8 @@ bool asks_for_websocket_upgrade(const std::string &head_text) {
         size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
         if (!equals_ignoring_ascii_case(trim_white_space(line.substr(0, colon)), "upgrade")) continue;
-        std::string_view values = line.substr(colon + 1);
-        size_t start = 0;
-        while (true) {
-            size_t comma = values.find(',', start);
-            std::string_view piece =
-                values.substr(start, comma == std::string_view::npos ? values.npos : comma - start);
+        for (std::string_view piece : split_at(line.substr(colon + 1), ',')) {
             if (equals_ignoring_ascii_case(trim_white_space(piece), "websocket")) return true;
-            if (comma == std::string_view::npos) break;
-            start = comma + 1;
         }
     }
     return false;
@@ -130,7 +92,7 @@ const BundleEntry *resolve_target(const std::string &target, const PathMap &file
     bool index_request;
     std::optional<std::string_view> name = name_of_path(path, index_request);
     if (!name) return nullptr;
-    auto found = files.find(std::string(*name));
+    auto found = files.find(*name);
     if (found == files.end()) return nullptr;
     const BundleEntry &entry = found->second;
     if (question == std::string_view::npos) return &entry;

@@ -4,7 +4,8 @@
 
 #include "connection/resume_table.h"
 #include "connection/websocket_handshake.h"
-#include "text/lossy_text.h"
+#include "text/head_text.h"
+#include "text/hex.h"
 
 namespace talvex::net {
 
@@ -21,15 +22,9 @@ bool is_visible_ascii(std::string_view text) {
 
 // Splits at every comma; pieces are trimmed and empty ones kept.
 std::vector<std::string_view> comma_pieces(std::string_view value) {
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    while (true) {
-        size_t comma = value.find(',', start);
-        std::string_view piece = value.substr(start, comma == std::string_view::npos ? value.npos : comma - start);
-        pieces.push_back(trim_white_space(piece));
-        if (comma == std::string_view::npos) return pieces;
-        start = comma + 1;
-    }
+    std::vector<std::string_view> pieces = split_at(value, ',');
+    for (std::string_view &piece : pieces) piece = trim_white_space(piece);
+    return pieces;
 }
 
 bool header_names_token(const UpgradeRequest &request, std::string_view name, std::string_view token) {
@@ -128,21 +123,13 @@ const std::string *UpgradeRequest::header(std::string_view name) const {
 UpgradeRequest parse_upgrade_request(const uint8_t *head, size_t length) {
     UpgradeRequest request;
     std::string text = decode_utf8_lossy(head, length);
-    std::string_view rest(text);
-    bool first = true;
-    while (!rest.empty()) {
-        size_t lf = rest.find('\n');
-        std::string_view line = rest.substr(0, lf);
-        rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (first) {
-            std::vector<std::string_view> words = split_at_white_space(line);
-            if (words.size() > 0) request.method = words[0];
-            if (words.size() > 1) request.target = words[1];
-            if (words.size() > 2) request.version = words[2];
-            first = false;
-            continue;
-        }
+    std::vector<std::string_view> lines = head_lines(text);
+    std::vector<std::string_view> words = split_at_white_space(lines.front());
+    if (words.size() > 0) request.method = words[0];
+    if (words.size() > 1) request.target = words[1];
+    if (words.size() > 2) request.version = words[2];
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
         size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
         request.headers.emplace_back(std::string(trim_white_space(line.substr(0, colon))),
@@ -159,17 +146,6 @@ bool meets_websocket_rules(const UpgradeRequest &request) {
     if (version == nullptr || *version != "13") return false;
     const std::string *key = request.header("Sec-WebSocket-Key");
     return key != nullptr && ws::is_valid_client_key(*key);
-}
-
-std::string lower_hex(const std::vector<uint8_t> &bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 0x0F]);
-    }
-    return text;
 }
 
 bool origin_matches_host(const UpgradeRequest &request, const std::string &origin) {

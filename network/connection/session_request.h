@@ -35,9 +35,6 @@ UpgradeRequest parse_upgrade_request(const uint8_t *head, size_t length);
 // Upgrade, Upgrade: websocket, version 13 and a well-formed key.
 bool meets_websocket_rules(const UpgradeRequest &request);
 
-// Two lowercase hexadecimal digits per byte, high digit first.
-std::string lower_hex(const std::vector<uint8_t> &bytes);
-
 bool origin_matches_host(const UpgradeRequest &request, const std::string &origin);
 
 enum class SessionCheck { accepted, rejected, unavailable };

@@ -95,10 +95,10 @@ Read read_once(Session &session, std::vector<uint8_t> &buffer) {
     pollfd waits[2] = {{session.socket.fd(), POLLIN, 0}, {session.outbox->wake_fd(), POLLIN, 0}};
     int ready = poll(waits, 2, kConnectionReadTimeoutMs);
     if (ready <= 0 || (waits[0].revents == 0)) return Read::go_on;
-    ssize_t got = recv(session.socket.fd(), buffer.data(), buffer.size(), MSG_DONTWAIT);
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return Read::go_on;
-    if (got <= 0) return Read::end;
-    return handle_bytes(session, std::span<const uint8_t>(buffer.data(), static_cast<size_t>(got)));
+    IoResult got = receive_now(session.socket, buffer.data(), buffer.size());
+    if (got.status == IoStatus::would_block) return Read::go_on;
+    if (got.status != IoStatus::done) return Read::end;
+    return handle_bytes(session, std::span<const uint8_t>(buffer.data(), got.length));
 }
 
 void register_session(Session &session) {

@@ -7,7 +7,6 @@
 #include "guest_bundle.h"
 #include "join_texts.h"
 #include "platform/fault.h"
-#include "platform/random.h"
 #include "room_server.h"
 #include "supervision.h"
 #include "talvex_network.h"
@@ -29,18 +28,7 @@ TalvexNetworkHost *start_host(uint16_t port, uint32_t ipv4, const uint8_t *bundl
     return guard_interface([&]() -> TalvexNetworkHost * {
         BundleResult parsed = parse_guest_bundle(bundle, bundle_len);
         if (!std::holds_alternative<PathMap>(parsed)) return nullptr;
-        StartResult started;
-        if (ipv4 == 0x7F000001) {
-            started = start_loopback_host(port, std::move(std::get<PathMap>(parsed)));
-        } else {
-            HostConfig config;
-            config.room_secret.resize(kDefaultRoomSecret);
-            fill_random(config.room_secret.data(), config.room_secret.size());
-            config.bundle = std::move(std::get<PathMap>(parsed));
-            config.port = port;
-            config.bind_address = ipv4;
-            started = start_room_server(std::move(config));
-        }
+        StartResult started = start_room_server(make_host_config(port, ipv4, std::move(std::get<PathMap>(parsed))));
         if (!started.host) return nullptr;
         *out_port = started.host->local_port;
         return new TalvexNetworkHost{std::move(started.host)};
@@ -63,7 +51,7 @@ extern "C" {
 
 TALVEX_NETWORK_API TalvexNetworkHost *talvex_network_host_start(uint16_t port, const uint8_t *bundle, size_t bundle_len,
                                                                 uint16_t *out_port) {
-    return start_host(port, 0x7F000001, bundle, bundle_len, out_port);
+    return start_host(port, kLoopbackAddress, bundle, bundle_len, out_port);
 }
 
 TALVEX_NETWORK_API TalvexNetworkHost *talvex_network_host_start_bind(uint16_t port, uint32_t ipv4,

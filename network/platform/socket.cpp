@@ -157,6 +157,25 @@ bool read_exact(const Socket &socket, uint8_t *buffer, size_t length) {
     return true;
 }
 
+IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity) {
+    while (true) {
+        ssize_t got = recv(socket.fd(), buffer, capacity, MSG_DONTWAIT);
+        if (got > 0) return {IoStatus::done, static_cast<size_t>(got)};
+        if (got == 0) return {IoStatus::closed, 0};
+        if (errno == EINTR) continue;
+        return {errno == EAGAIN || errno == EWOULDBLOCK ? IoStatus::would_block : IoStatus::failed, 0};
+    }
+}
+
+IoResult send_now(const Socket &socket, const uint8_t *data, size_t length) {
+    while (true) {
+        ssize_t sent = send(socket.fd(), data, length, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent >= 0) return {IoStatus::done, static_cast<size_t>(sent)};
+        if (errno == EINTR) continue;
+        return {errno == EAGAIN || errno == EWOULDBLOCK ? IoStatus::would_block : IoStatus::failed, 0};
+    }
+}
+
 bool write_all(const Socket &socket, const uint8_t *data, size_t length, const std::atomic<bool> &stop) {
     size_t done = 0;
     while (done < length) {

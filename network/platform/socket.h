@@ -76,6 +76,18 @@ ReadResult read_some(const Socket &socket, uint8_t *buffer, size_t capacity);
 // Reads exactly `length` bytes, repeating interrupted and timed-out reads.
 bool read_exact(const Socket &socket, uint8_t *buffer, size_t length);
 
+enum class IoStatus { done, would_block, closed, failed };
+
+struct IoResult {
+    IoStatus status;
+    size_t length;  // bytes moved when done
+};
+
+// One receive that never waits; `closed` when the peer ended the stream.
+IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity);
+// One send that never waits (and never raises SIGPIPE); may move fewer bytes.
+IoResult send_now(const Socket &socket, const uint8_t *data, size_t length);
+
 // Writes the whole buffer. Never raises SIGPIPE. A peer that stops reading
 // cannot hold the caller: each stalled send times out and the write gives up
 // once `stop` is set. Returns false when the write failed or was abandoned.

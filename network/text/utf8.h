@@ -6,7 +6,12 @@
 
 namespace talvex::net {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+// Length of the valid UTF-8 character that begins at `bytes` (with `left`
+// bytes available), or 0 when none begins there. Strict: no overlong forms,
+// no surrogates, nothing above U+10FFFF. `prefix` gets the length of the
+// longest run that could still have begun a valid character (at least 1).
+size_t utf8_sequence_length(const uint8_t *bytes, size_t left, size_t &prefix);
+
 bool is_valid_utf8(const uint8_t *bytes, size_t length);
 
 }  // namespace talvex::net

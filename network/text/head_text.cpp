@@ -1,41 +1,12 @@
-#include "text/lossy_text.h"
+#include "text/head_text.h"
+
+#include "text/utf8.h"
 
 namespace talvex::net {
 
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";
-
-// Length of the valid UTF-8 character at `p`, or 0 when none begins there;
-// `prefix` gets the length of the longest run that could still have begun one.
-size_t valid_char_length(const uint8_t *p, size_t left, size_t &prefix) {
-    uint8_t lead = p[0];
-    prefix = 1;
-    if (lead < 0x80) return 1;
-    size_t extra;
-    uint8_t low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    for (size_t k = 1; k <= extra; ++k) {
-        if (k >= left) return 0;
-        uint8_t b = p[k];
-        bool ok = k == 1 ? (b >= low && b <= high) : (b & 0xC0) == 0x80;
-        if (!ok) return 0;
-        prefix = k + 1;
-    }
-    return extra + 1;
-}
 
 // Decodes the code point of the character at text[i] and its length. The
 // text is expected to be valid UTF-8; a broken sequence counts as one byte
@@ -81,7 +52,7 @@ std::string decode_utf8_lossy(const uint8_t *bytes, size_t length) {
     size_t i = 0;
     while (i < length) {
         size_t prefix;
-        size_t n = valid_char_length(bytes + i, length - i, prefix);
+        size_t n = utf8_sequence_length(bytes + i, length - i, prefix);
         if (n == 0) {
             text += kReplacement;
             i += prefix;
@@ -127,6 +98,28 @@ std::string_view trim_white_space(std::string_view text) {
         i += length;
     }
     return seen ? text.substr(start, end - start) : std::string_view();
+}
+
+std::vector<std::string_view> split_at(std::string_view text, char delimiter) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (true) {
+        size_t found = text.find(delimiter, start);
+        if (found == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, found - start));
+        start = found + 1;
+    }
+}
+
+std::vector<std::string_view> head_lines(std::string_view text) {
+    std::vector<std::string_view> lines = split_at(text, '\n');
+    for (std::string_view &line : lines) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    }
+    return lines;
 }
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
