@@ -1,21 +1,23 @@
-// Entry of the game program. For now it only fills the key store the way
-// start-up does (reset, the guest's registration entry, the host buffers)
-// and empties it again; the runtime's frame loop takes over from here.
-#include <cstdio>
+// Process entry of the game program: hands the command line and the linked
+// guest program to the runtime.
+#define SDL_MAIN_HANDLED
+#include <SDL3/SDL.h>
+#include <SDL3/SDL_main.h>
 
-#include "guest/core/registration.h"
-#include "runtime/host_buffers.h"
-#include "runtime/key_store.h"
+#include "guest/core/guest_entries.h"
+#include "guest/snapshot/state_snapshot.h"
+#include "runtime/replay/replay_session.h"
+#include "runtime/runtime_main.h"
 
-int main() {
-    aot_reset();
-    aot_register_guest_state();
-    if (!aot_bindings_complete()) {
-        fputs("Talvex mobile runtime could not bind all guest globals\n", stderr);
-        aot_reset();
-        return 1;
-    }
-    int status = runtime_bind_host_buffers() ? 0 : 1;
-    aot_reset();
-    return status;
+int main(int argc, char **argv) {
+    SDL_SetMainReady();
+    const runtime_guest_program guest = {
+        {guest_entry_register, guest_entry_main, guest_entry_tick, guest_entry_render},
+        &packaged_replay_identity,
+        &packaged_state_descriptor,
+        snapshot_size_thunk,
+        snapshot_write_thunk,
+        snapshot_restore_thunk,
+    };
+    return process_exit_status(runtime_main(argc, argv, &guest));
 }

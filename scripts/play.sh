@@ -9,5 +9,4 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_TESTS=O
   -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" >/dev/null
 cmake --build build/release -j "$(nproc)"
 
-build/release/bin/quilby_and_reruruv "$@"
-echo "The game program so far only sets up its guest state and exits; its window and games are not built yet."
+exec build/release/bin/quilby_and_reruruv "$@"

@@ -59,9 +59,52 @@ APT_OPTS=(
   -o "Dir::Cache::archives=$TRIXIE_DIR/archives"
 )
 
+# The URI of the main Debian archive this machine's apt already uses: the
+# entry for the release's own suite (so not the security archive, nor a
+# third-party source), from sources.list, *.list or deb822 *.sources files.
+debian_mirror_uri() {
+  local codename f
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+  [ -n "$codename" ] || return 0
+  {
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -f "$f" ] || continue
+      # deb [options] URI suite components...
+      awk -v c="$codename" '$1 == "deb" {
+        i = 2
+        if ($2 ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
+        if ($(i + 1) == c) print $i
+      }' "$f"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      # Stanzas separated by blank lines; Types, URIs and Suites fields.
+      awk -v c="$codename" 'BEGIN { RS = ""; FS = "\n" } {
+        types = ""; uris = ""; suites = ""; enabled = "yes"
+        for (k = 1; k <= NF; k++) {
+          if ($k ~ /^#/) continue
+          if ($k ~ /^Types:/) types = $k
+          if ($k ~ /^URIs:/) { uris = $k; sub(/^URIs:[ \t]*/, "", uris) }
+          if ($k ~ /^Suites:/) { suites = $k; sub(/^Suites:/, "", suites) }
+          if ($k ~ /^Enabled:[ \t]*no/) enabled = "no"
+        }
+        if (enabled == "yes" && types ~ /[ \t]deb([ \t]|$)/ && (suites " ") ~ ("[ \t]" c "[ \t]")) {
+          split(uris, u, /[ \t]+/); print u[1]
+        }
+      }' "$f"
+    done
+  } | head -n 1
+}
+
 trixie_update() {
+  local mirror
+  mirror="$(debian_mirror_uri)"
+  if [ -z "$mirror" ]; then
+    log "no Debian archive found in this machine's apt sources; cannot fetch SDL3's source packages"
+    exit 1
+  fi
   mkdir -p "$TRIXIE_DIR/lists/partial" "$TRIXIE_DIR/archives/partial"
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian trixie main" \
+  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror trixie main" \
     > "$TRIXIE_DIR/sources.list"
   apt-get "${APT_OPTS[@]}" update -q >&2
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the unit and integration tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer (ctest), then every libFuzzer
-# target over its seed corpus for a few seconds.
+# target over its seed corpus for a few seconds. Between the two it runs the
+# benchmarks CI reports (Release; their figures are printed, not judged).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -22,6 +23,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 ctest --test-dir build/test --output-on-failure -j "$JOBS"
+
+echo "== benchmarks (Release)"
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_SANITIZE=OFF -DTALVEX_BENCH=ON \
+  -DTALVEX_TESTS=OFF -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" >/dev/null
+cmake --build build/bench -j "$JOBS" --target bench_frame_pacing
+build/bench/bench/bench_frame_pacing
 
 echo "== building fuzz targets (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

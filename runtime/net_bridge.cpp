@@ -1,0 +1,118 @@
+#include "runtime/net_bridge.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "talvex_network.h"
+#include "runtime/guest_functions.h"
+#include "runtime/whole_file.h"
+
+namespace {
+
+TalvexNetworkHost *g_host;
+HostEvent g_event;  // one poll at a time
+
+int32_t copy_join_text(int32_t (*copy)(const TalvexNetworkHost *, char *, size_t, size_t *), char *buffer,
+                       size_t capacity) {
+    if (buffer == nullptr || capacity == 0) return -1;
+    buffer[0] = '\0';
+    if (g_host == nullptr) return -3;
+    size_t length = 0;
+    int32_t result = copy(g_host, buffer, capacity, &length);
+    if (result != 0) {
+        buffer[0] = '\0';
+        return result;
+    }
+    return static_cast<int32_t>(length);
+}
+
+}  // namespace
+
+int32_t runtime_net_start(void) {
+    if (g_host != nullptr) return -2;
+    const char *root = SDL_getenv("TALVEX_ASSET_ROOT");
+    if (root == nullptr || root[0] == '\0') return -1;
+    char path[2048];
+    int written = snprintf(path, sizeof path, "%s/network_guest.bundle", root);
+    if (written < 0 || static_cast<size_t>(written) >= sizeof path) return -1;
+
+    uint8_t *bundle = nullptr;
+    size_t length = 0;
+    if (read_whole_file(path, 1, kGuestBundleLimit, &bundle, &length) != WholeFileResult::ok) return -1;
+    uint16_t port = 0;
+    g_host = talvex_network_host_start_bind(0, 0, bundle, length, &port);
+    free(bundle);  // the library keeps its own parsed copy
+    if (g_host == nullptr) return -3;
+    return port;
+}
+
+void runtime_net_stop(void) {
+    if (g_host == nullptr) return;
+    talvex_network_host_stop(g_host);
+    g_host = nullptr;
+}
+
+int32_t runtime_net_publish_supervision(void) {
+    return talvex_network_host_publish_supervision_join_url(g_host);
+}
+
+int32_t runtime_net_copy_join_card(char *buffer, size_t capacity) {
+    return copy_join_text(talvex_network_host_copy_join_card, buffer, capacity);
+}
+
+int32_t runtime_net_copy_join_link(char *buffer, size_t capacity) {
+    return copy_join_text(talvex_network_host_copy_join_url, buffer, capacity);
+}
+
+int32_t guest_net_host_poll(uint32_t fields_key, int32_t fields_capacity, uint32_t bytes_key, int32_t bytes_capacity) {
+    if (g_host == nullptr || fields_capacity < 3 || bytes_capacity < 0) return -1;
+    int32_t polled = talvex_network_host_poll(g_host, &g_event);
+    if (polled <= 0) return polled;
+    if (g_event.length > static_cast<uint32_t>(bytes_capacity)) return -1;
+    aot_int_array_set(fields_key, 0, 0, static_cast<int32_t>(g_event.kind));
+    aot_int_array_set(fields_key, 0, 1, static_cast<int32_t>(g_event.connection_id));
+    aot_int_array_set(fields_key, 0, 2, static_cast<int32_t>(g_event.length));
+    for (uint32_t i = 0; i < g_event.length; ++i) {
+        aot_int_array_set(bytes_key, 0, static_cast<int32_t>(i), g_event.data[i]);
+    }
+    return polled;
+}
+
+int32_t guest_net_host_send(int32_t connection_id, uint32_t bytes_key, int32_t length) {
+    if (g_host == nullptr || connection_id <= 0 || length < 0 || length > 65536) return -1;
+    uint8_t *buffer = static_cast<uint8_t *>(malloc(length == 0 ? 1 : static_cast<size_t>(length)));
+    if (buffer == nullptr) return -1;
+    if (aot_bytes_of_array(bytes_key, length, buffer, length) != length) {
+        free(buffer);
+        return -1;
+    }
+    int32_t result =
+        talvex_network_host_send(g_host, static_cast<uint32_t>(connection_id), buffer, static_cast<size_t>(length));
+    free(buffer);
+    return result;
+}
+
+int32_t guest_net_host_port(void) {
+    return g_host == nullptr ? 0 : talvex_network_host_port(g_host);
+}
+
+int32_t guest_net_host_status(void) {
+    return g_host == nullptr ? 0 : talvex_network_host_status(g_host);
+}
+
+int32_t guest_net_random_seed(void) {
+    return talvex_network_random_seed();
+}
+
+int32_t aot_bytes_of_array(uint32_t key, int32_t length, uint8_t *buffer, int32_t capacity) {
+    if (length < 0 || buffer == nullptr || capacity < length) return -1;
+    for (int32_t i = 0; i < length; ++i) {
+        int32_t value = aot_int_array_get(key, 0, i);
+        if (value < 0 || value > 255) return -1;
+    }
+    for (int32_t i = 0; i < length; ++i) buffer[i] = static_cast<uint8_t>(aot_int_array_get(key, 0, i));
+    return length;
+}
