@@ -12,7 +12,7 @@ namespace {
 std::shared_ptr<RoomServerState> make_state() {
     HostConfig config;
     for (uint8_t i = 0; i < 32; ++i) config.room_secret.push_back(i);  // secret token 000102...1f
-    auto events = std::make_shared<EventQueue>(kEventQueueCapacity);
+    std::shared_ptr<EventQueue> events = make_event_queue();
     return std::make_shared<RoomServerState>(events, config);
 }
 

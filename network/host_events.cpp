@@ -4,20 +4,47 @@
 
 namespace talvex::net {
 
+namespace {
+
+// Session-started and session-ended events: the game must see every one.
+bool marks_session_edge(HostEventKind kind) {
+    return kind == HostEventKind::session_started || kind == HostEventKind::session_ended;
+}
+
+Offer offer_event(RoomServerState &state, HostEventEntry &event) {
+    size_t limit = kEventQueueCapacity + (marks_session_edge(event.kind) ? kSessionEventReserve : 0);
+    return state.events->offer(event, limit);
+}
+
+// Counts an event's bytes in the budget; false when they do not fit.
+bool reserve_event_bytes(RoomServerState &state, HostEventKind kind, size_t n) {
+    if (marks_session_edge(kind)) {
+        state.budget.add(n);  // a peer address at most
+        return true;
+    }
+    return n == 0 || state.budget.reserve(n);
+}
+
+}  // namespace
+
+std::shared_ptr<EventQueue> make_event_queue() {
+    return std::make_shared<EventQueue>(kEventQueueCapacity + kSessionEventReserve);
+}
+
 void offer_overflow_event(RoomServerState &state, uint32_t connection_id) {
     HostEventEntry event{HostEventKind::overflow, connection_id, {}};
-    state.events->offer(event);
+    offer_event(state, event);
 }
 
 void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_id, std::vector<uint8_t> data) {
     size_t n = data.size();
-    if (n != 0 && !state.budget.reserve(n)) {
+    if (!reserve_event_bytes(state, kind, n)) {
         state.count_overflow();
         offer_overflow_event(state, connection_id);
         return;
     }
     HostEventEntry event{kind, connection_id, std::move(data)};
-    if (state.events->offer(event) != Offer::accepted) {
+    if (offer_event(state, event) != Offer::accepted) {
         state.count_overflow();
         state.budget.release(n);
     }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,11 @@
 namespace talvex::net {
 
 inline constexpr size_t kEventQueueCapacity = 256;
+// Places above those 256 that only session-started and session-ended events
+// may take: a game that missed one would keep a seat for a phone that is
+// gone, or never learn that one came, so a flood of messages must not crowd
+// them out.
+inline constexpr size_t kSessionEventReserve = 64;
 inline constexpr size_t kCommandQueueCapacity = 256;
 inline constexpr size_t kMaxMessageBytes = 65536;
 
@@ -47,12 +53,17 @@ struct Command {
 using EventQueue = BoundedQueue<HostEventEntry>;
 using CommandQueue = BoundedQueue<Command>;
 
+// An event queue with its 256 places and the reserve above them.
+std::shared_ptr<EventQueue> make_event_queue();
+
 struct RoomServerState;
 struct HostRecord;
 
 // Posts a host event of kinds 1 to 5: reserves budget for its data and offers
 // it to the event queue. Without budget it becomes a kind-6 event for the same
 // connection; a full or closed queue drops it. Both count one overflow.
+// Session-started and session-ended events are never refused by the budget
+// (their bytes are counted all the same) and may take the queue's reserve.
 void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_id, std::vector<uint8_t> data = {});
 
 // Offers a data-less kind-6 event straight to the event queue; when the queue

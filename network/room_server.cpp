@@ -21,7 +21,7 @@ bool host_config_is_valid(const HostConfig &config) {
 
 std::unique_ptr<HostRecord> make_host_record(HostConfig &config) {
     auto host = std::make_unique<HostRecord>();
-    host->events = std::make_shared<EventQueue>(kEventQueueCapacity);
+    host->events = make_event_queue();
     host->commands = std::make_shared<CommandQueue>(kCommandQueueCapacity);
     host->state = std::make_shared<RoomServerState>(host->events, config);
     return host;

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "connection/closing.h"
 #include "connection/http_request.h"
 #include "connection/http_response.h"
 #include "connection/websocket_session.h"
@@ -43,16 +44,20 @@ HeadWait wait_for_head(const Socket &socket, RoomServerState &state, std::vector
     }
 }
 
-void answer_request(const Socket &socket, RoomServerState &state, uint32_t connection_number, const RequestHead &head) {
+// Writes the file or the not-found answer and posts its event, also when the
+// answer could not be written whole. Returns whether it was.
+bool answer_request(const Socket &socket, RoomServerState &state, uint32_t connection_number, const RequestHead &head) {
     const BundleEntry *entry = head.method == "GET" ? resolve_target(head.target, state.path_map) : nullptr;
     if (entry == nullptr) {
-        write_not_found(socket, state.stop_flag);
+        bool written = write_not_found(socket, state.stop_flag);
         push_event(state, HostEventKind::no_session, connection_number);
-        return;
+        return written;
     }
-    write_http_response(socket, 200, entry->content_type, entry->data.data(), entry->data.size(), state.stop_flag);
+    bool written =
+        write_http_response(socket, 200, entry->content_type, entry->data.data(), entry->data.size(), state.stop_flag);
     push_event(state, HostEventKind::file_served, connection_number,
                std::vector<uint8_t>(head.target.begin(), head.target.end()));
+    return written;
 }
 
 void serve_request(Socket &socket, const Endpoint &peer, const std::shared_ptr<RoomServerState> &state,
@@ -79,7 +84,8 @@ void serve_request(Socket &socket, const Endpoint &peer, const std::shared_ptr<R
         run_websocket_connection(std::move(socket), peer, state, connection_number, head_length);
         return;
     }
-    answer_request(socket, *state, connection_number, head);
+    bool written = answer_request(socket, *state, connection_number, head);
+    close_after_answer(socket, written, state->stop_flag);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "connection/websocket_session.h"
 
 #include <poll.h>
-#include <sys/socket.h>
 
 #include <array>
 #include <vector>
 
+#include "connection/closing.h"
 #include "connection/http_request.h"
 #include "connection/resume_table.h"
 #include "connection/session_outbox.h"
@@ -136,23 +136,19 @@ void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &st
     end_session(session);
 }
 
-// True when the peer sent bytes beyond the request head before our answer.
-bool bytes_follow_head(const Socket &socket) {
-    uint8_t byte;
-    return recv(socket.fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
-}
-
 // Reads the head and answers it. Returns the accepted connection id, or
 // nothing when the handshake failed (a claimed credential is released).
 std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t head_length) {
     std::vector<uint8_t> head(head_length);
     if (!read_exact(socket, head.data(), head.size())) return std::nullopt;
     UpgradeRequest request = parse_upgrade_request(head.data(), head.size());
-    if (!meets_websocket_rules(request) || bytes_follow_head(socket)) return std::nullopt;
+    // Bytes sent beyond the head before our answer break the handshake rules.
+    if (!meets_websocket_rules(request) || has_unread_bytes(socket)) return std::nullopt;
 
     SessionCheckResult check = check_session_request(request, state);
     if (check.outcome != SessionCheck::accepted) {
-        write_text(socket, rejection_answer(check.outcome), state.stop_flag);
+        bool written = write_text(socket, rejection_answer(check.outcome), state.stop_flag);
+        close_after_answer(socket, written, state.stop_flag);
         return std::nullopt;
     }
     ws::AcceptKey accept{};

@@ -33,8 +33,24 @@ bool set_timeout(const Socket &socket, int option, int milliseconds) {
     return setsockopt(socket.fd(), SOL_SOCKET, option, &tv, sizeof tv) == 0;
 }
 
-bool is_timeout(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK || error == ETIMEDOUT;
+// A call that found nothing to do in time: a non-blocking call that would
+// have waited, or an expired receive or send time-out (both show as EAGAIN).
+// ETIMEDOUT is not one: it reports that the connection itself timed out
+// (unanswered keepalive probes, unacknowledged data), which is a failure.
+bool would_block(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+bool set_int_option(int fd, int level, int option, int value) {
+    return setsockopt(fd, level, option, &value, sizeof value) == 0;
+}
+
+void watch_for_vanished_peer(int fd) {
+    set_int_option(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
+    set_int_option(fd, IPPROTO_TCP, TCP_KEEPIDLE, kKeepAliveIdleSeconds);
+    set_int_option(fd, IPPROTO_TCP, TCP_KEEPINTVL, kKeepAliveIntervalSeconds);
+    set_int_option(fd, IPPROTO_TCP, TCP_KEEPCNT, kKeepAliveProbes);
+    set_int_option(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, kUnacknowledgedLimitMs);
 }
 
 // accept(2) lists these as errors of the new connection, not of the
@@ -111,6 +127,7 @@ AcceptResult accept_connection(const Socket &listener) {
         AcceptStatus status = is_transient_accept_error(errno) ? AcceptStatus::would_block : AcceptStatus::failed;
         return AcceptResult{status, Socket(), Endpoint{}};
     }
+    watch_for_vanished_peer(fd);
     return AcceptResult{AcceptStatus::accepted, Socket(fd), from_sockaddr(peer)};
 }
 
@@ -123,8 +140,7 @@ bool set_send_timeout(const Socket &socket, int milliseconds) {
 }
 
 bool set_no_delay(const Socket &socket) {
-    int on = 1;
-    return setsockopt(socket.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
+    return set_int_option(socket.fd(), IPPROTO_TCP, TCP_NODELAY, 1);
 }
 
 static ReadResult receive(const Socket &socket, uint8_t *buffer, size_t capacity, int flags) {
@@ -133,7 +149,7 @@ static ReadResult receive(const Socket &socket, uint8_t *buffer, size_t capacity
         if (got > 0) return ReadResult{ReadStatus::data, static_cast<size_t>(got)};
         if (got == 0) return ReadResult{ReadStatus::closed, 0};
         if (errno == EINTR) continue;
-        if (is_timeout(errno)) return ReadResult{ReadStatus::timed_out, 0};
+        if (would_block(errno)) return ReadResult{ReadStatus::timed_out, 0};
         return ReadResult{ReadStatus::failed, 0};
     }
 }
@@ -163,7 +179,7 @@ IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity) {
         if (got > 0) return {IoStatus::done, static_cast<size_t>(got)};
         if (got == 0) return {IoStatus::closed, 0};
         if (errno == EINTR) continue;
-        return {errno == EAGAIN || errno == EWOULDBLOCK ? IoStatus::would_block : IoStatus::failed, 0};
+        return {would_block(errno) ? IoStatus::would_block : IoStatus::failed, 0};
     }
 }
 
@@ -172,27 +188,42 @@ IoResult send_now(const Socket &socket, const uint8_t *data, size_t length) {
         ssize_t sent = send(socket.fd(), data, length, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (sent >= 0) return {IoStatus::done, static_cast<size_t>(sent)};
         if (errno == EINTR) continue;
-        return {errno == EAGAIN || errno == EWOULDBLOCK ? IoStatus::would_block : IoStatus::failed, 0};
+        return {would_block(errno) ? IoStatus::would_block : IoStatus::failed, 0};
     }
 }
 
-bool write_all(const Socket &socket, const uint8_t *data, size_t length, const std::atomic<bool> &stop) {
+bool write_all(const Socket &socket, const uint8_t *data, size_t length, const std::atomic<bool> &stop,
+               Deadline deadline) {
     size_t done = 0;
     while (done < length) {
         ssize_t sent = send(socket.fd(), data + done, length - done, MSG_NOSIGNAL);
-        if (sent > 0) {
-            done += static_cast<size_t>(sent);
-            continue;
-        }
         if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && is_timeout(errno) && !stop.load(std::memory_order_acquire)) continue;
-        return false;
+        if (sent < 0 && !would_block(errno)) return false;
+        if (sent > 0) done += static_cast<size_t>(sent);
+        if (done == length) break;
+        // The peer is not taking the bytes as fast as they come.
+        if (stop.load(std::memory_order_acquire) || std::chrono::steady_clock::now() >= deadline) return false;
     }
     return true;
 }
 
+bool has_unread_bytes(const Socket &socket) {
+    uint8_t byte;
+    return recv(socket.fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
 void shutdown_both(const Socket &socket) {
     ::shutdown(socket.fd(), SHUT_RDWR);
+}
+
+void shutdown_send(const Socket &socket) {
+    ::shutdown(socket.fd(), SHUT_WR);
+}
+
+void reset_and_close(Socket &socket) {
+    linger abort_on_close{1, 0};
+    setsockopt(socket.fd(), SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+    socket.close();
 }
 
 }  // namespace talvex::net

@@ -5,6 +5,7 @@
 #define TALVEX_NETWORK_PLATFORM_SOCKET_H
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,10 +52,22 @@ struct AcceptResult {
     Endpoint peer;
 };
 
-// One non-blocking accept of an IPv4 connection. Transient errors (an
-// interrupted call, a connection aborted before it was taken, the network
-// errors a new connection may carry) count as would-block: only a failure of
-// the listening socket itself ends the listener.
+// Every accepted connection is watched by TCP, so that a peer that vanished
+// without closing (a phone carried out of Wi-Fi range) ends its connection
+// within about a minute instead of after the system's retransmission
+// time-out: keepalive probes after 30 s without traffic, every 5 s, 3 of them
+// unanswered; and data left unacknowledged for 60 s, which covers a peer the
+// room is still sending to.
+inline constexpr int kKeepAliveIdleSeconds = 30;
+inline constexpr int kKeepAliveIntervalSeconds = 5;
+inline constexpr int kKeepAliveProbes = 3;
+inline constexpr int kUnacknowledgedLimitMs = 60000;
+
+// One non-blocking accept of an IPv4 connection, watched as above (an option
+// that cannot be set is left alone). Transient errors (an interrupted call, a
+// connection aborted before it was taken, the network errors a new connection
+// may carry) count as would-block: only a failure of the listening socket
+// itself ends the listener.
 AcceptResult accept_connection(const Socket &listener);
 
 // Receive time-out for peeks and reads; returns false when it cannot be set.
@@ -88,12 +101,25 @@ IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity);
 // One send that never waits (and never raises SIGPIPE); may move fewer bytes.
 IoResult send_now(const Socket &socket, const uint8_t *data, size_t length);
 
-// Writes the whole buffer. Never raises SIGPIPE. A peer that stops reading
-// cannot hold the caller: each stalled send times out and the write gives up
-// once `stop` is set. Returns false when the write failed or was abandoned.
-bool write_all(const Socket &socket, const uint8_t *data, size_t length, const std::atomic<bool> &stop);
+using Deadline = std::chrono::steady_clock::time_point;
+inline constexpr Deadline kNoDeadline = Deadline::max();
+
+// Writes the whole buffer. Never raises SIGPIPE. A peer that does not keep
+// pace cannot hold the caller: each send returns after at most the send
+// time-out, and whenever one leaves bytes unsent the write gives up once
+// `stop` is set or `deadline` has passed. Returns false when the write failed
+// or was abandoned.
+bool write_all(const Socket &socket, const uint8_t *data, size_t length, const std::atomic<bool> &stop,
+               Deadline deadline = kNoDeadline);
+
+// True when bytes from the peer wait unread in the socket; never waits.
+bool has_unread_bytes(const Socket &socket);
 
 void shutdown_both(const Socket &socket);
+// Sends the end of our stream; the peer's side stays readable.
+void shutdown_send(const Socket &socket);
+// Closes at once, discarding whatever is unsent: the peer gets a reset.
+void reset_and_close(Socket &socket);
 
 }  // namespace talvex::net
 

@@ -25,6 +25,11 @@ public:
         return true;
     }
 
+    // Counts n bytes whatever room is left, for the few small entries that
+    // must never be refused; the budget may end up above its limit, and then
+    // refuses every reservation until enough is released.
+    void add(size_t n) { queued_.fetch_add(n, std::memory_order_acq_rel); }
+
     void release(size_t n) { queued_.fetch_sub(n, std::memory_order_acq_rel); }
 
     size_t queued() const { return queued_.load(std::memory_order_acquire); }

@@ -110,6 +110,63 @@ TEST(HostEvents, FullQueueDropsWithoutOverflowEvent) {
     EXPECT_EQ(state.budget.queued(), 0u);
 }
 
+TEST(HostEvents, SessionEdgesTakeTheReserveOfAFullQueue) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    for (size_t i = 0; i < kEventQueueCapacity; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
+    // Every other kind still finds the queue full at 256.
+    push_event(state, HostEventKind::message, 2, bytes(10));
+    push_event(state, HostEventKind::no_session, 2);
+    push_event(state, HostEventKind::file_served, 2, bytes(5));
+    offer_overflow_event(state, 2);
+    EXPECT_EQ(state.overflow_count.load(), 3u);
+
+    // Joins and leaves fill the reserve; past it they are dropped and counted.
+    for (size_t i = 0; i < kSessionEventReserve; ++i) {
+        if (i % 2 == 0) {
+            push_event(state, HostEventKind::session_started, 100 + static_cast<uint32_t>(i), bytes(15));
+        } else {
+            push_event(state, HostEventKind::session_ended, 100 + static_cast<uint32_t>(i));
+        }
+    }
+    EXPECT_EQ(state.overflow_count.load(), 3u);
+    push_event(state, HostEventKind::session_ended, 999);
+    EXPECT_EQ(state.overflow_count.load(), 4u);
+
+    for (size_t i = 0; i < kEventQueueCapacity; ++i) {
+        auto event = take_event(*host);
+        ASSERT_TRUE(event);
+        ASSERT_EQ(event->connection_id, 1u);
+    }
+    for (size_t i = 0; i < kSessionEventReserve; ++i) {
+        auto event = take_event(*host);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->kind, i % 2 == 0 ? HostEventKind::session_started : HostEventKind::session_ended);
+        EXPECT_EQ(event->connection_id, 100 + i);
+    }
+    EXPECT_FALSE(take_event(*host));
+    EXPECT_EQ(state.budget.queued(), 0u);
+}
+
+TEST(HostEvents, SessionStartIsKeptWhenTheBudgetIsSpent) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    ASSERT_TRUE(state.budget.reserve(state.budget.limit()));
+    push_event(state, HostEventKind::session_started, 7, bytes(15));
+    push_event(state, HostEventKind::message, 7, bytes(1));  // still refused by the budget
+    EXPECT_EQ(state.overflow_count.load(), 1u);
+
+    auto started = take_event(*host);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->kind, HostEventKind::session_started);
+    EXPECT_EQ(started->data.size(), 15u);
+    EXPECT_EQ(state.budget.queued(), state.budget.limit());
+    auto replaced = take_event(*host);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->kind, HostEventKind::overflow);
+    EXPECT_EQ(replaced->connection_id, 7u);
+}
+
 TEST(SendPath, OutcomesOfBudgetFullAndClosed) {
     auto host = detached_host();
     RoomServerState &state = *host->state;

@@ -13,16 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::string kNotFound =
-    "HTTP/1.1 404 Not Found\r\n"
-    "Content-Length: 10\r\n"
-    "Connection: close\r\n"
-    "Cache-Control: no-store\r\n"
-    "X-Content-Type-Options: nosniff\r\n"
-    "Content-Type: text/plain; charset=utf-8\r\n"
-    "\r\n"
-    "not found\n";
-
 std::string fetch(uint16_t port, const std::string &request) {
     TcpClient client(port);
     EXPECT_TRUE(client.connected());
@@ -140,7 +130,7 @@ TEST(RoomServer, AnswersTargetsAndPostsEvents) {
         SCOPED_TRACE(c.request);
         std::string answer = fetch(room.port(), c.request);
         bool served = !c.answer.empty();
-        EXPECT_EQ(answer, served ? c.answer : kNotFound);
+        EXPECT_EQ(answer, served ? c.answer : kNotFoundAnswer);
         std::optional<PolledEvent> event = room.next_event();
         ASSERT_TRUE(event);
         EXPECT_EQ(event->kind, served ? 2u : 5u);
@@ -201,23 +191,13 @@ TEST(RoomServer, NinthConnectionIsRefusedUntilASlotFrees) {
     std::vector<std::unique_ptr<TcpClient>> idle;
     for (int i = 0; i < 8; ++i) idle.push_back(std::make_unique<TcpClient>(room.port()));
     settle();
-    {
-        TcpClient ninth(room.port());
-        ninth.send_text(get_request("/"));
-        bool closed = false;
-        EXPECT_EQ(ninth.read_to_end(5s, &closed), "");
-        EXPECT_TRUE(closed);
-    }
-    std::optional<PolledEvent> event = room.next_event();
-    ASSERT_TRUE(event);
-    EXPECT_EQ(event->kind, 6u);
-    EXPECT_EQ(event->connection_id, 0u);
+    expect_refused_at_the_limit(room);
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 1u);
 
     idle.pop_back();  // its thread sees the close and ends
     settle();
     EXPECT_EQ(fetch(room.port(), get_request("/")).rfind("HTTP/1.1 200 OK", 0), 0u);
-    event = room.next_event();
+    std::optional<PolledEvent> event = room.next_event();
     ASSERT_TRUE(event);
     EXPECT_EQ(event->kind, 2u);
     EXPECT_EQ(event->connection_id, 9u);  // the refused connection drew no number

@@ -13,26 +13,6 @@ namespace {
 const std::string kRejected = "HTTP/1.1 403 Forbidden\r\n\r\nsession rejected";
 const std::string kUnavailable = "HTTP/1.1 403 Forbidden\r\n\r\nresume credential unavailable";
 
-std::string good_protocols(const std::string &secret, int credential = 1) {
-    return "talvex-v1, " + secret + ", " + resume_token(credential);
-}
-
-bool accepted(const std::string &answer) {
-    return answer.rfind("HTTP/1.1 101 Switching Protocols\r\n", 0) == 0 &&
-           answer.find("\r\nSec-WebSocket-Protocol: talvex-v1\r\n") != std::string::npos &&
-           answer.find("\r\nSec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n") != std::string::npos;
-}
-
-// Opens a session and returns its connection id from the kind-1 event.
-uint32_t open_session(Room &room, WsClient &client, int credential) {
-    UpgradeOptions options;
-    options.protocols = good_protocols(secret_token_of(room.handle()), credential);
-    EXPECT_TRUE(accepted(client.upgrade(options)));
-    std::optional<PolledEvent> started = room.next_event();
-    EXPECT_TRUE(started && started->kind == 1u);
-    return started ? started->connection_id : 0;
-}
-
 }  // namespace
 
 TEST(WebSocketSessions, TokenAndOriginTable) {
@@ -53,18 +33,18 @@ TEST(WebSocketSessions, TokenAndOriginTable) {
     const Case cases[] = {
         {"three tokens, upper-case credential", "talvex-v1," + secret + "," + resume_token(0xABCDEF), {}, true},
         {"any order", resume_token(2) + " , " + secret + ",talvex-v1", {}, true},
-        {"fourth token", good_protocols(secret, 3) + ", extra", {}, false},
+        {"fourth token", session_protocols(secret, 3) + ", extra", {}, false},
         {"empty piece", "talvex-v1,," + secret + "," + resume_token(3), {}, false},
-        {"trailing comma", good_protocols(secret, 3) + ",", {}, false},
+        {"trailing comma", session_protocols(secret, 3) + ",", {}, false},
         {"upper-case secret", "talvex-v1, " + upper_secret + ", " + resume_token(3), {}, false},
         {"two resume tokens", secret + ", " + resume_token(3) + ", " + resume_token(4), {}, false},
         {"31 digits", "talvex-v1, " + secret + ", " + resume_token(3).substr(0, 48), {}, false},
         {"33 digits", "talvex-v1, " + secret + ", " + resume_token(3) + "0", {}, false},
         {"letter outside A-F", "talvex-v1, " + secret + ", " + bad_letter, {}, false},
         {"no protocol header", std::nullopt, {}, false},
-        {"no origin", good_protocols(secret, 3), std::string(), false},
-        {"https origin", good_protocols(secret, 3), "https://127.0.0.1:" + std::to_string(room.port()), false},
-        {"other port", good_protocols(secret, 3), "http://127.0.0.1:1", false},
+        {"no origin", session_protocols(secret, 3), std::string(), false},
+        {"https origin", session_protocols(secret, 3), "https://127.0.0.1:" + std::to_string(room.port()), false},
+        {"other port", session_protocols(secret, 3), "http://127.0.0.1:1", false},
         {"wrong protocol token", "talvex-v2, " + secret + ", " + resume_token(3), {}, false},
     };
     for (const Case &c : cases) {
@@ -77,7 +57,7 @@ TEST(WebSocketSessions, TokenAndOriginTable) {
         std::optional<PolledEvent> event = room.next_event();
         ASSERT_TRUE(event);
         if (c.accept) {
-            EXPECT_TRUE(accepted(answer)) << answer;
+            EXPECT_TRUE(session_accepted(answer)) << answer;
             EXPECT_EQ(event->kind, 1u);
             EXPECT_EQ(event->data.rfind("127.0.0.1:", 0), 0u) << event->data;
             client.send_frame(talvex::ws::Opcode::close, {0x03, 0xE8});
@@ -107,7 +87,7 @@ TEST(WebSocketSessions, ResumeKeepsTheIdAndRefusesWhileLive) {
         first_id = open_session(room, client, 7);
         WsClient twin(room.port());
         UpgradeOptions options;
-        options.protocols = good_protocols(secret_token_of(room.handle()), 7);
+        options.protocols = session_protocols(secret_token_of(room.handle()), 7);
         EXPECT_EQ(twin.upgrade(options), kUnavailable);
         std::optional<PolledEvent> refused = room.next_event();
         ASSERT_TRUE(refused);
@@ -135,7 +115,7 @@ TEST(WebSocketSessions, NinthCredentialIsUnavailable) {
     }
     WsClient ninth(room.port());
     UpgradeOptions options;
-    options.protocols = good_protocols(secret_token_of(room.handle()), 9);
+    options.protocols = session_protocols(secret_token_of(room.handle()), 9);
     EXPECT_EQ(ninth.upgrade(options), kUnavailable);
 }
 
@@ -236,4 +216,56 @@ TEST(WebSocketSessions, OutgoingQueueOverflowIsCounted) {
         saw_overflow = saw_overflow || (event->kind == 6u && event->connection_id == id);
     }
     EXPECT_TRUE(saw_overflow);
+}
+
+namespace {
+
+// Waits until the room's overflow count reaches `n` (or 5 s pass) and gives it.
+uint32_t overflow_count_reaching(Room &room, uint32_t n) {
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (talvex_network_host_overflow_count(room.handle()) < n && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    return talvex_network_host_overflow_count(room.handle());
+}
+
+}  // namespace
+
+TEST(WebSocketSessions, JoinAndLeaveArriveWhileAFloodFillsTheQueue) {
+    Room room;
+    WsClient flooder(room.port());
+    const uint32_t flooder_id = open_session(room, flooder, 1);
+    // The game does not poll: 256 of the 300 messages fill the queue, the
+    // other 44 are dropped and counted.
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(flooder.send_message({static_cast<uint8_t>(i)}));
+    ASSERT_EQ(overflow_count_reaching(room, 44), 44u);
+
+    // A second phone joins, sends one message (no room for it) and leaves.
+    WsClient visitor(room.port());
+    UpgradeOptions options;
+    options.protocols = session_protocols(secret_token_of(room.handle()), 2);
+    ASSERT_TRUE(session_accepted(visitor.upgrade(options)));
+    ASSERT_TRUE(visitor.send_message({'h'}));
+    ASSERT_TRUE(visitor.send_frame(talvex::ws::Opcode::close, {0x03, 0xE8}));
+    EXPECT_EQ(visitor.next().kind, talvex::ws::EventKind::close);
+    EXPECT_EQ(overflow_count_reaching(room, 45), 45u);
+
+    for (int i = 0; i < 256; ++i) {
+        std::optional<PolledEvent> message = room.next_event();
+        ASSERT_TRUE(message) << i;
+        ASSERT_EQ(message->kind, 3u) << i;
+        EXPECT_EQ(message->connection_id, flooder_id);
+        EXPECT_EQ(message->data, std::string(1, static_cast<char>(i)));
+    }
+    std::optional<PolledEvent> joined = room.next_event();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->kind, 1u);
+    EXPECT_EQ(joined->data.rfind("127.0.0.1:", 0), 0u);
+    std::optional<PolledEvent> left = room.next_event();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->kind, 4u);
+    EXPECT_EQ(left->connection_id, joined->connection_id);
+    EXPECT_NE(joined->connection_id, flooder_id);
+    EXPECT_FALSE(room.next_event(200ms));
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 45u);
 }

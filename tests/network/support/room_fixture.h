@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/tcp_client.h"
 #include "talvex_network.h"
 
 namespace talvex::test {
@@ -61,6 +62,22 @@ private:
     TalvexNetworkHost *handle_ = nullptr;
     uint16_t port_ = 0;
 };
+
+// A connection past the room's limit of eight is closed without an answer
+// and posts a kind-6 event for connection id 0.
+inline void expect_refused_at_the_limit(Room &room) {
+    {
+        TcpClient refused(room.port());
+        refused.send_text(get_request("/"));
+        bool closed = false;
+        EXPECT_EQ(refused.read_to_end(std::chrono::seconds(5), &closed), "");
+        EXPECT_TRUE(closed);
+    }
+    std::optional<PolledEvent> event = room.next_event();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->kind, 6u);
+    EXPECT_EQ(event->connection_id, 0u);
+}
 
 }  // namespace talvex::test
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "connection/websocket_codec.h"
+#include "support/room_fixture.h"
 #include "support/tcp_client.h"
 
 namespace talvex::test {
@@ -124,6 +125,28 @@ inline std::string resume_token(int n) {
     char digits[33];
     std::snprintf(digits, sizeof digits, "%032X", n);
     return std::string("talvex-resume-v1.") + digits;
+}
+
+// The three sub-protocol tokens a page sends.
+inline std::string session_protocols(const std::string &secret, int credential = 1) {
+    return "talvex-v1, " + secret + ", " + resume_token(credential);
+}
+
+// True for the room's 101 answer that picks the protocol token.
+inline bool session_accepted(const std::string &answer) {
+    return answer.rfind("HTTP/1.1 101 Switching Protocols\r\n", 0) == 0 &&
+           answer.find("\r\nSec-WebSocket-Protocol: talvex-v1\r\n") != std::string::npos &&
+           answer.find("\r\nSec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n") != std::string::npos;
+}
+
+// Opens a session and returns its connection id from the kind-1 event.
+inline uint32_t open_session(Room &room, WsClient &client, int credential) {
+    UpgradeOptions options;
+    options.protocols = session_protocols(secret_token_of(room.handle()), credential);
+    EXPECT_TRUE(session_accepted(client.upgrade(options)));
+    std::optional<PolledEvent> started = room.next_event();
+    EXPECT_TRUE(started && started->kind == 1u);
+    return started ? started->connection_id : 0;
 }
 
 }  // namespace talvex::test
