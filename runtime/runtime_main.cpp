@@ -7,6 +7,7 @@
 #include "runtime/asset_root.h"
 #include "runtime/frame_pacing.h"
 #include "runtime/gfx/graphics.h"
+#include "runtime/gfx/screenshot.h"
 #include "runtime/join_card.h"
 #include "runtime/net_bridge.h"
 #include "runtime/replay_import.h"
@@ -72,6 +73,8 @@ int32_t run_loop(void) {
     bool join_key_was_down = false;
     for (;;) {
         int32_t status = runtime_frame();
+        // A run asked to stop after its screenshot fails when the capture did.
+        if (status == 1 && screenshot_failed_exit()) return -1;
         if (status != 0) return status;
         if (join_card_key_pressed(&join_key_was_down)) runtime_show_join_card();
         deadline = frame_pacing_wait(deadline);

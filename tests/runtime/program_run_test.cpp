@@ -80,7 +80,8 @@ TEST(ProgramRun, ServesThePhonePageAndStopsOnSigterm) {
     int link_pipe[2];
     ASSERT_EQ(pipe2(link_pipe, O_CLOEXEC), 0);
     ProgramRun run(kProgram, {},
-                   {"SDL_VIDEODRIVER=offscreen", "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1",
+                   {"SDL_VIDEODRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+                    "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1",
                     "TALVEX_NETWORK_SUPERVISION_HANDLE=" + std::to_string(link_pipe[1])},
                    link_pipe[1]);
     close(link_pipe[1]);
@@ -129,7 +130,8 @@ TEST(ProgramRun, ServesThePhonePageAndStopsOnSigterm) {
 }
 
 TEST(ProgramRun, TwoReplayPathsExit255) {
-    ProgramRun run(kProgram, {"--replay", "a", "--replay", "b"}, {"SDL_VIDEODRIVER=offscreen"});
+    ProgramRun run(kProgram, {"--replay", "a", "--replay", "b"},
+                   {"SDL_VIDEODRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"});
     ASSERT_TRUE(run.started());
     EXPECT_EQ(run.finish(), 255);
     EXPECT_NE(run.log().find("Talvex packaged --replay requires exactly one file path\n"), std::string::npos)
@@ -146,7 +148,9 @@ TEST(ProgramRun, WithoutABundleExits255) {
     char old_cwd[4096];
     ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    ProgramRun run(copy, {}, {"SDL_VIDEODRIVER=offscreen", "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1"});
+    ProgramRun run(copy, {},
+                   {"SDL_VIDEODRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+                    "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1"});
     ASSERT_EQ(chdir(old_cwd), 0);
     ASSERT_TRUE(run.started());
     EXPECT_EQ(run.finish(), 255);

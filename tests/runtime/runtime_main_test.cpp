@@ -12,6 +12,7 @@
 #include "runtime/join_card.h"
 #include "runtime/key_store.h"
 #include "runtime/runtime.h"
+#include "gfx/window_fixture.h"
 #include "runtime_fixture.h"
 
 namespace talvex::test {
@@ -70,7 +71,7 @@ protected:
         FakeGuest::tick_to_fail = 1;
         FakeGuest::quit_in_main = false;
         FakeGuest::ticks = FakeGuest::renders = FakeGuest::cards = 0;
-        video_.set("dummy");
+        use_software_rendering();
         advertise_.set("127.0.0.1");
         supervision_.unset();
         ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
@@ -99,7 +100,6 @@ protected:
     std::string log_;
     ScratchDir dir_;
     char old_cwd_[4096] = {};
-    SdlEnv video_{"SDL_VIDEODRIVER"};
     SdlEnv advertise_{"TALVEX_NETWORK_ADVERTISE_IPV4"};
     SdlEnv supervision_{"TALVEX_NETWORK_SUPERVISION_HANDLE"};
 };

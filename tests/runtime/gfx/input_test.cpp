@@ -1,0 +1,200 @@
+// The event pump through a real (hidden, offscreen) window, with the mouse
+// and keyboard state replaced by the test.
+#include "runtime/input.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/gfx/perf_overlay.h"
+#include "window_fixture.h"
+
+namespace talvex::test {
+namespace {
+
+struct FakeDevices {
+    static inline float x = 0, y = 0;
+    static inline SDL_MouseButtonFlags buttons = 0;
+    static inline bool keys[SDL_SCANCODE_COUNT] = {};
+    static SDL_MouseButtonFlags mouse(float *mx, float *my) {
+        *mx = x;
+        *my = y;
+        return buttons;
+    }
+    static const bool *keyboard(int *count) {
+        *count = SDL_SCANCODE_COUNT;
+        return keys;
+    }
+};
+
+class Input : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        FakeDevices::x = FakeDevices::y = 0;
+        FakeDevices::buttons = 0;
+        memset(FakeDevices::keys, 0, sizeof FakeDevices::keys);
+        const InputDevices devices = {FakeDevices::mouse, FakeDevices::keyboard};
+        input_set_devices(&devices);
+    }
+    int32_t key_lane(SDL_Scancode scancode) {
+        host_frame_write(lanes_, floats_);
+        return lanes_[32 + scancode];
+    }
+    int32_t lanes_[768] = {};
+    float floats_[64] = {};
+};
+
+TEST_F(Input, KeysBetweenFramesAndHeldKeys) {
+    push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_A, SDLK_A);
+    push_key(SDL_EVENT_KEY_UP, SDL_SCANCODE_A, SDLK_A);
+    pump_frame();
+    EXPECT_EQ(key_lane(SDL_SCANCODE_A), 0);  // pressed and released since the last frame
+    FakeDevices::keys[SDL_SCANCODE_B] = true;
+    pump_frame();
+    EXPECT_EQ(key_lane(SDL_SCANCODE_B), 1);  // held: from the keyboard state
+    push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_C, SDLK_C);
+    pump_frame();
+    EXPECT_EQ(key_lane(SDL_SCANCODE_C), 1);
+}
+
+TEST_F(Input, EscapeSetsTheQuitFlagThatStays) {
+    push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    runtime_clear_pump_mark();
+    EXPECT_EQ(runtime_quit_requested(), 1);
+    EXPECT_TRUE(logged("Talvex quit requested: Escape key"));
+    runtime_clear_pump_mark();
+    EXPECT_EQ(runtime_quit_requested(), 1);
+    host_frame_write(lanes_, floats_);
+    EXPECT_EQ(lanes_[9], 1);
+    EXPECT_EQ(lanes_[15] & 1, 1);
+}
+
+TEST_F(Input, FingersFillSevenSlotsAndTheEighthIsDropped) {
+    for (SDL_FingerID id = 100; id < 108; ++id) push_finger(SDL_EVENT_FINGER_DOWN, id);
+    pump_frame();
+    const InputState &in = input_state();
+    EXPECT_EQ(in.dropped_pointer_count, 1);
+    EXPECT_EQ(in.pointer_count, 8);
+    for (int32_t p = 1; p < 8; ++p) EXPECT_EQ(in.pointers[p].is_down, 1) << p;
+    // Slot 3 lifts while slot 7 is held: the count stays 8.
+    push_finger(SDL_EVENT_FINGER_UP, 102);
+    push_finger(SDL_EVENT_FINGER_MOTION, 107, 0.25f, 0.25f);  // the dropped finger is unknown
+    pump_frame();
+    EXPECT_EQ(in.pointer_count, 8);
+    EXPECT_EQ(in.dropped_pointer_count, 0);
+    EXPECT_EQ(in.pointers[3].went_up, 1);
+    EXPECT_EQ(in.pointers[3].is_down, 0);
+    EXPECT_FLOAT_EQ(in.pointers[7].x, 640.0f);
+}
+
+TEST_F(Input, ALiftCountsThenFrees) {
+    push_finger(SDL_EVENT_FINGER_DOWN, 7, 0.25f, 0.5f);
+    pump_frame();
+    const InputState &in = input_state();
+    EXPECT_EQ(in.pointer_count, 2);
+    EXPECT_FLOAT_EQ(in.pointers[1].x, 320.0f);
+    EXPECT_FLOAT_EQ(in.pointers[1].y, 360.0f);
+    push_finger(SDL_EVENT_FINGER_UP, 7, 0.5f, 0.5f);
+    pump_frame();
+    EXPECT_EQ(in.pointers[1].went_up, 1);
+    EXPECT_EQ(in.pointers[1].is_down, 0);
+    EXPECT_EQ(in.pointer_count, 2);
+    EXPECT_FLOAT_EQ(in.pointers[1].dx, 320.0f);
+    pump_frame();
+    EXPECT_EQ(in.pointer_count, 1);
+    EXPECT_EQ(in.pointers[1].went_up, 0);
+}
+
+TEST_F(Input, CancelledTouchStaysDown) {
+    push_finger(SDL_EVENT_FINGER_DOWN, 9);
+    push_finger(SDL_EVENT_FINGER_CANCELED, 9);
+    pump_frame();
+    pump_frame();
+    EXPECT_EQ(input_state().pointers[1].is_down, 1);
+    EXPECT_EQ(finger_slot_of(9), 0);
+}
+
+TEST_F(Input, MouseIsClampedToTheLogicalArea) {
+    FakeDevices::x = -50;
+    FakeDevices::y = 100;
+    FakeDevices::buttons = SDL_BUTTON_LMASK;
+    pump_frame();
+    const PointerSlot &mouse = input_state().pointers[0];
+    EXPECT_EQ(mouse.x, 0.0f);
+    EXPECT_EQ(mouse.x_normalized, 0.0f);
+    EXPECT_EQ(mouse.is_down, 1);
+    FakeDevices::x = 5000;
+    pump_frame();
+    EXPECT_EQ(mouse.x, 1280.0f);
+    EXPECT_EQ(mouse.x_normalized, 1.0f);
+    EXPECT_EQ(mouse.dx, 1280.0f);
+}
+
+TEST_F(Input, F3RepeatTogglesOnce) {
+    push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_F3, SDLK_F3);
+    push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_F3, SDLK_F3, true);
+    push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_F3, SDLK_F3, true);
+    pump_frame();
+    EXPECT_TRUE(perf_overlay_enabled());
+    EXPECT_TRUE(logged("performance HUD on (F3 toggles)"));
+    perf_overlay_reset();
+}
+
+TEST_F(Input, EveryHostFrameLane) {
+    PresentationState &p = presentation();
+    p.recording = {true, 1280, 720, 30};
+    p.presented_frames = 45;
+    push_finger(SDL_EVENT_FINGER_DOWN, 1, 0.5f, 0.25f);
+    FakeDevices::x = 640;
+    FakeDevices::y = 360;
+    pump_frame();
+    p.available_width = 1920;  // as the display's usable area would give it
+    p.available_height = 1040;
+    input_state().tick = 41;
+    p.resized = true;
+    for (int32_t &lane : lanes_) lane = 77;
+    host_frame_write(lanes_, floats_);
+
+    EXPECT_EQ(lanes_[0], 1500);  // 45 frames at 30 fps
+    EXPECT_EQ(lanes_[19], 1500000);
+    EXPECT_EQ(lanes_[7], 2);
+    EXPECT_EQ(lanes_[8], 0);
+    EXPECT_EQ(lanes_[9], 0);
+    EXPECT_EQ(lanes_[10], 41);
+    EXPECT_EQ(lanes_[11], 1);
+    EXPECT_EQ(lanes_[12], 1920);
+    EXPECT_EQ(lanes_[13], 1040);
+    EXPECT_EQ(lanes_[14], 4);
+    EXPECT_EQ(lanes_[15] & 9, 8);  // resized, no quit
+    EXPECT_EQ(lanes_[16], 0);
+    EXPECT_EQ(lanes_[22], 1280);
+    EXPECT_EQ(lanes_[23], 720);
+    EXPECT_EQ(lanes_[24], p.metrics.drawable_width);
+    EXPECT_EQ(lanes_[25], p.metrics.drawable_height);
+    EXPECT_EQ(lanes_[30], p.display_generation);
+    EXPECT_EQ(lanes_[31], p.density_generation);
+    for (int32_t lane : {1, 2, 3, 4, 5, 6, 20, 21, 26, 27, 28, 29, 576, 700, 767}) EXPECT_EQ(lanes_[lane], 0) << lane;
+    EXPECT_EQ(lanes_[544], 0);  // mouse id
+    EXPECT_EQ(lanes_[548], 1);  // slot 1 id
+    EXPECT_EQ(lanes_[549], 1);  // is_down
+    EXPECT_EQ(lanes_[550], 1);  // went_down
+    EXPECT_EQ(lanes_[575], 0);  // slot 7 went_up
+    EXPECT_EQ(lanes_[572], 7);  // slot 7 id
+    EXPECT_FLOAT_EQ(floats_[0], 640.0f);
+    EXPECT_FLOAT_EQ(floats_[1], 360.0f);
+    EXPECT_FLOAT_EQ(floats_[4], 0.5f);
+    EXPECT_FLOAT_EQ(floats_[6], 640.0f);  // slot 1 x
+    EXPECT_FLOAT_EQ(floats_[7], 180.0f);
+    EXPECT_FLOAT_EQ(floats_[48], p.metrics.content_scale);
+    EXPECT_FLOAT_EQ(floats_[50], 1280.0f);
+    EXPECT_FLOAT_EQ(floats_[51], 720.0f);
+    EXPECT_FLOAT_EQ(floats_[54], p.metrics.safe.w);
+    EXPECT_FLOAT_EQ(floats_[56], 1920.0f);
+    EXPECT_EQ(floats_[63], 0.0f);
+
+    host_frame_write(lanes_, floats_);
+    EXPECT_EQ(lanes_[10], 42);
+    EXPECT_EQ(lanes_[11], 0);  // the resized flag was taken
+}
+
+}  // namespace
+}  // namespace talvex::test
