@@ -52,8 +52,8 @@ void write_window(int32_t *lanes) {
     lanes[12] = p.available_width;
     lanes[13] = p.available_height;
     lanes[14] = kHostFrameVersion;
-    lanes[15] = (in.quit ? 1 : 0) | (focused ? 2 : 0) | (p.window != nullptr && in.minimized ? 4 : 0) |
-                (resized ? 8 : 0);
+    lanes[15] =
+        (in.quit ? 1 : 0) | (focused ? 2 : 0) | (p.window != nullptr && in.minimized ? 4 : 0) | (resized ? 8 : 0);
     lanes[16] = 0;
     lanes[17] = focused ? 1 : 0;
     lanes[18] = in.minimized ? 1 : 0;

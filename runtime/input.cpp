@@ -58,8 +58,7 @@ void to_logical(float wx, float wy, float *x, float *y) {
 void set_touch_position(int32_t slot, const SDL_TouchFingerEvent &finger) {
     const PresentationMetrics &m = presentation().metrics;
     float x = 0, y = 0;
-    to_logical(static_cast<float>(m.native_width) * finger.x, static_cast<float>(m.native_height) * finger.y, &x,
-               &y);
+    to_logical(static_cast<float>(m.native_width) * finger.x, static_cast<float>(m.native_height) * finger.y, &x, &y);
     pointer_set_position(slot, x, y);
 }
 
@@ -104,19 +103,31 @@ void refresh_metrics(void) {
 
 void handle_event(const SDL_Event &event) {
     switch (event.type) {
-        case SDL_EVENT_QUIT: request_quit("SDL_EVENT_QUIT"); break;
-        case SDL_EVENT_WILL_ENTER_BACKGROUND: renderer_enter_background(); break;
-        case SDL_EVENT_DID_ENTER_FOREGROUND: renderer_enter_foreground(); break;
+        case SDL_EVENT_QUIT:
+            request_quit("SDL_EVENT_QUIT");
+            break;
+        case SDL_EVENT_WILL_ENTER_BACKGROUND:
+            renderer_enter_background();
+            break;
+        case SDL_EVENT_DID_ENTER_FOREGROUND:
+            renderer_enter_foreground();
+            break;
         case SDL_EVENT_WINDOW_RESIZED:
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
         case SDL_EVENT_WINDOW_DISPLAY_SCALE_CHANGED:
-        case SDL_EVENT_WINDOW_SAFE_AREA_CHANGED: refresh_metrics(); break;
-        case SDL_EVENT_WINDOW_MINIMIZED: g_input.minimized = true; break;
+        case SDL_EVENT_WINDOW_SAFE_AREA_CHANGED:
+            refresh_metrics();
+            break;
+        case SDL_EVENT_WINDOW_MINIMIZED:
+            g_input.minimized = true;
+            break;
         case SDL_EVENT_WINDOW_RESTORED:
             g_input.minimized = false;
             refresh_metrics();
             break;
-        case SDL_EVENT_KEY_DOWN: key_down(event.key); break;
+        case SDL_EVENT_KEY_DOWN:
+            key_down(event.key);
+            break;
         case SDL_EVENT_KEY_UP:
             if (event.key.scancode < kKeyStates) g_input.key_override[event.key.scancode] = 0;
             break;
@@ -126,16 +137,25 @@ void handle_event(const SDL_Event &event) {
         case SDL_EVENT_MOUSE_BUTTON_UP:
             if (event.button.button == SDL_BUTTON_LEFT) g_input.pointers[0].went_up = 1;
             break;
-        case SDL_EVENT_FINGER_DOWN: finger_down(event.tfinger); break;
-        case SDL_EVENT_FINGER_UP: finger_up(event.tfinger); break;
+        case SDL_EVENT_FINGER_DOWN:
+            finger_down(event.tfinger);
+            break;
+        case SDL_EVENT_FINGER_UP:
+            finger_up(event.tfinger);
+            break;
         case SDL_EVENT_FINGER_MOTION: {
             int32_t entry = finger_slot_of(event.tfinger.fingerID);
             if (entry >= 0) set_touch_position(entry + 1, event.tfinger);
             break;
         }
-        case SDL_EVENT_RENDER_TARGETS_RESET: renderer_reset(false); break;
-        case SDL_EVENT_RENDER_DEVICE_RESET: renderer_reset(true); break;
-        default: break;  // motion is read from the mouse state; cancelled touches stay down
+        case SDL_EVENT_RENDER_TARGETS_RESET:
+            renderer_reset(false);
+            break;
+        case SDL_EVENT_RENDER_DEVICE_RESET:
+            renderer_reset(true);
+            break;
+        default:
+            break;  // motion is read from the mouse state; cancelled touches stay down
     }
 }
 
