@@ -3,6 +3,9 @@
 // Encodes a 1920 × 1080 frame as PNG 30 times, into memory and into a file
 // under the system's temporary folder, and reports the median, minimum and
 // maximum times. Target: the file write within 50 ms.
+//
+// Then measures one frame's event pump together with the host-frame write
+// on a hidden window (offscreen driver, software renderer). Target: 20 us.
 #include <unistd.h>
 
 #include <SDL3/SDL.h>
@@ -13,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/gfx/graphics.h"
 #include "runtime/gfx/image_writers.h"
+#include "runtime/input.h"
 
 namespace {
 
@@ -72,9 +77,40 @@ bool bench_png_writer() {
     return met;
 }
 
+// One pump plus the host-frame write, as every frame does them.
+void bench_pump_and_host_frame() {
+    SDL_setenv_unsafe("SDL_VIDEO_DRIVER", "offscreen", 1);
+    SDL_setenv_unsafe("SDL_RENDER_DRIVER", SDL_SOFTWARE_RENDERER, 1);
+    SDL_setenv_unsafe("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    SDL_setenv_unsafe("TALVEX_WINDOW_HIDDEN", "1", 1);
+    SDL_SetLogPriorities(SDL_LOG_PRIORITY_WARN);
+    if (!gfx_init(1280, 720, "bench")) {
+        printf("pump + host frame: graphics did not start\n");
+        return;
+    }
+    SDL_SetLogPriorities(SDL_LOG_PRIORITY_WARN);
+    static int32_t lanes[768];
+    static float floats[64];
+    constexpr int kFrames = 2000;
+    std::vector<double> micros;
+    for (int i = 0; i < kFrames; ++i) {
+        uint64_t start = SDL_GetTicksNS();
+        runtime_clear_pump_mark();
+        host_frame_write(lanes, floats);
+        micros.push_back(static_cast<double>(SDL_GetTicksNS() - start) / 1e3);
+    }
+    gfx_shutdown();
+    std::sort(micros.begin(), micros.end());
+    double median = micros[micros.size() / 2];
+    printf("pump + host frame: %d frames  median %.2f us  p99 %.2f us  max %.2f us\n", kFrames, median,
+           micros[micros.size() * 99 / 100], micros.back());
+    printf("  target: median within 20 us (%s)\n", median <= 20.0 ? "met" : "MISSED");
+}
+
 }  // namespace
 
 int main() {
     bench_png_writer();
+    bench_pump_and_host_frame();
     return 0;
 }

@@ -71,7 +71,9 @@ std::string make_absolute(const std::string &path) {
         base = cwd;
         base += '/';
     }
-    return "/" + fold_segments((base + path).c_str());
+    std::string absolute = "/";
+    absolute += fold_segments((base + path).c_str());
+    return absolute;
 }
 
 }  // namespace
