@@ -1,0 +1,198 @@
+// Baking images into sprites: PNG fitting by nearest neighbour, SVG at any
+// size, the format chosen by name, alpha handling, and the exact log lines of
+// the kit's backdrop.
+#include "runtime/gfx/sprite_bake.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "runtime/gfx/sprite_fixture.h"
+#include "runtime/gfx/svg_rasterizer.h"
+
+namespace talvex::test {
+namespace {
+
+class SpriteBake : public SpriteTest {};
+
+// A 64 x 32 PNG whose pixel (x, y) holds x and y in red and green.
+Rgba coordinates(int x, int y) {
+    return {x, y, 7, 255};
+}
+
+TEST_F(SpriteBake, ASmallPngIsEnlargedByNearestNeighbourAndCentred) {
+    write_png("small.png", 64, 32, coordinates);
+    SdlLogCapture capture;
+    int32_t handle = gfx_load_sprite(asset("small.png").c_str(), 200, 200);
+    ASSERT_NE(handle, 0);
+    const SpriteEntry *entry = gfx_sprite_lookup(handle);
+    EXPECT_EQ(entry->source.width, 64);
+    EXPECT_EQ(entry->source.height, 32);
+    EXPECT_EQ(entry->source.under_provisioned, 1);
+    EXPECT_EQ(entry->source.decoded_bytes, 8192u);
+    EXPECT_TRUE(
+        has_line(capture.lines(),
+                 "Talvex sprite source underprovisioned: status=source-underprovisioned path=" + file("small.png") +
+                     " logical=200x200 required=200x200 prepared=200x200 source=64x32 decoded_bytes=8192 "
+                     "prepared_bytes=160000"));
+
+    // s = 3.125: 200 x 100 drawn at row 50, bands of 50 rows above and below.
+    std::vector<Rgba> texels = sprite_texels(entry);
+    ASSERT_EQ(texels.size(), 200u * 200u);
+    auto at = [&](int x, int y) { return texels[y * 200 + x]; };
+    for (int x : {0, 99, 199}) {
+        EXPECT_EQ(at(x, 49), kClear) << x;
+        EXPECT_EQ(at(x, 150), kClear) << x;
+    }
+    for (int y : {50, 100, 149}) {
+        for (int x : {0, 3, 4, 100, 199}) {
+            Rgba expected = coordinates(static_cast<int>(x / 3.125f), static_cast<int>((y - 50) / 3.125f));
+            EXPECT_EQ(at(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SpriteBake, ALargePngIsReducedWithoutAWarning) {
+    write_png("large.png", 400, 400, [](int x, int y) { return Rgba{x / 2, y / 2, 0, 255}; });
+    SdlLogCapture capture;
+    int32_t handle = gfx_load_sprite(asset("large.png").c_str(), 100, 100);
+    ASSERT_NE(handle, 0);
+    const SpriteEntry *entry = gfx_sprite_lookup(handle);
+    EXPECT_EQ(entry->source.under_provisioned, 0);
+    EXPECT_EQ(count_prefix(capture.lines(), "Talvex sprite source underprovisioned"), 0);
+    std::vector<Rgba> texels = sprite_texels(entry);
+    EXPECT_EQ(texels[0], (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(texels[99 * 100 + 99], (Rgba{198, 198, 0, 255}));  // source pixel 396
+}
+
+TEST_F(SpriteBake, TransparentPixelsLoseTheirColour) {
+    write_png("alpha.png", 3, 1, [](int x, int) {
+        if (x == 0) return Rgba{255, 0, 0, 0};       // colour under zero alpha
+        if (x == 1) return Rgba{200, 100, 50, 128};  // partly transparent: quantised
+        return Rgba{10, 20, 30, 255};
+    });
+    int32_t handle = gfx_load_sprite(asset("alpha.png").c_str(), 3, 1);
+    ASSERT_NE(handle, 0);
+    std::vector<Rgba> texels = sprite_texels(gfx_sprite_lookup(handle));
+    EXPECT_EQ(texels[0], kClear);
+    EXPECT_EQ(texels[1], (Rgba{199, 100, 50, 128}));  // 200 -> 100 premultiplied -> 199
+    EXPECT_EQ(texels[2], (Rgba{10, 20, 30, 255}));
+}
+
+TEST_F(SpriteBake, OneSvgAtTwoSizesIsTwoBakes) {
+    write_text("box.svg", solid_svg(10, 10, "red"));
+    int32_t wide = gfx_load_sprite(asset("box.svg").c_str(), 100, 50);
+    int32_t square = gfx_load_sprite(asset("box.svg").c_str(), 50, 50);
+    ASSERT_NE(wide, 0);
+    ASSERT_NE(square, 0);
+    EXPECT_NE(wide, square);
+    EXPECT_EQ(gfx_sprite_live_count(), 2);
+    // A square document in a 100 x 50 box: 50 x 50 centred, at x 25.
+    std::vector<Rgba> texels = sprite_texels(gfx_sprite_lookup(wide));
+    EXPECT_EQ(texels[25 * 100 + 24], kClear);
+    EXPECT_EQ(texels[25 * 100 + 25], kRed);
+    EXPECT_EQ(texels[25 * 100 + 74], kRed);
+    EXPECT_EQ(texels[25 * 100 + 75], kClear);
+    for (const Rgba &texel : sprite_texels(gfx_sprite_lookup(square))) ASSERT_EQ(texel, kRed);
+}
+
+TEST_F(SpriteBake, AnSvgWithOnlyAViewBoxTakesItsProportions) {
+    write_text("viewbox.svg", solid_svg(40, 20, "red", false));
+    int32_t handle = gfx_load_sprite(asset("viewbox.svg").c_str(), 40, 40);
+    ASSERT_NE(handle, 0);
+    std::vector<Rgba> texels = sprite_texels(gfx_sprite_lookup(handle));
+    EXPECT_EQ(texels[9 * 40 + 20], kClear);
+    EXPECT_EQ(texels[10 * 40 + 20], kRed);
+    EXPECT_EQ(texels[29 * 40 + 20], kRed);
+    EXPECT_EQ(texels[30 * 40 + 20], kClear);
+}
+
+// The SVG path reports no source pixels; the raster decoder reports the
+// decoded size.
+// Cairo surfaces stop at 32,767 pixels a side; wider bakes are drawn in tiles.
+TEST_F(SpriteBake, AnSvgWiderThanOneCairoSurfaceIsDrawnWhole) {
+    write_text("strip.svg", solid_svg(33000, 2, "red"));
+    uint8_t *pixels = nullptr;
+    ASSERT_EQ(svg_rasterize_file(file("strip.svg").c_str(), 33000, 2, &pixels), 1);
+    for (int x : {0, 32766, 32767, 32999}) {
+        const uint8_t *p = pixels + (33000 + x) * 4;  // second row
+        EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), kRed) << x;
+    }
+    free(pixels);
+}
+
+TEST_F(SpriteBake, TheFormatFollowsTheNameIgnoringCase) {
+    write_text("upper.SVG", solid_svg(4, 4, "red"));
+    write_png("raster.svg.png", 2, 2, [](int, int) { return Rgba{0, 0, 255, 255}; });
+    int32_t upper = gfx_load_sprite(asset("upper.SVG").c_str(), 4, 4);
+    ASSERT_NE(upper, 0);
+    EXPECT_EQ(gfx_sprite_lookup(upper)->source.width, 0);
+    EXPECT_EQ(sprite_texels(gfx_sprite_lookup(upper))[5], kRed);
+    int32_t raster = gfx_load_sprite(asset("raster.svg.png").c_str(), 4, 4);
+    ASSERT_NE(raster, 0);
+    EXPECT_EQ(gfx_sprite_lookup(raster)->source.width, 2);
+    EXPECT_EQ(gfx_sprite_lookup(raster)->source.decoded_bytes, 16u);
+    EXPECT_EQ(sprite_texels(gfx_sprite_lookup(raster))[5], (Rgba{0, 0, 255, 255}));
+}
+
+TEST_F(SpriteBake, ABrokenSvgFailsTheLoadAndFreesTheSlot) {
+    write_text("broken.svg", "<svg");
+    SdlLogCapture capture;
+    EXPECT_EQ(gfx_load_sprite(asset("broken.svg").c_str(), 8, 8), 0);
+    const std::string path = file("broken.svg");
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"gfx_load_sprite: failed to bake " + path + " at logical=8x8 raster=8x8",
+                                        "gfx_load_sprite: failed path=" + asset("broken.svg") + " resolved=" + path}));
+    EXPECT_EQ(gfx_sprite_live_count(), 0);
+    write_text("fine.svg", solid_svg(8, 8, "red"));
+    EXPECT_EQ(gfx_load_sprite(asset("fine.svg").c_str(), 8, 8), 1);  // slot 0, generation 0
+}
+
+// The kit's backdrop as the guest loads it: the load and preparation lines,
+// and an opaque image.
+TEST_F(SpriteBake, TheKitBackdropBakesOpaqueWithItsLogLines) {
+    const std::filesystem::path source =
+        std::filesystem::path(__FILE__).parent_path() / "../../../assets/art/canonical/ui/kit/backdrop.svg";
+    std::filesystem::create_directories(file("assets/art/canonical/ui/kit"));
+    std::filesystem::copy_file(source, file("assets/art/canonical/ui/kit/backdrop.svg"));
+    const std::string path = file("assets/art/canonical/ui/kit/backdrop.svg");
+    const auto bytes = std::filesystem::file_size(path);
+
+    SdlLogCapture capture;
+    int32_t handle = gfx_load_sprite(asset("assets/art/canonical/ui/kit/backdrop.svg").c_str(), 2000, 900);
+    ASSERT_EQ(handle, 1);
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{
+                  "Talvex resource preparation: kind=sprite event=initial status=ready handle=1 path=" + path +
+                      " logical=2000x900 required=2000x900 prepared=2000x900 source=0x0 source_bytes=" +
+                      std::to_string(bytes) + " decoded_bytes=0 prepared_bytes=7200000 density_generation=1",
+                  "gfx_load_sprite: " + path +
+                      " (2000x900) -> handle=1 raster=2000x900 backend=sdl page=0 pages=1 sprites=1/256"}));
+    const SpriteEntry *entry = gfx_sprite_lookup(handle);
+    int opaque = 0;
+    std::vector<Rgba> texels = sprite_texels(entry);
+    for (const Rgba &texel : texels) opaque += texel.a == 255;
+    EXPECT_EQ(opaque, 2000 * 900);
+}
+
+TEST_F(SpriteBake, RasterSizesFollowTheRatioAndTheMultiplier) {
+    struct Case {
+        int32_t length;
+        int64_t num, den;
+        double multiplier;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {100, 2, 1, 1.0, 200}, {50, 2, 1, 1.0, 100},  {100, 3, 2, 1.0, 150},     {75, 3, 2, 1.0, 113},
+        {100, 0, 0, 1.0, 100}, {100, 5, 0, 1.0, 100}, {100, 1, 1, 0.5, 100},     {100, 1, 1, NAN, 100},
+        {100, 1, 1, 2.5, 250}, {0, 2, 1, 1.0, 0},     {40000, 2, 1, 1.0, 65536}, {-3, 1, 1, 1.0, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(gfx_sprite_raster_size(c.length, c.num, c.den, c.multiplier), c.expected)
+            << c.length << " at " << c.num << "/" << c.den << " x" << c.multiplier;
+    }
+}
+
+}  // namespace
+}  // namespace talvex::test
