@@ -66,3 +66,10 @@ SDL_FColor colour_of_word(int32_t word) {
     return {static_cast<float>(w >> 24) / 255.0f, static_cast<float>((w >> 16) & 255) / 255.0f,
             static_cast<float>((w >> 8) & 255) / 255.0f, static_cast<float>(w & 255) / 255.0f};
 }
+
+bool all_finite(const float *f, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(f[i])) return false;
+    }
+    return true;
+}

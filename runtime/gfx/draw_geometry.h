@@ -32,3 +32,11 @@ void sprite_quad_corners(const float instance[13], SDL_FPoint corners[4]);
 
 // A sprite colour word 0xRRGGBBAA as four floats 0 to 1.
 SDL_FColor colour_of_word(int32_t word);
+
+// Four floats {x, y, w, h} as a rectangle.
+inline FloatRect to_rect(const float *f) {
+    return {f[0], f[1], f[2], f[3]};
+}
+
+// Whether the first `n` floats are all finite.
+bool all_finite(const float *f, int n);

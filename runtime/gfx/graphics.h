@@ -17,7 +17,7 @@ void gfx_shutdown(void);
 bool gfx_is_running(void);
 
 // Validates and draws one frame of draw commands, then presents it.
-void gfx_render_frame(const int32_t *words, const float *floats, const uint8_t *bytes);
+void gfx_render_frame(int32_t *words, const float *floats, const uint8_t *bytes);
 
 // The size of new sprite atlas pages: 1 accepted, 0 refused (a power of two
 // from 256 to 4096 while no page exists).

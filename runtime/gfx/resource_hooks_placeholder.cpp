@@ -1,27 +1,13 @@
-// PLACEHOLDER: the sprite, font and renderer sides of presentation, until
-// sprites, fonts and the renderer exist: there is nothing to mark, drop or
-// restore. Listed in PLACEHOLDERS.md.
+// PLACEHOLDER: the font side of presentation until fonts exist: there is
+// nothing to mark, drop or restore. Listed in PLACEHOLDERS.md.
 #include "runtime/gfx/resource_hooks.h"
 
 void gfx_mark_fonts_for_rebuild(void) {}
-void gfx_release_device_resources(void) {}
-bool gfx_restore_sprites(void) {
-    return true;
-}
-bool gfx_restore_fallback_sprite(void) {
-    return true;
-}
 bool gfx_restore_fonts(void) {
     return true;
 }
 bool gfx_restore_cached_text(void) {
     return true;
 }
-int32_t gfx_live_sprite_count(void) {
-    return 0;
-}
-void renderer_reset_frame_queues(void) {}
-void renderer_draw_queued_lines(SDL_Renderer *) {}
-void renderer_clear_line_queue(void) {}
-void gfx_release_all_resources(void) {}
-void renderer_forget_frames(void) {}
+void fonts_drop_device_resources(void) {}
+void fonts_release_all(void) {}
