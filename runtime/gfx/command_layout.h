@@ -42,11 +42,11 @@ inline constexpr int32_t kOrderWords = 51232;  // 1 word each
 
 // Regions of the float buffer.
 inline constexpr int32_t kClearFloats = 0;
-inline constexpr int32_t kLineFloats = 4;         // line n at 4 + 8n
-inline constexpr int32_t kRectFloats = 79996;     // rect n at 79,996 - 8n
+inline constexpr int32_t kLineFloats = 4;          // line n at 4 + 8n
+inline constexpr int32_t kRectFloats = 79996;      // rect n at 79,996 - 8n
 inline constexpr int32_t kInstanceFloats = 80004;  // 13 floats each
-inline constexpr int32_t kTextFloats = 133252;    // 6 floats each
-inline constexpr int32_t kClipFloats = 145540;    // 4 floats each
+inline constexpr int32_t kTextFloats = 133252;     // 6 floats each
+inline constexpr int32_t kClipFloats = 145540;     // 4 floats each
 
 // Limits.
 inline constexpr int32_t kMaxPrimitives = 10000;  // lines + rects
@@ -69,21 +69,37 @@ enum Kind : int32_t {
     kKindClipPop = 6,
 };
 
-inline const float *line(const float *floats, int32_t n) { return floats + kLineFloats + 8 * n; }
-inline const float *rect(const float *floats, int32_t n) { return floats + kRectFloats - 8 * n; }
-inline const float *clip(const float *floats, int32_t c) { return floats + kClipFloats + 4 * c; }
-inline const int32_t *run(const int32_t *words, int32_t r) { return words + kRunWords + 8 * r; }
-inline const int32_t *instance_words(const int32_t *words, int32_t j) { return words + kInstanceWords + 3 * j; }
-inline const float *instance_floats(const float *floats, int32_t j) { return floats + kInstanceFloats + 13 * j; }
-inline const int32_t *text_words(const int32_t *words, int32_t t) { return words + kTextWords + 3 * t; }
-inline const float *text_floats(const float *floats, int32_t t) { return floats + kTextFloats + 6 * t; }
+inline const float *line(const float *floats, int32_t n) {
+    return floats + kLineFloats + 8 * n;
+}
+inline const float *rect(const float *floats, int32_t n) {
+    return floats + kRectFloats - 8 * n;
+}
+inline const float *clip(const float *floats, int32_t c) {
+    return floats + kClipFloats + 4 * c;
+}
+inline const int32_t *run(const int32_t *words, int32_t r) {
+    return words + kRunWords + 8 * r;
+}
+inline const int32_t *instance_words(const int32_t *words, int32_t j) {
+    return words + kInstanceWords + 3 * j;
+}
+inline const float *instance_floats(const float *floats, int32_t j) {
+    return floats + kInstanceFloats + 13 * j;
+}
+inline const int32_t *text_words(const int32_t *words, int32_t t) {
+    return words + kTextWords + 3 * t;
+}
+inline const float *text_floats(const float *floats, int32_t t) {
+    return floats + kTextFloats + 6 * t;
+}
 
 // The counts of a frame, as the header gives them.
 struct Counts {
     int32_t lines, instances, texts, text_bytes, rects, order, clips, runs;
 };
 inline Counts counts_of(const int32_t *words) {
-    return {words[kWordLines],  words[kWordInstances], words[kWordTexts], words[kWordTextBytes],
+    return {words[kWordLines], words[kWordInstances],  words[kWordTexts], words[kWordTextBytes],
             words[kWordRects], words[kWordOrderCount], words[kWordClips], words[kWordRuns]};
 }
 

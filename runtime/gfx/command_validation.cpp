@@ -22,8 +22,8 @@ int32_t check_counts(const Counts &c) {
         if (count < 0) return GFX_NEGATIVE_COUNT;
     }
     bool excessive = c.lines > kMaxPrimitives || c.rects > kMaxPrimitives - c.lines || c.instances > kMaxInstances ||
-                     c.texts > kMaxTexts || c.text_bytes > kMaxTextBytes || c.clips > kMaxClips ||
-                     c.runs > kMaxRuns || c.order > kMaxOrder;
+                     c.texts > kMaxTexts || c.text_bytes > kMaxTextBytes || c.clips > kMaxClips || c.runs > kMaxRuns ||
+                     c.order > kMaxOrder;
     return excessive ? GFX_EXCESSIVE_COUNT : GFX_ACCEPTED;
 }
 
@@ -58,10 +58,18 @@ int32_t check_order(const int32_t *words, const Counts &c) {
         if (entry < 0) return GFX_INVALID_ORDER_REFERENCE;
         int32_t kind = entry / kOrderKindScale, index = entry % kOrderKindScale;
         switch (kind) {
-            case kKindLine: if (index >= c.lines) return GFX_INVALID_ORDER_REFERENCE; break;
-            case kKindRun: if (index >= c.runs) return GFX_INVALID_ORDER_REFERENCE; break;
-            case kKindText: if (index >= c.texts) return GFX_INVALID_ORDER_REFERENCE; break;
-            case kKindRect: if (index >= c.rects) return GFX_INVALID_ORDER_REFERENCE; break;
+            case kKindLine:
+                if (index >= c.lines) return GFX_INVALID_ORDER_REFERENCE;
+                break;
+            case kKindRun:
+                if (index >= c.runs) return GFX_INVALID_ORDER_REFERENCE;
+                break;
+            case kKindText:
+                if (index >= c.texts) return GFX_INVALID_ORDER_REFERENCE;
+                break;
+            case kKindRect:
+                if (index >= c.rects) return GFX_INVALID_ORDER_REFERENCE;
+                break;
             case kKindClipPush:
                 if (index >= c.clips || depth + 1 > kMaxClipDepth) return GFX_INVALID_ORDER_REFERENCE;
                 depth += 1;
@@ -71,7 +79,8 @@ int32_t check_order(const int32_t *words, const Counts &c) {
                 if (depth == 0) return GFX_INVALID_CLIP_STACK;
                 depth -= 1;
                 break;
-            default: return GFX_INVALID_ORDER_REFERENCE;
+            default:
+                return GFX_INVALID_ORDER_REFERENCE;
         }
     }
     return depth == 0 ? GFX_ACCEPTED : GFX_INVALID_CLIP_STACK;
@@ -119,8 +128,8 @@ const char *gfx_validation_failure_word(int32_t code) {
 
 const char *gfx_validation_stage_word(int32_t code) {
     static const char *const kStages[] = {
-        "none",        "command_header",  "command_header", "command_header", "command_header", "command_counts",
-        "command_counts", "text_span",    "order_reference", "clip_stack",    "sprite_run",     "sprite_instance",
+        "none",           "command_header", "command_header",  "command_header", "command_header", "command_counts",
+        "command_counts", "text_span",      "order_reference", "clip_stack",     "sprite_run",     "sprite_instance",
     };
     return code >= 0 && code <= 11 ? kStages[code] : "unknown";
 }

@@ -98,7 +98,8 @@ void trace_entry(Trace &t, const int32_t *words, const float *floats, const uint
         case kKindClipPop:
             if (index == 0) t.mark(kMarkClipPop);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -73,7 +73,7 @@ float page_height(const AtlasPage *page) {
 
 // The page of the first sprite that a later run in this batch draws, or of
 // the fallback sprite; -1 when none can be drawn.
-int32_t page_for_rect(const int32_t *words, int32_t k, int32_t order_count, int32_t rect_count, int32_t run_count) {
+int32_t page_for_rect(const int32_t *words, int32_t k, int32_t order_count, int32_t run_count) {
     for (int32_t i = k + 1; i < order_count && i <= k + kQuadBatchCapacity; ++i) {
         int32_t entry = words[kOrderWords + i];
         if (entry < 0) break;
@@ -90,10 +90,10 @@ int32_t page_for_rect(const int32_t *words, int32_t k, int32_t order_count, int3
 }
 
 void add_rect(const int32_t *words, const float *floats, int32_t k, int32_t order_count, int32_t index,
-              int32_t rect_count, int32_t run_count) {
+              int32_t run_count) {
     const float *r = rect(floats, index);
     if (!all_finite(r, 4)) return;  // a wild position never reaches the rasteriser
-    int32_t page = g_batch.page >= 0 ? g_batch.page : page_for_rect(words, k, order_count, rect_count, run_count);
+    int32_t page = g_batch.page >= 0 ? g_batch.page : page_for_rect(words, k, order_count, run_count);
     const AtlasPage *atlas = page >= 0 ? gfx_atlas_page(page) : nullptr;
     if (atlas == nullptr || atlas->texture == nullptr) {
         renderer_fill_rect(r);
@@ -116,8 +116,8 @@ void add_instance(const int32_t *words, const float *floats, int32_t j) {
     FloatRect source;
     if (!(f[2] > 0) || !(f[3] > 0) || f[10] == 0 || f[11] == 0) return;
     if (!map_sprite_source(static_cast<float>(sprite->logical_width), static_cast<float>(sprite->logical_height),
-                           static_cast<float>(sprite->raster_width), static_cast<float>(sprite->raster_height),
-                           f + 4, &source)) {
+                           static_cast<float>(sprite->raster_width), static_cast<float>(sprite->raster_height), f + 4,
+                           &source)) {
         return;
     }
     use_page(sprite->page_index);
@@ -159,7 +159,7 @@ int32_t gfx_draw_quad_batch(const int32_t *words, const float *floats, int32_t k
         if (entry < 0) break;
         int32_t kind = entry / kOrderKindScale, index = entry % kOrderKindScale;
         if (kind == kKindRect) {
-            if (index < rect_count) add_rect(words, floats, k, order_count, index, rect_count, run_count);
+            if (index < rect_count) add_rect(words, floats, k, order_count, index, run_count);
         } else if (kind == kKindRun) {
             if (index < run_count) add_run(words, floats, index);
         } else {

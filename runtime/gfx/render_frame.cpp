@@ -44,10 +44,11 @@ void log_rejection(int32_t code, const int32_t *words) {
     if (g_acceptance.logged_kinds & (1u << code)) return;
     g_acceptance.logged_kinds |= 1u << code;
     const PresentationState &p = presentation();
-    SDL_Log("Talvex renderer rejected frame: stage=%s failure=%s magic=%d version=%d backend=%s "
-            "surface_generation=%u renderer_generation=%u",
-            gfx_validation_stage_word(code), gfx_validation_failure_word(code), words != nullptr ? words[0] : 0,
-            words != nullptr ? words[1] : 0, "sdl", p.surface_generation, p.renderer_generation);
+    SDL_Log(
+        "Talvex renderer rejected frame: stage=%s failure=%s magic=%d version=%d backend=%s "
+        "surface_generation=%u renderer_generation=%u",
+        gfx_validation_stage_word(code), gfx_validation_failure_word(code), words != nullptr ? words[0] : 0,
+        words != nullptr ? words[1] : 0, "sdl", p.surface_generation, p.renderer_generation);
 }
 
 // Header words 10 to 21: the display facts the frame was drawn with.

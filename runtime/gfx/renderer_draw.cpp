@@ -49,12 +49,13 @@ void draw_text(const int32_t *words, const float *floats, const uint8_t *bytes, 
 
 void log_stale_sprite(const SpriteEntry *entry, int32_t handle) {
     const PresentationState &p = presentation();
-    SDL_Log("Talvex renderer rejected stale sprite: handle=%d path=%s logical=%dx%d raster=%dx%d backend=%s "
-            "surface_generation=%u resource_surface_generation=%u renderer_generation=%u "
-            "resource_renderer_generation=%u",
-            handle, entry->path != nullptr ? entry->path : "<fallback>", entry->logical_width,
-            entry->logical_height, entry->raster_width, entry->raster_height, "sdl", p.surface_generation,
-            entry->surface_generation, p.renderer_generation, entry->renderer_generation);
+    SDL_Log(
+        "Talvex renderer rejected stale sprite: handle=%d path=%s logical=%dx%d raster=%dx%d backend=%s "
+        "surface_generation=%u resource_surface_generation=%u renderer_generation=%u "
+        "resource_renderer_generation=%u",
+        handle, entry->path != nullptr ? entry->path : "<fallback>", entry->logical_width, entry->logical_height,
+        entry->raster_width, entry->raster_height, "sdl", p.surface_generation, entry->surface_generation,
+        p.renderer_generation, entry->renderer_generation);
 }
 
 // One sprite instance as its own rotated texture copy (no order list).
@@ -76,8 +77,8 @@ void draw_single_copy(const int32_t *words, const float *floats, int32_t j) {
     FloatRect source;
     if (sprite->page_texture == nullptr ||
         !map_sprite_source(static_cast<float>(sprite->logical_width), static_cast<float>(sprite->logical_height),
-                           static_cast<float>(sprite->raster_width), static_cast<float>(sprite->raster_height),
-                           f + 4, &source)) {
+                           static_cast<float>(sprite->raster_width), static_cast<float>(sprite->raster_height), f + 4,
+                           &source)) {
         return;
     }
     uint32_t colour = static_cast<uint32_t>(w[1]);
@@ -114,10 +115,10 @@ void walk_order(const int32_t *words, const float *floats, const uint8_t *bytes,
     while (k < c.order) {
         int32_t entry = words[kOrderWords + k];
         int32_t kind = entry / kOrderKindScale, index = entry % kOrderKindScale;
-        bool in_range = entry >= 0 && ((kind == kKindLine && index < c.lines) || (kind == kKindRun && index < c.runs) ||
-                                       (kind == kKindText && index < c.texts) ||
-                                       (kind == kKindRect && index < c.rects) ||
-                                       (kind == kKindClipPush && index < c.clips) || (kind == kKindClipPop && index == 0));
+        bool in_range =
+            entry >= 0 && ((kind == kKindLine && index < c.lines) || (kind == kKindRun && index < c.runs) ||
+                           (kind == kKindText && index < c.texts) || (kind == kKindRect && index < c.rects) ||
+                           (kind == kKindClipPush && index < c.clips) || (kind == kKindClipPop && index == 0));
         if (!in_range) {
             ++k;
             continue;

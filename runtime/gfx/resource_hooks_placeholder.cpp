@@ -11,3 +11,7 @@ bool gfx_restore_cached_text(void) {
 }
 void fonts_drop_device_resources(void) {}
 void fonts_release_all(void) {}
+
+#include "runtime/gfx/fonts.h"
+
+void font_draw_text(int32_t, const uint8_t *, int32_t, float, float, float, float, float, float) {}

@@ -65,14 +65,12 @@ TEST(CommandValidation, Table) {
              f.run(f.add_run(0, 1))[3] = 1;
          },
          GFX_INVALID_SPRITE_RUN},
-        {"instance source 0 x 5",
-         [](CommandFrame &f) { f.instance(f.add_instance(1, 0, 0, 1, 1))[7] = 5; },
+        {"instance source 0 x 5", [](CommandFrame &f) { f.instance(f.add_instance(1, 0, 0, 1, 1))[7] = 5; },
          GFX_INVALID_SPRITE_INSTANCE},
         {"instance rotation NaN",
          [](CommandFrame &f) { f.instance(f.add_instance(1, 0, 0, 1, 1))[12] = std::nanf(""); },
          GFX_INVALID_SPRITE_INSTANCE},
-        {"instance negative scale",
-         [](CommandFrame &f) { f.instance(f.add_instance(1, 0, 0, 1, 1))[10] = -1; },
+        {"instance negative scale", [](CommandFrame &f) { f.instance(f.add_instance(1, 0, 0, 1, 1))[10] = -1; },
          GFX_ACCEPTED},
         {"instance handle 0", [](CommandFrame &f) { f.add_instance(0, 0, 0, 1, 1); }, GFX_INVALID_SPRITE_INSTANCE},
         {"text 10+5 of 16",
@@ -98,9 +96,14 @@ TEST(CommandValidation, Table) {
          GFX_INVALID_TEXT_SPAN},
         {"text offset INT32_MIN", [](CommandFrame &f) { f.text(f.word(7)++)[1] = INT32_MIN; }, GFX_INVALID_TEXT_SPAN},
         {"push push pop pop",
-         [](CommandFrame &f) { push_pops(f, {kKindClipPush, kKindClipPush, kKindClipPop, kKindClipPop}); },
+         [](CommandFrame &f) {
+             push_pops(f, {kKindClipPush, kKindClipPush, kKindClipPop, kKindClipPop});
+         },
          GFX_ACCEPTED},
-        {"push pop pop", [](CommandFrame &f) { push_pops(f, {kKindClipPush, kKindClipPop, kKindClipPop}); },
+        {"push pop pop",
+         [](CommandFrame &f) {
+             push_pops(f, {kKindClipPush, kKindClipPop, kKindClipPop});
+         },
          GFX_INVALID_CLIP_STACK},
         {"push alone", [](CommandFrame &f) { push_pops(f, {kKindClipPush}); }, GFX_INVALID_CLIP_STACK},
         {"pop with index 1",
