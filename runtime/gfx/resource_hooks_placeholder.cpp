@@ -1,21 +1,14 @@
-// PLACEHOLDER: the sprite, font and renderer sides of presentation, until
-// sprites, fonts and the renderer exist: there is nothing to mark, drop or
-// restore. Listed in PLACEHOLDERS.md.
+// PLACEHOLDER: the sprite and renderer sides of presentation, until sprites
+// and the renderer exist: there is nothing to mark, drop or restore. The
+// fonts' hooks are in font_resources.cpp. Listed in PLACEHOLDERS.md.
 #include "runtime/gfx/resource_hooks.h"
 
 void gfx_mark_sprites_for_rebake(void) {}
-void gfx_mark_fonts_for_rebuild(void) {}
 void gfx_release_device_resources(void) {}
 bool gfx_restore_sprites(void) {
     return true;
 }
 bool gfx_restore_fallback_sprite(void) {
-    return true;
-}
-bool gfx_restore_fonts(void) {
-    return true;
-}
-bool gfx_restore_cached_text(void) {
     return true;
 }
 int32_t gfx_live_sprite_count(void) {
