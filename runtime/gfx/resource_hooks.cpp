@@ -2,13 +2,14 @@
 // renderer reset drops and restores, and what graphics shut-down releases.
 #include "runtime/gfx/resource_hooks.h"
 
+#include "runtime/gfx/fonts.h"
 #include "runtime/gfx/presentation_state.h"
 #include "runtime/gfx/sprite_lifecycle.h"
 #include "runtime/gfx/sprite_table.h"
 
 void gfx_release_device_resources(void) {
     gfx_sprites_invalidate();
-    fonts_drop_device_resources();
+    fonts_drop_atlases();
 }
 
 bool gfx_restore_sprites(void) {

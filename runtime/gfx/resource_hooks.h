@@ -42,11 +42,6 @@ void gfx_stop_asset_watcher(void);
 // text cache are released while the renderer still exists.
 void gfx_release_all_resources(void);
 
-// The font side of the two above: atlases dropped without the device, and
-// every font and the text cache released.
-void fonts_drop_device_resources(void);
-void fonts_release_all(void);
-
 // Graphics shut-down: the renderer's frame serial, trace and logged-once
 // flags back to their start values.
 void renderer_forget_frames(void);

@@ -1,0 +1,3 @@
+// The one translation unit of the runtime that compiles stb_truetype.
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
