@@ -10,6 +10,7 @@
 #include "runtime/gfx/font_file.h"
 #include "runtime/gfx/font_rebuild.h"
 #include "runtime/gfx/font_table.h"
+#include "runtime/gfx/gfx_hooks.h"
 #include "runtime/gfx/fonts.h"
 #include "runtime/gfx/presentation_state.h"
 #include "runtime/whole_file.h"
@@ -113,7 +114,7 @@ int32_t load_into_free_slot(const char *resolved, int32_t logical_size, uint8_t 
 }  // namespace
 
 int32_t talvex_load_font(const char *path, int32_t logical_size) {
-    if (path == nullptr || logical_size <= 0 || presentation().window == nullptr) return 0;
+    if (path == nullptr || logical_size <= 0 || !gfx_hook_window_exists()) return 0;
     char resolved[kAssetPathMaxChars + 1];
     if (!asset_resolve_path(path, resolved, sizeof resolved)) {
         SDL_Log("talvex_load_font: could not resolve %s", path);
