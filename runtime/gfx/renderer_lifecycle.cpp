@@ -14,24 +14,27 @@ uint32_t next_generation(uint32_t generation) {
 
 }  // namespace
 
-void renderer_lifecycle_start(void) {
+namespace {
+
+// Start-up and shut-down both set the whole lifecycle at once.
+void set_lifecycle(int32_t state, uint32_t generation) {
     PresentationState &p = presentation();
-    p.surface_generation = 1;
-    p.renderer_generation = 1;
-    p.lifecycle = RENDERER_READY;
-    p.saved_lifecycle = RENDERER_READY;
+    p.surface_generation = generation;
+    p.renderer_generation = generation;
+    p.lifecycle = state;
+    p.saved_lifecycle = state;
     p.reason = RENDERER_REASON_NONE;
-    p.renderer_usable = true;
+    p.renderer_usable = state == RENDERER_READY;
+}
+
+}  // namespace
+
+void renderer_lifecycle_start(void) {
+    set_lifecycle(RENDERER_READY, 1);
 }
 
 void renderer_lifecycle_stop(void) {
-    PresentationState &p = presentation();
-    p.surface_generation = 0;
-    p.renderer_generation = 0;
-    p.lifecycle = RENDERER_NOT_STARTED;
-    p.saved_lifecycle = RENDERER_NOT_STARTED;
-    p.reason = RENDERER_REASON_NONE;
-    p.renderer_usable = false;
+    set_lifecycle(RENDERER_NOT_STARTED, 0);
 }
 
 void renderer_enter_background(void) {
