@@ -109,6 +109,47 @@ char *text_of_array(uint32_t key, const ArrayRegistration *array) {
     return text;
 }
 
+// The registration an integer write to (key, field key) goes to: an i32
+// array, else a u8 one, else a u16 one; without any, a new runtime-held i32
+// array. Null when that cannot be provisioned.
+ArrayRegistration *int_array_target(uint32_t state_key, uint32_t field_key) {
+    static const uint32_t kinds[] = {KEY_STORE_ELEMENT_I32, KEY_STORE_ELEMENT_U8, KEY_STORE_ELEMENT_U16};
+    for (uint32_t kind : kinds) {
+        ArrayRegistration *array = key_store_find_array(state_key, field_key, kind);
+        if (array != nullptr) return array;
+    }
+    return key_store_provide_array(state_key, field_key, KEY_STORE_ELEMENT_I32);
+}
+
+// Stores at a non-negative index: an i32 array makes room for it (a bound
+// one only has the room it has); byte and 16-bit arrays are never grown and
+// take what fits.
+void store_int_element(ArrayRegistration *array, int64_t index, int32_t value) {
+    bool room = array->element_kind == KEY_STORE_ELEMENT_I32 ? key_store_make_room(array, index + 1) != 0
+                                                             : holds_index(array, index);
+    if (room) write_int_element(array, index, value);
+}
+
+// The values of a copy, written in order into the destination array, which
+// is looked up once, at the first position that is not negative.
+class IntArrayWriter {
+public:
+    explicit IntArrayWriter(uint32_t key) : key_(key) {}
+    void write(int32_t position, int32_t value) {
+        if (position < 0) return;
+        if (!resolved_) {
+            array_ = int_array_target(key_, 0);
+            resolved_ = true;
+        }
+        if (array_ != nullptr) store_int_element(array_, position, value);
+    }
+
+private:
+    uint32_t key_;
+    bool resolved_ = false;
+    ArrayRegistration *array_ = nullptr;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -151,24 +192,8 @@ int32_t aot_int_array_get(uint32_t state_key, uint32_t field_key, int32_t index)
 
 void aot_int_array_set(uint32_t state_key, uint32_t field_key, int32_t index, int32_t value) {
     if (index < 0) return;
-    ArrayRegistration *array = key_store_find_array(state_key, field_key, KEY_STORE_ELEMENT_I32);
-    if (array != nullptr) {
-        if (key_store_make_room(array, static_cast<int64_t>(index) + 1)) write_int_element(array, index, value);
-        return;
-    }
-    // Byte and 16-bit arrays are never grown: they take what fits.
-    static const uint32_t narrow_kinds[] = {KEY_STORE_ELEMENT_U8, KEY_STORE_ELEMENT_U16};
-    for (uint32_t kind : narrow_kinds) {
-        array = key_store_find_array(state_key, field_key, kind);
-        if (array != nullptr) {
-            if (holds_index(array, index)) write_int_element(array, index, value);
-            return;
-        }
-    }
-    array = key_store_provide_array(state_key, field_key, KEY_STORE_ELEMENT_I32);
-    if (array != nullptr && key_store_make_room(array, static_cast<int64_t>(index) + 1)) {
-        write_int_element(array, index, value);
-    }
+    ArrayRegistration *array = int_array_target(state_key, field_key);
+    if (array != nullptr) store_int_element(array, index, value);
 }
 
 void aot_f32_array_set(uint32_t state_key, uint32_t field_key, int32_t index, float value) {
@@ -211,6 +236,7 @@ void guest_copy_literal(uint32_t dst_key, int32_t dst_offset, uint32_t src_key, 
     bool source_is_array = key_store_find_array(src_key, 0, KEY_STORE_ELEMENT_U8) != nullptr ||
                            key_store_find_array(src_key, 0, KEY_STORE_ELEMENT_I32) != nullptr;
     const LiteralEntry *literal = source_is_array ? nullptr : key_store_find_literal(src_key);
+    IntArrayWriter destination(dst_key);
 
     if (literal == nullptr || literal->text == nullptr) {
         // Read everything before writing, so a copy that overlaps within one
@@ -219,7 +245,7 @@ void guest_copy_literal(uint32_t dst_key, int32_t dst_offset, uint32_t src_key, 
         if (values == nullptr) return;
         for (int32_t j = 0; j < count; j++)
             values[j] = aot_int_array_get(src_key, 0, saturated_position(src_offset, j));
-        for (int32_t j = 0; j < count; j++) aot_int_array_set(dst_key, 0, saturated_position(dst_offset, j), values[j]);
+        for (int32_t j = 0; j < count; j++) destination.write(saturated_position(dst_offset, j), values[j]);
         free(values);
         return;
     }
@@ -231,7 +257,7 @@ void guest_copy_literal(uint32_t dst_key, int32_t dst_offset, uint32_t src_key, 
         if (position >= 0 && static_cast<size_t>(position) < text.size()) {
             value = static_cast<unsigned char>(text[static_cast<size_t>(position)]);
         }
-        aot_int_array_set(dst_key, 0, saturated_position(dst_offset, j), value);
+        destination.write(saturated_position(dst_offset, j), value);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/host_buffers.h"
+#include "runtime/key_index.h"
 
 namespace {
 
@@ -26,6 +27,24 @@ struct KeyStore {
 };
 
 KeyStore g_store;
+
+// Indexes over the three tables; a lookup scans its table only while its
+// index is unusable.
+KeyIndex g_scalar_index;
+KeyIndex g_array_index;
+KeyIndex g_literal_index;
+
+uint32_t scalar_hash(uint32_t state_key, uint32_t kind) {
+    return key_index_hash(state_key, 0, kind);
+}
+
+uint32_t array_hash(uint32_t state_key, uint32_t field_key, uint32_t element_kind) {
+    return key_index_hash(state_key, field_key, element_kind);
+}
+
+uint32_t literal_hash(uint32_t string_key) {
+    return key_index_hash(string_key, 0, 0);
+}
 
 // Prints the provisioning message once per run and sets the flag.
 void report_provisioning_failure(const char *what, size_t number) {
@@ -76,9 +95,15 @@ size_t key_store_element_size(uint32_t element_kind) {
 // Scalars
 
 ScalarRegistration *key_store_find_scalar(uint32_t state_key, uint32_t kind) {
+    auto matches = [state_key, kind](size_t i) {
+        return g_store.scalars[i].state_key == state_key && g_store.scalars[i].kind == kind;
+    };
+    if (g_scalar_index.usable()) {
+        int64_t found = g_scalar_index.find(scalar_hash(state_key, kind), matches);
+        return found < 0 ? nullptr : &g_store.scalars[found];
+    }
     for (size_t i = 0; i < g_store.scalar_count; i++) {
-        ScalarRegistration *s = &g_store.scalars[i];
-        if (s->state_key == state_key && s->kind == kind) return s;
+        if (matches(i)) return &g_store.scalars[i];
     }
     return nullptr;
 }
@@ -98,6 +123,7 @@ ScalarRegistration *key_store_provide_scalar(uint32_t state_key, uint32_t kind) 
         g_store.scalars = static_cast<ScalarRegistration *>(grown);
         g_store.scalar_capacity = capacity;
     }
+    g_scalar_index.insert(scalar_hash(state_key, kind), g_store.scalar_count);
     ScalarRegistration *s = &g_store.scalars[g_store.scalar_count++];
     memset(s, 0, sizeof(*s));
     s->state_key = state_key;
@@ -125,9 +151,16 @@ ScalarRegistration *aot_bind_f32_scalar(uint32_t state_key, float *address) {
 // Arrays
 
 ArrayRegistration *key_store_find_array(uint32_t state_key, uint32_t field_key, uint32_t element_kind) {
+    auto matches = [state_key, field_key, element_kind](size_t i) {
+        const ArrayRegistration &a = g_store.arrays[i];
+        return a.state_key == state_key && a.field_key == field_key && a.element_kind == element_kind;
+    };
+    if (g_array_index.usable()) {
+        int64_t found = g_array_index.find(array_hash(state_key, field_key, element_kind), matches);
+        return found < 0 ? nullptr : &g_store.arrays[found];
+    }
     for (size_t i = 0; i < g_store.array_count; i++) {
-        ArrayRegistration *a = &g_store.arrays[i];
-        if (a->state_key == state_key && a->field_key == field_key && a->element_kind == element_kind) return a;
+        if (matches(i)) return &g_store.arrays[i];
     }
     return nullptr;
 }
@@ -140,6 +173,7 @@ ArrayRegistration *key_store_provide_array(uint32_t state_key, uint32_t field_ke
         report_provisioning_failure("array", kKeyStoreArrayLimit + 1);
         return nullptr;
     }
+    g_array_index.insert(array_hash(state_key, field_key, element_kind), g_store.array_count);
     ArrayRegistration *a = &g_store.arrays[g_store.array_count++];
     memset(a, 0, sizeof(*a));
     a->state_key = state_key;
@@ -192,24 +226,33 @@ int key_store_make_room(ArrayRegistration *array, int64_t count) {
 // ---------------------------------------------------------------------------
 // Literals
 
-const LiteralEntry *key_store_find_literal(uint32_t string_key) {
+static LiteralEntry *find_literal(uint32_t string_key) {
+    auto matches = [string_key](size_t i) { return g_store.literals[i].string_key == string_key; };
+    if (g_literal_index.usable()) {
+        int64_t found = g_literal_index.find(literal_hash(string_key), matches);
+        return found < 0 ? nullptr : &g_store.literals[found];
+    }
     for (size_t i = 0; i < g_store.literal_count; i++) {
-        if (g_store.literals[i].string_key == string_key) return &g_store.literals[i];
+        if (matches(i)) return &g_store.literals[i];
     }
     return nullptr;
+}
+
+const LiteralEntry *key_store_find_literal(uint32_t string_key) {
+    return find_literal(string_key);
 }
 
 void aot_clear_literals(void) {
     if (g_store.literal_count > 0) memset(g_store.literals, 0, g_store.literal_count * sizeof(LiteralEntry));
     g_store.literal_count = 0;
+    g_literal_index.clear();
 }
 
 void aot_register_literal(uint32_t string_key, const char *text) {
-    for (size_t i = 0; i < g_store.literal_count; i++) {
-        if (g_store.literals[i].string_key == string_key) {
-            g_store.literals[i].text = text;
-            return;
-        }
+    LiteralEntry *existing = find_literal(string_key);
+    if (existing != nullptr) {
+        existing->text = text;
+        return;
     }
     if (g_store.literal_count == g_store.literal_capacity) {
         size_t capacity = 0;
@@ -219,6 +262,7 @@ void aot_register_literal(uint32_t string_key, const char *text) {
         g_store.literals = static_cast<LiteralEntry *>(grown);
         g_store.literal_capacity = capacity;
     }
+    g_literal_index.insert(literal_hash(string_key), g_store.literal_count);
     LiteralEntry *entry = &g_store.literals[g_store.literal_count++];
     entry->string_key = string_key;
     entry->reserved = 0;
@@ -233,6 +277,9 @@ void aot_reset(void) {
     free(g_store.scalars);
     free(g_store.literals);
     memset(&g_store, 0, sizeof(g_store));
+    g_scalar_index.clear();
+    g_array_index.clear();
+    g_literal_index.clear();
     host_buffers_forget();
 }
 

@@ -12,8 +12,10 @@
 //   literals  growable array of (string key, text); texts are the guest's
 //             constant strings, never copied or freed here
 //
-// Every lookup is a linear scan in registration order and the first match
-// answers. Only the game thread touches the key store, so there is no lock.
+// A lookup answers with the first registration of its keys, as a scan in
+// registration order would; each table keeps a hash index for it
+// (runtime/key_index.h), since every text the guest draws costs lookups by
+// key. Only the game thread touches the key store, so there is no lock.
 #pragma once
 
 #include <cstddef>

@@ -16,7 +16,8 @@ void gfx_shutdown(void);
 // True between a successful gfx_init and gfx_shutdown.
 bool gfx_is_running(void);
 
-// Validates and draws one frame of draw commands, then presents it.
+// Validates and draws one frame of draw commands, then presents it. The
+// frame loop calls it only after a render entry that returned 0.
 void gfx_render_frame(int32_t *words, const float *floats, const uint8_t *bytes);
 
 // The size of new sprite atlas pages: 1 accepted, 0 refused (a power of two

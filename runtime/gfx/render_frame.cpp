@@ -16,6 +16,8 @@
 #include "runtime/gfx/renderer_draw.h"
 #include "runtime/gfx/resource_hooks.h"
 #include "runtime/gfx/window_presentation.h"
+#include "runtime/guest_functions.h"
+#include "runtime/state_key.h"
 
 using namespace gfx_cmd;
 
@@ -26,8 +28,17 @@ struct Acceptance {
     bool contract_logged;
     uint32_t serial;
     uint32_t trace;
-    int32_t test_input;  // -1 unknown, 0 off, 1 on
-    uint32_t incomplete_causes;
+    int32_t test_input;          // -1 unknown, 0 off, 1 on
+    uint32_t incomplete_causes;  // bit per IncompleteCause already logged
+};
+
+// Why the guest's writer threw a frame away although the render entry
+// returned 0: a frame begun while one was open, or a sprite run left open
+// at frame end (the writer's reset has closed it by now, so it is what
+// remains when the frame was not marked invalid).
+enum IncompleteCause : uint32_t {
+    kNestedBegin = 1,
+    kSpriteRunOpen = 2,
 };
 
 Acceptance g_acceptance = {0, false, 0, 0, -1, 0};
@@ -49,6 +60,16 @@ void log_rejection(int32_t code, const int32_t *words) {
         "surface_generation=%u renderer_generation=%u",
         gfx_validation_stage_word(code), gfx_validation_failure_word(code), words != nullptr ? words[0] : 0,
         words != nullptr ? words[1] : 0, "sdl", p.surface_generation, p.renderer_generation);
+}
+
+// A version-8 frame the guest did not mark complete is drawn as nothing; the
+// first time each cause shows, it is said why.
+void log_incomplete_cause(void) {
+    bool nested = aot_i32_get(talvex::fnv1a("gfx_frame_construction_invalid")) == 1;
+    IncompleteCause cause = nested ? kNestedBegin : kSpriteRunOpen;
+    if (g_acceptance.incomplete_causes & cause) return;
+    g_acceptance.incomplete_causes |= cause;
+    SDL_Log("Talvex renderer frame not complete: cause=%s", nested ? "nested_begin" : "sprite_run_open");
 }
 
 // Header words 10 to 21: the display facts the frame was drawn with.
@@ -98,6 +119,7 @@ void gfx_render_frame(int32_t *words, const float *floats, const uint8_t *bytes)
         return;
     }
     if (words[kWordVersion] == kVersion && !(words[kWordFlags] & kFlagComplete)) {
+        log_incomplete_cause();
         present_frame_begin();
         perf_overlay_drop_render_start();
         return;

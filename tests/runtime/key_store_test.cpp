@@ -159,3 +159,34 @@ TEST_F(KeyStoreTest, ResetForgetsEverythingButLeavesGuestDataAlone) {
     EXPECT_EQ(guest[1], 5);
     EXPECT_EQ(scalar, 6);
 }
+
+// Lookups go through an index that grows with the tables: every registration
+// is found by its keys and kind, and nothing else is.
+TEST_F(KeyStoreTest, EveryRegistrationIsFoundByItsKeysAfterTheTablesGrow) {
+    static int32_t arrays[512][1];
+    static std::vector<std::string> texts;
+    texts.clear();
+    for (int i = 0; i < 5000; i++) aot_i32_set(talvex::fnv1a("s" + std::to_string(i)), i);
+    for (int i = 0; i < 512; i++) aot_bind_i32_array(key("shared"), talvex::fnv1a(std::to_string(i)), arrays[i], 1);
+    for (int i = 0; i < 1500; i++) texts.push_back("literal " + std::to_string(i));
+    for (const std::string &t : texts) aot_register_literal(talvex::fnv1a(t), t.c_str());
+    for (int i = 0; i < 5000; i++) {
+        uint32_t k = talvex::fnv1a("s" + std::to_string(i));
+        ASSERT_EQ(key_store_find_scalar(k, KEY_STORE_SCALAR_I32), key_store_scalar_at(static_cast<size_t>(i)));
+        ASSERT_EQ(key_store_find_scalar(k, KEY_STORE_SCALAR_F32), nullptr);
+    }
+    for (int i = 0; i < 512; i++) {
+        uint32_t field = talvex::fnv1a(std::to_string(i));
+        ASSERT_EQ(key_store_find_array(key("shared"), field, KEY_STORE_ELEMENT_I32), key_store_array_at(i));
+        ASSERT_EQ(key_store_find_array(key("shared"), field, KEY_STORE_ELEMENT_U8), nullptr);
+    }
+    for (size_t i = 0; i < texts.size(); i++) {
+        ASSERT_EQ(key_store_find_literal(talvex::fnv1a(texts[i])), key_store_literal_at(i));
+    }
+    EXPECT_EQ(key_store_find_literal(key("literal 1500")), nullptr);
+    // After the literals are cleared, a new registration is found in its new place.
+    aot_clear_literals();
+    aot_register_literal(talvex::fnv1a(texts[700]), texts[700].c_str());
+    EXPECT_EQ(key_store_find_literal(talvex::fnv1a(texts[700])), key_store_literal_at(0));
+    EXPECT_EQ(key_store_find_literal(talvex::fnv1a(texts[0])), nullptr);
+}

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,52 @@ TEST(ProgramRun, ServesThePhonePageAndStopsOnSigterm) {
     EXPECT_NE(log.find("Talvex mobile loop stopped with status 1\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Talvex graphics shutdown\n"), std::string::npos) << log;
     EXPECT_EQ(log.find(secret), std::string::npos) << "the room secret was logged";
+}
+
+// Lines of a log that begin with a prefix.
+std::vector<std::string> lines_starting(const std::string &log, const std::string &prefix) {
+    std::vector<std::string> found;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        std::string line = log.substr(at, end - at);
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+        at = end + 1;
+    }
+    return found;
+}
+
+// The guest's main asks for the 2000 x 900 window and its render entry hands
+// over complete frames; the fifth presented frame is captured and the run
+// ends normally.
+TEST(ProgramRun, DrawsTheGuestsFramesAtTheDesignSizeAndTakesAScreenshot) {
+    ScratchDir dir;
+    const std::string shot = dir.file("shot.png");
+    int link_pipe[2];
+    ASSERT_EQ(pipe2(link_pipe, O_CLOEXEC), 0);
+    ProgramRun run(
+        kProgram, {},
+        {"SDL_VIDEODRIVER=offscreen", "SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0",
+         "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1", "TALVEX_NETWORK_SUPERVISION_HANDLE=" + std::to_string(link_pipe[1]),
+         "TALVEX_SCREENSHOT_ONCE=" + shot, "TALVEX_SCREENSHOT_FRAME=5", "TALVEX_EXIT_AFTER_SCREENSHOT=1"},
+        link_pipe[1]);
+    close(link_pipe[1]);
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.finish(), 0) << run.log();
+    close(link_pipe[0]);
+    const std::string &log = run.log();
+    EXPECT_EQ(lines_starting(log, "Talvex window presentation: mode=windowed logical=2000x900 ").size(), 1u) << log;
+    std::vector<std::string> contract = lines_starting(log, "Talvex render contract v8 ");
+    ASSERT_EQ(contract.size(), 1u) << log;
+    size_t flags_at = contract[0].find(" flags=");
+    ASSERT_NE(flags_at, std::string::npos);
+    EXPECT_NE(std::stoi(contract[0].substr(flags_at + 7)) & 2, 0) << contract[0];
+    EXPECT_EQ(log.find("frame not complete"), std::string::npos) << log;
+    std::ifstream file(shot, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << shot;
 }
 
 TEST(ProgramRun, TwoReplayPathsExit255) {

@@ -10,6 +10,8 @@
 #include "runtime/gfx/render_frame.h"
 #include "runtime/gfx/renderer_draw.h"
 #include "runtime/gfx/resource_hooks.h"
+#include "runtime/key_store.h"
+#include "runtime/state_key.h"
 #include "sprite_fixture.h"
 #include "window_fixture.h"
 
@@ -196,6 +198,32 @@ TEST_F(Acceptance, IncompleteFrames) {
     EXPECT_EQ(gfx_accepted_frame_serial(), 1u);      // drawn
     EXPECT_EQ(presentation().presented_frames, 0u);  // but not presented
     EXPECT_EQ(count("Talvex render contract v7"), 1);
+    EXPECT_EQ(count("Talvex renderer frame not complete"), 1);  // the version-8 frame only
+}
+
+// A version-8 frame the guest's writer threw away says why, once per cause
+// until graphics shut down: a nested frame begin while the guest's invalid
+// flag is set, else a sprite run left open.
+TEST_F(Acceptance, AThrownAwayFrameSaysWhyOncePerCause) {
+    int32_t invalid = 1;
+    aot_bind_i32_scalar(fnv1a("gfx_frame_construction_invalid"), &invalid);
+    CommandFrame thrown_away;
+    thrown_away.word(2) = 0;
+    CommandFrame complete;
+    render(thrown_away);
+    render(thrown_away);
+    render(complete);
+    invalid = 0;
+    render(thrown_away);
+    render(thrown_away);
+    EXPECT_EQ(count("Talvex renderer frame not complete: cause=nested_begin"), 1);
+    EXPECT_EQ(count("Talvex renderer frame not complete: cause=sprite_run_open"), 1);
+    EXPECT_EQ(count("Talvex renderer frame not complete"), 2);
+    EXPECT_EQ(gfx_accepted_frame_serial(), 1u);  // only the complete frame was drawn
+    renderer_forget_frames();                    // as graphics shut-down does
+    render(thrown_away);
+    EXPECT_EQ(count("Talvex renderer frame not complete: cause=sprite_run_open"), 2);
+    aot_reset();
 }
 
 }  // namespace

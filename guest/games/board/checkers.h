@@ -1,0 +1,16 @@
+// Checkers: the operations the guest's entries call, for now placeholders (see
+// PLACEHOLDERS.md).
+#pragma once
+
+#include <cstdint>
+
+namespace board_games {
+
+void checkers_present_reset(void);
+void checkers_scene_set_square(int32_t square, int32_t piece);
+void checkers_scene_set(int32_t phase, int32_t current_seat, int32_t winner_seat, int32_t forced_piece,
+                        int32_t draw_halfmoves, int32_t selected, int32_t viewer);
+void checkers_scene_rematch_flags(int32_t can_rematch, int32_t game_started);
+void checkers_scene_draw(int32_t font);
+
+}  // namespace board_games

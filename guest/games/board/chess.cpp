@@ -1,0 +1,20 @@
+// PLACEHOLDER: stands in for chess until the real code lands. Each function
+// records its call and arguments and returns the answer a test set for it,
+// else 0.
+#include "guest/games/board/chess.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace board_games {
+
+// PLACEHOLDER
+void chess_scene_stage(void) {
+    placeholder_record("chess_scene_stage");
+}
+
+// PLACEHOLDER
+void chess_draw(int32_t font) {
+    placeholder_record("chess_draw", font);
+}
+
+}  // namespace board_games

@@ -1,0 +1,25 @@
+// PLACEHOLDER: stands in for go fish until the real code lands. Each function
+// records its call and arguments and returns the answer a test set for it,
+// else 0.
+#include "guest/games/board/go_fish.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace board_games {
+
+// PLACEHOLDER
+void go_fish_present_reset(void) {
+    placeholder_record("go_fish_present_reset");
+}
+
+// PLACEHOLDER
+int32_t go_fish_refresh_host_view(void) {
+    return placeholder_record("go_fish_refresh_host_view");
+}
+
+// PLACEHOLDER
+void go_fish_render(int32_t font) {
+    placeholder_record("go_fish_render", font);
+}
+
+}  // namespace board_games

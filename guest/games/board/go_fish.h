@@ -1,0 +1,14 @@
+// Go fish: the operations the guest's entries call, for now placeholders (see
+// PLACEHOLDERS.md).
+#pragma once
+
+#include <cstdint>
+
+namespace board_games {
+
+void go_fish_present_reset(void);
+// 1 when the host's view (seat 0) is valid after refreshing it from the game.
+int32_t go_fish_refresh_host_view(void);
+void go_fish_render(int32_t font);
+
+}  // namespace board_games

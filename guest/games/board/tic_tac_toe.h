@@ -1,0 +1,20 @@
+// Tic-tac-toe: the operations the guest's entries call, for now placeholders
+// (see PLACEHOLDERS.md).
+#pragma once
+
+#include <cstdint>
+
+namespace board_games {
+
+void ttt_present_reset(void);
+void ttt_scene_set_cell(int32_t row, int32_t left, int32_t middle, int32_t right);
+void ttt_scene_phase(int32_t phase);
+void ttt_scene_set_current_seat(int32_t seat);
+void ttt_scene_set_winner(int32_t seat);
+void ttt_scene_set_viewer(int32_t seat);
+void ttt_scene_flags(int32_t waiting, int32_t game_started);
+void ttt_scene_set_can_rematch(int32_t can_rematch);
+// Draws the screen from the scene with the art atlas of that record key.
+void ttt_render(uint32_t atlas_key, int32_t index, int32_t capacity, int32_t font);
+
+}  // namespace board_games

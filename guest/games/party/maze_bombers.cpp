@@ -1,0 +1,25 @@
+// PLACEHOLDER: stands in for maze bombers until the real code lands. Each
+// function records its call and arguments and returns the answer a test set
+// for it, else 0.
+#include "guest/games/party/maze_bombers.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace party_games {
+
+// PLACEHOLDER
+void maze_present_reset(void) {
+    placeholder_record("maze_present_reset");
+}
+
+// PLACEHOLDER
+void maze_refresh_host_view(void) {
+    placeholder_record("maze_refresh_host_view");
+}
+
+// PLACEHOLDER
+void maze_render(int32_t font) {
+    placeholder_record("maze_render", font);
+}
+
+}  // namespace party_games

@@ -1,0 +1,14 @@
+// Overhead rally: the operations the guest's entries call, for now
+// placeholders (see PLACEHOLDERS.md).
+#pragma once
+
+#include <cstdint>
+
+namespace party_games {
+
+void rally_scene_clear_pointers(void);
+void rally_present_reset(int32_t reduced_motion);
+void rally_scene_stage(int32_t viewer, int32_t mode);
+void rally_render(int32_t font);
+
+}  // namespace party_games

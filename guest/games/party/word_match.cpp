@@ -1,0 +1,25 @@
+// PLACEHOLDER: stands in for word match until the real code lands. Each
+// function records its call and arguments and returns the answer a test set
+// for it, else 0.
+#include "guest/games/party/word_match.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace party_games {
+
+// PLACEHOLDER
+void word_present_reset(int32_t reduced_motion) {
+    placeholder_record("word_present_reset", reduced_motion);
+}
+
+// PLACEHOLDER
+void word_match_sync_presentation(void) {
+    placeholder_record("word_match_sync_presentation");
+}
+
+// PLACEHOLDER
+void word_match_scene_draw(int32_t font) {
+    placeholder_record("word_match_scene_draw", font);
+}
+
+}  // namespace party_games

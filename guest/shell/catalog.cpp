@@ -1,0 +1,30 @@
+// PLACEHOLDER: stands in for the game catalog screen until the real code
+// lands. Each function records its call and arguments and returns the answer a
+// test set for it, else 0.
+#include "guest/shell/catalog.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace shell {
+
+// PLACEHOLDER
+void catalog_preview_reset(void) {
+    placeholder_record("catalog_preview_reset");
+}
+
+// PLACEHOLDER
+int32_t catalog_slot_game_id(int32_t page, int32_t slot, int32_t connected_count) {
+    return placeholder_record("catalog_slot_game_id", page, slot, connected_count);
+}
+
+// PLACEHOLDER
+void catalog_draw_tile(int32_t game, int32_t slot, int32_t connected_count) {
+    placeholder_record("catalog_draw_tile", game, slot, connected_count);
+}
+
+// PLACEHOLDER
+void lobby_draw_status_line(int32_t font, int32_t connected_count, int32_t mode) {
+    placeholder_record("lobby_draw_status_line", font, connected_count, mode);
+}
+
+}  // namespace shell

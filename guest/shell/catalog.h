@@ -1,0 +1,15 @@
+// The game catalog screen: the operations the guest's entries call, for now
+// placeholders (see PLACEHOLDERS.md).
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+void catalog_preview_reset(void);
+// The game shown in a catalog slot; below 1 for an empty slot.
+int32_t catalog_slot_game_id(int32_t page, int32_t slot, int32_t connected_count);
+void catalog_draw_tile(int32_t game, int32_t slot, int32_t connected_count);
+void lobby_draw_status_line(int32_t font, int32_t connected_count, int32_t mode);
+
+}  // namespace shell

@@ -1,0 +1,25 @@
+// PLACEHOLDER: stands in for entry navigation and the home screen until the
+// real code lands. Each function records its call and arguments and returns
+// the answer a test set for it, else 0.
+#include "guest/shell/entry_navigation.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace shell {
+
+// PLACEHOLDER
+void entry_navigation_reset(void) {
+    placeholder_record("entry_navigation_reset");
+}
+
+// PLACEHOLDER
+int32_t entry_navigation_route(void) {
+    return placeholder_record("entry_navigation_route");
+}
+
+// PLACEHOLDER
+void shell_draw_home_screen(void) {
+    placeholder_record("shell_draw_home_screen");
+}
+
+}  // namespace shell

@@ -1,0 +1,14 @@
+// Entry navigation and the home screen: the operations the guest's entries
+// call, for now placeholders (see PLACEHOLDERS.md).
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+void entry_navigation_reset(void);
+// The open entry route: 0 home, 1 hosting, 2 joining, 3 quick demo, 4 solo practice.
+int32_t entry_navigation_route(void);
+void shell_draw_home_screen(void);
+
+}  // namespace shell

@@ -1,0 +1,40 @@
+// PLACEHOLDER: stands in for the in-game shell until the real code lands. Each
+// function records its call and arguments and returns the answer a test set
+// for it, else 0.
+#include "guest/shell/game_shell.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace shell {
+
+// PLACEHOLDER
+int32_t game_shell_reduced_motion(void) {
+    return placeholder_record("game_shell_reduced_motion");
+}
+
+// PLACEHOLDER
+void game_shell_reset(void) {
+    placeholder_record("game_shell_reset");
+}
+
+// PLACEHOLDER
+void game_shell_set_accessibility(int32_t high_contrast, int32_t reduced_motion) {
+    placeholder_record("game_shell_set_accessibility", high_contrast, reduced_motion);
+}
+
+// PLACEHOLDER
+void game_shell_sync_host_view(void) {
+    placeholder_record("game_shell_sync_host_view");
+}
+
+// PLACEHOLDER
+void game_shell_frame_begin(void) {
+    placeholder_record("game_shell_frame_begin");
+}
+
+// PLACEHOLDER
+void game_shell_update(int32_t font) {
+    placeholder_record("game_shell_update", font);
+}
+
+}  // namespace shell

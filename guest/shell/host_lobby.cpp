@@ -1,0 +1,30 @@
+// PLACEHOLDER: stands in for the host lobby and the join screen until the real
+// code lands. Each function records its call and arguments and returns the
+// answer a test set for it, else 0.
+#include "guest/shell/host_lobby.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace shell {
+
+// PLACEHOLDER
+void host_lobby_reset(void) {
+    placeholder_record("host_lobby_reset");
+}
+
+// PLACEHOLDER
+int32_t host_lobby_presenting(void) {
+    return placeholder_record("host_lobby_presenting");
+}
+
+// PLACEHOLDER
+void shell_draw_entry_screen(void) {
+    placeholder_record("shell_draw_entry_screen");
+}
+
+// PLACEHOLDER
+void entry_join_screen_draw(void) {
+    placeholder_record("entry_join_screen_draw");
+}
+
+}  // namespace shell

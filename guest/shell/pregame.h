@@ -1,0 +1,11 @@
+// The pregame card: the operations the guest's entries call, for now
+// placeholders (see PLACEHOLDERS.md).
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+void pregame_draw(void);
+
+}  // namespace shell

@@ -1,0 +1,25 @@
+// PLACEHOLDER: stands in for the room session and its seats until the real
+// code lands. Each function records its call and arguments and returns the
+// answer a test set for it, else 0.
+#include "guest/shell/session.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace shell {
+
+// PLACEHOLDER
+void session_new(void) {
+    placeholder_record("session_new");
+}
+
+// PLACEHOLDER
+int32_t session_assign_seat(int32_t client_id, int32_t stable_handle) {
+    return placeholder_record("session_assign_seat", client_id, stable_handle);
+}
+
+// PLACEHOLDER
+int32_t session_connected_count(void) {
+    return placeholder_record("session_connected_count");
+}
+
+}  // namespace shell

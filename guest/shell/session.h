@@ -1,0 +1,15 @@
+// The room session and its seats: the operations the guest's entries call, for
+// now placeholders (see PLACEHOLDERS.md).
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+void session_new(void);
+// Seats a client in the first free seat (the host, 1 and 1, gets seat 0).
+int32_t session_assign_seat(int32_t client_id, int32_t stable_handle);
+// Seats assigned and connected, 0 to 8.
+int32_t session_connected_count(void);
+
+}  // namespace shell

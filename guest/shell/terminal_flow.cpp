@@ -1,0 +1,15 @@
+// PLACEHOLDER: stands in for the end-of-game flow until the real code lands.
+// Each function records its call and arguments and returns the answer a test
+// set for it, else 0.
+#include "guest/shell/terminal_flow.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace shell {
+
+// PLACEHOLDER
+int32_t terminal_flow_is_open(void) {
+    return placeholder_record("terminal_flow_is_open");
+}
+
+}  // namespace shell

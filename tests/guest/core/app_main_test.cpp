@@ -1,0 +1,125 @@
+// The main and tick entries: the window request, the resets in their order,
+// the first host frame, and a tick's refresh and count.
+#include <gtest/gtest.h>
+
+#include "guest/core/guest_entries.h"
+#include "guest/guest_state.h"
+#include "guest_core_fixture.h"
+
+namespace guest_test {
+namespace {
+
+using AppMain = GuestCoreTest;
+
+TEST_F(AppMain, RequestsTheDesignWindowOnce) {
+    host_req_seq = 41;
+    host_req_flags = 0;
+    EXPECT_EQ(guest_entry_main(), 0);
+    EXPECT_EQ(host_req_seq, 42);
+    EXPECT_EQ(host_req_flags, 1);
+    EXPECT_EQ(host_req_window_w_px, 2000);
+    EXPECT_EQ(host_req_window_h_px, 900);
+}
+
+struct ResetCase {
+    const char *name;
+    int32_t *cell;
+    int32_t expected;
+};
+
+TEST_F(AppMain, ResetsTheApplicationState) {
+    const ResetCase cases[] = {
+        {"app.lobby", &app::lobby, 0},
+        {"app.ticks", &app::ticks, 0},
+        {"app.network_port", &app::network_port, 0},  // no room server in this process
+        {"app.network_status", &app::network_status, 0},
+        {"app.game_started", &app::game_started, 0},
+        {"app.selected_rank", &app::selected_rank, -1},
+        {"app.selected_target", &app::selected_target, -1},
+        {"app.seed_error", &app::seed_error, 0},
+        {"main_recovery_pending_generation", &main_recovery_pending_generation, 0},
+        {"main_recovery_pending_game", &main_recovery_pending_game, 0},
+        {"main_recovery_evidence_active", &main_recovery_evidence_active, 0},
+        {"app.maze_latched_input", &app::maze_latched_input, 0},
+        {"app.maze_last_submitted_turn", &app::maze_last_submitted_turn, -1},
+        {"app.rally_latched_input", &app::rally_latched_input, 0},
+        {"app.rally_last_submitted_turn", &app::rally_last_submitted_turn, -1},
+        {"app.checkers_selected_from", &app::checkers_selected_from, -1},
+        {"app.chess_selected_from", &app::chess_selected_from, -1},
+        {"app.chess_pending_from", &app::chess_pending_from, -1},
+        {"app.chess_pending_to", &app::chess_pending_to, -1},
+        {"app.chess_pending_promotion", &app::chess_pending_promotion, 0},
+        {"app.sketch_was_down", &app::sketch_was_down, 0},
+        {"app.sketch_last_coord", &app::sketch_last_coord, -1},
+        {"practice_active", &practice_active, 0},
+        {"ui_practice_mode", &ui_practice_mode, 0},
+        {"host_invite_visible", &host_invite_visible, 0},
+        {"main_resources_attempted", &main_resources_attempted, 0},
+        {"main_ui_font", &main_ui_font, 0},
+        {"main_catalog_font", &main_catalog_font, 0},
+    };
+    for (const ResetCase &c : cases) *c.cell = 77;
+    guest_entry_main();
+    for (const ResetCase &c : cases) EXPECT_EQ(*c.cell, c.expected) << c.name;
+}
+
+// The resets run in their fixed order; reduced motion is asked for anew by
+// each presentation that takes it, and the catalog preview is reset before
+// and after the new session.
+TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
+    placeholder_set_answer("game_shell_reduced_motion", 1);
+    guest_entry_main();
+    const std::vector<std::string> expected = {
+        "ttt_present_reset",
+        "go_fish_present_reset",
+        "maze_present_reset",
+        "checkers_present_reset",
+        "naval_present_reset",
+        "game_shell_reduced_motion",
+        "word_present_reset",
+        "game_shell_reduced_motion",
+        "caption_present_reset",
+        "game_shell_reset",
+        "game_shell_set_accessibility",
+        "entry_navigation_reset",
+        "solo_demo_stop",
+        "host_lobby_reset",
+        "rally_scene_clear_pointers",
+        "game_shell_reduced_motion",
+        "rally_present_reset",
+        "catalog_preview_reset",
+        "net_reset_session",
+        "session_new",
+        "session_assign_seat",
+        "catalog_preview_reset",
+    };
+    EXPECT_EQ(placeholder_names(), expected);
+    EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
+    EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{1});
+    EXPECT_EQ(placeholder_args("game_shell_set_accessibility"), (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(placeholder_args("session_assign_seat"), (std::vector<int32_t>{1, 1}));
+}
+
+// Main refreshes the copy first: at start-up the lanes are all zero.
+TEST_F(AppMain, SeesTheAllZeroFirstFrame) {
+    runtime_host_frame::display::logical_width = 5;
+    runtime_host_frame::pointer_count = 3;
+    runtime_host_frame::pointers::is_down[0] = 1;
+    guest_entry_main();
+    EXPECT_EQ(runtime_host_frame::display::logical_width, 0.0f);
+    EXPECT_EQ(runtime_host_frame::display::logical_height, 0.0f);
+    EXPECT_EQ(runtime_host_frame::pointer_count, 0);
+    EXPECT_EQ(runtime_host_frame::pointers::is_down[0], 0);
+}
+
+TEST_F(AppMain, TickRefreshesTheCopyAndCounts) {
+    guest_entry_main();
+    host_i32[10] = 7;
+    EXPECT_EQ(guest_entry_tick(), 0);
+    EXPECT_EQ(guest_entry_tick(), 0);
+    EXPECT_EQ(app::ticks, 2);
+    EXPECT_EQ(runtime_host_frame::tick_index, 7);
+}
+
+}  // namespace
+}  // namespace guest_test

@@ -1,0 +1,223 @@
+// The render entry: exactly one screen chosen from the entry route, the host
+// lobby and the application screen, the game screen by selected_game, the
+// shell around it, and the frame it hands the runtime.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "guest/core/guest_entries.h"
+#include "guest/core/guest_text.h"
+#include "guest/guest_state.h"
+#include "guest_core_fixture.h"
+#include "runtime/gfx/command_layout.h"
+#include "runtime/state_key.h"
+
+namespace guest_test {
+namespace {
+
+class AppRender : public GuestCoreTest {
+protected:
+    // Renders one frame and returns the calls made between the shell's
+    // frame begin and its closing host-view sync, less the questions that
+    // chose the screen: the screen's own calls.
+    std::vector<std::string> render_screen() {
+        placeholder_reset();
+        for (const auto &[name, value] : answers_) placeholder_set_answer(name.c_str(), value);
+        EXPECT_EQ(guest_entry_render(), 0);
+        std::vector<std::string> calls = placeholder_names();
+        const std::vector<std::string> head = {"game_shell_sync_host_view", "game_shell_frame_begin"};
+        const std::vector<std::string> tail = {"game_shell_sync_host_view", "game_shell_update"};
+        EXPECT_GE(calls.size(), 4u);
+        if (calls.size() < 4) return {};
+        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2), head);
+        EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()), tail);
+        std::vector<std::string> screen(calls.begin() + 2, calls.end() - 2);
+        std::erase_if(screen, [](const std::string &call) {
+            return call == "host_lobby_presenting" || call == "entry_navigation_route" ||
+                   call == "terminal_flow_is_open";
+        });
+        return screen;
+    }
+    // The last call of the screen: the one that draws it.
+    std::string screen_drawn() {
+        std::vector<std::string> calls = render_screen();
+        return calls.empty() ? "" : calls.back();
+    }
+    void answer(const std::string &name, int32_t value) { answers_.emplace_back(name, value); }
+    void clear_answers() { answers_.clear(); }
+
+private:
+    std::vector<std::pair<std::string, int32_t>> answers_;
+};
+
+struct ScreenCase {
+    const char *name;
+    int32_t presenting, route, lobby, flow_open, pregame, game;
+    const char *drawn;
+};
+
+TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
+    const ScreenCase cases[] = {
+        {"host lobby holding its presentation, even on route 0", 1, 0, 2, 0, 0, 1, "shell_draw_entry_screen"},
+        {"route 0 whatever app.lobby holds", 0, 0, 2, 0, 0, 1, "shell_draw_home_screen"},
+        {"route 0 in recovery", 0, 0, 4, 0, 0, 0, "shell_draw_home_screen"},
+        {"route 2", 0, 2, 1, 0, 0, 0, "entry_join_screen_draw"},
+        {"hosting, catalog with a pregame", 0, 1, 1, 0, 3, 0, "pregame_draw"},
+        {"hosting, recovery", 0, 1, 4, 0, 0, 0, "recovery_flow_draw_actions"},
+        {"hosting, entry screen", 0, 1, 0, 0, 0, 0, "shell_draw_entry_screen"},
+        {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, "chess_draw"},
+        {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "ttt_render"},
+        {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, "naval_render"},
+        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "ttt_render"},
+        {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "ttt_render"},
+    };
+    for (const ScreenCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_answers();
+        answer("host_lobby_presenting", c.presenting);
+        answer("entry_navigation_route", c.route);
+        answer("terminal_flow_is_open", c.flow_open);
+        app::lobby = c.lobby;
+        pregame_game_id = c.pregame;
+        selected_game = c.game;
+        EXPECT_EQ(screen_drawn(), c.drawn);
+    }
+}
+
+TEST_F(AppRender, TheCatalogDrawsItsTitleStatusAndTiles) {
+    answer("entry_navigation_route", 1);
+    answer("session_connected_count", 3);
+    answer("catalog_slot_game_id", 6);
+    app::lobby = 1;
+    practice_active = 1;
+    main_catalog_font = 44;
+    catalog_preview_page = 1;
+    std::vector<std::string> calls = render_screen();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "catalog_draw_tile"), 10);
+    EXPECT_EQ(placeholder_args("ui_draw_screen_title"),
+              (std::vector<int32_t>{static_cast<int32_t>(guest::text_key("Pick a game")), 1}));
+    EXPECT_EQ(placeholder_args("lobby_draw_status_line"), (std::vector<int32_t>{44, 3, 1}));
+    EXPECT_EQ(placeholder_args("catalog_slot_game_id"), (std::vector<int32_t>{1, 0, 3}));
+    EXPECT_EQ(placeholder_args("catalog_draw_tile"), (std::vector<int32_t>{6, 0, 3}));
+    // Empty slots (a game id below 1) draw no tile.
+    clear_answers();
+    answer("entry_navigation_route", 1);
+    answer("catalog_slot_game_id", 0);
+    calls = render_screen();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "catalog_draw_tile"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "catalog_slot_game_id"), 10);
+}
+
+struct GameCase {
+    int32_t game;
+    std::vector<std::string> calls;  // the screen's calls, in order
+};
+
+TEST_F(AppRender, EachGameHasItsScreen) {
+    const GameCase cases[] = {
+        {10, {"rally_scene_stage", "rally_render"}},
+        {2, {"go_fish_refresh_host_view", "go_fish_render"}},
+        {9, {"chess_scene_stage", "chess_draw"}},
+        {6, {"word_match_sync_presentation", "word_match_scene_draw"}},
+        {7, {"sketch_scene_from_present", "sketch_draw_canvas"}},
+        {8, {"caption_scene_from_present", "caption_scene_draw"}},
+        {3, {"maze_refresh_host_view", "maze_render"}},
+        {5, {"naval_scene_load_view", "naval_render"}},
+    };
+    answer("entry_navigation_route", 1);
+    answer("go_fish_refresh_host_view", 1);
+    answer("sketch_scene_from_present", 1);
+    answer("caption_scene_from_present", 1);
+    app::lobby = 2;
+    main_ui_font = 12;
+    for (const GameCase &c : cases) {
+        selected_game = c.game;
+        std::vector<std::string> calls = render_screen();
+        EXPECT_EQ(calls, c.calls) << "game " << c.game;
+        EXPECT_EQ(placeholder_args(c.calls.back()), std::vector<int32_t>{12}) << "game " << c.game;
+    }
+    EXPECT_EQ(placeholder_args("naval_scene_load_view"), (std::vector<int32_t>{0, 0}));
+    app::lobby = 3;
+    render_screen();
+    EXPECT_EQ(placeholder_args("naval_scene_load_view"), (std::vector<int32_t>{0, 1}));  // results
+}
+
+// Go fish, sketch guess and caption party draw only a view that is ready.
+TEST_F(AppRender, GamesWithoutAReadyViewDrawNothing) {
+    answer("entry_navigation_route", 1);
+    app::lobby = 2;
+    for (int32_t game : {2, 7, 8}) {
+        selected_game = game;
+        EXPECT_EQ(render_screen().size(), 1u) << "game " << game;
+    }
+}
+
+TEST_F(AppRender, CheckersStagesItsBoardAndHeader) {
+    answer("entry_navigation_route", 1);
+    app::lobby = 2;
+    selected_game = 4;
+    for (int i = 0; i < 32; ++i) checkers_board[i] = 100 + i;
+    checkers_current_seat = 1, checkers_winner_seat = -1, checkers_forced_piece = 7, checkers_draw_halfmoves = 9;
+    app::checkers_selected_from = 13;
+    app::game_started = 1;
+    main_ui_font = 5;
+    const int32_t phases[][2] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}, {7, 3}};
+    for (const auto &[phase, code] : phases) {
+        checkers_phase = phase;
+        std::vector<std::string> calls = render_screen();
+        ASSERT_EQ(calls.size(), 35u);
+        EXPECT_EQ(calls[31], "checkers_scene_set_square");
+        EXPECT_EQ(placeholder_args("checkers_scene_set_square", 31), (std::vector<int32_t>{31, 131}));
+        EXPECT_EQ(placeholder_args("checkers_scene_set"), (std::vector<int32_t>{code, 1, -1, 7, 9, 13, 0}));
+    }
+    EXPECT_EQ(placeholder_args("checkers_scene_rematch_flags"), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(placeholder_args("checkers_scene_draw"), std::vector<int32_t>{5});
+}
+
+TEST_F(AppRender, TicTacToeStagesItsSceneFromThePresentationBoard) {
+    answer("entry_navigation_route", 3);
+    app::lobby = 0;
+    answer("terminal_flow_is_open", 1);  // the end-of-game flow keeps the game on screen
+    selected_game = 1;
+    for (int i = 0; i < 9; ++i) ttt_present_board[i] = i + 1;
+    tic_tac_toe::current_seat = 1, tic_tac_toe::winner_seat = 0;
+    app::game_started = 1;
+    main_ui_font = 8;
+    const int32_t phases[][2] = {{1, 0}, {2, 1}, {3, 2}, {0, 0}};
+    for (const auto &[phase, code] : phases) {
+        tic_tac_toe::phase = phase;
+        render_screen();
+        EXPECT_EQ(placeholder_args("ttt_scene_phase"), std::vector<int32_t>{code});
+    }
+    EXPECT_EQ(placeholder_args("ttt_scene_set_cell"), (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(placeholder_args("ttt_scene_set_cell", 2), (std::vector<int32_t>{2, 7, 8, 9}));
+    EXPECT_EQ(placeholder_args("ttt_scene_set_current_seat"), std::vector<int32_t>{1});
+    EXPECT_EQ(placeholder_args("ttt_scene_set_winner"), std::vector<int32_t>{0});
+    EXPECT_EQ(placeholder_args("ttt_scene_set_viewer"), std::vector<int32_t>{0});
+    EXPECT_EQ(placeholder_args("ttt_scene_flags"), (std::vector<int32_t>{1, 1}));  // waiting on screen 0
+    EXPECT_EQ(placeholder_args("ttt_scene_set_can_rematch"), std::vector<int32_t>{0});
+    EXPECT_EQ(placeholder_args("ttt_render"),
+              (std::vector<int32_t>{static_cast<int32_t>(talvex::fnv1a("game_art_ttt")), -1, 0, 8}));
+}
+
+TEST_F(AppRender, TheShellIsUpdatedLastWithTheUiFont) {
+    main_ui_font = 21;
+    render_screen();
+    std::vector<std::string> calls = placeholder_names();
+    EXPECT_EQ(calls.back(), "game_shell_update");
+    EXPECT_EQ(placeholder_call_at(calls.size() - 1)->args[0], 21);
+}
+
+// The render entry hands the runtime a complete frame, and a refreshed copy
+// of the host frame is what the screen reads.
+TEST_F(AppRender, TheRenderEntryClosesACompleteFrame) {
+    host_f32[50] = 2000;
+    EXPECT_EQ(guest_entry_render(), 0);
+    EXPECT_EQ(gfx_cmd_i32[gfx_cmd::kWordMagic], gfx_cmd::kMagic);
+    EXPECT_EQ(gfx_cmd_i32[gfx_cmd::kWordFlags] & gfx_cmd::kFlagComplete, gfx_cmd::kFlagComplete);
+    EXPECT_EQ(gfx_frame_construction_active, 0);
+    EXPECT_EQ(runtime_host_frame::display::logical_width, 2000.0f);
+}
+
+}  // namespace
+}  // namespace guest_test

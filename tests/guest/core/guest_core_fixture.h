@@ -1,0 +1,51 @@
+// Every guest-core test starts from the guest state's starting values, bound
+// in a fresh key store with the host buffers zeroed as the runtime does at
+// start-up, and from an empty placeholder record.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "guest/core/registration.h"
+#include "guest/placeholders/call_record.h"
+#include "guest_state_support.h"
+#include "runtime/host_buffers.h"
+#include "runtime/key_store.h"
+
+namespace guest_test {
+
+class GuestCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_guest_state_to_start();
+        aot_reset();
+        aot_register_guest_state();
+        ASSERT_EQ(runtime_bind_host_buffers(), 1);
+        placeholder_reset();
+    }
+    void TearDown() override {
+        aot_reset();
+        placeholder_reset();
+    }
+};
+
+// The names of the recorded placeholder calls, oldest first.
+inline std::vector<std::string> placeholder_names() {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < placeholder_call_count(); ++i) names.emplace_back(placeholder_call_at(i)->name);
+    return names;
+}
+
+// The arguments of the nth recorded call of this name (from 0); empty when
+// there is none.
+inline std::vector<int32_t> placeholder_args(const std::string &name, int nth = 0) {
+    for (size_t i = 0; i < placeholder_call_count(); ++i) {
+        const PlaceholderCall *call = placeholder_call_at(i);
+        if (name == call->name && nth-- == 0) return std::vector<int32_t>(call->args, call->args + call->arg_count);
+    }
+    return {};
+}
+
+}  // namespace guest_test
