@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
     SDL_SetMainReady();
     const runtime_guest_program guest = {
         {guest_entry_register, guest_entry_main, guest_entry_tick, guest_entry_render},
-        &packaged_replay_identity,
+        &packaged_identity,
         &packaged_state_descriptor,
         snapshot_size_thunk,
         snapshot_write_thunk,

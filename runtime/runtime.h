@@ -16,7 +16,7 @@ struct runtime_config {
     const char *title;
     const uint8_t *replay_bytes;  // borrowed: runtime_main frees them after shut-down
     size_t replay_length;
-    const replay_identity *identity;
+    const PackagedIdentity *identity;
     const StateDescriptor *descriptor;
     void *snapshot_context;
     int32_t (*snapshot_size)(void *context);
@@ -58,4 +58,4 @@ int32_t runtime_last_entry(void);
 int32_t runtime_last_entry_code(void);
 
 // The live receipt while a replay runs, else the one kept when it ended.
-const replay_receipt *runtime_replay_receipt(void);
+const ReplayReceipt *runtime_replay_receipt(void);

@@ -15,7 +15,7 @@
 RuntimeState g_runtime;
 
 void runtime_refresh_receipts(void) {
-    const replay_receipt *receipt = replay_receipt_of(&g_runtime.replay);
+    const ReplayReceipt *receipt = replay_receipt_of(&g_runtime.replay);
     if (receipt == nullptr) return;
     g_runtime.live_receipt = *receipt;
     g_runtime.final_receipt = *receipt;
@@ -48,7 +48,7 @@ int32_t load_replay(const runtime_config *config) {
     replay_init(&g_runtime.replay);
     if (replay_load(&g_runtime.replay, config->replay_bytes, config->replay_length, config->identity,
                     config->descriptor) != 0) {
-        const replay_receipt *receipt = replay_receipt_of(&g_runtime.replay);
+        const ReplayReceipt *receipt = replay_receipt_of(&g_runtime.replay);
         if (receipt != nullptr) g_runtime.final_receipt = *receipt;
         replay_destroy(&g_runtime.replay);
         return -1;
@@ -56,14 +56,15 @@ int32_t load_replay(const runtime_config *config) {
     g_runtime.replay_active = true;
     memset(&g_runtime.live_receipt, 0, sizeof g_runtime.live_receipt);
     g_runtime.expected_tick = 1;
-    g_runtime.snapshot_ops = {config->snapshot_context, config->snapshot_size, config->snapshot_write,
-                              config->snapshot_restore};
+    // The session keeps the snapshot operations; the start hands it its own.
+    g_runtime.replay.snapshot = {config->snapshot_context, config->snapshot_size, config->snapshot_write,
+                                 config->snapshot_restore};
     return 0;
 }
 
 // Clears the state but keeps the final receipt, which outlives the run.
 void clear_runtime_state(void) {
-    replay_receipt kept = g_runtime.final_receipt;
+    ReplayReceipt kept = g_runtime.final_receipt;
     memset(&g_runtime, 0, sizeof g_runtime);
     g_runtime.final_receipt = kept;
 }
@@ -122,7 +123,7 @@ int32_t runtime_init(const runtime_config *config, const runtime_entries *entrie
         return 1;
     }
     if (!g_runtime.replay_active) return 0;
-    int32_t started = replay_start(&g_runtime.replay, &g_runtime.snapshot_ops);
+    int32_t started = replay_start(&g_runtime.replay, &g_runtime.replay.snapshot);
     runtime_refresh_receipts();
     return started == 0 ? 0 : undo_after_room_server();
 }
@@ -144,6 +145,6 @@ int32_t runtime_last_entry_code(void) {
     return g_runtime.last_entry_code;
 }
 
-const replay_receipt *runtime_replay_receipt(void) {
+const ReplayReceipt *runtime_replay_receipt(void) {
     return g_runtime.replay_active ? &g_runtime.live_receipt : &g_runtime.final_receipt;
 }

@@ -83,7 +83,7 @@ int32_t run_loop(void) {
 
 // The receipt lines of a replay run; the status after them.
 int32_t report_replay(int32_t status) {
-    const replay_receipt *receipt = runtime_replay_receipt();
+    const ReplayReceipt *receipt = runtime_replay_receipt();
     if (receipt != nullptr) {
         SDL_Log("Talvex replay receipt: code=%s tick=%llu interval_start=%llu verified=%u completed=%u diagnostic=%s",
                 receipt->code, static_cast<unsigned long long>(receipt->tick),

@@ -11,7 +11,7 @@
 // What the runtime needs of the guest program it runs.
 struct runtime_guest_program {
     runtime_entries entries;
-    const replay_identity *identity;
+    const PackagedIdentity *identity;
     const StateDescriptor *descriptor;
     int32_t (*snapshot_size)(void *context);
     int32_t (*snapshot_write)(void *context, uint8_t *buffer, int32_t capacity);

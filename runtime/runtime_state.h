@@ -11,12 +11,11 @@ struct RuntimeState {
     bool initialized;
     runtime_entries entries;
 
-    replay_session replay;
+    ReplaySession replay;
     bool replay_active;
     uint64_t expected_tick;
-    replay_snapshot_ops snapshot_ops;
-    replay_receipt live_receipt;
-    replay_receipt final_receipt;
+    ReplayReceipt live_receipt;
+    ReplayReceipt final_receipt;
 
     int32_t last_entry;
     int32_t last_entry_code;

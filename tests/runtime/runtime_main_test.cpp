@@ -86,14 +86,27 @@ protected:
     }
     // Runs the program with these arguments; returns the exit value and
     // keeps what was written on standard error.
-    int32_t run(std::vector<std::string> args = {}) {
+    int32_t run(std::vector<std::string> args = {}, const runtime_guest_program *guest = &kFakeGuest) {
         args.insert(args.begin(), "quilby_and_reruruv");
         std::vector<char *> argv;
         for (std::string &arg : args) argv.push_back(arg.data());
         ::testing::internal::CaptureStderr();
-        int32_t value = runtime_main(static_cast<int>(argv.size()), argv.data(), &kFakeGuest);
+        int32_t value = runtime_main(static_cast<int>(argv.size()), argv.data(), guest);
         log_ = ::testing::internal::GetCapturedStderr();
         return value;
+    }
+    // Runs with `document` as the replay file, against `identity`, an empty
+    // state layout and snapshot operations that do nothing.
+    int32_t run_replay(const std::string &document, const PackagedIdentity *identity) {
+        static const StateDescriptor kNoLayout = {0, nullptr, 0};
+        const runtime_guest_program guest = {kFakeGuest.entries,
+                                             identity,
+                                             &kNoLayout,
+                                             [](void *) { return 0; },
+                                             [](void *, uint8_t *, int32_t) { return 0; },
+                                             [](void *, const uint8_t *, int32_t) { return 0; }};
+        write_file(dir_.file("r.json"), bytes_of(document));
+        return run({"--replay=" + dir_.file("r.json")}, &guest);
     }
     bool logged(const std::string &line) const { return log_.find(line + "\n") != std::string::npos; }
 
@@ -169,24 +182,56 @@ TEST_F(RuntimeMain, AFailedSupervisionEndsTheRun) {
 }
 
 TEST_F(RuntimeMain, ARefusedReplayEndsStartUpWithItsReceipt) {
-    write_file(dir_.file("r.json"), bytes_of("{}"));
-    static const StateDescriptor kNoLayout = {0, nullptr, 0};
-    const runtime_guest_program guest = {kFakeGuest.entries,
-                                         &packaged_replay_identity,
-                                         &kNoLayout,
-                                         [](void *) { return 0; },
-                                         [](void *, uint8_t *, int32_t) { return 0; },
-                                         [](void *, const uint8_t *, int32_t) { return 0; }};
-    std::string arg = "--replay=" + dir_.file("r.json");
-    std::vector<char *> argv = {const_cast<char *>("quilby_and_reruruv"), arg.data()};
-    ::testing::internal::CaptureStderr();
-    int32_t value = runtime_main(2, argv.data(), &guest);
-    log_ = ::testing::internal::GetCapturedStderr();
+    int32_t value = run_replay("{}", &packaged_identity);
     EXPECT_EQ(value, -1);
     EXPECT_EQ(FakeGuest::ticks, 0);
-    EXPECT_NE(log_.find("Talvex replay receipt: code="), std::string::npos) << log_;
-    EXPECT_NE(log_.find("Talvex replay "), std::string::npos) << log_;
+    EXPECT_TRUE(
+        logged("Talvex replay receipt: code=missing_field tick=0 interval_start=0 verified=0 completed=0 "
+               "diagnostic=replay object is missing field 'schema_version'"))
+        << log_;
+    EXPECT_TRUE(logged("Talvex replay missing_field at tick 0: replay object is missing field 'schema_version'"))
+        << log_;
     EXPECT_EQ(log_.find("Talvex graphics shutdown"), std::string::npos) << log_;
+}
+
+// A document for an identity with no observed lanes and an empty state:
+// it loads, so the run goes on to graphics, the room and the guest's main
+// entry before the replay's start decides.
+TEST_F(RuntimeMain, ALoadedReplayWhoseStartFailsIsUndoneWithItsReceipt) {
+    const std::string h(64, 'a');
+    const std::string document =
+        R"({"schema_version":3,"identity":{"compatibility":{"talvex_version":"t","release_id":"t",)"
+        R"("source_sha256":")" +
+        h + R"(","state_layout_sha256":")" + h + R"(","compiler_layout_sha256":")" + h +
+        R"(","host_schema_version":4,"host_i32_count":768,"host_f32_count":64,"input_usage_sha256":)"
+        R"("07275c15c0a2b2d0976f6b0e577f6024de67a1c7f053021ca05bd23641dca175","tick_rate_hz":60,)"
+        R"("hash_scope":"simulation_after_tick","determinism_profile":"p","observed_i32":[],"observed_f32":[]},)"
+        R"("producer":{"target":"t","runtime_sha256":")" +
+        h +
+        R"("}},)"
+        R"("initial_state":{"values":[],"state_sha256":")" +
+        h +
+        R"("},"initial_input":{"i32_values":[],)"
+        R"("f32_bits":[]},"segments":[{"tick_gap":0,"run_ticks":1,"i32_changes":[],"f32_changes":[]}],)"
+        R"("checkpoints":[],"total_ticks":1,"final_state":{"tick":1,"state_sha256":")" +
+        h + R"("}})";
+    static const PackagedIdentity kNoLanes = {
+        "t",       "t",
+        h.c_str(), h.c_str(),
+        h.c_str(), nullptr,
+        4,         768,
+        64,        "07275c15c0a2b2d0976f6b0e577f6024de67a1c7f053021ca05bd23641dca175",
+        60,        "simulation_after_tick",
+        "p",       0,
+        nullptr,   0,
+        nullptr,   0};
+    int32_t value = run_replay(document, &kNoLanes);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(FakeGuest::ticks, 0);
+    EXPECT_TRUE(logged("Talvex graphics shutdown")) << log_;
+    EXPECT_NE(log_.find("Talvex replay receipt: code=replay_unsupported tick=0"), std::string::npos) << log_;
+    EXPECT_FALSE(gfx_is_running());
+    EXPECT_EQ(key_store_scalar_count(), 0u);
 }
 
 TEST(ProcessExitStatus, KeepsAFailureVisibleInEightBits) {
