@@ -24,6 +24,11 @@ struct EmittedText {
     float x, y, r, g, b, a;
 };
 
+struct EmittedSprite {
+    int32_t sprite, colour;
+    std::vector<float> f;  // x, y, w, h, source x, y, w, h, origin x, y, scale x, y, rotation
+};
+
 struct EmittedRect {
     float x, y, w, h, r, g, b, a;
 };
@@ -74,6 +79,30 @@ protected:
             out.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]});
         }
         return out;
+    }
+
+    static std::vector<EmittedSprite> sprites() {
+        std::vector<EmittedSprite> out;
+        for (int32_t j = 0; j < word(gfx_cmd::kWordInstances); ++j) {
+            const int32_t *w = gfx_cmd::instance_words(gfx_cmd_i32, j);
+            const float *f = gfx_cmd::instance_floats(gfx_cmd_f32, j);
+            out.push_back({w[0], w[1], std::vector<float>(f, f + 13)});
+        }
+        return out;
+    }
+
+    // The kit atlases as if loaded, with sprite handles 1 (discs), 2 (icons)
+    // and 3 (tokens).
+    static void fake_kit_atlases() {
+        using namespace kit::art;
+        discs::sprite_ref = 1, discs::columns = 16, discs::rows = 5, discs::cell_width = discs::cell_height = 160;
+        icons::sprite_ref = 2, icons::columns = 16, icons::rows = 2, icons::cell_width = icons::cell_height = 128;
+        tokens::sprite_ref = 3, tokens::columns = 3, tokens::rows = 1, tokens::cell_width = tokens::cell_height = 256;
+    }
+
+    static void new_frame() {
+        gfx_reset_commands();
+        gfx_frame_begin();
     }
 
     static bool has_palette_colour(float r, float g, float b, int32_t id) {
