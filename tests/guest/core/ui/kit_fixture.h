@@ -37,12 +37,17 @@ class KitTest : public WriterTest {
 protected:
     void SetUp() override {
         WriterTest::SetUp();
-        // The runtime takes its asset root at the first path it resolves.
-        static const bool rooted = SDL_setenv_unsafe("TALVEX_ASSET_ROOT", TALVEX_TEST_BUILD_DIR "/bin/app", 1) == 0;
+        // The runtime takes its asset root at the first path it resolves, and
+        // its sprite-log switch at the first sprite it loads.
+        static const bool rooted = SDL_setenv_unsafe("TALVEX_ASSET_ROOT", TALVEX_TEST_BUILD_DIR "/bin/app", 1) == 0 &&
+                                   SDL_setenv_unsafe("TALVEX_GFX_LOG_SPRITES", "1", 1) == 0;
         ASSERT_TRUE(rooted);
         talvex::test::open_hidden_window(2000, 900);
+        SDL_GetLogOutputFunction(&old_log_, &old_log_data_);
+        SDL_SetLogOutputFunction(&KitTest::collect, this);
     }
     void TearDown() override {
+        SDL_SetLogOutputFunction(old_log_, old_log_data_);
         fonts_release_all();
         talvex::test::close_hidden_window();
         WriterTest::TearDown();
@@ -105,9 +110,27 @@ protected:
         gfx_frame_begin();
     }
 
+    // The logged lines that begin with the prefix.
+    std::vector<std::string> logged(const std::string &prefix) const {
+        std::vector<std::string> lines;
+        for (const std::string &line : log_) {
+            if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+        }
+        return lines;
+    }
+
     static bool has_palette_colour(float r, float g, float b, int32_t id) {
         return r == ui_palette_r(id) && g == ui_palette_g(id) && b == ui_palette_b(id);
     }
+
+    std::vector<std::string> log_;
+
+private:
+    static void collect(void *self, int, SDL_LogPriority, const char *message) {
+        static_cast<KitTest *>(self)->log_.push_back(message);
+    }
+    SDL_LogOutputFunction old_log_ = nullptr;
+    void *old_log_data_ = nullptr;
 };
 
 }  // namespace guest_test
