@@ -1,11 +1,69 @@
-// PLACEHOLDER: stands in for the UI kit's widgets until the real code lands.
-// Each function records its call and arguments and returns the answer a test
-// set for it, else 0.
+// Panels, frames, the canvas dim, the top bar and column cards. Rounded
+// rectangles are three bands and four disc-corner pieces.
 #include "guest/core/ui/widgets.h"
 
-#include "guest/placeholders/call_record.h"
+#include "guest/core/gfx/command_writer.h"
+#include "guest/core/ui/design_canvas.h"
+#include "guest/core/ui/kit_shapes.h"
+#include "guest/core/ui/page_layouts.h"
+#include "guest/core/ui/palette.h"
+#include "guest/guest_state.h"
 
-// PLACEHOLDER
-void ui_draw_screen_title(uint32_t text_key, int32_t back_button) {
-    placeholder_record("ui_draw_screen_title", text_key, back_button);
+void ui_draw_styled_panel(float x, float y, float w, float h, int32_t colour, float alpha) {
+    if (w <= 0 || h <= 0) return;
+    gfx_fill_rect(x, y, w, h, ui_palette_r(colour), ui_palette_g(colour), ui_palette_b(colour), alpha);
+}
+
+void ui_draw_rounded_rect(float x, float y, float w, float h, float r, int32_t colour, float alpha) {
+    if (w <= 0 || h <= 0) return;
+    if (2 * r > w) r = w * 0.5f;
+    if (2 * r > h) r = h * 0.5f;
+    if (r < 2) {
+        ui_draw_styled_panel(x, y, w, h, colour, alpha);
+        return;
+    }
+    float e = 1.125f * r - 2;
+    float t = e + 2 < h * 0.5f ? e + 2 : h * 0.5f;
+    ui_draw_styled_panel(x + e, y, w - 2 * e, t, colour, alpha);
+    ui_draw_styled_panel(x + e, y + h - t, w - 2 * e, t, colour, alpha);
+    ui_draw_styled_panel(x, y + e, w, h - 2 * e, colour, alpha);
+    ui_draw_disc_corner(0, x, y, r, colour, alpha);
+    ui_draw_disc_corner(1, x + w, y, r, colour, alpha);
+    ui_draw_disc_corner(2, x, y + h, r, colour, alpha);
+    ui_draw_disc_corner(3, x + w, y + h, r, colour, alpha);
+}
+
+void ui_draw_rounded_rect_outset(float x, float y, float w, float h, float r, int32_t colour, float grow) {
+    ui_draw_rounded_rect(x - grow, y - grow, w + 2 * grow, h + 2 * grow, r + grow, colour, 1);
+}
+
+void ui_draw_pill(float x, float y, float w, float h, int32_t colour) {
+    float r = h * 0.5f;
+    ui_draw_rounded_rect(x, y, w, h, r, 0, 1);
+    ui_draw_rounded_rect(x + 4, y + 4, w - 8, h - 8, r - 4, colour, 1);
+}
+
+void ui_draw_card_panel(float x, float y, float w, float h, float r, int32_t colour) {
+    ui_draw_rounded_rect(x, y + 8, w, h, r, 0, 0.45f);
+    ui_draw_rounded_rect(x, y, w, h, r, 0, 1);
+    ui_draw_rounded_rect(x + 6, y + 6, w - 12, h - 12, r - 6, colour, 1);
+}
+
+void ui_draw_framed_rect(float x, float y, float w, float h, float r, int32_t colour) {
+    ui_draw_rounded_rect(x, y, w, h, r, 0, 0.55f);
+    ui_draw_rounded_rect(x + 4, y + 4, w - 8, h - 8, r - 4, colour, 1);
+}
+
+void ui_draw_canvas_dim(void) {
+    ui_draw_styled_panel(0, 0, kDesignWidth, kDesignHeight, 0, 0.72f);
+}
+
+void ui_draw_top_bar(void) {
+    ui_draw_styled_panel(0, 0, kDesignWidth, 112, 0, 1);
+    ui_draw_styled_panel(0, 106, kDesignWidth, 6, 1, 1);
+}
+
+void ui_draw_column_card(int32_t column) {
+    ui_layout_game_column(column);
+    ui_draw_card_panel(ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, 36, 8);
 }

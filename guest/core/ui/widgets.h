@@ -1,7 +1,54 @@
-// The UI kit's widgets: the operations the guest's entries call, for now
-// placeholders (see PLACEHOLDERS.md).
+// The kit's widgets: immediate-mode drawing calls that keep no state. Each
+// draws at once from its arguments or from the current layout rectangle, in
+// design units, with palette colour ids and float alphas 0 to 1. Hit
+// testing is the caller's (page_layouts.h). Flags are non-zero for yes;
+// button types give the colours of palette.h.
 #pragma once
 
 #include <cstdint>
 
-void ui_draw_screen_title(uint32_t text_key, int32_t back_button);
+// Panels and frames.
+void ui_draw_styled_panel(float x, float y, float w, float h, int32_t colour, float alpha);
+void ui_draw_rounded_rect(float x, float y, float w, float h, float radius, int32_t colour, float alpha);
+void ui_draw_rounded_rect_outset(float x, float y, float w, float h, float radius, int32_t colour, float grow);
+void ui_draw_pill(float x, float y, float w, float h, int32_t colour);
+void ui_draw_card_panel(float x, float y, float w, float h, float radius, int32_t colour);
+void ui_draw_framed_rect(float x, float y, float w, float h, float radius, int32_t colour);
+void ui_draw_canvas_dim(void);
+void ui_draw_top_bar(void);
+void ui_draw_column_card(int32_t column);
+
+// Buttons. ui_draw_button returns the face's top (6 lower when pressed,
+// except type 4), where the caller's label belongs.
+float ui_draw_button(float x, float y, float w, float h, int32_t type, int32_t pressed, int32_t focused);
+float ui_draw_toggle(float x, float y, float w, float h, int32_t type, int32_t pressed, int32_t focused);
+void ui_draw_text_button(int32_t font, float x, float y, float w, float h, uint32_t key, int32_t type, int32_t pressed,
+                         int32_t focused);
+void ui_draw_text_in_box(int32_t font, float x, float y, float w, float h, uint32_t key, int32_t type, int32_t pressed,
+                         int32_t focused);
+void ui_draw_labelled_chip(int32_t font, float x, float y, float w, float h, int32_t icon, uint32_t key, int32_t type,
+                           int32_t pressed, int32_t focused);
+void ui_draw_icon_button(float x, float y, float size, int32_t icon, int32_t type, int32_t pressed);
+void ui_draw_badge(int32_t font, float x, float y, float w, float h, uint32_t key, int32_t dot_colour,
+                   int32_t pill_colour);
+
+// Headings and labelled blocks.
+void ui_draw_screen_title(uint32_t title_key, int32_t back_button);
+void ui_draw_section_heading(int32_t column, uint32_t key);
+void ui_draw_status_card(uint32_t title_key, uint32_t subtitle_key, int32_t colour);
+void kit_draw_text_block(float x, float y, float w, float h, uint32_t label_key, int32_t value, int32_t total);
+void kit_draw_icon_pill(float x, float y, float w, float h, int32_t icon, uint32_t key);
+void kit_draw_numbered_step(int32_t n, uint32_t key, float x, float y, float w);
+void kit_draw_numbered_line(int32_t n, uint32_t key, float x, float y, float w);
+
+// Players.
+void ui_draw_player_card(float x, float y, float w, float h, int32_t seat, uint32_t label_key, uint32_t status_key,
+                         int32_t focused, int32_t is_self);
+void ui_draw_seat_card(int32_t row, int32_t seat, uint32_t status_key, int32_t focused);
+void ui_draw_seat_card_heading(int32_t row, int32_t seat, int32_t value, int32_t focused);
+// Slot n of the player grid: a player while n is below the occupied count
+// (clamped to 0 to 8), else an open seat.
+void ui_draw_player_slot(int32_t n, int32_t occupied);
+void ui_draw_player_list(int32_t n, int32_t occupied);
+
+void ui_draw_modal_dialog(uint32_t title_key, uint32_t body_key, int32_t icon, int32_t disc_colour);

@@ -27,4 +27,9 @@ void rally_render(int32_t font) {
     placeholder_record("rally_render", font);
 }
 
+// PLACEHOLDER
+void rally_scene_build_track_art(void) {
+    placeholder_record("rally_scene_build_track_art");
+}
+
 }  // namespace party_games

@@ -91,11 +91,17 @@ TEST_F(AppRender, TheCatalogDrawsItsTitleStatusAndTiles) {
     app::lobby = 1;
     practice_active = 1;
     main_catalog_font = 44;
+    kit::fonts::heading = 5;
     catalog_preview_page = 1;
     std::vector<std::string> calls = render_screen();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "catalog_draw_tile"), 10);
-    EXPECT_EQ(placeholder_args("ui_draw_screen_title"),
-              (std::vector<int32_t>{static_cast<int32_t>(guest::text_key("Pick a game")), 1}));
+    // The title: the top bar, and in practice the back button's room before
+    // the text (its shadow first).
+    EXPECT_EQ(gfx_cmd_f32[gfx_cmd::record_at(gfx_cmd::kRectRecords, 0) + 2], 2000.0f);
+    EXPECT_EQ(gfx_cmd_f32[gfx_cmd::record_at(gfx_cmd::kRectRecords, 0) + 3], 112.0f);
+    ASSERT_EQ(gfx_cmd_i32[gfx_cmd::kWordTexts], 2);
+    EXPECT_EQ(gfx_cmd_i32[gfx_cmd::record_at(gfx_cmd::kTextWordRecords, 1)], 5);
+    EXPECT_EQ(gfx_cmd_f32[gfx_cmd::record_at(gfx_cmd::kTextFloatRecords, 1)], 156.0f);
     EXPECT_EQ(placeholder_args("lobby_draw_status_line"), (std::vector<int32_t>{44, 3, 1}));
     EXPECT_EQ(placeholder_args("catalog_slot_game_id"), (std::vector<int32_t>{1, 0, 3}));
     EXPECT_EQ(placeholder_args("catalog_draw_tile"), (std::vector<int32_t>{6, 0, 3}));

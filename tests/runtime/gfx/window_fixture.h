@@ -25,21 +25,37 @@ inline void use_software_rendering() {
     SDL_setenv_unsafe("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
 }
 
+// Starts SDL and opens a hidden w x h window with a software renderer, set
+// up as graphics start-up leaves it.
+inline void open_hidden_window(int w, int h) {
+    use_software_rendering();
+    ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) << SDL_GetError();
+    PresentationState &p = presentation();
+    p = PresentationState{};
+    p.window = SDL_CreateWindow("test", w, h, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(p.window, nullptr) << SDL_GetError();
+    p.renderer = SDL_CreateRenderer(p.window, SDL_SOFTWARE_RENDERER);
+    ASSERT_NE(p.renderer, nullptr) << SDL_GetError();
+    p.logical_width = w;
+    p.logical_height = h;
+    display_metrics_update();
+    renderer_lifecycle_start();
+}
+
+// Closes the window of open_hidden_window and quits SDL.
+inline void close_hidden_window() {
+    PresentationState &p = presentation();
+    if (p.renderer != nullptr) SDL_DestroyRenderer(p.renderer);
+    if (p.window != nullptr) SDL_DestroyWindow(p.window);
+    p = PresentationState{};
+    SDL_Quit();
+}
+
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        use_software_rendering();
-        ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) << SDL_GetError();
-        PresentationState &p = presentation();
-        p = PresentationState{};
-        p.window = SDL_CreateWindow("test", 1280, 720, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(p.window, nullptr) << SDL_GetError();
-        p.renderer = SDL_CreateRenderer(p.window, SDL_SOFTWARE_RENDERER);
-        ASSERT_NE(p.renderer, nullptr) << SDL_GetError();
-        p.logical_width = 1280;
-        p.logical_height = 720;
-        display_metrics_update();
-        renderer_lifecycle_start();
+        open_hidden_window(1280, 720);
+        if (HasFatalFailure()) return;
         input_reset(false);
         SDL_GetLogOutputFunction(&old_log_, &old_log_data_);
         SDL_SetLogOutputFunction(&WindowFixture::collect, this);
@@ -47,11 +63,7 @@ protected:
     void TearDown() override {
         SDL_SetLogOutputFunction(old_log_, old_log_data_);
         input_set_devices(nullptr);
-        PresentationState &p = presentation();
-        if (p.renderer != nullptr) SDL_DestroyRenderer(p.renderer);
-        if (p.window != nullptr) SDL_DestroyWindow(p.window);
-        p = PresentationState{};
-        SDL_Quit();
+        close_hidden_window();
     }
 
     // Pumps as one frame does, and ends the frame.

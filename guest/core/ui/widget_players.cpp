@@ -1,0 +1,87 @@
+// Player cards, seat cards and the player grid's slots.
+#include "guest/core/guest_text.h"
+#include "guest/core/ui/kit_shapes.h"
+#include "guest/core/ui/layout.h"
+#include "guest/core/ui/numbers.h"
+#include "guest/core/ui/page_layouts.h"
+#include "guest/core/ui/palette.h"
+#include "guest/core/ui/text.h"
+#include "guest/core/ui/widgets.h"
+#include "guest/guest_state.h"
+
+namespace {
+
+constexpr int32_t kPersonIcon = 6;
+constexpr int32_t kBotIcon = 7;
+constexpr int32_t kMaxSeats = 8;
+
+// A disc of radius r in colour 0 with the seat colour inside, inset by
+// `rim`.
+void seat_disc(float cx, float cy, float r, float rim, int32_t seat) {
+    ui_draw_circle(cx, cy, r, 0, 1);
+    ui_draw_circle(cx, cy, r - rim, ui_seat_colour(seat), 1);
+}
+
+void open_slot(int32_t n, float x, float y, float w, float h) {
+    ui_draw_framed_rect(x, y, w, h, 28, 9);
+    ui_draw_text_centred(kit::fonts::body, guest::text_key("Open seat"), x, y + h - 70, w, 50, 7);
+    ui_draw_circle(x + w * 0.5f, y + 0.4f * h, 36, 1, 1);
+    ui_draw_number(kit::fonts::label, n + 1, x, y + 0.4f * h - 30, w, 60, kAlignCentre, 7);
+}
+
+void occupied_slot(int32_t n, float x, float y, float w, float h) {
+    ui_draw_card_panel(x, y, w, h, 28, 4);
+    float f = 0.42f * h;
+    float cx = x + w * 0.5f, cy = y + 24 + f * 0.5f;
+    seat_disc(cx, cy, f * 0.5f, 5, n);
+    ui_draw_icon(kPersonIcon, cx - 0.3f * f, y + 24 + 0.2f * f, 0.6f * f, 0, 1);
+    uint32_t label = n == 0 ? guest::text_key("You (host)") : ui_seat_name_key(n);
+    ui_draw_text_fitted(kit::fonts::label, label, x + 12, y + h - 76, w - 24, 56, kAlignCentre, 0);
+}
+
+}  // namespace
+
+void ui_draw_player_card(float x, float y, float w, float h, int32_t seat, uint32_t label_key, uint32_t status_key,
+                         int32_t focused, int32_t is_self) {
+    if (focused != 0) ui_draw_rounded_rect_outset(x, y, w, h, h * 0.5f, 5, 6);
+    ui_draw_pill(x, y, w, h, is_self != 0 ? 4 : 1);
+    float m = h - 24;
+    float cx = x + 12 + m * 0.5f, cy = y + h * 0.5f;
+    seat_disc(cx, cy, m * 0.5f, 4, seat);
+    int32_t icon = is_self == 0 && ui_practice_mode != 0 ? kBotIcon : kPersonIcon;
+    float icon_size = 0.6f * m;
+    ui_draw_icon(icon, cx - icon_size * 0.5f, cy - icon_size * 0.5f, icon_size, 0, 1);
+    int32_t text = is_self != 0 ? 0 : 4;
+    ui_draw_text_aligned(kit::fonts::label, label_key, x + m + 32, y, 0.6f * w, h, kAlignStart, text);
+    ui_draw_text_aligned(kit::fonts::heading, status_key, x + w * 0.5f, y, w * 0.5f - 28, h, kAlignEnd, text);
+}
+
+void ui_draw_seat_card(int32_t row, int32_t seat, uint32_t status_key, int32_t focused) {
+    ui_layout_left_row(row);
+    int32_t viewer = game_shell_state::viewer_seat;
+    ui_draw_player_card(ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, seat, ui_seat_label_key(seat, viewer), status_key,
+                        focused, seat == viewer ? 1 : 0);
+}
+
+void ui_draw_seat_card_heading(int32_t row, int32_t seat, int32_t value, int32_t focused) {
+    ui_draw_seat_card(row, seat, guest::text_key(""), focused);
+    int32_t text = seat == game_shell_state::viewer_seat ? 0 : 4;
+    ui_draw_number(kit::fonts::heading, value, ui_rect_x + ui_rect_w * 0.5f, ui_rect_y, ui_rect_w * 0.5f - 28,
+                   ui_rect_h, kAlignEnd, text);
+}
+
+void ui_draw_player_slot(int32_t n, int32_t occupied) {
+    ui_layout_player_slot(n);
+    if (occupied < 0) occupied = 0;
+    if (occupied > kMaxSeats) occupied = kMaxSeats;
+    float x = ui_rect_x, y = ui_rect_y, w = ui_rect_w, h = ui_rect_h;
+    if (n >= occupied || n >= kMaxSeats) {
+        open_slot(n, x, y, w, h);
+    } else {
+        occupied_slot(n, x, y, w, h);
+    }
+}
+
+void ui_draw_player_list(int32_t n, int32_t occupied) {
+    ui_draw_player_slot(n, occupied);
+}
