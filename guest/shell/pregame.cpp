@@ -12,4 +12,9 @@ void pregame_draw(void) {
     placeholder_record("pregame_draw");
 }
 
+// PLACEHOLDER
+void pregame_reset(void) {
+    placeholder_record("pregame_reset");
+}
+
 }  // namespace shell

@@ -7,5 +7,7 @@
 namespace shell {
 
 void pregame_draw(void);
+// Clears the pregame card's state.
+void pregame_reset(void);
 
 }  // namespace shell

@@ -51,7 +51,8 @@ TEST_F(Atlas, LoadingRefusesBadGridsAndKeepsTheOldOne) {
     EXPECT_EQ(game_art_ttt::cell_height, 45);
     int32_t first = game_art_ttt::sprite_ref;
     // A failed load keeps the image and the grid.
-    EXPECT_EQ(ui_load_art_atlas(kRecord, -1, 0, guest::text_key("assets/art/canonical/chess.svg"), 1, 1, 5, 5), 0);
+    aot_register_literal(talvex::fnv1a("assets/art/missing.svg"), "assets/art/missing.svg");
+    EXPECT_EQ(ui_load_art_atlas(kRecord, -1, 0, talvex::fnv1a("assets/art/missing.svg"), 1, 1, 5, 5), 0);
     EXPECT_EQ(game_art_ttt::sprite_ref, first);
     EXPECT_EQ(game_art_ttt::columns, 4);
 }

@@ -14,6 +14,8 @@
 #include "guest/core/ui/palette.h"
 #include "../../../runtime/gfx/window_fixture.h"
 #include "runtime/gfx/fonts.h"
+#include "runtime/gfx/sprite_lifecycle.h"
+#include "runtime/gfx/sprite_table.h"
 #include "runtime/guest_fonts.h"
 
 namespace guest_test {
@@ -49,6 +51,8 @@ protected:
     void TearDown() override {
         SDL_SetLogOutputFunction(old_log_, old_log_data_);
         fonts_release_all();
+        gfx_sprite_table_shutdown();
+        gfx_sprite_pages_shutdown();
         talvex::test::close_hidden_window();
         WriterTest::TearDown();
     }

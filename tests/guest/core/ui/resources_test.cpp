@@ -111,6 +111,14 @@ TEST_F(Resources, NothingBeforeADisplaySizeThenEverythingOnceInOrder) {
     EXPECT_GT(main_ui_font, 0);
     EXPECT_GT(main_catalog_font, 0);
     EXPECT_EQ(placeholder_names(), std::vector<std::string>{"rally_scene_build_track_art"});
+    // Design sizes follow the scale; the catalog art and the atlases do not.
+    EXPECT_EQ(main_recovery_shield::width, 90);
+    EXPECT_EQ(main_host_lobby_oru::height, 160);
+    EXPECT_EQ(game_art_word_scene::width, 1000);
+    EXPECT_EQ(game_art_word_scene::height, 450);
+    EXPECT_EQ(main_art_ttt::width, 256);
+    EXPECT_EQ(main_entry_family_scene::height, 610);
+    EXPECT_EQ(game_art_numerals::width, 640);
 
     size_t lines = log_.size();
     app_tick();
