@@ -3,13 +3,16 @@
 // answer a test set for it, else 0.
 #include "guest/shell/session.h"
 
+#include "guest/core/game_registry.h"
 #include "guest/placeholders/call_record.h"
 
 namespace shell {
 
-// PLACEHOLDER
+// PLACEHOLDER: records the call and, as a new session does, rebuilds the
+// game and pack registries.
 void session_new(void) {
     placeholder_record("session_new");
+    game_registry_register_games();
 }
 
 // PLACEHOLDER

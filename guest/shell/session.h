@@ -6,6 +6,7 @@
 
 namespace shell {
 
+// A new session: rebuilds the game and pack registries among the rest.
 void session_new(void);
 // Seats a client in the first free seat (the host, 1 and 1, gets seat 0).
 int32_t session_assign_seat(int32_t client_id, int32_t stable_handle);

@@ -12,4 +12,9 @@ int32_t terminal_flow_is_open(void) {
     return placeholder_record("terminal_flow_is_open");
 }
 
+// PLACEHOLDER
+void terminal_flow_reset(void) {
+    placeholder_record("terminal_flow_reset");
+}
+
 }  // namespace shell

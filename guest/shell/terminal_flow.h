@@ -8,5 +8,7 @@ namespace shell {
 
 // 1 while the end-of-game flow is open.
 int32_t terminal_flow_is_open(void);
+// Clears the end-of-game flow record.
+void terminal_flow_reset(void);
 
 }  // namespace shell

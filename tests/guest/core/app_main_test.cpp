@@ -90,6 +90,19 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "catalog_preview_reset",
         "net_reset_session",
         "session_new",
+        "family_table_reset_all",
+        "terminal_flow_reset",
+        "pregame_reset",
+        "game_default_rules_version",
+        "game_default_rules_version",
+        "game_default_rules_version",
+        "game_default_rules_version",
+        "game_default_rules_version",
+        "game_default_rules_version",
+        "game_default_rules_version",
+        "game_default_rules_version",
+        "game_default_rules_version",
+        "game_default_rules_version",
         "session_assign_seat",
         "catalog_preview_reset",
     };
@@ -98,6 +111,8 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
     EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("game_shell_set_accessibility"), (std::vector<int32_t>{0, 0}));
     EXPECT_EQ(placeholder_args("session_assign_seat"), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(game_registry_count, 50);
+    EXPECT_EQ(pack_registry_count, 5);
 }
 
 // Main refreshes the copy first: at start-up the lanes are all zero.
