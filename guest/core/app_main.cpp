@@ -1,6 +1,7 @@
 // The main entry's body: the window request, then every reset the guest
 // needs before its first tick, in a fixed order.
 #include "guest/core/app.h"
+#include "guest/core/app_navigation.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/host_frame.h"
 #include "guest/core/window_request.h"
@@ -68,10 +69,7 @@ void reset_app_state(void) {
 // The host's selections in the board games and the sketch pen.
 void reset_host_selections(void) {
     app::checkers_selected_from = -1;
-    app::chess_selected_from = -1;
-    app::chess_pending_from = -1;
-    app::chess_pending_to = -1;
-    app::chess_pending_promotion = 0;
+    app_clear_chess_selection();
     app::sketch_was_down = 0;
     app::sketch_last_coord = -1;
 }

@@ -27,4 +27,14 @@ void lobby_draw_status_line(int32_t font, int32_t connected_count, int32_t mode)
     placeholder_record("lobby_draw_status_line", font, connected_count, mode);
 }
 
+// PLACEHOLDER
+void catalog_preview_close(void) {
+    placeholder_record("catalog_preview_close");
+}
+
+// PLACEHOLDER
+void shell_close_catalog(void) {
+    placeholder_record("shell_close_catalog");
+}
+
 }  // namespace shell

@@ -12,4 +12,8 @@ int32_t catalog_slot_game_id(int32_t page, int32_t slot, int32_t connected_count
 void catalog_draw_tile(int32_t game, int32_t slot, int32_t connected_count);
 void lobby_draw_status_line(int32_t font, int32_t connected_count, int32_t mode);
 
+// Closes the catalog preview.
+void catalog_preview_close(void);
+// Closes the catalog preview from the shell.
+void shell_close_catalog(void);
 }  // namespace shell

@@ -22,4 +22,9 @@ void shell_draw_home_screen(void) {
     placeholder_record("shell_draw_home_screen");
 }
 
+// PLACEHOLDER
+void entry_navigation_close_route(void) {
+    placeholder_record("entry_navigation_close_route");
+}
+
 }  // namespace shell

@@ -11,4 +11,6 @@ void entry_navigation_reset(void);
 int32_t entry_navigation_route(void);
 void shell_draw_home_screen(void);
 
+// Closes the open route and resets focus.
+void entry_navigation_close_route(void);
 }  // namespace shell

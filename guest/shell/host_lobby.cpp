@@ -27,4 +27,34 @@ void entry_join_screen_draw(void) {
     placeholder_record("entry_join_screen_draw");
 }
 
+// PLACEHOLDER
+int32_t host_lobby_cancel(void) {
+    return placeholder_record("host_lobby_cancel");
+}
+
+// PLACEHOLDER
+void host_lobby_open_invite(void) {
+    placeholder_record("host_lobby_open_invite");
+}
+
+// PLACEHOLDER
+void host_lobby_retry_tick(void) {
+    placeholder_record("host_lobby_retry_tick");
+}
+
+// PLACEHOLDER
+void host_lobby_advance(int32_t connected_count) {
+    placeholder_record("host_lobby_advance", connected_count);
+}
+
+// PLACEHOLDER
+int32_t host_lobby_last_event(void) {
+    return placeholder_record("host_lobby_last_event");
+}
+
+// PLACEHOLDER
+int32_t host_lobby_hold_done(void) {
+    return placeholder_record("host_lobby_hold_done");
+}
+
 }  // namespace shell

@@ -12,4 +12,16 @@ int32_t host_lobby_presenting(void);
 void shell_draw_entry_screen(void);
 void entry_join_screen_draw(void);
 
+// Non-zero when the host lobby entered its retry hold.
+int32_t host_lobby_cancel(void);
+// Resets the host lobby and shows the invite card.
+void host_lobby_open_invite(void);
+// Drives the retry of a failed room open.
+void host_lobby_retry_tick(void);
+// Runs the host lobby's transitions and presentation hold for one tick.
+void host_lobby_advance(int32_t connected_count);
+// The host lobby's last event (1: the room opened for play).
+int32_t host_lobby_last_event(void);
+// 1 when the retry hold has finished.
+int32_t host_lobby_hold_done(void);
 }  // namespace shell

@@ -12,4 +12,19 @@ void recovery_flow_draw_actions(void) {
     placeholder_record("recovery_flow_draw_actions");
 }
 
+// PLACEHOLDER
+void recovery_flow_open(int32_t failure_code, int32_t retry_limit) {
+    placeholder_record("recovery_flow_open", failure_code, retry_limit);
+}
+
+// PLACEHOLDER
+void recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code) {
+    placeholder_record("recovery_flow_resolve", generation, success, failure_code);
+}
+
+// PLACEHOLDER
+void main_recovery_clear(void) {
+    placeholder_record("main_recovery_clear");
+}
+
 }  // namespace shell

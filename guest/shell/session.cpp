@@ -25,4 +25,19 @@ int32_t session_connected_count(void) {
     return placeholder_record("session_connected_count");
 }
 
+// PLACEHOLDER
+int32_t session_seat_select_game(int32_t seat, int32_t game_id) {
+    return placeholder_record("session_seat_select_game", seat, game_id);
+}
+
+// PLACEHOLDER
+int32_t session_seat_start(int32_t seat, int32_t seed) {
+    return placeholder_record("session_seat_start", seat, seed);
+}
+
+// PLACEHOLDER
+int32_t session_seat_start_seed_one(int32_t seat) {
+    return placeholder_record("session_seat_start_seed_one", seat);
+}
+
 }  // namespace shell

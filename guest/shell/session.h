@@ -13,4 +13,10 @@ int32_t session_assign_seat(int32_t client_id, int32_t stable_handle);
 // Seats assigned and connected, 0 to 8.
 int32_t session_connected_count(void);
 
+// The seat selects a game (0 deselects); the session's result.
+int32_t session_seat_select_game(int32_t seat, int32_t game_id);
+// The seat starts the selected game with this seed; the session's result.
+int32_t session_seat_start(int32_t seat, int32_t seed);
+// The seat starts the selected game with seed 1; the session's result.
+int32_t session_seat_start_seed_one(int32_t seat);
 }  // namespace shell

@@ -12,4 +12,19 @@ void solo_demo_stop(void) {
     placeholder_record("solo_demo_stop");
 }
 
+// PLACEHOLDER
+int32_t solo_demo_is_active(void) {
+    return placeholder_record("solo_demo_is_active");
+}
+
+// PLACEHOLDER
+int32_t solo_demo_end(void) {
+    return placeholder_record("solo_demo_end");
+}
+
+// PLACEHOLDER
+int32_t solo_demo_start(void) {
+    return placeholder_record("solo_demo_start");
+}
+
 }  // namespace shell

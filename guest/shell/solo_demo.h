@@ -8,4 +8,10 @@ namespace shell {
 
 void solo_demo_stop(void);
 
+// 1 while the quick demo runs.
+int32_t solo_demo_is_active(void);
+// Ends the quick demo; 0 when it ended, else the refusing result (7 when none runs).
+int32_t solo_demo_end(void);
+// Starts the quick demo; 0 when it started.
+int32_t solo_demo_start(void);
 }  // namespace shell

@@ -17,4 +17,14 @@ void chess_draw(int32_t font) {
     placeholder_record("chess_draw", font);
 }
 
+// PLACEHOLDER
+void chess_present_reset(void) {
+    placeholder_record("chess_present_reset");
+}
+
+// PLACEHOLDER
+void chess_push_present(void) {
+    placeholder_record("chess_push_present");
+}
+
 }  // namespace board_games

@@ -17,4 +17,9 @@ void sketch_draw_canvas(int32_t font) {
     placeholder_record("sketch_draw_canvas", font);
 }
 
+// PLACEHOLDER
+void sketch_present_reset(int32_t reduced_motion) {
+    placeholder_record("sketch_present_reset", reduced_motion);
+}
+
 }  // namespace party_games

@@ -10,4 +10,6 @@ namespace party_games {
 int32_t sketch_scene_from_present(int32_t viewer);
 void sketch_draw_canvas(int32_t font);
 
+// Resets the sketch presentation.
+void sketch_present_reset(int32_t reduced_motion);
 }  // namespace party_games

@@ -1,0 +1,75 @@
+// The selected game's end, winners, outcome kind and turn, read from each
+// game's state.
+#include "guest/core/app_selected_game.h"
+
+#include "guest/core/ui/integer_helpers.h"
+#include "guest/guest_state.h"
+
+namespace {
+
+constexpr int32_t kDraw = 3;
+
+struct GameEnd {
+    int32_t finished, winners_mask, result, turn_seat;
+};
+
+int32_t seat_bit_or_none(int32_t seat) {
+    return seat >= 0 ? seat_bit(seat) : 0;
+}
+
+// Games with a single winner or a draw (phase 3), turns in phase 1.
+GameEnd duel(int32_t phase, int32_t winner_seat, int32_t current_seat) {
+    return {phase == 2 || phase == 3 ? 1 : 0, seat_bit_or_none(winner_seat), phase == 3 ? kDraw : 1,
+            phase == 1 ? current_seat : -1};
+}
+
+GameEnd maze_end(void) {
+    int32_t mask = maze_winner_mask;
+    int32_t winners = seat_mask_count(mask);
+    return {maze_phase == 2 ? 1 : 0, mask, winners == 1 ? 1 : kDraw, -1};
+}
+
+GameEnd selected_game_end(void) {
+    switch (selected_game) {
+        case 1:
+            return duel(tic_tac_toe::phase, tic_tac_toe::winner_seat, tic_tac_toe::current_seat);
+        case 2:
+            return {go_fish_phase == 2 ? 1 : 0, go_fish_winners_mask, 4,
+                    go_fish_phase == 1 ? go_fish_current_seat : -1};
+        case 3:
+            return maze_end();
+        case 4:
+            return duel(checkers_phase, checkers_winner_seat, checkers_current_seat);
+        case 5:
+            return {naval_phase == 2 ? 1 : 0, seat_bit_or_none(naval_winner_seat), 1,
+                    naval_phase == 1 ? naval_current_seat : -1};
+        case 6:
+            return {word_match_phase == 3 ? 1 : 0, word_match_winners_mask, 6, -1};
+        case 7:
+            return {sketch_guess_phase == 3 ? 1 : 0, sketch_guess_winners_mask, 6,
+                    sketch_guess_phase == 1 ? sketch_guess_artist_seat : -1};
+        case 8:
+            return {caption_party_phase == 4 ? 1 : 0, caption_party_winners_mask, 6, -1};
+        case 9:
+            return duel(chess_phase, chess_winner_seat, chess_current_seat);
+        case 10:
+            return {rally_phase == 2 ? 1 : 0, rally_winner_mask, 5, -1};
+        default:
+            return {0, 0, 0, -1};
+    }
+}
+
+}  // namespace
+
+int32_t app_selected_game_finished(void) {
+    return selected_game_end().finished;
+}
+int32_t app_selected_game_winners_mask(void) {
+    return selected_game_end().winners_mask;
+}
+int32_t app_selected_game_result(void) {
+    return selected_game_end().result;
+}
+int32_t app_current_turn_seat(void) {
+    return selected_game_end().turn_seat;
+}

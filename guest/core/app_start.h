@@ -1,0 +1,28 @@
+// Starting a room game for the host, in a room or in practice, and recording
+// how the start went.
+#pragma once
+
+#include <cstdint>
+
+// Result codes the application writes besides the session's own.
+inline constexpr int32_t kResultCannotStart = 8;
+inline constexpr int32_t kResultReturnRefused = 12;
+
+// Screens of app.lobby.
+inline constexpr int32_t kScreenLobby = 0;
+inline constexpr int32_t kScreenCatalog = 1;
+inline constexpr int32_t kScreenPlaying = 2;
+inline constexpr int32_t kScreenResults = 3;
+inline constexpr int32_t kScreenRecovery = 4;
+
+// Starts game 1..10 for the host seat; any other id opens recovery 9.
+void app_start_game(int32_t game_id);
+// Records a start's result: 0 clears the pending recovery, any other value
+// opens recovery 11 (or resolves a pending retry generation with it).
+void app_record_start_result(int32_t result);
+// No random seed could be drawn: recovery 10 with retry limit 2.
+void app_enter_seed_failure(void);
+// The network library's random seed, or 0 when none was drawn.
+int32_t app_random_seed(void);
+// The session's start result for a seed >= 1, else 8.
+int32_t app_start_with_seed(int32_t seat, int32_t seed);

@@ -1,0 +1,11 @@
+// Solo practice: the operations the guest core calls, for now placeholders
+// (see PLACEHOLDERS.md).
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+// Starts a practice round of the game; 0 when it started.
+int32_t practice_start_round(int32_t game_id);
+}  // namespace shell
