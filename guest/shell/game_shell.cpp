@@ -37,4 +37,24 @@ void game_shell_update(int32_t font) {
     placeholder_record("game_shell_update", font);
 }
 
+// PLACEHOLDER
+int32_t game_shell_keyboard_input(void) {
+    return placeholder_record("game_shell_keyboard_input");
+}
+
+// PLACEHOLDER
+int32_t game_shell_pointer_hit(float design_x, float design_y) {
+    return placeholder_record("game_shell_pointer_hit", design_x, design_y);
+}
+
+// PLACEHOLDER
+int32_t game_shell_pointer_input(float design_x, float design_y) {
+    return placeholder_record("game_shell_pointer_input", design_x, design_y);
+}
+
+// PLACEHOLDER
+int32_t game_shell_captures_pointer(void) {
+    return placeholder_record("game_shell_captures_pointer");
+}
+
 }  // namespace shell

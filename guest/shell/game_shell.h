@@ -14,4 +14,12 @@ void game_shell_sync_host_view(void);
 void game_shell_frame_begin(void);
 void game_shell_update(int32_t font);
 
+// The intent code of the shell's keyboard shortcuts, 0 when none.
+int32_t game_shell_keyboard_input(void);
+// 1 when the shell takes a press at the point (it then holds the pointer).
+int32_t game_shell_pointer_hit(float design_x, float design_y);
+// The intent code of a release routed through the shell, 0 when none.
+int32_t game_shell_pointer_input(float design_x, float design_y);
+// 1 while the shell holds the pointer.
+int32_t game_shell_captures_pointer(void);
 }  // namespace shell

@@ -40,4 +40,9 @@ int32_t session_seat_start_seed_one(int32_t seat) {
     return placeholder_record("session_seat_start_seed_one", seat);
 }
 
+// PLACEHOLDER
+int32_t session_seat_rematch_request(int32_t seat, int32_t seed) {
+    return placeholder_record("session_seat_rematch_request", seat, seed);
+}
+
 }  // namespace shell

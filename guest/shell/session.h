@@ -19,4 +19,6 @@ int32_t session_seat_select_game(int32_t seat, int32_t game_id);
 int32_t session_seat_start(int32_t seat, int32_t seed);
 // The seat starts the selected game with seed 1; the session's result.
 int32_t session_seat_start_seed_one(int32_t seat);
+// The seat asks for a rematch with this seed; the session's result.
+int32_t session_seat_rematch_request(int32_t seat, int32_t seed);
 }  // namespace shell

@@ -27,4 +27,9 @@ int32_t solo_demo_start(void) {
     return placeholder_record("solo_demo_start");
 }
 
+// PLACEHOLDER
+int32_t solo_demo_restart(void) {
+    return placeholder_record("solo_demo_restart");
+}
+
 }  // namespace shell

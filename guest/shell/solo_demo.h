@@ -14,4 +14,6 @@ int32_t solo_demo_is_active(void);
 int32_t solo_demo_end(void);
 // Starts the quick demo; 0 when it started.
 int32_t solo_demo_start(void);
+// Restarts the quick demo's game; 0 when it restarted.
+int32_t solo_demo_restart(void);
 }  // namespace shell

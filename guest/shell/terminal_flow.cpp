@@ -17,4 +17,24 @@ void terminal_flow_reset(void) {
     placeholder_record("terminal_flow_reset");
 }
 
+// PLACEHOLDER
+int32_t terminal_flow_phase(void) {
+    return placeholder_record("terminal_flow_phase");
+}
+
+// PLACEHOLDER
+int32_t terminal_flow_request_return(void) {
+    return placeholder_record("terminal_flow_request_return");
+}
+
+// PLACEHOLDER
+int32_t terminal_flow_confirm_return(void) {
+    return placeholder_record("terminal_flow_confirm_return");
+}
+
+// PLACEHOLDER
+int32_t terminal_flow_cancel_return(void) {
+    return placeholder_record("terminal_flow_cancel_return");
+}
+
 }  // namespace shell

@@ -11,4 +11,12 @@ int32_t terminal_flow_is_open(void);
 // Clears the end-of-game flow record.
 void terminal_flow_reset(void);
 
+// The end-of-game flow's phase.
+int32_t terminal_flow_phase(void);
+// 1 when the flow took a request to return to the catalog.
+int32_t terminal_flow_request_return(void);
+// 1 when the flow confirmed the requested return.
+int32_t terminal_flow_confirm_return(void);
+// 1 when the flow dropped the requested return.
+int32_t terminal_flow_cancel_return(void);
 }  // namespace shell

@@ -22,4 +22,24 @@ void go_fish_render(int32_t font) {
     placeholder_record("go_fish_render", font);
 }
 
+// PLACEHOLDER
+int32_t go_fish_button_x(void) {
+    return placeholder_record("go_fish_button_x");
+}
+
+// PLACEHOLDER
+int32_t go_fish_button_y(void) {
+    return placeholder_record("go_fish_button_y");
+}
+
+// PLACEHOLDER
+int32_t go_fish_button_w(void) {
+    return placeholder_record("go_fish_button_w");
+}
+
+// PLACEHOLDER
+int32_t go_fish_button_h(void) {
+    return placeholder_record("go_fish_button_h");
+}
+
 }  // namespace board_games

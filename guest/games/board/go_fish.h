@@ -11,4 +11,12 @@ void go_fish_present_reset(void);
 int32_t go_fish_refresh_host_view(void);
 void go_fish_render(int32_t font);
 
+// Left x of the primary button.
+int32_t go_fish_button_x(void);
+// Top y of the primary button.
+int32_t go_fish_button_y(void);
+// Width of the primary button.
+int32_t go_fish_button_w(void);
+// Height of the primary button.
+int32_t go_fish_button_h(void);
 }  // namespace board_games

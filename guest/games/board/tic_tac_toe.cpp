@@ -52,4 +52,24 @@ void ttt_render(uint32_t atlas_key, int32_t index, int32_t capacity, int32_t fon
     placeholder_record("ttt_render", atlas_key, index, capacity, font);
 }
 
+// PLACEHOLDER
+int32_t ttt_board_left(void) {
+    return placeholder_record("ttt_board_left");
+}
+
+// PLACEHOLDER
+int32_t ttt_board_top(void) {
+    return placeholder_record("ttt_board_top");
+}
+
+// PLACEHOLDER
+int32_t ttt_grid_size(void) {
+    return placeholder_record("ttt_grid_size");
+}
+
+// PLACEHOLDER
+int32_t ttt_cell_size(void) {
+    return placeholder_record("ttt_cell_size");
+}
+
 }  // namespace board_games

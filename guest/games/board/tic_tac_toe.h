@@ -17,4 +17,12 @@ void ttt_scene_set_can_rematch(int32_t can_rematch);
 // Draws the screen from the scene with the art atlas of that record key.
 void ttt_render(uint32_t atlas_key, int32_t index, int32_t capacity, int32_t font);
 
+// Left x of the grid (design units).
+int32_t ttt_board_left(void);
+// Top y of the grid (design units).
+int32_t ttt_board_top(void);
+// Side of the grid (design units).
+int32_t ttt_grid_size(void);
+// Side of one cell (design units).
+int32_t ttt_cell_size(void);
 }  // namespace board_games

@@ -1,0 +1,26 @@
+// The host's own input at seat 0: the in-game shell's intents and the hit
+// tests the host's taps go through.
+#pragma once
+
+#include <cstdint>
+
+// Intent codes of the in-game shell.
+inline constexpr int32_t kIntentLeaveGame = 5;
+inline constexpr int32_t kIntentPlayAgain = 6;
+inline constexpr int32_t kIntentAskReturn = 9;
+inline constexpr int32_t kIntentStay = 10;
+inline constexpr int32_t kIntentConfirmReturn = 11;
+
+// 1 when the in-game shell consumed the host's input this tick.
+int32_t app_shell_input(void);
+// Acts on a shell intent; 1 for every code but 0.
+int32_t app_handle_shell_intent(int32_t intent);
+
+// Cell 0..8 of the tic-tac-toe grid under the design point, or -1.
+int32_t ttt_board_hit_test(float x, float y);
+// 1 when the design point is on go fish's primary button.
+int32_t go_fish_primary_button_hit(float x, float y);
+// 1 when the design point is on the recovery screen's back button.
+int32_t recovery_back_button_hit(float x, float y);
+// The maze input word: direction 0..4 (else 0), plus 8 for the bomb.
+int32_t maze_input_bits(int32_t direction, int32_t bomb);

@@ -1,0 +1,95 @@
+// The in-game shell's share of the host's input: its keyboard shortcuts and
+// pointer releases become intents acted on here.
+#include "guest/core/app_input.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
+#include "guest/core/game_registry.h"
+#include "guest/core/host_frame.h"
+#include "guest/core/ui/design_canvas.h"
+#include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/session.h"
+#include "guest/shell/solo_demo.h"
+#include "guest/shell/terminal_flow.h"
+
+namespace {
+
+constexpr int32_t kHostSeat = 0;
+constexpr int32_t kReturnConfirmedPhase = 9;
+
+void leave_game(void) {
+    if (shell::terminal_flow_is_open() != 0 && shell::terminal_flow_phase() != kReturnConfirmedPhase) {
+        shell::terminal_flow_request_return();
+        shell::terminal_flow_confirm_return();
+    }
+    app_return_to_lobby();
+}
+
+void play_again(void) {
+    if (practice_active != 0) {
+        app_start_game(game_id_for_catalog_index(selected_game));
+        return;
+    }
+    if (shell::solo_demo_is_active() != 0) {
+        app::last_result = shell::solo_demo_restart();
+        if (app::last_result == 0) app::lobby = kScreenPlaying;
+        return;
+    }
+    int32_t seed = app_random_seed();
+    app::last_result = seed >= 1 ? shell::session_seat_rematch_request(kHostSeat, seed) : kResultCannotStart;
+}
+
+int32_t accepted_or_refused(int32_t accepted) {
+    return accepted != 0 ? 0 : kResultReturnRefused;
+}
+
+void confirm_return(void) {
+    if (shell::terminal_flow_confirm_return() != 0) {
+        app_return_to_lobby();
+        return;
+    }
+    app::last_result = kResultReturnRefused;
+}
+
+bool pointer_event(int32_t (*event)(int32_t)) {
+    return host_frame_pointer_count() >= 1 && event(0) != 0;
+}
+
+}  // namespace
+
+int32_t app_handle_shell_intent(int32_t intent) {
+    switch (intent) {
+        case 0:
+            return 0;
+        case kIntentLeaveGame:
+            leave_game();
+            break;
+        case kIntentPlayAgain:
+            play_again();
+            break;
+        case kIntentAskReturn:
+            app::last_result = accepted_or_refused(shell::terminal_flow_request_return());
+            break;
+        case kIntentStay:
+            app::last_result = accepted_or_refused(shell::terminal_flow_cancel_return());
+            break;
+        case kIntentConfirmReturn:
+            confirm_return();
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+int32_t app_shell_input(void) {
+    if (app_handle_shell_intent(shell::game_shell_keyboard_input()) == 1) return 1;
+    float x = ui_screen_to_design_x(host_frame_pointer_x(0));
+    float y = ui_screen_to_design_y(host_frame_pointer_y(0));
+    if (pointer_event(host_frame_pointer_pressed)) shell::game_shell_pointer_hit(x, y);
+    if (pointer_event(host_frame_pointer_released) &&
+        app_handle_shell_intent(shell::game_shell_pointer_input(x, y)) == 1) {
+        return 1;
+    }
+    return shell::game_shell_captures_pointer();
+}

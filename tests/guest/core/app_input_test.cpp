@@ -1,0 +1,168 @@
+// The host's input through the in-game shell, its intents, the hit tests of
+// the host's taps and the maze input word.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "guest/core/app_input.h"
+#include "guest/guest_state.h"
+#include "guest_core_fixture.h"
+
+namespace guest_test {
+namespace {
+
+using AppInput = GuestCoreTest;
+
+// Codes that only need consuming: nothing is called, the result stays.
+TEST_F(AppInput, SilentIntentsAreConsumed) {
+    app::last_result = 77;
+    EXPECT_EQ(app_handle_shell_intent(0), 0);
+    for (int32_t intent : {7, 8, 1, 4, 12, 99, -3}) {
+        EXPECT_EQ(app_handle_shell_intent(intent), 1) << intent;
+    }
+    EXPECT_EQ(app::last_result, 77);
+    EXPECT_TRUE(placeholder_names().empty());
+}
+
+struct ReturnCase {
+    int32_t intent;
+    const char *flow_call;
+    int32_t flow_answer, result;
+};
+
+TEST_F(AppInput, ReturnIntentsGiveZeroOrTwelve) {
+    const ReturnCase cases[] = {
+        {9, "terminal_flow_request_return", 1, 0},   {9, "terminal_flow_request_return", 0, 12},
+        {10, "terminal_flow_cancel_return", 1, 0},   {10, "terminal_flow_cancel_return", 0, 12},
+        {11, "terminal_flow_confirm_return", 0, 12},
+    };
+    for (const ReturnCase &c : cases) {
+        placeholder_reset();
+        placeholder_set_answer(c.flow_call, c.flow_answer);
+        app::last_result = 55;
+        EXPECT_EQ(app_handle_shell_intent(c.intent), 1);
+        EXPECT_EQ(app::last_result, c.result) << c.intent << " " << c.flow_answer;
+        EXPECT_EQ(placeholder_names().front(), c.flow_call);
+    }
+}
+
+TEST_F(AppInput, ConfirmedReturnGoesBackToTheCatalog) {
+    placeholder_set_answer("terminal_flow_confirm_return", 1);
+    app::lobby = 3;
+    app::game_started = 1;
+    EXPECT_EQ(app_handle_shell_intent(11), 1);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(app::game_started, 0);
+    EXPECT_EQ(app::last_result, 0);
+}
+
+TEST_F(AppInput, LeaveRequestsAndConfirmsTheReturnOnlyBeforePhaseNine) {
+    placeholder_set_answer("terminal_flow_is_open", 1);
+    app_handle_shell_intent(5);
+    std::vector<std::string> names = placeholder_names();
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"terminal_flow_is_open", "terminal_flow_phase", "terminal_flow_request_return",
+                                        "terminal_flow_confirm_return"}));
+    EXPECT_EQ(app::lobby, 1);
+
+    placeholder_reset();
+    placeholder_set_answer("terminal_flow_is_open", 1);
+    placeholder_set_answer("terminal_flow_phase", 9);
+    app_handle_shell_intent(5);
+    EXPECT_EQ(placeholder_args("terminal_flow_request_return"), std::vector<int32_t>{});
+    EXPECT_EQ(app::lobby, 1);
+}
+
+TEST_F(AppInput, PlayAgainByMode) {
+    app_handle_shell_intent(6);
+    std::vector<int32_t> rematch = placeholder_args("session_seat_rematch_request");
+    ASSERT_EQ(rematch.size(), 2u);
+    EXPECT_EQ(rematch[0], 0);
+    EXPECT_GE(rematch[1], 1);
+
+    placeholder_reset();
+    placeholder_set_answer("solo_demo_is_active", 1);
+    app::lobby = 3;
+    app_handle_shell_intent(6);
+    EXPECT_EQ(app::lobby, 2);
+    EXPECT_EQ(app::last_result, 0);
+
+    placeholder_reset();
+    placeholder_set_answer("solo_demo_is_active", 1);
+    placeholder_set_answer("solo_demo_restart", 12);
+    app::lobby = 3;
+    app_handle_shell_intent(6);
+    EXPECT_EQ(app::lobby, 3);
+    EXPECT_EQ(app::last_result, 12);
+
+    placeholder_reset();
+    practice_active = 1;
+    selected_game = 4;
+    app_handle_shell_intent(6);
+    EXPECT_EQ(placeholder_args("practice_start_round"), std::vector<int32_t>{4});
+}
+
+TEST_F(AppInput, ShellInputTakesKeysReleasesAndCapture) {
+    placeholder_set_answer("game_shell_keyboard_input", 8);
+    EXPECT_EQ(app_shell_input(), 1);
+    EXPECT_EQ(placeholder_names(), std::vector<std::string>{"game_shell_keyboard_input"});
+
+    placeholder_reset();
+    runtime_host_frame::pointer_count = 1;
+    runtime_host_frame::pointers::went_up[0] = 1;
+    placeholder_set_answer("game_shell_pointer_input", 7);
+    EXPECT_EQ(app_shell_input(), 1);
+    EXPECT_EQ(placeholder_args("game_shell_pointer_hit"), std::vector<int32_t>{});
+
+    placeholder_reset();
+    runtime_host_frame::pointers::went_up[0] = 0;
+    runtime_host_frame::pointers::went_down[0] = 1;
+    EXPECT_EQ(app_shell_input(), 0);
+    EXPECT_EQ(placeholder_args("game_shell_pointer_hit").size(), 2u);
+    EXPECT_EQ(placeholder_args("game_shell_pointer_input"), std::vector<int32_t>{});
+    placeholder_set_answer("game_shell_captures_pointer", 1);
+    EXPECT_EQ(app_shell_input(), 1);
+}
+
+struct PointCase {
+    float x, y;
+    int32_t expected;
+};
+
+TEST_F(AppInput, HitTests) {
+    placeholder_set_answer("ttt_board_left", 100);
+    placeholder_set_answer("ttt_board_top", 200);
+    placeholder_set_answer("ttt_grid_size", 300);
+    placeholder_set_answer("ttt_cell_size", 100);
+    for (PointCase c : {PointCase{100, 200, 0},
+                        {199.9f, 299.9f, 0},
+                        {200, 200, 1},
+                        {399, 200, 2},
+                        {100, 300, 3},
+                        {399, 499, 8},
+                        {99.9f, 250, -1},
+                        {400, 250, -1},
+                        {250, 500, -1},
+                        {250, 199, -1}}) {
+        EXPECT_EQ(ttt_board_hit_test(c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+    placeholder_set_answer("go_fish_button_x", 10);
+    placeholder_set_answer("go_fish_button_y", 20);
+    placeholder_set_answer("go_fish_button_w", 30);
+    placeholder_set_answer("go_fish_button_h", 40);
+    for (PointCase c : {PointCase{10, 20, 1}, {39.9f, 59.9f, 1}, {40, 30, 0}, {20, 60, 0}, {9, 30, 0}}) {
+        EXPECT_EQ(go_fish_primary_button_hit(c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+    for (PointCase c : {PointCase{576, 570, 1}, {975.9f, 689.9f, 1}, {976, 600, 0}, {600, 690, 0}, {575, 600, 0}}) {
+        EXPECT_EQ(recovery_back_button_hit(c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(AppInput, MazeInputBits) {
+    const int32_t cases[][3] = {{0, 0, 0}, {4, 0, 4}, {5, 0, 0}, {-1, 1, 8}, {3, 1, 11}, {2, -2, 10}};
+    for (const auto &c : cases) EXPECT_EQ(maze_input_bits(c[0], c[1]), c[2]) << c[0] << "," << c[1];
+}
+
+}  // namespace
+}  // namespace guest_test
