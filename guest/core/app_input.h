@@ -24,3 +24,19 @@ int32_t go_fish_primary_button_hit(float x, float y);
 int32_t recovery_back_button_hit(float x, float y);
 // The maze input word: direction 0..4 (else 0), plus 8 for the bomb.
 int32_t maze_input_bits(int32_t direction, int32_t bomb);
+
+// Pointer slot 0 of the host-frame copy on the design canvas, and whether
+// it was pressed or released this tick.
+struct DesignPoint {
+    float x, y;
+};
+DesignPoint app_pointer_design(int32_t slot);
+bool app_pointer_pressed(void);
+bool app_pointer_released(void);
+
+// The host's own sequence tag for a pending action of seat 0.
+int32_t app_local_sequence_tag(void);
+
+// The entry screen's keyboard, press and release handling; 1 when a released
+// entry card ran its action and the tick ends.
+int32_t app_entry_input(void);

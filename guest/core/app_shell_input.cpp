@@ -4,8 +4,6 @@
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_start.h"
 #include "guest/core/game_registry.h"
-#include "guest/core/host_frame.h"
-#include "guest/core/ui/design_canvas.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/session.h"
@@ -51,10 +49,6 @@ void confirm_return(void) {
     app::last_result = kResultReturnRefused;
 }
 
-bool pointer_event(int32_t (*event)(int32_t)) {
-    return host_frame_pointer_count() >= 1 && event(0) != 0;
-}
-
 }  // namespace
 
 int32_t app_handle_shell_intent(int32_t intent) {
@@ -84,11 +78,9 @@ int32_t app_handle_shell_intent(int32_t intent) {
 
 int32_t app_shell_input(void) {
     if (app_handle_shell_intent(shell::game_shell_keyboard_input()) == 1) return 1;
-    float x = ui_screen_to_design_x(host_frame_pointer_x(0));
-    float y = ui_screen_to_design_y(host_frame_pointer_y(0));
-    if (pointer_event(host_frame_pointer_pressed)) shell::game_shell_pointer_hit(x, y);
-    if (pointer_event(host_frame_pointer_released) &&
-        app_handle_shell_intent(shell::game_shell_pointer_input(x, y)) == 1) {
+    DesignPoint point = app_pointer_design(0);
+    if (app_pointer_pressed()) shell::game_shell_pointer_hit(point.x, point.y);
+    if (app_pointer_released() && app_handle_shell_intent(shell::game_shell_pointer_input(point.x, point.y)) == 1) {
         return 1;
     }
     return shell::game_shell_captures_pointer();

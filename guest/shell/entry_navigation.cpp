@@ -27,4 +27,29 @@ void entry_navigation_close_route(void) {
     placeholder_record("entry_navigation_close_route");
 }
 
+// PLACEHOLDER
+int32_t entry_navigation_keys(void) {
+    return placeholder_record("entry_navigation_keys");
+}
+
+// PLACEHOLDER
+int32_t entry_navigation_activate_focused(int32_t action) {
+    return placeholder_record("entry_navigation_activate_focused", action);
+}
+
+// PLACEHOLDER
+void entry_navigation_clear_activation(void) {
+    placeholder_record("entry_navigation_clear_activation");
+}
+
+// PLACEHOLDER
+void entry_navigation_pointer_press(float design_x, float design_y) {
+    placeholder_record("entry_navigation_pointer_press", design_x, design_y);
+}
+
+// PLACEHOLDER
+int32_t entry_navigation_activate_pressed(float design_x, float design_y) {
+    return placeholder_record("entry_navigation_activate_pressed", design_x, design_y);
+}
+
 }  // namespace shell

@@ -12,4 +12,9 @@ int32_t practice_start_round(int32_t game_id) {
     return placeholder_record("practice_start_round", game_id);
 }
 
+// PLACEHOLDER
+void practice_enter(void) {
+    placeholder_record("practice_enter");
+}
+
 }  // namespace shell

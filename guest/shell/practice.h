@@ -8,4 +8,6 @@ namespace shell {
 
 // Starts a practice round of the game; 0 when it started.
 int32_t practice_start_round(int32_t game_id);
+// Enters solo practice.
+void practice_enter(void);
 }  // namespace shell

@@ -27,4 +27,19 @@ void main_recovery_clear(void) {
     placeholder_record("main_recovery_clear");
 }
 
+// PLACEHOLDER
+int32_t recovery_flow_hit_action_button(float design_x, float design_y) {
+    return placeholder_record("recovery_flow_hit_action_button", design_x, design_y);
+}
+
+// PLACEHOLDER
+void recovery_flow_press(int32_t action) {
+    placeholder_record("recovery_flow_press", action);
+}
+
+// PLACEHOLDER
+int32_t recovery_flow_action_enabled(int32_t action) {
+    return placeholder_record("recovery_flow_action_enabled", action);
+}
+
 }  // namespace shell

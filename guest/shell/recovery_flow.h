@@ -14,4 +14,10 @@ void recovery_flow_open(int32_t failure_code, int32_t retry_limit);
 void recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code);
 // Clears the pending recovery after a successful start.
 void main_recovery_clear(void);
+// 1 when the point is on the recovery action button.
+int32_t recovery_flow_hit_action_button(float design_x, float design_y);
+// Press feedback of a recovery action.
+void recovery_flow_press(int32_t action);
+// 1 when the recovery action is offered.
+int32_t recovery_flow_action_enabled(int32_t action);
 }  // namespace shell

@@ -42,4 +42,9 @@ int32_t go_fish_button_h(void) {
     return placeholder_record("go_fish_button_h");
 }
 
+// PLACEHOLDER
+void go_fish_set_primary_pressed(int32_t pressed) {
+    placeholder_record("go_fish_set_primary_pressed", pressed);
+}
+
 }  // namespace board_games

@@ -19,4 +19,6 @@ int32_t go_fish_button_y(void);
 int32_t go_fish_button_w(void);
 // Height of the primary button.
 int32_t go_fish_button_h(void);
+// Press feedback of the primary button.
+void go_fish_set_primary_pressed(int32_t pressed);
 }  // namespace board_games

@@ -72,4 +72,9 @@ int32_t ttt_cell_size(void) {
     return placeholder_record("ttt_cell_size");
 }
 
+// PLACEHOLDER
+void ttt_present_set_pending(int32_t cell, int32_t sequence) {
+    placeholder_record("ttt_present_set_pending", cell, sequence);
+}
+
 }  // namespace board_games

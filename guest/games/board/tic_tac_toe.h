@@ -25,4 +25,6 @@ int32_t ttt_board_top(void);
 int32_t ttt_grid_size(void);
 // Side of one cell (design units).
 int32_t ttt_cell_size(void);
+// Shows the host's mark pending in a cell.
+void ttt_present_set_pending(int32_t cell, int32_t sequence);
 }  // namespace board_games

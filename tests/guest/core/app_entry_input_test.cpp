@@ -1,0 +1,99 @@
+// The entry screen's input: keyboard and released cards run their entry
+// action, and a press gives feedback on the tic-tac-toe grid or the
+// recovery screen's buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "guest/core/app_input.h"
+#include "guest/guest_state.h"
+#include "guest_core_fixture.h"
+
+namespace guest_test {
+namespace {
+
+class AppEntryInput : public GuestCoreTest {
+protected:
+    // A design-sized display, so logical and design positions agree.
+    void pointer_at(float x, float y, bool press, bool release) {
+        runtime_host_frame::display::logical_width = 2000;
+        runtime_host_frame::display::logical_height = 900;
+        runtime_host_frame::pointer_count = 1;
+        runtime_host_frame::pointers::x_logical[0] = x;
+        runtime_host_frame::pointers::y_logical[0] = y;
+        runtime_host_frame::pointers::went_down[0] = press ? 1 : 0;
+        runtime_host_frame::pointers::went_up[0] = release ? 1 : 0;
+    }
+};
+
+TEST_F(AppEntryInput, KeyboardRunsTheActivatedAction) {
+    placeholder_set_answer("entry_navigation_keys", 1);
+    placeholder_set_answer("entry_navigation_activate_focused", 1);
+    EXPECT_EQ(app_entry_input(), 0);
+    EXPECT_EQ(placeholder_args("entry_navigation_activate_focused"), std::vector<int32_t>{1});
+    EXPECT_EQ(host_invite_visible, 1);
+
+    placeholder_reset();
+    host_invite_visible = 0;
+    placeholder_set_answer("entry_navigation_keys", 4);
+    EXPECT_EQ(app_entry_input(), 0);
+    EXPECT_EQ(host_invite_visible, 0);
+    const std::vector<std::string> names = placeholder_names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "practice_enter"), 0);
+}
+
+TEST_F(AppEntryInput, ReleasedCardEndsTheTickUnlessNoActionRan) {
+    pointer_at(10, 10, false, true);
+    placeholder_set_answer("entry_navigation_activate_pressed", 3);
+    EXPECT_EQ(app_entry_input(), 1);
+    const std::vector<std::string> names = placeholder_names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "solo_demo_start"), 1);
+
+    placeholder_reset();
+    placeholder_set_answer("entry_navigation_activate_pressed", 2);
+    EXPECT_EQ(app_entry_input(), 1);
+    placeholder_reset();
+    EXPECT_EQ(app_entry_input(), 0);
+}
+
+TEST_F(AppEntryInput, PressOnTheGridMarksTheCellPending) {
+    placeholder_set_answer("ttt_board_left", 100);
+    placeholder_set_answer("ttt_board_top", 100);
+    placeholder_set_answer("ttt_grid_size", 300);
+    placeholder_set_answer("ttt_cell_size", 100);
+    app::lobby = 2;
+    selected_game = 1;
+    tic_tac_toe::phase = 1;
+    session::seats::last_processed_sequence[0] = 41;
+    pointer_at(250, 350, true, false);
+    EXPECT_EQ(app_entry_input(), 0);
+    EXPECT_EQ(placeholder_args("ttt_present_set_pending"), (std::vector<int32_t>{7, 42}));
+}
+
+struct RecoveryPress {
+    int32_t on_action, leave_enabled;
+    float x, y;
+    std::vector<int32_t> pressed;
+};
+
+TEST_F(AppEntryInput, RecoveryPresses) {
+    const RecoveryPress cases[] = {
+        {1, 1, 10, 10, {32}},
+        {1, 0, 10, 10, {1}},
+        {0, 0, 600, 600, {2}},
+        {0, 0, 10, 10, {}},
+    };
+    for (const RecoveryPress &c : cases) {
+        placeholder_reset();
+        placeholder_set_answer("recovery_flow_hit_action_button", c.on_action);
+        placeholder_set_answer("recovery_flow_action_enabled", c.leave_enabled);
+        app::lobby = 4;
+        pointer_at(c.x, c.y, true, false);
+        app_entry_input();
+        EXPECT_EQ(placeholder_args("recovery_flow_press"), c.pressed) << c.on_action << c.leave_enabled;
+    }
+}
+
+}  // namespace
+}  // namespace guest_test
