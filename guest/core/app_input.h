@@ -40,3 +40,18 @@ int32_t app_local_sequence_tag(void);
 // The entry screen's keyboard, press and release handling; 1 when a released
 // entry card ran its action and the tick ends.
 int32_t app_entry_input(void);
+
+// The host seat's steps of a tick: selection upkeep, sketch strokes, rally
+// steering, catalog press feedback and the pointer-release actions; 1 when a
+// release action ends the tick.
+int32_t app_host_seat_input(void);
+// The steps before the release actions (app_host_upkeep.cpp).
+void app_host_selection_upkeep(void);
+void app_host_sketch_strokes(void);
+void app_host_rally_steering(void);
+void app_host_catalog_press(void);
+// The release actions (app_host_release*.cpp); 1 when the tick ends.
+int32_t app_host_release(DesignPoint point);
+bool app_host_release_board(DesignPoint point);
+bool app_host_release_party(DesignPoint point);
+void app_host_release_recovery(DesignPoint point);

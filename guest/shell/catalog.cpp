@@ -37,4 +37,24 @@ void shell_close_catalog(void) {
     placeholder_record("shell_close_catalog");
 }
 
+// PLACEHOLDER
+int32_t catalog_hit_tile(float design_x, float design_y) {
+    return placeholder_record("catalog_hit_tile", design_x, design_y);
+}
+
+// PLACEHOLDER
+void catalog_preview_press_slot(int32_t slot) {
+    placeholder_record("catalog_preview_press_slot", slot);
+}
+
+// PLACEHOLDER
+void catalog_preview_clear_pressed(void) {
+    placeholder_record("catalog_preview_clear_pressed");
+}
+
+// PLACEHOLDER
+int32_t catalog_request_start(int32_t game_id, int32_t active_mask, int32_t connected_count) {
+    return placeholder_record("catalog_request_start", game_id, active_mask, connected_count);
+}
+
 }  // namespace shell

@@ -57,4 +57,19 @@ int32_t host_lobby_hold_done(void) {
     return placeholder_record("host_lobby_hold_done");
 }
 
+// PLACEHOLDER
+int32_t host_lobby_hit_card_buttons(float design_x, float design_y) {
+    return placeholder_record("host_lobby_hit_card_buttons", design_x, design_y);
+}
+
+// PLACEHOLDER
+void host_lobby_toggle_help(void) {
+    placeholder_record("host_lobby_toggle_help");
+}
+
+// PLACEHOLDER
+void host_lobby_retry_invite(void) {
+    placeholder_record("host_lobby_retry_invite");
+}
+
 }  // namespace shell

@@ -24,4 +24,10 @@ void host_lobby_advance(int32_t connected_count);
 int32_t host_lobby_last_event(void);
 // 1 when the retry hold has finished.
 int32_t host_lobby_hold_done(void);
+// The invite card's footer button under the point (1..3), else 0.
+int32_t host_lobby_hit_card_buttons(float design_x, float design_y);
+// Shows or hides the invite card's help.
+void host_lobby_toggle_help(void);
+// Retries the room's invite.
+void host_lobby_retry_invite(void);
 }  // namespace shell

@@ -17,4 +17,9 @@ void practice_enter(void) {
     placeholder_record("practice_enter");
 }
 
+// PLACEHOLDER
+void practice_exit(void) {
+    placeholder_record("practice_exit");
+}
+
 }  // namespace shell

@@ -10,4 +10,6 @@ namespace shell {
 int32_t practice_start_round(int32_t game_id);
 // Enters solo practice.
 void practice_enter(void);
+// Leaves solo practice.
+void practice_exit(void);
 }  // namespace shell

@@ -17,4 +17,29 @@ void pregame_reset(void) {
     placeholder_record("pregame_reset");
 }
 
+// PLACEHOLDER
+int32_t pregame_hit_back(float design_x, float design_y) {
+    return placeholder_record("pregame_hit_back", design_x, design_y);
+}
+
+// PLACEHOLDER
+int32_t pregame_hit_right_corner(float design_x, float design_y) {
+    return placeholder_record("pregame_hit_right_corner", design_x, design_y);
+}
+
+// PLACEHOLDER
+void pregame_toggle_help(void) {
+    placeholder_record("pregame_toggle_help");
+}
+
+// PLACEHOLDER
+int32_t pregame_hit_action_button(float design_x, float design_y) {
+    return placeholder_record("pregame_hit_action_button", design_x, design_y);
+}
+
+// PLACEHOLDER
+void pregame_try_start(void) {
+    placeholder_record("pregame_try_start");
+}
+
 }  // namespace shell

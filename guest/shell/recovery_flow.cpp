@@ -42,4 +42,24 @@ int32_t recovery_flow_action_enabled(int32_t action) {
     return placeholder_record("recovery_flow_action_enabled", action);
 }
 
+// PLACEHOLDER
+int32_t recovery_flow_take_pressed(int32_t action) {
+    return placeholder_record("recovery_flow_take_pressed", action);
+}
+
+// PLACEHOLDER
+int32_t recovery_flow_retry(void) {
+    return placeholder_record("recovery_flow_retry");
+}
+
+// PLACEHOLDER
+void recovery_flow_reset(void) {
+    placeholder_record("recovery_flow_reset");
+}
+
+// PLACEHOLDER
+void recovery_flow_dismiss(void) {
+    placeholder_record("recovery_flow_dismiss");
+}
+
 }  // namespace shell

@@ -20,4 +20,12 @@ int32_t recovery_flow_hit_action_button(float design_x, float design_y);
 void recovery_flow_press(int32_t action);
 // 1 when the recovery action is offered.
 int32_t recovery_flow_action_enabled(int32_t action);
+// 1 when the pressed action was this one (the press is consumed).
+int32_t recovery_flow_take_pressed(int32_t action);
+// Starts a retry; its generation.
+int32_t recovery_flow_retry(void);
+// Closes the recovery flow.
+void recovery_flow_reset(void);
+// Dismisses the recovery screen.
+void recovery_flow_dismiss(void);
 }  // namespace shell

@@ -45,4 +45,54 @@ int32_t session_seat_rematch_request(int32_t seat, int32_t seed) {
     return placeholder_record("session_seat_rematch_request", seat, seed);
 }
 
+// PLACEHOLDER
+int32_t session_seat_ask_go_fish(int32_t seat, int32_t target, int32_t rank) {
+    return placeholder_record("session_seat_ask_go_fish", seat, target, rank);
+}
+
+// PLACEHOLDER
+int32_t session_seat_sketch_point(int32_t seat, int32_t cell, int32_t pen) {
+    return placeholder_record("session_seat_sketch_point", seat, cell, pen);
+}
+
+// PLACEHOLDER
+int32_t session_seat_sketch_guess(int32_t seat, int32_t choice) {
+    return placeholder_record("session_seat_sketch_guess", seat, choice);
+}
+
+// PLACEHOLDER
+int32_t session_seat_place_ttt_cell(int32_t seat, int32_t cell) {
+    return placeholder_record("session_seat_place_ttt_cell", seat, cell);
+}
+
+// PLACEHOLDER
+int32_t session_seat_naval_fire(int32_t seat, int32_t cell) {
+    return placeholder_record("session_seat_naval_fire", seat, cell);
+}
+
+// PLACEHOLDER
+int32_t session_seat_checkers_move(int32_t seat, int32_t from, int32_t to) {
+    return placeholder_record("session_seat_checkers_move", seat, from, to);
+}
+
+// PLACEHOLDER
+int32_t session_seat_chess_move(int32_t seat, int32_t from, int32_t to) {
+    return placeholder_record("session_seat_chess_move", seat, from, to);
+}
+
+// PLACEHOLDER
+int32_t session_seat_word_choice(int32_t seat, int32_t slot) {
+    return placeholder_record("session_seat_word_choice", seat, slot);
+}
+
+// PLACEHOLDER
+int32_t session_seat_caption_card(int32_t seat, int32_t card) {
+    return placeholder_record("session_seat_caption_card", seat, card);
+}
+
+// PLACEHOLDER
+int32_t session_seat_caption_vote(int32_t seat, int32_t choice) {
+    return placeholder_record("session_seat_caption_vote", seat, choice);
+}
+
 }  // namespace shell

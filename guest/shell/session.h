@@ -21,4 +21,24 @@ int32_t session_seat_start(int32_t seat, int32_t seed);
 int32_t session_seat_start_seed_one(int32_t seat);
 // The seat asks for a rematch with this seed; the session's result.
 int32_t session_seat_rematch_request(int32_t seat, int32_t seed);
+// The seat asks a target for a rank; the session's result.
+int32_t session_seat_ask_go_fish(int32_t seat, int32_t target, int32_t rank);
+// The seat draws a point (pen 1 starts a stroke); the session's result.
+int32_t session_seat_sketch_point(int32_t seat, int32_t cell, int32_t pen);
+// The seat guesses; the session's result.
+int32_t session_seat_sketch_guess(int32_t seat, int32_t choice);
+// The seat places its mark; the session's result.
+int32_t session_seat_place_ttt_cell(int32_t seat, int32_t cell);
+// The seat fires at a cell; the session's result.
+int32_t session_seat_naval_fire(int32_t seat, int32_t cell);
+// The seat moves a piece; the session's result.
+int32_t session_seat_checkers_move(int32_t seat, int32_t from, int32_t to);
+// The seat moves (to + 64 x piece promotes); the session's result.
+int32_t session_seat_chess_move(int32_t seat, int32_t from, int32_t to);
+// The seat picks a word; the session's result.
+int32_t session_seat_word_choice(int32_t seat, int32_t slot);
+// The seat plays a caption card; the session's result.
+int32_t session_seat_caption_card(int32_t seat, int32_t card);
+// The seat votes; the session's result.
+int32_t session_seat_caption_vote(int32_t seat, int32_t choice);
 }  // namespace shell

@@ -34,4 +34,9 @@ void checkers_scene_draw(int32_t font) {
     placeholder_record("checkers_scene_draw", font);
 }
 
+// PLACEHOLDER
+int32_t checkers_board_hit_test(float design_x, float design_y) {
+    return placeholder_record("checkers_board_hit_test", design_x, design_y);
+}
+
 }  // namespace board_games

@@ -13,4 +13,6 @@ void checkers_scene_set(int32_t phase, int32_t current_seat, int32_t winner_seat
 void checkers_scene_rematch_flags(int32_t can_rematch, int32_t game_started);
 void checkers_scene_draw(int32_t font);
 
+// Dark square 0..31 under the point, or -1.
+int32_t checkers_board_hit_test(float design_x, float design_y);
 }  // namespace board_games

@@ -27,4 +27,19 @@ void chess_push_present(void) {
     placeholder_record("chess_push_present");
 }
 
+// PLACEHOLDER
+int32_t chess_board_hit_test(float design_x, float design_y, int32_t flipped) {
+    return placeholder_record("chess_board_hit_test", design_x, design_y, flipped);
+}
+
+// PLACEHOLDER
+int32_t chess_promotion_hit_test(float design_x, float design_y) {
+    return placeholder_record("chess_promotion_hit_test", design_x, design_y);
+}
+
+// PLACEHOLDER
+int32_t chess_is_promotion_move(int32_t from, int32_t to) {
+    return placeholder_record("chess_is_promotion_move", from, to);
+}
+
 }  // namespace board_games

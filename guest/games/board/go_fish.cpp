@@ -47,4 +47,34 @@ void go_fish_set_primary_pressed(int32_t pressed) {
     placeholder_record("go_fish_set_primary_pressed", pressed);
 }
 
+// PLACEHOLDER
+int32_t go_fish_view_rank_count(int32_t rank) {
+    return placeholder_record("go_fish_view_rank_count", rank);
+}
+
+// PLACEHOLDER
+int32_t go_fish_view_seat_plays(int32_t seat) {
+    return placeholder_record("go_fish_view_seat_plays", seat);
+}
+
+// PLACEHOLDER
+int32_t go_fish_hit_rank_button(float design_x, float design_y) {
+    return placeholder_record("go_fish_hit_rank_button", design_x, design_y);
+}
+
+// PLACEHOLDER
+int32_t go_fish_target_hit_test(float design_x, float design_y) {
+    return placeholder_record("go_fish_target_hit_test", design_x, design_y);
+}
+
+// PLACEHOLDER
+void go_fish_present_pending_ask(int32_t rank, int32_t target, int32_t sequence) {
+    placeholder_record("go_fish_present_pending_ask", rank, target, sequence);
+}
+
+// PLACEHOLDER
+void go_fish_present_ack(int32_t sequence, int32_t accepted) {
+    placeholder_record("go_fish_present_ack", sequence, accepted);
+}
+
 }  // namespace board_games

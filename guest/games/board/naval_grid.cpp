@@ -22,4 +22,24 @@ void naval_render(int32_t font) {
     placeholder_record("naval_render", font);
 }
 
+// PLACEHOLDER
+int32_t naval_hit_board(float design_x, float design_y) {
+    return placeholder_record("naval_hit_board", design_x, design_y);
+}
+
+// PLACEHOLDER
+void naval_select_cell(int32_t cell) {
+    placeholder_record("naval_select_cell", cell);
+}
+
+// PLACEHOLDER
+int32_t naval_hit_pending_cell(float design_x, float design_y) {
+    return placeholder_record("naval_hit_pending_cell", design_x, design_y);
+}
+
+// PLACEHOLDER
+void naval_present_submit_cell(int32_t cell, int32_t sequence) {
+    placeholder_record("naval_present_submit_cell", cell, sequence);
+}
+
 }  // namespace board_games

@@ -77,4 +77,14 @@ void ttt_present_set_pending(int32_t cell, int32_t sequence) {
     placeholder_record("ttt_present_set_pending", cell, sequence);
 }
 
+// PLACEHOLDER
+void ttt_present_ack_sequence(int32_t sequence, int32_t refused) {
+    placeholder_record("ttt_present_ack_sequence", sequence, refused);
+}
+
+// PLACEHOLDER
+void ttt_tick(void) {
+    placeholder_record("ttt_tick");
+}
+
 }  // namespace board_games

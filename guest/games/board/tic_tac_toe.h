@@ -27,4 +27,8 @@ int32_t ttt_grid_size(void);
 int32_t ttt_cell_size(void);
 // Shows the host's mark pending in a cell.
 void ttt_present_set_pending(int32_t cell, int32_t sequence);
+// Acknowledges the host's pending mark.
+void ttt_present_ack_sequence(int32_t sequence, int32_t refused);
+// One tick of tic-tac-toe's local play.
+void ttt_tick(void);
 }  // namespace board_games

@@ -22,4 +22,29 @@ void caption_scene_draw(int32_t font) {
     placeholder_record("caption_scene_draw", font);
 }
 
+// PLACEHOLDER
+void caption_scene_stage(int32_t viewer, int32_t mode) {
+    placeholder_record("caption_scene_stage", viewer, mode);
+}
+
+// PLACEHOLDER
+int32_t caption_scene_pick_hit(float design_x, float design_y) {
+    return placeholder_record("caption_scene_pick_hit", design_x, design_y);
+}
+
+// PLACEHOLDER
+int32_t caption_vote_pointer(float design_x, float design_y) {
+    return placeholder_record("caption_vote_pointer", design_x, design_y);
+}
+
+// PLACEHOLDER
+void caption_present_submit(int32_t kind, int32_t choice, int32_t sequence) {
+    placeholder_record("caption_present_submit", kind, choice, sequence);
+}
+
+// PLACEHOLDER
+void caption_present_ack(int32_t sequence, int32_t accepted) {
+    placeholder_record("caption_present_ack", sequence, accepted);
+}
+
 }  // namespace party_games

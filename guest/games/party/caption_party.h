@@ -11,4 +11,14 @@ void caption_present_reset(int32_t reduced_motion);
 int32_t caption_scene_from_present(int32_t viewer);
 void caption_scene_draw(int32_t font);
 
+// Stages caption party's scene for a viewer.
+void caption_scene_stage(int32_t viewer, int32_t mode);
+// Caption card under the point, or -1.
+int32_t caption_scene_pick_hit(float design_x, float design_y);
+// Vote choice under the point, or -1.
+int32_t caption_vote_pointer(float design_x, float design_y);
+// Shows the host's card (1) or vote (2) pending.
+void caption_present_submit(int32_t kind, int32_t choice, int32_t sequence);
+// Acknowledges the host's pending card or vote.
+void caption_present_ack(int32_t sequence, int32_t accepted);
 }  // namespace party_games

@@ -22,4 +22,9 @@ void maze_render(int32_t font) {
     placeholder_record("maze_render", font);
 }
 
+// PLACEHOLDER
+int32_t maze_dpad_hit_test(float design_x, float design_y) {
+    return placeholder_record("maze_dpad_hit_test", design_x, design_y);
+}
+
 }  // namespace party_games

@@ -10,4 +10,6 @@ void maze_present_reset(void);
 void maze_refresh_host_view(void);
 void maze_render(int32_t font);
 
+// D-pad direction 1..4 under the point, else 0.
+int32_t maze_dpad_hit_test(float design_x, float design_y);
 }  // namespace party_games

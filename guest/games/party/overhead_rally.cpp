@@ -32,4 +32,34 @@ void rally_scene_build_track_art(void) {
     placeholder_record("rally_scene_build_track_art");
 }
 
+// PLACEHOLDER
+int32_t rally_pointer_index(int32_t slot) {
+    return placeholder_record("rally_pointer_index", slot);
+}
+
+// PLACEHOLDER
+void rally_steer_pointer_capture(int32_t slot, float design_x, float design_y) {
+    placeholder_record("rally_steer_pointer_capture", slot, design_x, design_y);
+}
+
+// PLACEHOLDER
+void rally_pointer_steer(int32_t slot, float design_x, float design_y) {
+    placeholder_record("rally_pointer_steer", slot, design_x, design_y);
+}
+
+// PLACEHOLDER
+void rally_scene_release_pointer(int32_t slot) {
+    placeholder_record("rally_scene_release_pointer", slot);
+}
+
+// PLACEHOLDER
+int32_t rally_latch_buttons(void) {
+    return placeholder_record("rally_latch_buttons");
+}
+
+// PLACEHOLDER
+void rally_presentation_set_intent(int32_t seat, int32_t input) {
+    placeholder_record("rally_presentation_set_intent", seat, input);
+}
+
 }  // namespace party_games

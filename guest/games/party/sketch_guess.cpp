@@ -22,4 +22,24 @@ void sketch_present_reset(int32_t reduced_motion) {
     placeholder_record("sketch_present_reset", reduced_motion);
 }
 
+// PLACEHOLDER
+int32_t sketch_hit_canvas(float design_x, float design_y) {
+    return placeholder_record("sketch_hit_canvas", design_x, design_y);
+}
+
+// PLACEHOLDER
+int32_t sketch_guess_choice_hit_test(float design_x, float design_y) {
+    return placeholder_record("sketch_guess_choice_hit_test", design_x, design_y);
+}
+
+// PLACEHOLDER
+void sketch_present_submit_choice(int32_t choice, int32_t sequence) {
+    placeholder_record("sketch_present_submit_choice", choice, sequence);
+}
+
+// PLACEHOLDER
+void sketch_present_ack(int32_t sequence, int32_t accepted) {
+    placeholder_record("sketch_present_ack", sequence, accepted);
+}
+
 }  // namespace party_games

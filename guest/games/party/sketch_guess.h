@@ -12,4 +12,12 @@ void sketch_draw_canvas(int32_t font);
 
 // Resets the sketch presentation.
 void sketch_present_reset(int32_t reduced_motion);
+// Canvas cell under the point, or -1.
+int32_t sketch_hit_canvas(float design_x, float design_y);
+// Guess choice under the point, or -1.
+int32_t sketch_guess_choice_hit_test(float design_x, float design_y);
+// Shows the host's guess pending.
+void sketch_present_submit_choice(int32_t choice, int32_t sequence);
+// Acknowledges the host's pending guess.
+void sketch_present_ack(int32_t sequence, int32_t accepted);
 }  // namespace party_games

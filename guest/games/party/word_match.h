@@ -10,4 +10,10 @@ void word_present_reset(int32_t reduced_motion);
 void word_match_sync_presentation(void);
 void word_match_scene_draw(int32_t font);
 
+// Choice slot 0..5 under the point, or -1.
+int32_t word_match_choice_hit_test(float design_x, float design_y);
+// Word id shown in a choice slot.
+int32_t word_match_choice_id(int32_t slot);
+// Registers the host's pick.
+void word_present_submit_local(int32_t word_id);
 }  // namespace party_games

@@ -15,16 +15,7 @@ namespace {
 
 class AppEntryInput : public GuestCoreTest {
 protected:
-    // A design-sized display, so logical and design positions agree.
-    void pointer_at(float x, float y, bool press, bool release) {
-        runtime_host_frame::display::logical_width = 2000;
-        runtime_host_frame::display::logical_height = 900;
-        runtime_host_frame::pointer_count = 1;
-        runtime_host_frame::pointers::x_logical[0] = x;
-        runtime_host_frame::pointers::y_logical[0] = y;
-        runtime_host_frame::pointers::went_down[0] = press ? 1 : 0;
-        runtime_host_frame::pointers::went_up[0] = release ? 1 : 0;
-    }
+    void pointer_at(float x, float y, bool press, bool release) { host_pointer_at(x, y, false, press, release); }
 };
 
 TEST_F(AppEntryInput, KeyboardRunsTheActivatedAction) {

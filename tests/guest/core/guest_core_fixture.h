@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guest/core/registration.h"
+#include "guest/guest_state.h"
 #include "guest/placeholders/call_record.h"
 #include "guest_state_support.h"
 #include "runtime/host_buffers.h"
@@ -46,6 +47,19 @@ inline std::vector<int32_t> placeholder_args(const std::string &name, int nth = 
         if (name == call->name && nth-- == 0) return std::vector<int32_t>(call->args, call->args + call->arg_count);
     }
     return {};
+}
+
+// Pointer slot 0 of the host frame on a design-sized display (2000 x 900),
+// so logical and design positions agree.
+inline void host_pointer_at(float x, float y, bool down, bool pressed, bool released) {
+    runtime_host_frame::display::logical_width = 2000;
+    runtime_host_frame::display::logical_height = 900;
+    runtime_host_frame::pointer_count = 1;
+    runtime_host_frame::pointers::x_logical[0] = x;
+    runtime_host_frame::pointers::y_logical[0] = y;
+    runtime_host_frame::pointers::is_down[0] = down ? 1 : 0;
+    runtime_host_frame::pointers::went_down[0] = pressed ? 1 : 0;
+    runtime_host_frame::pointers::went_up[0] = released ? 1 : 0;
 }
 
 }  // namespace guest_test

@@ -1,0 +1,89 @@
+// The host's pointer release, the first action that applies: the host
+// lobby's invite card, the catalog and pregame card, a game's board or
+// choices, or the recovery screen.
+#include "guest/core/app_input.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
+#include "guest/core/ui/page_layouts.h"
+#include "guest/games/party/overhead_rally.h"
+#include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
+#include "guest/shell/entry_navigation.h"
+#include "guest/shell/host_lobby.h"
+#include "guest/shell/practice.h"
+#include "guest/shell/pregame.h"
+#include "guest/shell/session.h"
+
+namespace {
+
+constexpr int32_t kRally = 10;
+constexpr int32_t kRouteHosting = 1;
+
+// 1 when a button of the invite card ended the tick.
+int32_t invite_card_release(DesignPoint point) {
+    switch (shell::host_lobby_hit_card_buttons(point.x, point.y)) {
+        case 1:
+            app_enter_host_retry();
+            return 1;
+        case 2:
+            shell::host_lobby_toggle_help();
+            return 1;
+        case 3:
+            shell::host_lobby_retry_invite();
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void pregame_release(DesignPoint point) {
+    if (shell::pregame_hit_back(point.x, point.y) != 0) {
+        app_back_to_catalog();
+    } else if (shell::pregame_hit_right_corner(point.x, point.y) != 0) {
+        shell::pregame_toggle_help();
+    } else if (shell::pregame_hit_action_button(point.x, point.y) != 0) {
+        shell::pregame_try_start();
+    }
+}
+
+// 1 when leaving practice ended the tick.
+int32_t catalog_release(DesignPoint point) {
+    shell::catalog_preview_clear_pressed();
+    int32_t connected = shell::session_connected_count();
+    if (pregame_game_id > 0) {
+        pregame_release(point);
+        return 0;
+    }
+    if (practice_active != 0 && ui_hit_corner_button(point.x, point.y) != 0) {
+        shell::practice_exit();
+        return 1;
+    }
+    int32_t tile = shell::catalog_hit_tile(point.x, point.y);
+    if (tile < 0) return 0;
+    int32_t game_id = shell::catalog_slot_game_id(catalog_preview_page, tile, connected);
+    if (game_id < 1) {
+        app::last_result = kResultCannotStart;
+    } else if (practice_active != 0) {
+        app_start_game(game_id);
+    } else if (shell::catalog_request_start(game_id, room_active_mask, connected) == 0) {
+        app::last_result = kResultCannotStart;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t app_host_release(DesignPoint point) {
+    if (selected_game == kRally) party_games::rally_scene_stage(0, 0);
+    if (shell::entry_navigation_route() == kRouteHosting && app::lobby == kScreenLobby &&
+        invite_card_release(point) != 0) {
+        return 1;
+    }
+    if (app::lobby == kScreenCatalog) return catalog_release(point);
+    if (app::lobby == kScreenPlaying) {
+        if (!app_host_release_board(point)) app_host_release_party(point);
+        return 0;
+    }
+    if (app::lobby == kScreenRecovery) app_host_release_recovery(point);
+    return 0;
+}

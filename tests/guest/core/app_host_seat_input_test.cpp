@@ -1,0 +1,155 @@
+// The host seat's own play: selections kept or dropped, the sketch pen, the
+// maze latch, catalog taps and the board games' tap sequences.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "guest/core/app_input.h"
+#include "guest/guest_state.h"
+#include "guest_core_fixture.h"
+
+namespace guest_test {
+namespace {
+
+class AppHostSeatInput : public GuestCoreTest {
+protected:
+    // Nothing selected, as the main entry leaves it.
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        app::checkers_selected_from = -1;
+        app::chess_selected_from = -1;
+        app::chess_pending_from = -1;
+        app::chess_pending_to = -1;
+        app::sketch_last_coord = -1;
+    }
+    void pointer(float x, float y, bool down, bool released) { host_pointer_at(x, y, down, false, released); }
+    void tap() {
+        pointer(500, 500, false, true);
+        app_host_seat_input();
+    }
+    size_t calls(const char *name) {
+        std::vector<std::string> names = placeholder_names();
+        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
+    }
+};
+
+TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
+    app::lobby = 2;
+    selected_game = 9;
+    chess_phase = 1;
+    chess_current_seat = 0;
+    placeholder_set_answer("chess_board_hit_test", 52);
+    tap();
+    EXPECT_EQ(app::chess_selected_from, 52);
+    placeholder_set_answer("chess_board_hit_test", 60);
+    placeholder_set_answer("chess_is_promotion_move", 1);
+    tap();
+    EXPECT_EQ(app::chess_pending_promotion, 1);
+    EXPECT_EQ(calls("session_seat_chess_move"), 0u);
+    placeholder_set_answer("chess_promotion_hit_test", 2);
+    placeholder_set_answer("session_seat_chess_move", 4);
+    tap();
+    EXPECT_EQ(placeholder_args("session_seat_chess_move"), (std::vector<int32_t>{0, 52, 60 + 128}));
+    EXPECT_EQ(app::last_result, 4);
+    EXPECT_EQ(app::chess_pending_promotion, 0);
+    EXPECT_EQ(app::chess_pending_to, -1);
+    EXPECT_EQ(app::chess_selected_from, -1);
+    EXPECT_EQ(calls("chess_push_present"), 0u);
+}
+
+TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
+    app::lobby = 2;
+    selected_game = 4;
+    checkers_phase = 1;
+    checkers_current_seat = 0;
+    checkers_forced_piece = -1;
+    for (int32_t result : {0, 3, 8}) {
+        placeholder_reset();
+        placeholder_set_answer("session_seat_checkers_move", result);
+        placeholder_set_answer("checkers_board_hit_test", 9);
+        tap();
+        EXPECT_EQ(app::checkers_selected_from, 9);
+        placeholder_set_answer("checkers_board_hit_test", 13);
+        tap();
+        EXPECT_EQ(placeholder_args("session_seat_checkers_move"), (std::vector<int32_t>{0, 9, 13}));
+        EXPECT_EQ(app::checkers_selected_from, -1) << result;
+        EXPECT_EQ(app::last_result, result);
+    }
+    checkers_forced_piece = 21;
+    pointer(0, 0, false, false);
+    app_host_seat_input();
+    EXPECT_EQ(app::checkers_selected_from, 21);
+    checkers_current_seat = 1;
+    app_host_seat_input();
+    EXPECT_EQ(app::checkers_selected_from, -1);
+}
+
+TEST_F(AppHostSeatInput, SketchSendsOnePointWhileThePenHoldsStill) {
+    app::lobby = 2;
+    selected_game = 7;
+    sketch_guess_phase = 1;
+    sketch_guess_artist_seat = 0;
+    placeholder_set_answer("sketch_hit_canvas", 40);
+    pointer(300, 300, true, false);
+    for (int i = 0; i < 3; i++) app_host_seat_input();
+    EXPECT_EQ(calls("session_seat_sketch_point"), 1u);
+    EXPECT_EQ(placeholder_args("session_seat_sketch_point"), (std::vector<int32_t>{0, 40, 1}));
+    placeholder_set_answer("sketch_hit_canvas", 41);
+    app_host_seat_input();
+    EXPECT_EQ(placeholder_args("session_seat_sketch_point", 1), (std::vector<int32_t>{0, 41, 0}));
+    // Off the canvas and back while held: the stroke goes on.
+    placeholder_set_answer("sketch_hit_canvas", -1);
+    app_host_seat_input();
+    placeholder_set_answer("sketch_hit_canvas", 40);
+    app_host_seat_input();
+    EXPECT_EQ(placeholder_args("session_seat_sketch_point", 2), (std::vector<int32_t>{0, 40, 0}));
+    // After a release a new stroke starts.
+    pointer(300, 300, false, false);
+    app_host_seat_input();
+    EXPECT_EQ(app::sketch_last_coord, -1);
+    pointer(300, 300, true, false);
+    app_host_seat_input();
+    EXPECT_EQ(placeholder_args("session_seat_sketch_point", 3), (std::vector<int32_t>{0, 40, 1}));
+}
+
+TEST_F(AppHostSeatInput, MazeTapLatchesOutsidePlay) {
+    app::lobby = 2;
+    selected_game = 3;
+    maze_phase = 2;
+    placeholder_set_answer("maze_dpad_hit_test", 3);
+    tap();
+    EXPECT_EQ(app::maze_latched_input, 3);
+    placeholder_set_answer("maze_dpad_hit_test", 0);
+    tap();
+    EXPECT_EQ(app::maze_latched_input, 3);
+}
+
+TEST_F(AppHostSeatInput, CatalogTileWithoutAGameStartsNothing) {
+    app::lobby = 1;
+    placeholder_set_answer("catalog_hit_tile", 4);
+    placeholder_set_answer("catalog_slot_game_id", 0);
+    tap();
+    EXPECT_EQ(app::last_result, 8);
+    EXPECT_EQ(calls("catalog_request_start"), 0u);
+    placeholder_set_answer("catalog_slot_game_id", 3);
+    app::last_result = 0;
+    tap();
+    EXPECT_EQ(placeholder_args("catalog_request_start"), (std::vector<int32_t>{3, 0, 0}));
+    EXPECT_EQ(app::last_result, 8);
+}
+
+TEST_F(AppHostSeatInput, RecoveryRetryRecordsThePendingGeneration) {
+    app::lobby = 4;
+    selected_game = 5;
+    recovery_flow::pressed_action = 1;
+    placeholder_set_answer("recovery_flow_hit_action_button", 1);
+    placeholder_set_answer("recovery_flow_take_pressed", 1);
+    placeholder_set_answer("recovery_flow_retry", 17);
+    tap();
+    EXPECT_EQ(main_recovery_pending_generation, 17);
+    EXPECT_EQ(main_recovery_pending_game, 5);
+}
+
+}  // namespace
+}  // namespace guest_test
