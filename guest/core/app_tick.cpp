@@ -1,16 +1,84 @@
-// The tick entry's body, for now the first steps of a tick only: it
-// refreshes the host-frame copy, counts itself and loads the main resources
-// once the display has a size. The full order of a tick (presentations,
-// network, input, the application screen) arrives with the shell it drives.
+// The tick entry's body: one tick of the 60 Hz loop in a fixed order. The
+// host frame is read and the presentations advance first; then the recovery
+// flow, the entry routes and the room server; then the session clocks, the
+// application screen, the host's input, the lockstep inputs, the
+// presentation feeds and the snapshot broadcast. A step that ends the tick
+// returns 0 at once.
 #include "guest/core/app.h"
+#include "guest/core/app_input.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
+#include "guest/core/app_tick_steps.h"
 #include "guest/core/host_frame.h"
 #include "guest/core/ui/kit_resources.h"
+#include "guest/games/board/chess.h"
+#include "guest/games/board/naval_grid.h"
 #include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
+#include "guest/shell/entry_navigation.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/host_lobby.h"
+#include "guest/shell/net_session.h"
+#include "guest/shell/practice.h"
+#include "guest/shell/recovery_flow.h"
 
-// PLACEHOLDER
+namespace {
+
+constexpr int32_t kRouteHosting = 1;
+constexpr int32_t kHostLobbyFailedPhase = 6;
+
+// Up to the routes: false when the tick ends.
+bool run_recovery_and_entry(void) {
+    shell::recovery_flow_tick();
+    if (main_recovery_evidence_active == 1) return false;
+    if (app::lobby == kScreenRecovery && shell::recovery_flow_retry_ready(main_recovery_pending_generation) != 0) {
+        app_start_game(main_recovery_pending_game);
+    }
+    int32_t route_before = shell::entry_navigation_route();
+    if (app_entry_input() != 0) return false;
+    if (tick_route_closings(route_before)) return false;
+    return !tick_local_routes();
+}
+
+void hosting_lobby_upkeep(void) {
+    if (shell::entry_navigation_route() != kRouteHosting || app::game_started != 0) return;
+    if (app::network_status < 0 && shell::host_lobby_phase() != kHostLobbyFailedPhase) {
+        shell::host_lobby_retry_tick();
+    }
+    app_host_lobby_step();
+}
+
+// From the session clocks to the host's input: false when the tick ends.
+bool run_room_and_input(void) {
+    tick_serve_route();
+    if (tick_game_runs(9)) board_games::chess_push_present();
+    hosting_lobby_upkeep();
+    tick_session_clocks();
+    tick_lobby_state();
+    shell::game_shell_warning_countdown();
+    shell::game_shell_sync_host_view();
+    if (app_shell_input() != 0) return false;
+    return app_host_seat_input() == 0;
+}
+
+void finish_tick(void) {
+    tick_lockstep_inputs();
+    if (shell::catalog_preview_take_focus_dirty() != 0) shell::net_broadcast_reset();
+    tick_feed_presentations();
+    board_games::naval_tick();
+    if (practice_active != 0 && app::game_started != 0) shell::practice_tick();
+    tick_broadcast(false);
+}
+
+}  // namespace
+
 int32_t app_tick(void) {
     host_frame_read();
-    app::ticks = static_cast<int32_t>(static_cast<uint32_t>(app::ticks) + 1u);
     app_load_main_resources();
+    app::ticks = static_cast<int32_t>(static_cast<uint32_t>(app::ticks) + 1u);
+    tick_advance_presentations();
+    if (!run_recovery_and_entry()) return 0;
+    if (!run_room_and_input()) return 0;
+    finish_tick();
     return 0;
 }

@@ -57,4 +57,9 @@ int32_t catalog_request_start(int32_t game_id, int32_t active_mask, int32_t conn
     return placeholder_record("catalog_request_start", game_id, active_mask, connected_count);
 }
 
+// PLACEHOLDER
+int32_t catalog_preview_take_focus_dirty(void) {
+    return placeholder_record("catalog_preview_take_focus_dirty");
+}
+
 }  // namespace shell

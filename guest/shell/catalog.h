@@ -24,4 +24,6 @@ void catalog_preview_press_slot(int32_t slot);
 void catalog_preview_clear_pressed(void);
 // Non-zero when the start of the game was requested.
 int32_t catalog_request_start(int32_t game_id, int32_t active_mask, int32_t connected_count);
+// 1 once after the catalog focus changed.
+int32_t catalog_preview_take_focus_dirty(void);
 }  // namespace shell

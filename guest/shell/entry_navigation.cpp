@@ -52,4 +52,9 @@ int32_t entry_navigation_activate_pressed(float design_x, float design_y) {
     return placeholder_record("entry_navigation_activate_pressed", design_x, design_y);
 }
 
+// PLACEHOLDER
+int32_t entry_navigation_hit_close_button(float design_x, float design_y) {
+    return placeholder_record("entry_navigation_hit_close_button", design_x, design_y);
+}
+
 }  // namespace shell

@@ -23,4 +23,6 @@ void entry_navigation_clear_activation(void);
 void entry_navigation_pointer_press(float design_x, float design_y);
 // The action of the entry card released on, else 0.
 int32_t entry_navigation_activate_pressed(float design_x, float design_y);
+// 1 when the point is on an opened route's close button.
+int32_t entry_navigation_hit_close_button(float design_x, float design_y);
 }  // namespace shell

@@ -57,4 +57,9 @@ int32_t game_shell_captures_pointer(void) {
     return placeholder_record("game_shell_captures_pointer");
 }
 
+// PLACEHOLDER
+void game_shell_warning_countdown(void) {
+    placeholder_record("game_shell_warning_countdown");
+}
+
 }  // namespace shell

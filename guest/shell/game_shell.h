@@ -22,4 +22,6 @@ int32_t game_shell_pointer_hit(float design_x, float design_y);
 int32_t game_shell_pointer_input(float design_x, float design_y);
 // 1 while the shell holds the pointer.
 int32_t game_shell_captures_pointer(void);
+// Counts down the shell's warning.
+void game_shell_warning_countdown(void);
 }  // namespace shell

@@ -72,4 +72,19 @@ void host_lobby_retry_invite(void) {
     placeholder_record("host_lobby_retry_invite");
 }
 
+// PLACEHOLDER
+int32_t host_lobby_phase(void) {
+    return placeholder_record("host_lobby_phase");
+}
+
+// PLACEHOLDER
+void host_lobby_retry(int32_t network_status, int32_t connected_count) {
+    placeholder_record("host_lobby_retry", network_status, connected_count);
+}
+
+// PLACEHOLDER
+int32_t host_lobby_ready_for_catalog(int32_t connected_count) {
+    return placeholder_record("host_lobby_ready_for_catalog", connected_count);
+}
+
 }  // namespace shell

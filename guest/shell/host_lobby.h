@@ -30,4 +30,10 @@ int32_t host_lobby_hit_card_buttons(float design_x, float design_y);
 void host_lobby_toggle_help(void);
 // Retries the room's invite.
 void host_lobby_retry_invite(void);
+// The host lobby's phase (7: the retry hold).
+int32_t host_lobby_phase(void);
+// Retries opening the room when needed.
+void host_lobby_retry(int32_t network_status, int32_t connected_count);
+// 1 when the lobby may move on to the catalog.
+int32_t host_lobby_ready_for_catalog(int32_t connected_count);
 }  // namespace shell

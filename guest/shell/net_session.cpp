@@ -20,4 +20,19 @@ int32_t net_host_port(void) {
     return guest_net_host_port();
 }
 
+// PLACEHOLDER
+void net_poll_event(void) {
+    placeholder_record("net_poll_event");
+}
+
+// PLACEHOLDER
+void net_broadcast_reset(void) {
+    placeholder_record("net_broadcast_reset");
+}
+
+// PLACEHOLDER
+void net_broadcast_snapshots(void) {
+    placeholder_record("net_broadcast_snapshots");
+}
+
 }  // namespace shell

@@ -13,4 +13,10 @@ void net_reset_session(void);
 int32_t net_host_status(void);
 int32_t net_host_port(void);
 
+// Polls and handles at most one room-server event.
+void net_poll_event(void);
+// Every seat gets its snapshot again.
+void net_broadcast_reset(void);
+// Sends snapshot updates to the seats behind.
+void net_broadcast_snapshots(void);
 }  // namespace shell

@@ -22,4 +22,9 @@ void practice_exit(void) {
     placeholder_record("practice_exit");
 }
 
+// PLACEHOLDER
+void practice_tick(void) {
+    placeholder_record("practice_tick");
+}
+
 }  // namespace shell

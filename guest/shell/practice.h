@@ -12,4 +12,6 @@ int32_t practice_start_round(int32_t game_id);
 void practice_enter(void);
 // Leaves solo practice.
 void practice_exit(void);
+// The practice bots' tick.
+void practice_tick(void);
 }  // namespace shell

@@ -42,4 +42,9 @@ void pregame_try_start(void) {
     placeholder_record("pregame_try_start");
 }
 
+// PLACEHOLDER
+void pregame_update_seats(int32_t connected_mask, int32_t connected_count) {
+    placeholder_record("pregame_update_seats", connected_mask, connected_count);
+}
+
 }  // namespace shell

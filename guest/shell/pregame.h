@@ -20,4 +20,6 @@ void pregame_toggle_help(void);
 int32_t pregame_hit_action_button(float design_x, float design_y);
 // Starts the pregame card's game when it may.
 void pregame_try_start(void);
+// Updates the pregame's seats.
+void pregame_update_seats(int32_t connected_mask, int32_t connected_count);
 }  // namespace shell

@@ -62,4 +62,14 @@ void recovery_flow_dismiss(void) {
     placeholder_record("recovery_flow_dismiss");
 }
 
+// PLACEHOLDER
+void recovery_flow_tick(void) {
+    placeholder_record("recovery_flow_tick");
+}
+
+// PLACEHOLDER
+int32_t recovery_flow_retry_ready(int32_t generation) {
+    return placeholder_record("recovery_flow_retry_ready", generation);
+}
+
 }  // namespace shell

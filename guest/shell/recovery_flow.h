@@ -28,4 +28,8 @@ int32_t recovery_flow_retry(void);
 void recovery_flow_reset(void);
 // Dismisses the recovery screen.
 void recovery_flow_dismiss(void);
+// One tick of the recovery flow.
+void recovery_flow_tick(void);
+// 1 when that retry generation may start.
+int32_t recovery_flow_retry_ready(int32_t generation);
 }  // namespace shell

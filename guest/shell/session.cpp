@@ -95,4 +95,49 @@ int32_t session_seat_caption_vote(int32_t seat, int32_t choice) {
     return placeholder_record("session_seat_caption_vote", seat, choice);
 }
 
+// PLACEHOLDER
+int32_t session_connected_mask(void) {
+    return placeholder_record("session_connected_mask");
+}
+
+// PLACEHOLDER
+void session_word_clock_step(int32_t ticks) {
+    placeholder_record("session_word_clock_step", ticks);
+}
+
+// PLACEHOLDER
+void session_sketch_clock_step(int32_t ticks) {
+    placeholder_record("session_sketch_clock_step", ticks);
+}
+
+// PLACEHOLDER
+void session_caption_clock_step(int32_t ticks) {
+    placeholder_record("session_caption_clock_step", ticks);
+}
+
+// PLACEHOLDER
+void session_rally_step(void) {
+    placeholder_record("session_rally_step");
+}
+
+// PLACEHOLDER
+void session_maze_step(void) {
+    placeholder_record("session_maze_step");
+}
+
+// PLACEHOLDER
+int32_t session_seat_rally_input(int32_t seat, int32_t turn, int32_t input) {
+    return placeholder_record("session_seat_rally_input", seat, turn, input);
+}
+
+// PLACEHOLDER
+int32_t lockstep_get_next_commit_turn(void) {
+    return placeholder_record("lockstep_get_next_commit_turn");
+}
+
+// PLACEHOLDER
+int32_t session_seat_maze_input(int32_t seat, int32_t turn, int32_t input) {
+    return placeholder_record("session_seat_maze_input", seat, turn, input);
+}
+
 }  // namespace shell

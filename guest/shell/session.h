@@ -41,4 +41,22 @@ int32_t session_seat_word_choice(int32_t seat, int32_t slot);
 int32_t session_seat_caption_card(int32_t seat, int32_t card);
 // The seat votes; the session's result.
 int32_t session_seat_caption_vote(int32_t seat, int32_t choice);
+// Bit mask of the connected seats.
+int32_t session_connected_mask(void);
+// Word match's session clock.
+void session_word_clock_step(int32_t ticks);
+// Sketch guess's session clock.
+void session_sketch_clock_step(int32_t ticks);
+// Caption party's session clock.
+void session_caption_clock_step(int32_t ticks);
+// Overhead rally's session step.
+void session_rally_step(void);
+// Maze bombers' session step.
+void session_maze_step(void);
+// The seat's rally input for a turn; the session's result.
+int32_t session_seat_rally_input(int32_t seat, int32_t turn, int32_t input);
+// The next lockstep turn the host submits for.
+int32_t lockstep_get_next_commit_turn(void);
+// The seat's maze input for a turn; 6 when the turn was taken.
+int32_t session_seat_maze_input(int32_t seat, int32_t turn, int32_t input);
 }  // namespace shell

@@ -32,4 +32,9 @@ int32_t solo_demo_restart(void) {
     return placeholder_record("solo_demo_restart");
 }
 
+// PLACEHOLDER
+void solo_demo_bot_step(void) {
+    placeholder_record("solo_demo_bot_step");
+}
+
 }  // namespace shell

@@ -16,4 +16,6 @@ int32_t solo_demo_end(void);
 int32_t solo_demo_start(void);
 // Restarts the quick demo's game; 0 when it restarted.
 int32_t solo_demo_restart(void);
+// One move of the quick demo's bot.
+void solo_demo_bot_step(void);
 }  // namespace shell

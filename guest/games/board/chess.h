@@ -19,4 +19,6 @@ int32_t chess_board_hit_test(float design_x, float design_y, int32_t flipped);
 int32_t chess_promotion_hit_test(float design_x, float design_y);
 // 1 when the move promotes a pawn.
 int32_t chess_is_promotion_move(int32_t from, int32_t to);
+// Advances the chess presentation.
+void chess_present_tick(void);
 }  // namespace board_games

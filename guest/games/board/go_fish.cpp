@@ -77,4 +77,9 @@ void go_fish_present_ack(int32_t sequence, int32_t accepted) {
     placeholder_record("go_fish_present_ack", sequence, accepted);
 }
 
+// PLACEHOLDER
+void go_fish_present_tick(void) {
+    placeholder_record("go_fish_present_tick");
+}
+
 }  // namespace board_games

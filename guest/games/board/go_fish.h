@@ -33,4 +33,6 @@ int32_t go_fish_target_hit_test(float design_x, float design_y);
 void go_fish_present_pending_ask(int32_t rank, int32_t target, int32_t sequence);
 // Acknowledges the host's pending ask.
 void go_fish_present_ack(int32_t sequence, int32_t accepted);
+// Advances the go fish presentation.
+void go_fish_present_tick(void);
 }  // namespace board_games

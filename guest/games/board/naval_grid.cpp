@@ -42,4 +42,14 @@ void naval_present_submit_cell(int32_t cell, int32_t sequence) {
     placeholder_record("naval_present_submit_cell", cell, sequence);
 }
 
+// PLACEHOLDER
+void naval_present_step(void) {
+    placeholder_record("naval_present_step");
+}
+
+// PLACEHOLDER
+void naval_tick(void) {
+    placeholder_record("naval_tick");
+}
+
 }  // namespace board_games

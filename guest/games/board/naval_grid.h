@@ -18,4 +18,8 @@ void naval_select_cell(int32_t cell);
 int32_t naval_hit_pending_cell(float design_x, float design_y);
 // Shows the host's shot pending.
 void naval_present_submit_cell(int32_t cell, int32_t sequence);
+// Advances the naval presentation stage.
+void naval_present_step(void);
+// One tick of naval grid (acts only while it runs).
+void naval_tick(void);
 }  // namespace board_games

@@ -87,4 +87,9 @@ void ttt_tick(void) {
     placeholder_record("ttt_tick");
 }
 
+// PLACEHOLDER
+void ttt_present_tick(void) {
+    placeholder_record("ttt_present_tick");
+}
+
 }  // namespace board_games

@@ -31,4 +31,6 @@ void ttt_present_set_pending(int32_t cell, int32_t sequence);
 void ttt_present_ack_sequence(int32_t sequence, int32_t refused);
 // One tick of tic-tac-toe's local play.
 void ttt_tick(void);
+// Advances the tic-tac-toe presentation.
+void ttt_present_tick(void);
 }  // namespace board_games

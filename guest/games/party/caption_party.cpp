@@ -23,8 +23,8 @@ void caption_scene_draw(int32_t font) {
 }
 
 // PLACEHOLDER
-void caption_scene_stage(int32_t viewer, int32_t mode) {
-    placeholder_record("caption_scene_stage", viewer, mode);
+int32_t caption_scene_stage(int32_t viewer, int32_t mode) {
+    return placeholder_record("caption_scene_stage", viewer, mode);
 }
 
 // PLACEHOLDER
@@ -45,6 +45,31 @@ void caption_present_submit(int32_t kind, int32_t choice, int32_t sequence) {
 // PLACEHOLDER
 void caption_present_ack(int32_t sequence, int32_t accepted) {
     placeholder_record("caption_present_ack", sequence, accepted);
+}
+
+// PLACEHOLDER
+void caption_present_progress(void) {
+    placeholder_record("caption_present_progress");
+}
+
+// PLACEHOLDER
+void caption_present_set_reduced_motion(int32_t reduced_motion) {
+    placeholder_record("caption_present_set_reduced_motion", reduced_motion);
+}
+
+// PLACEHOLDER
+void caption_scene_to_present(void) {
+    placeholder_record("caption_scene_to_present");
+}
+
+// PLACEHOLDER
+int32_t caption_present_stage_authoritative(int32_t revision, int32_t state_hash) {
+    return placeholder_record("caption_present_stage_authoritative", revision, state_hash);
+}
+
+// PLACEHOLDER
+int32_t caption_party_state_hash(void) {
+    return placeholder_record("caption_party_state_hash");
 }
 
 }  // namespace party_games

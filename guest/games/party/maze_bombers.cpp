@@ -27,4 +27,19 @@ int32_t maze_dpad_hit_test(float design_x, float design_y) {
     return placeholder_record("maze_dpad_hit_test", design_x, design_y);
 }
 
+// PLACEHOLDER
+void maze_present_tick(void) {
+    placeholder_record("maze_present_tick");
+}
+
+// PLACEHOLDER
+int32_t maze_scene_hash(void) {
+    return placeholder_record("maze_scene_hash");
+}
+
+// PLACEHOLDER
+void maze_present_apply(int32_t revision, int32_t scene_hash, int32_t reduced_motion) {
+    placeholder_record("maze_present_apply", revision, scene_hash, reduced_motion);
+}
+
 }  // namespace party_games

@@ -62,4 +62,24 @@ void rally_presentation_set_intent(int32_t seat, int32_t input) {
     placeholder_record("rally_presentation_set_intent", seat, input);
 }
 
+// PLACEHOLDER
+void rally_presentation_set_reduced_motion(int32_t reduced_motion) {
+    placeholder_record("rally_presentation_set_reduced_motion", reduced_motion);
+}
+
+// PLACEHOLDER
+void rally_presentation_step(void) {
+    placeholder_record("rally_presentation_step");
+}
+
+// PLACEHOLDER
+void rally_present_update(void) {
+    placeholder_record("rally_present_update");
+}
+
+// PLACEHOLDER
+int32_t rally_turn_rounded(void) {
+    return placeholder_record("rally_turn_rounded");
+}
+
 }  // namespace party_games

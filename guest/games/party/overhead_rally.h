@@ -25,4 +25,12 @@ void rally_scene_release_pointer(int32_t slot);
 int32_t rally_latch_buttons(void);
 // The seat's steering intent for the presentation.
 void rally_presentation_set_intent(int32_t seat, int32_t input);
+// The rally presentation's reduced motion.
+void rally_presentation_set_reduced_motion(int32_t reduced_motion);
+// Advances the rally presentation.
+void rally_presentation_step(void);
+// Updates the rally presentation from the race.
+void rally_present_update(void);
+// The current rally turn rounded up to a multiple of 6.
+int32_t rally_turn_rounded(void);
 }  // namespace party_games

@@ -42,4 +42,34 @@ void sketch_present_ack(int32_t sequence, int32_t accepted) {
     placeholder_record("sketch_present_ack", sequence, accepted);
 }
 
+// PLACEHOLDER
+void sketch_present_tick(void) {
+    placeholder_record("sketch_present_tick");
+}
+
+// PLACEHOLDER
+int32_t sketch_scene_stage(int32_t viewer, int32_t mode) {
+    return placeholder_record("sketch_scene_stage", viewer, mode);
+}
+
+// PLACEHOLDER
+void sketch_present_set_reduced_motion(int32_t reduced_motion) {
+    placeholder_record("sketch_present_set_reduced_motion", reduced_motion);
+}
+
+// PLACEHOLDER
+void sketch_scene_to_present(void) {
+    placeholder_record("sketch_scene_to_present");
+}
+
+// PLACEHOLDER
+int32_t sketch_present_apply(int32_t revision, int32_t state_hash) {
+    return placeholder_record("sketch_present_apply", revision, state_hash);
+}
+
+// PLACEHOLDER
+int32_t sketch_guess_state_hash(void) {
+    return placeholder_record("sketch_guess_state_hash");
+}
+
 }  // namespace party_games

@@ -20,4 +20,16 @@ int32_t sketch_guess_choice_hit_test(float design_x, float design_y);
 void sketch_present_submit_choice(int32_t choice, int32_t sequence);
 // Acknowledges the host's pending guess.
 void sketch_present_ack(int32_t sequence, int32_t accepted);
+// Advances the sketch presentation.
+void sketch_present_tick(void);
+// Stages the sketch scene for a viewer; 0 when nothing was staged.
+int32_t sketch_scene_stage(int32_t viewer, int32_t mode);
+// The sketch presentation's reduced motion.
+void sketch_present_set_reduced_motion(int32_t reduced_motion);
+// Hands the staged scene to the presentation.
+void sketch_scene_to_present(void);
+// Applies the staged scene.
+int32_t sketch_present_apply(int32_t revision, int32_t state_hash);
+// Hash of sketch guess's state.
+int32_t sketch_guess_state_hash(void);
 }  // namespace party_games

@@ -37,4 +37,14 @@ void word_present_submit_local(int32_t word_id) {
     placeholder_record("word_present_submit_local", word_id);
 }
 
+// PLACEHOLDER
+void word_present_advance(int32_t ticks) {
+    placeholder_record("word_present_advance", ticks);
+}
+
+// PLACEHOLDER
+void word_present_accept_reveal(int32_t revision, int32_t reduced_motion) {
+    placeholder_record("word_present_accept_reveal", revision, reduced_motion);
+}
+
 }  // namespace party_games

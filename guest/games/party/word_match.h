@@ -16,4 +16,8 @@ int32_t word_match_choice_hit_test(float design_x, float design_y);
 int32_t word_match_choice_id(int32_t slot);
 // Registers the host's pick.
 void word_present_submit_local(int32_t word_id);
+// Advances the word presentation stages.
+void word_present_advance(int32_t ticks);
+// Accepts the next reveal.
+void word_present_accept_reveal(int32_t revision, int32_t reduced_motion);
 }  // namespace party_games

@@ -2,6 +2,8 @@
 // font and image once, in order, and never again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "guest/core/app.h"
 #include "guest/core/host_frame.h"
 #include "guest/core/ui/kit_resources.h"
@@ -87,6 +89,12 @@ const char *const kExpectedOrder[] = {
     "assets/art/canonical/gameplay/state_overlays.svg",
 };
 
+// The tick calls many placeholders; the resources' own is the track art.
+int track_art_builds() {
+    std::vector<std::string> names = placeholder_names();
+    return static_cast<int>(std::count(names.begin(), names.end(), "rally_scene_build_track_art"));
+}
+
 TEST_F(Resources, NothingBeforeADisplaySizeThenEverythingOnceInOrder) {
     set_display(0, 0);
     app_tick();
@@ -94,7 +102,7 @@ TEST_F(Resources, NothingBeforeADisplaySizeThenEverythingOnceInOrder) {
     EXPECT_EQ(main_resources_attempted, 0);
     EXPECT_EQ(kit::loaded, 0);
     EXPECT_TRUE(log_.empty());
-    EXPECT_TRUE(placeholder_names().empty());
+    EXPECT_EQ(track_art_builds(), 0);
 
     set_display(1000, 450);  // design scale 0.5
     app_tick();
@@ -110,7 +118,7 @@ TEST_F(Resources, NothingBeforeADisplaySizeThenEverythingOnceInOrder) {
     EXPECT_GT(kit::fonts::title, 0);
     EXPECT_GT(main_ui_font, 0);
     EXPECT_GT(main_catalog_font, 0);
-    EXPECT_EQ(placeholder_names(), std::vector<std::string>{"rally_scene_build_track_art"});
+    EXPECT_EQ(track_art_builds(), 1);
     // Design sizes follow the scale; the catalog art and the atlases do not.
     EXPECT_EQ(main_recovery_shield::width, 90);
     EXPECT_EQ(main_host_lobby_oru::height, 160);

@@ -1,0 +1,154 @@
+// The tick's order through the placeholders' call log: which route polls the
+// room server, where a tick stops, the screen it derives, and the lockstep
+// cadence of the maze input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "guest/core/app.h"
+#include "guest/core/app_start.h"
+#include "guest/core/guest_entries.h"
+#include "guest/guest_state.h"
+#include "guest_core_fixture.h"
+#include "runtime/host_buffers.h"
+
+namespace guest_test {
+namespace {
+
+class AppTick : public GuestCoreTest {
+protected:
+    size_t calls(const char *name) {
+        std::vector<std::string> names = placeholder_names();
+        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
+    }
+    ptrdiff_t position(const char *name) {
+        std::vector<std::string> names = placeholder_names();
+        auto found = std::find(names.begin(), names.end(), name);
+        return found == names.end() ? -1 : found - names.begin();
+    }
+};
+
+TEST_F(AppTick, HomeRoutePollsOnceThenBroadcasts) {
+    app_tick();
+    EXPECT_EQ(calls("net_poll_event"), 1u);
+    EXPECT_EQ(calls("net_broadcast_snapshots"), 1u);
+    EXPECT_LT(position("net_poll_event"), position("net_broadcast_snapshots"));
+    EXPECT_EQ(placeholder_names().back(), "net_broadcast_snapshots");
+    EXPECT_EQ(calls("host_lobby_advance"), 0u);
+    EXPECT_EQ(app::ticks, 1);
+}
+
+TEST_F(AppTick, RecoveryEvidenceStopsAfterTheRecoveryFlow) {
+    main_recovery_evidence_active = 1;
+    app_tick();
+    EXPECT_EQ(placeholder_names().back(), "recovery_flow_tick");
+    EXPECT_EQ(calls("chess_present_tick"), 1u);
+    EXPECT_EQ(calls("net_poll_event"), 0u);
+    EXPECT_EQ(calls("net_broadcast_snapshots"), 0u);
+}
+
+TEST_F(AppTick, LocalRoutesNeverPoll) {
+    for (int32_t route : {3, 4}) {
+        placeholder_reset();
+        placeholder_set_answer("entry_navigation_route", route);
+        app::network_status = -4;
+        app_tick();
+        EXPECT_EQ(calls("net_poll_event"), 0u) << route;
+        EXPECT_EQ(app::network_status, 0) << route;
+        EXPECT_EQ(calls("ttt_tick"), 1u) << route;
+        EXPECT_EQ(calls("solo_demo_bot_step"), route == 3 ? 1u : 0u);
+        EXPECT_EQ(placeholder_names().back(), "net_broadcast_snapshots");
+    }
+}
+
+TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
+    placeholder_set_answer("entry_navigation_route", 1);
+    placeholder_set_answer("session_connected_count", 2);
+    placeholder_set_answer("host_lobby_ready_for_catalog", 1);
+    host_invite_visible = 1;
+    app_tick();
+    EXPECT_EQ(calls("net_poll_event"), 1u);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(host_invite_visible, 0);
+    placeholder_set_answer("session_connected_count", 1);
+    app_tick();
+    EXPECT_EQ(app::lobby, 0);
+}
+
+// Two seats: the start goes through tic-tac-toe's starter, and the next
+// tick shows the playing screen, then the results once the game ended.
+TEST_F(AppTick, AStartedGameShowsPlayingThenResults) {
+    placeholder_set_answer("entry_navigation_route", 1);
+    placeholder_set_answer("session_connected_count", 2);
+    app_start_game(1);
+    EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(calls("session_seat_start_seed_one"), 1u);
+    ASSERT_EQ(app::game_started, 1);
+    selected_game = 1;
+    tic_tac_toe::phase = 1;
+    app::lobby = 4;
+    app_tick();
+    EXPECT_EQ(app::lobby, 2);
+    tic_tac_toe::phase = 3;
+    app_tick();
+    EXPECT_EQ(app::lobby, 3);
+}
+
+struct MazeRun {
+    int32_t result;
+    bool paused;
+    int32_t submits, last_turn, latch;
+};
+
+// Ticks 1..12 with the commit turn fixed at 30 and a latched input of 4.
+TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
+    const MazeRun runs[] = {
+        {6, false, 1, 30, 0},
+        {0, true, 1, 30, 0},
+        {3, false, 2, -1, 4},
+    };
+    for (const MazeRun &run : runs) {
+        placeholder_reset();
+        placeholder_set_answer("entry_navigation_route", 4);
+        placeholder_set_answer("session_connected_count", 2);
+        placeholder_set_answer("lockstep_get_next_commit_turn", 30);
+        placeholder_set_answer("session_seat_maze_input", run.result);
+        app::ticks = 0;
+        app::game_started = 1;
+        selected_game = 3;
+        maze_phase = 1;
+        session::paused = run.paused ? 1 : 0;
+        app::maze_last_submitted_turn = -1;
+        app::maze_latched_input = 4;
+        for (int i = 0; i < 12; i++) app_tick();
+        EXPECT_EQ(calls("session_seat_maze_input"), static_cast<size_t>(run.submits)) << run.result;
+        EXPECT_EQ(placeholder_args("session_seat_maze_input"), (std::vector<int32_t>{0, 30, 4})) << run.result;
+        EXPECT_EQ(app::maze_last_submitted_turn, run.last_turn) << run.result;
+        EXPECT_EQ(app::maze_latched_input, run.latch) << run.result;
+        EXPECT_EQ(app::last_result, run.result);
+        EXPECT_EQ(calls("session_maze_step"), run.paused ? 0u : 12u);
+    }
+}
+
+// The real entries on a design-sized host frame: registration, main, then
+// a minute of ticks and renders.
+TEST_F(AppTick, AMinuteOfTheRealEntries) {
+    ASSERT_EQ(guest_entry_register(), 0);
+    ASSERT_EQ(guest_entry_main(), 0);
+    host_f32[50] = 2000;
+    host_f32[51] = 900;
+    for (int i = 0; i < 60; i++) {
+        ASSERT_EQ(guest_entry_tick(), 0);
+        ASSERT_EQ(guest_entry_render(), 0);
+    }
+    EXPECT_EQ(runtime_host_frame::display::logical_height, 900.0f);
+    EXPECT_EQ(game_registry_count, 50);
+    EXPECT_EQ(pack_registry_count, 5);
+    EXPECT_EQ(selected_game, 0);
+    EXPECT_EQ(app::lobby, 0);
+    EXPECT_EQ(app::ticks, 60);
+}
+
+}  // namespace
+}  // namespace guest_test
