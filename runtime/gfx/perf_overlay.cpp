@@ -26,14 +26,12 @@ struct OverlayState {
 
 OverlayState g_overlay;
 
-constexpr uint8_t colour_byte(float component) {
-    return static_cast<uint8_t>(component * 255.0f);
-}
-
+// The panel's text colours: (0.73, 0.41, 1), (1, 0.36, 0.36) and (1, 0.84, 0.4)
+// as bytes, each component x 255 truncated.
 constexpr SDL_Color kWhite = {255, 255, 255, 255};
-constexpr SDL_Color kOverBudget = {colour_byte(0.73f), colour_byte(0.41f), colour_byte(1.0f), 255};
-constexpr SDL_Color kNearBudget = {colour_byte(1.0f), colour_byte(0.36f), colour_byte(0.36f), 255};
-constexpr SDL_Color kHalfBudget = {colour_byte(1.0f), colour_byte(0.84f), colour_byte(0.4f), 255};
+constexpr SDL_Color kOverBudget = {186, 104, 255, 255};
+constexpr SDL_Color kNearBudget = {255, 91, 91, 255};
+constexpr SDL_Color kHalfBudget = {255, 214, 102, 255};
 
 PerfSample blank_sample(void) {
     PerfSample sample;

@@ -3,13 +3,13 @@
 
 #include <SDL3/SDL.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "runtime/asset_paths.h"
 #include "runtime/asset_root.h"
+#include "runtime/gfx/graphics_options.h"
 #include "runtime/gfx/image_writers.h"
 #include "runtime/gfx/presentation_state.h"
 #include "runtime/input.h"
@@ -136,12 +136,8 @@ bool screenshot_path_wants_png(const char *path) {
 }
 
 int32_t screenshot_parse_target_frame(const char *text) {
-    if (!env_set(text)) return 1;
-    char *end = nullptr;
-    errno = 0;
-    long value = strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value <= 0 || value > INT32_MAX) return 1;
-    return static_cast<int32_t>(value);
+    int64_t value = positive_integer(text);
+    return value > 0 ? static_cast<int32_t>(value) : 1;
 }
 
 int32_t gfx_capture_window(const char *path, int32_t png_wanted) {

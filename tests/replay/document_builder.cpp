@@ -166,30 +166,30 @@ cJSON *checkpoints_json(uint64_t total_ticks, const HashSource &hashes) {
     return checkpoints;
 }
 
-LaneValues full_lanes(const DocumentSpec &spec) {
-    LaneValues lanes = spec.initial_input;
-    lanes.i32.resize(spec.identity->observed_i32_count, 0);
-    lanes.f32.resize(spec.identity->observed_f32_count, 0);
+LaneValues full_lanes(const DocumentPlan &plan) {
+    LaneValues lanes = plan.initial_input;
+    lanes.i32.resize(plan.identity->observed_i32_count, 0);
+    lanes.f32.resize(plan.identity->observed_f32_count, 0);
     return lanes;
 }
 
-cJSON *build_document(const DocumentSpec &spec) {
-    HashSource hashes = spec.hash_source ? spec.hash_source : [](uint64_t tick) { return hex_digits(tick); };
-    std::vector<uint8_t> image = spec.initial_image;
-    image.resize(spec.descriptor->byte_size, 0);
-    LaneValues lanes = full_lanes(spec);
+cJSON *build_document(const DocumentPlan &plan) {
+    HashSource hashes = plan.hash_source ? plan.hash_source : [](uint64_t tick) { return hex_digits(tick); };
+    std::vector<uint8_t> image = plan.initial_image;
+    image.resize(plan.descriptor->byte_size, 0);
+    LaneValues lanes = full_lanes(plan);
 
     cJSON *document = cJSON_CreateObject();
     add_number(document, "schema_version", 3);
     cJSON *identity = cJSON_AddObjectToObject(document, "identity");
-    cJSON_AddItemToObject(identity, "compatibility", compatibility_json(spec.identity));
+    cJSON_AddItemToObject(identity, "compatibility", compatibility_json(plan.identity));
     cJSON_AddItemToObject(identity, "producer", producer_json());
-    cJSON_AddItemToObject(document, "initial_state", initial_state_json(spec.descriptor, image));
+    cJSON_AddItemToObject(document, "initial_state", initial_state_json(plan.descriptor, image));
     cJSON_AddItemToObject(document, "initial_input", initial_input_json(lanes));
-    cJSON_AddItemToObject(document, "segments", segments_json(lanes, spec.total_ticks, spec.script));
-    cJSON_AddItemToObject(document, "checkpoints", checkpoints_json(spec.total_ticks, hashes));
-    add_number(document, "total_ticks", static_cast<double>(spec.total_ticks));
-    cJSON_AddItemToObject(document, "final_state", hash_point_json(spec.total_ticks, hashes(spec.total_ticks)));
+    cJSON_AddItemToObject(document, "segments", segments_json(lanes, plan.total_ticks, plan.script));
+    cJSON_AddItemToObject(document, "checkpoints", checkpoints_json(plan.total_ticks, hashes));
+    add_number(document, "total_ticks", static_cast<double>(plan.total_ticks));
+    cJSON_AddItemToObject(document, "final_state", hash_point_json(plan.total_ticks, hashes(plan.total_ticks)));
     return document;
 }
 
@@ -203,31 +203,31 @@ static void set_element(const StateDescriptor *descriptor, std::vector<uint8_t> 
             return;
         }
     }
-    abort();  // the default spec names only entries of the packaged descriptor
+    abort();  // the default plan names only entries of the packaged descriptor
 }
 
-DocumentSpec default_spec(const PackagedIdentity *identity, const StateDescriptor *descriptor) {
-    DocumentSpec spec = {};
-    spec.identity = identity;
-    spec.descriptor = descriptor;
-    spec.initial_image.assign(descriptor->byte_size, 0);
+DocumentPlan default_plan(const PackagedIdentity *identity, const StateDescriptor *descriptor) {
+    DocumentPlan plan = {};
+    plan.identity = identity;
+    plan.descriptor = descriptor;
+    plan.initial_image.assign(descriptor->byte_size, 0);
     if (descriptor->entry_count > 0) {
-        set_element(descriptor, spec.initial_image, "app.checkers_selected_from", "", 0, {7, 0, 0, 0});
-        set_element(descriptor, spec.initial_image, "session.seats", "assigned", 3, {1});
-        set_element(descriptor, spec.initial_image, "rally_scene_camera.origin_x", "", 0, {0, 0, 0x80, 0x3f});
+        set_element(descriptor, plan.initial_image, "app.checkers_selected_from", "", 0, {7, 0, 0, 0});
+        set_element(descriptor, plan.initial_image, "session.seats", "assigned", 3, {1});
+        set_element(descriptor, plan.initial_image, "rally_scene_camera.origin_x", "", 0, {0, 0, 0x80, 0x3f});
     }
-    spec.initial_input = full_lanes(spec);
-    if (!spec.initial_input.i32.empty()) spec.initial_input.i32[0] = 16;               // time_ms
-    if (spec.initial_input.f32.size() > 49) spec.initial_input.f32[49] = 0x3f800000u;  // raster scale 1.0
-    spec.total_ticks = 600;
+    plan.initial_input = full_lanes(plan);
+    if (!plan.initial_input.i32.empty()) plan.initial_input.i32[0] = 16;               // time_ms
+    if (plan.initial_input.f32.size() > 49) plan.initial_input.f32[49] = 0x3f800000u;  // raster scale 1.0
+    plan.total_ticks = 600;
     // The clock lane moves every 50 ticks; keys[10] goes down at tick 120 and
     // up at 300; the pointer's x moves at tick 1.
-    spec.script = [](uint64_t tick, LaneValues &lanes) {
+    plan.script = [](uint64_t tick, LaneValues &lanes) {
         if (!lanes.i32.empty() && tick % 50 == 0) lanes.i32[0] = static_cast<int32_t>(16 * tick);
         if (lanes.i32.size() > 30 && (tick == 120 || tick == 300)) lanes.i32[30] = tick == 120 ? 1 : 0;
         if (!lanes.f32.empty() && tick == 1) lanes.f32[0] = 0x42c80000u;  // 100.0
     };
-    return spec;
+    return plan;
 }
 
 std::string print_json(const cJSON *item) {
@@ -247,7 +247,7 @@ std::vector<uint8_t> bytes_of(const std::string &text) {
 }
 
 std::string default_document_text(const PackagedIdentity *identity, const StateDescriptor *descriptor) {
-    cJSON *document = build_document(default_spec(identity, descriptor));
+    cJSON *document = build_document(default_plan(identity, descriptor));
     std::string text = print_json(document);
     cJSON_Delete(document);
     return text;

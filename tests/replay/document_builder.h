@@ -28,7 +28,7 @@ using LaneScript = std::function<void(uint64_t tick, LaneValues &lanes)>;
 // The state hash text recorded for `tick`.
 using HashSource = std::function<std::string(uint64_t tick)>;
 
-struct DocumentSpec {
+struct DocumentPlan {
     const PackagedIdentity *identity;
     const StateDescriptor *descriptor;
     std::vector<uint8_t> initial_image;  // byte_size bytes; empty: all zero
@@ -38,13 +38,13 @@ struct DocumentSpec {
     HashSource hash_source;  // null: a distinct digit pattern per tick
 };
 
-// The spec every test starts from: this build's identity and descriptor, a
+// The plan every test starts from: this build's identity and descriptor, a
 // few non-zero state values, a few non-zero lanes, 600 ticks with lanes that
 // change now and then.
-DocumentSpec default_spec(const PackagedIdentity *identity, const StateDescriptor *descriptor);
+DocumentPlan default_plan(const PackagedIdentity *identity, const StateDescriptor *descriptor);
 
 // The whole document; the caller deletes it.
-cJSON *build_document(const DocumentSpec &spec);
+cJSON *build_document(const DocumentPlan &plan);
 
 // The parts, for documents assembled or mutated by hand.
 cJSON *initial_state_json(const StateDescriptor *descriptor, const std::vector<uint8_t> &image);
@@ -56,8 +56,8 @@ cJSON *hash_point_json(uint64_t tick, const std::string &hash);
 // The state hash of `image` under `descriptor`.
 std::string state_hash_of(const StateDescriptor *descriptor, const std::vector<uint8_t> &image);
 
-// `spec.initial_input` with every lane present (missing ones zero).
-LaneValues full_lanes(const DocumentSpec &spec);
+// `plan.initial_input` with every lane present (missing ones zero).
+LaneValues full_lanes(const DocumentPlan &plan);
 
 // Printed without white space.
 std::string print_json(const cJSON *item);

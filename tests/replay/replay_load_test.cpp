@@ -20,8 +20,8 @@ protected:
         replay_destroy(&session_);
         return replay_load(&session_, bytes.data(), bytes.size(), &packaged_identity, descriptor);
     }
-    int32_t load_spec(const DocumentSpec &spec) {
-        cJSON *document = build_document(spec);
+    int32_t load_spec(const DocumentPlan &plan) {
+        cJSON *document = build_document(plan);
         std::string text = print_json(document);
         cJSON_Delete(document);
         return load(text);
@@ -59,8 +59,8 @@ TEST_F(ReplayLoad, TheDefaultDocumentLoadsReadyForTickOne) {
 }
 
 TEST_F(ReplayLoad, BaselinesHoldTheInitialInputWhateverTheSegmentsChange) {
-    DocumentSpec spec = default_spec(&packaged_identity, &packaged_state_descriptor);
-    ASSERT_EQ(load_spec(spec), 0) << diagnostic();
+    DocumentPlan plan = default_plan(&packaged_identity, &packaged_state_descriptor);
+    ASSERT_EQ(load_spec(plan), 0) << diagnostic();
     // The segments move the clock, keys[10] and the first pointer's x.
     EXPECT_EQ(session_.i32_baseline[0], 16);
     EXPECT_EQ(session_.i32_baseline[30], 0);
@@ -91,24 +91,24 @@ TEST_F(ReplayLoad, VariantsThatLoad) {
 }
 
 TEST_F(ReplayLoad, RunLengthsFromOneToAMillionTicks) {
-    DocumentSpec spec = default_spec(&packaged_identity, &packaged_state_descriptor);
+    DocumentPlan plan = default_plan(&packaged_identity, &packaged_state_descriptor);
     for (uint64_t ticks : {1u, 255u, 256u, 257u, 1000000u}) {
-        spec.total_ticks = ticks;
-        EXPECT_EQ(load_spec(spec), 0) << ticks << ": " << diagnostic();
+        plan.total_ticks = ticks;
+        EXPECT_EQ(load_spec(plan), 0) << ticks << ": " << diagnostic();
         EXPECT_EQ(session_.total_ticks, ticks);
     }
 }
 
 TEST_F(ReplayLoad, AChangeBackToTheStartingValueLoads) {
-    DocumentSpec spec = default_spec(&packaged_identity, &packaged_state_descriptor);
-    spec.total_ticks = 10;
-    spec.initial_input.i32[40] = 5;
+    DocumentPlan plan = default_plan(&packaged_identity, &packaged_state_descriptor);
+    plan.total_ticks = 10;
+    plan.initial_input.i32[40] = 5;
     // keys[20] leaves its starting value at tick 4 and comes back at tick 8.
-    spec.script = [](uint64_t tick, LaneValues &lanes) {
+    plan.script = [](uint64_t tick, LaneValues &lanes) {
         if (tick == 4) lanes.i32[40] = 1;
         if (tick == 8) lanes.i32[40] = 5;
     };
-    ASSERT_EQ(load_spec(spec), 0) << diagnostic();
+    ASSERT_EQ(load_spec(plan), 0) << diagnostic();
     EXPECT_EQ(session_.i32_baseline[40], 5);
 }
 
