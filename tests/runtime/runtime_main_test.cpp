@@ -229,7 +229,12 @@ TEST_F(RuntimeMain, ALoadedReplayWhoseStartFailsIsUndoneWithItsReceipt) {
     EXPECT_EQ(value, -1);
     EXPECT_EQ(FakeGuest::ticks, 0);
     EXPECT_TRUE(logged("Talvex graphics shutdown")) << log_;
-    EXPECT_NE(log_.find("Talvex replay receipt: code=replay_unsupported tick=0"), std::string::npos) << log_;
+    // The recorded hash is not that of the empty state, so the start refuses.
+    EXPECT_TRUE(
+        logged("Talvex replay receipt: code=state_mismatch tick=0 interval_start=0 verified=0 completed=0 "
+               "diagnostic=replay initial state hash differs"))
+        << log_;
+    EXPECT_TRUE(logged("Talvex replay state_mismatch at tick 0: replay initial state hash differs")) << log_;
     EXPECT_FALSE(gfx_is_running());
     EXPECT_EQ(key_store_scalar_count(), 0u);
 }
