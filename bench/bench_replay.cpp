@@ -47,8 +47,8 @@ struct Timing {
 bool load_and_start(ReplaySession *session, const std::string &text, const PackagedIdentity *identity,
                     const StateDescriptor *descriptor, const ReplaySnapshotAbi &snapshot, Timing *timing) {
     Clock::time_point start = Clock::now();
-    int32_t loaded = replay_load(session, reinterpret_cast<const uint8_t *>(text.data()), text.size(), identity,
-                                 descriptor);
+    int32_t loaded =
+        replay_load(session, reinterpret_cast<const uint8_t *>(text.data()), text.size(), identity, descriptor);
     timing->load_s = seconds_between(start, Clock::now());
     if (loaded != 0 || replay_start(session, &snapshot) != 0) {
         fprintf(stderr, "bench_replay: %s: %s\n", session->receipt.code, session->receipt.diagnostic);
@@ -119,8 +119,8 @@ bool real_guest_run(void) {
     double per_second = static_cast<double>(ticks) / t.run_s;
     printf("bench_replay real guest: %llu ticks, document %.1f MB loaded in %.1f ms\n",
            static_cast<unsigned long long>(ticks), static_cast<double>(text.size()) / 1e6, t.load_s * 1e3);
-    printf("  %.0f ticks/s = %.1f x real time (target >= 20 x: %s); %.1f us a tick\n", per_second,
-           per_second / 60.0, per_second / 60.0 >= 20.0 ? "met" : "MISSED", t.run_s / static_cast<double>(ticks) * 1e6);
+    printf("  %.0f ticks/s = %.1f x real time (target >= 20 x: %s); %.1f us a tick\n", per_second, per_second / 60.0,
+           per_second / 60.0 >= 20.0 ? "met" : "MISSED", t.run_s / static_cast<double>(ticks) * 1e6);
     printf("  hashing %.1f%% of the run (%llu hashes, %.2f ms each)\n", 100.0 * t.hashing_s / t.run_s,
            static_cast<unsigned long long>(ticks / kReplayCheckpointInterval + 1),
            t.hashing_s * 1e3 / static_cast<double>(ticks / kReplayCheckpointInterval + 1));

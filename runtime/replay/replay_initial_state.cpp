@@ -129,8 +129,8 @@ bool place_value(ReplaySession *session, const cJSON *item, uint8_t *image, Prev
         return fail(session, REPLAY_STATE_MISMATCH, "state_location_mismatch",
                     "replay initial state location is absent or out of bounds");
     }
-    if (previous->any && (position < previous->position ||
-                          (position == previous->position && location.index <= previous->index))) {
+    if (previous->any &&
+        (position < previous->position || (position == previous->position && location.index <= previous->index))) {
         return fail(session, REPLAY_STATE_MISMATCH, "noncanonical_initial_state",
                     "replay initial state locations must be strictly ordered and unique");
     }
@@ -169,8 +169,8 @@ bool restore_image(ReplaySession *session, uint8_t *image, int32_t size, const c
     const ReplaySnapshotAbi *snapshot = &session->snapshot;
     int32_t restored = snapshot->restore(snapshot->context, image, size);
     if (restored != size) {
-        replay_fail(session, REPLAY_STATE_MISMATCH, "state_bytes_mismatch",
-                    "replay state snapshot restore returned %d", restored);
+        replay_fail(session, REPLAY_STATE_MISMATCH, "state_bytes_mismatch", "replay state snapshot restore returned %d",
+                    restored);
         return false;
     }
     char text[kSha256TextBytes];
@@ -192,8 +192,8 @@ bool replay_check_initial_scalar(ReplaySession *session, const cJSON *value, con
                  bits->valuestring != nullptr;
     size_t type_length = texts ? strnlen(type_name->valuestring, kReplayTextMax + 1) : 0;
     size_t bits_length = texts ? strnlen(bits->valuestring, kReplayTextMax + 1) : 0;
-    if (!texts || type_length < 1 || type_length > kReplayTextMax || bits_length < 1 ||
-        bits_length > kReplayTextMax || strcmp(type_name->valuestring, type) != 0 || bits_length != 2 * width) {
+    if (!texts || type_length < 1 || type_length > kReplayTextMax || bits_length < 1 || bits_length > kReplayTextMax ||
+        strcmp(type_name->valuestring, type) != 0 || bits_length != 2 * width) {
         return fail(session, REPLAY_STATE_MISMATCH, "state_type_mismatch",
                     "replay initial state scalar type or width differs from descriptor");
     }

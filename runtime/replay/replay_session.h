@@ -65,11 +65,11 @@ struct ReplaySession {
     // them from their heads.
     const cJSON *segment_cursor;
     const cJSON *checkpoint_cursor;
-    uint64_t verified_tick;      // last tick whose state matched
-    uint8_t segment_applied;     // the current segment is in the baselines
-    uint8_t completed;           // the final state matched
-    uint8_t started;             // the initial state is in place and proved
-    uint32_t host_i32_count;     // the recording's host frame dimensions
+    uint64_t verified_tick;   // last tick whose state matched
+    uint8_t segment_applied;  // the current segment is in the baselines
+    uint8_t completed;        // the final state matched
+    uint8_t started;          // the initial state is in place and proved
+    uint32_t host_i32_count;  // the recording's host frame dimensions
     uint32_t host_f32_count;
     int32_t *i32_baseline;        // owned: current value per i32 lane
     uint32_t *f32_baseline;       // owned: current bit pattern per f32 lane

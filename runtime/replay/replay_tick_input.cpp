@@ -24,12 +24,10 @@ uint64_t checked_count(const cJSON *object, const char *key) {
 
 // The segment's changes into the baselines, i32 list first, in list order.
 void apply_changes(ReplaySession *session, const cJSON *segment) {
-    for (const cJSON *change = replay_member(segment, "i32_changes")->child; change != nullptr;
-         change = change->next) {
+    for (const cJSON *change = replay_member(segment, "i32_changes")->child; change != nullptr; change = change->next) {
         session->i32_baseline[checked_count(change, "slot")] = static_cast<int32_t>(checked_number(change, "value"));
     }
-    for (const cJSON *change = replay_member(segment, "f32_changes")->child; change != nullptr;
-         change = change->next) {
+    for (const cJSON *change = replay_member(segment, "f32_changes")->child; change != nullptr; change = change->next) {
         session->f32_baseline[checked_count(change, "slot")] = static_cast<uint32_t>(checked_count(change, "bits"));
     }
 }
@@ -88,8 +86,7 @@ int32_t replay_input_for_tick(ReplaySession *session, uint64_t tick, int32_t *ho
     }
     if (tick != session->next_tick || tick == 0 || tick > session->total_ticks) {
         return replay_fail(session, REPLAY_TICK_SEQUENCE, "tick_sequence", "replay expected tick %llu, found %llu",
-                           static_cast<unsigned long long>(session->next_tick),
-                           static_cast<unsigned long long>(tick));
+                           static_cast<unsigned long long>(session->next_tick), static_cast<unsigned long long>(tick));
     }
     if (!replay_apply_segment_for_tick(session, tick)) return session->receipt.status;
     write_host_frame(session, host_i32, i32_count, host_f32, f32_count);

@@ -67,10 +67,9 @@ int32_t compare_live_state(ReplaySession *session, uint64_t tick, const char *ex
 int32_t replay_verify_tick(ReplaySession *session, uint64_t tick) {
     if (session == nullptr || session->document == nullptr || !session->started) return REPLAY_UNSERVED;
     if (tick == 0 || tick != session->next_tick - 1) {
-        return replay_fail(session, REPLAY_TICK_SEQUENCE, "tick_sequence",
-                           "replay verification expected tick %llu, found %llu",
-                           static_cast<unsigned long long>(session->next_tick - 1),
-                           static_cast<unsigned long long>(tick));
+        return replay_fail(
+            session, REPLAY_TICK_SEQUENCE, "tick_sequence", "replay verification expected tick %llu, found %llu",
+            static_cast<unsigned long long>(session->next_tick - 1), static_cast<unsigned long long>(tick));
     }
     const char *expected = hash_due(session, tick);
     if (expected == nullptr) {

@@ -11,12 +11,9 @@ FakeGuest fake;
 namespace {
 
 const StateDescriptorEntry kEntries[] = {
-    {"scalar", "fake.counter", "", "i32", 0, 1, 4},
-    {"scalar", "fake.flag", "", "bool", 4, 1, 1},
-    {"scalar", "fake.scale", "", "f32", 5, 1, 4},
-    {"collection", "fake.seats", "assigned", "bool", 9, 3, 1},
-    {"collection", "fake.seats", "score", "i32", 12, 3, 4},
-    {"collection", "fake.values", "", "i32", 24, 4, 4},
+    {"scalar", "fake.counter", "", "i32", 0, 1, 4},         {"scalar", "fake.flag", "", "bool", 4, 1, 1},
+    {"scalar", "fake.scale", "", "f32", 5, 1, 4},           {"collection", "fake.seats", "assigned", "bool", 9, 3, 1},
+    {"collection", "fake.seats", "score", "i32", 12, 3, 4}, {"collection", "fake.values", "", "i32", 24, 4, 4},
 };
 const StateDescriptor kDescriptor = {kFakeStateBytes, kEntries, sizeof kEntries / sizeof kEntries[0]};
 
@@ -44,7 +41,8 @@ int32_t fake_size(void *) {
 
 int32_t fake_write(void *, uint8_t *buffer, int32_t length) {
     fake.writes++;
-    if (buffer == nullptr || length < static_cast<int32_t>(kFakeStateBytes)) return -static_cast<int32_t>(kFakeStateBytes);
+    if (buffer == nullptr || length < static_cast<int32_t>(kFakeStateBytes))
+        return -static_cast<int32_t>(kFakeStateBytes);
     const FakeState &s = fake.state;
     put_u32(buffer, static_cast<uint32_t>(s.counter));
     buffer[4] = s.flag != 0;
@@ -85,9 +83,11 @@ int32_t fake_tick(void) {
     memcpy(&s.scale_bits, &fake.host_f32[1], sizeof s.scale_bits);
     int seat = static_cast<int>(fake.ticks % 3);
     if (fake.host_i32[767] != 0) s.assigned[seat] = 1;
-    s.score[seat] = static_cast<int32_t>(static_cast<uint32_t>(s.score[seat]) + static_cast<uint32_t>(fake.host_i32[767]));
+    s.score[seat] =
+        static_cast<int32_t>(static_cast<uint32_t>(s.score[seat]) + static_cast<uint32_t>(fake.host_i32[767]));
     int slot = static_cast<int>(fake.ticks % 4);
-    s.values[slot] = static_cast<int32_t>(static_cast<uint32_t>(s.values[slot]) + static_cast<uint32_t>(fake.host_i32[5]));
+    s.values[slot] =
+        static_cast<int32_t>(static_cast<uint32_t>(s.values[slot]) + static_cast<uint32_t>(fake.host_i32[5]));
     return 0;
 }
 

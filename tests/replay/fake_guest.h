@@ -12,12 +12,12 @@
 namespace replay_test {
 
 struct FakeState {
-    int32_t counter;        // + the first i32 lane every tick
-    uint8_t flag;           // set while the second i32 lane is odd
-    uint32_t scale_bits;    // the first f32 lane's bits, as the tick saw them
-    uint8_t assigned[3];    // seats that ever saw the third i32 lane non-zero
-    int32_t score[3];       // per seat, + the third i32 lane
-    int32_t values[4];      // values[tick % 4] += the second i32 lane
+    int32_t counter;      // + the first i32 lane every tick
+    uint8_t flag;         // set while the second i32 lane is odd
+    uint32_t scale_bits;  // the first f32 lane's bits, as the tick saw them
+    uint8_t assigned[3];  // seats that ever saw the third i32 lane non-zero
+    int32_t score[3];     // per seat, + the third i32 lane
+    int32_t values[4];    // values[tick % 4] += the second i32 lane
 };
 
 struct FakeGuest {

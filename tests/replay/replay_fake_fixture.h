@@ -63,7 +63,9 @@ protected:
         return replay_start(&session_, &snapshot);
     }
 
-    int32_t input(uint64_t tick) { return replay_input_for_tick(&session_, tick, fake.host_i32, 768, fake.host_f32, 64); }
+    int32_t input(uint64_t tick) {
+        return replay_input_for_tick(&session_, tick, fake.host_i32, 768, fake.host_f32, 64);
+    }
 
     // Input, tick and verification for `tick`; the verification's result.
     int32_t run_tick(uint64_t tick) {

@@ -126,8 +126,7 @@ TEST_F(ReplayGuest, HostileRestoredStatesRunToTheFirstCheckpoint) {
         std::string text = recorded_document_text(plan, guest());
         std::vector<uint8_t> bytes = bytes_of(text);
         replay_destroy(&session_);
-        ASSERT_EQ(replay_load(&session_, bytes.data(), bytes.size(), &packaged_identity, &packaged_state_descriptor),
-                  0)
+        ASSERT_EQ(replay_load(&session_, bytes.data(), bytes.size(), &packaged_identity, &packaged_state_descriptor), 0)
             << diagnostic();
         ReplaySnapshotAbi snapshot = guest().snapshot;
         ASSERT_EQ(replay_start(&session_, &snapshot), 0) << diagnostic();

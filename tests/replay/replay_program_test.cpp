@@ -181,8 +181,8 @@ TEST_F(ProgramReplay, VerifiesThreeHundredTicksAndExitsOnADivergence) {
     // Checkpoint 256 with a changed hash: the run stops there with -5.
     std::string log;
     ASSERT_EQ(run(document(kPlaceholder, kPlaceholder), &log), 251) << log;
-    const std::string first_span = "replay diverged within ticks 1..=256; detected at checkpoint 256 (expected " +
-                                   kPlaceholder + ", actual ";
+    const std::string first_span =
+        "replay diverged within ticks 1..=256; detected at checkpoint 256 (expected " + kPlaceholder + ", actual ";
     EXPECT_NE(log.find("Talvex replay diverged: " + first_span), std::string::npos) << log;
     EXPECT_NE(log.find("Talvex replay receipt: code=replay_diverged tick=256 interval_start=1 verified=0 "
                        "completed=0 diagnostic=" +
@@ -207,8 +207,9 @@ TEST_F(ProgramReplay, VerifiesThreeHundredTicksAndExitsOnADivergence) {
 
     // Both real: every tick verifies and the run completes.
     ASSERT_EQ(run(document(hash_256, hash_300), &log), 0) << log;
-    EXPECT_TRUE(has_line(log, "Talvex replay receipt: code=replay_complete tick=300 interval_start=0 verified=1 "
-                              "completed=1 diagnostic="))
+    EXPECT_TRUE(has_line(log,
+                         "Talvex replay receipt: code=replay_complete tick=300 interval_start=0 verified=1 "
+                         "completed=1 diagnostic="))
         << log;
     EXPECT_TRUE(has_line(log, "Talvex mobile loop stopped with status 1")) << log;
     EXPECT_EQ(log.find("Talvex replay replay"), std::string::npos) << log;
@@ -230,7 +231,8 @@ TEST_F(ProgramReplay, AQuitMidRunIsAnIncompleteReplay) {
     uint64_t tick = std::stoull(log.substr(at + 40));
     EXPECT_GT(tick, 0u);
     EXPECT_LT(tick, 256u);
-    EXPECT_NE(log.find("Talvex replay receipt: code= tick=" + std::to_string(tick) + " interval_start=0 verified=0 "
+    EXPECT_NE(log.find("Talvex replay receipt: code= tick=" + std::to_string(tick) +
+                       " interval_start=0 verified=0 "
                        "completed=0 diagnostic=\n"),
               std::string::npos)
         << log;
@@ -242,8 +244,9 @@ TEST_F(ProgramReplay, AQuitMidRunIsAnIncompleteReplay) {
 TEST_F(ProgramReplay, AStartThatRefusesTheInitialStateExits255) {
     std::string log;
     ASSERT_EQ(run(document(kPlaceholder, kPlaceholder, std::string(64, 'f')), &log), 255) << log;
-    EXPECT_TRUE(has_line(log, "Talvex replay receipt: code=state_mismatch tick=0 interval_start=0 verified=0 "
-                              "completed=0 diagnostic=replay initial state hash differs"))
+    EXPECT_TRUE(has_line(log,
+                         "Talvex replay receipt: code=state_mismatch tick=0 interval_start=0 verified=0 "
+                         "completed=0 diagnostic=replay initial state hash differs"))
         << log;
     EXPECT_TRUE(has_line(log, "Talvex mobile initialization stopped with status -1")) << log;
     EXPECT_EQ(log.find("Talvex replay diverged"), std::string::npos) << log;

@@ -39,8 +39,8 @@ TEST_F(ReplayStart, RecordedValuesAreRestoredOverAZeroImage) {
     Json document = parse(recorded(fake_plan(1)));
     // The builder lists exactly the non-zero elements, in descriptor order:
     // the f32 negative zero is not a default, and a plain array's field is "".
-    const std::string listed = print_json(cJSON_GetObjectItem(cJSON_GetObjectItem(document.get(), "initial_state"),
-                                                              "values"));
+    const std::string listed =
+        print_json(cJSON_GetObjectItem(cJSON_GetObjectItem(document.get(), "initial_state"), "values"));
     EXPECT_EQ(listed, "[" + kCounter + "," + value(scalar("fake.scale"), "f32", "80000000") + "," +
                           value(element("fake.seats", "assigned", "1"), "bool", "01") + "," + kLastValue + "]");
     ASSERT_EQ(load(print_json(document.get())), 0) << diagnostic();
@@ -116,8 +116,8 @@ TEST_F(ReplayStart, RefusedListsLeaveTheGuestUntouched) {
         {"type as a number",
          R"({"location":)" + scalar("fake.counter") + R"(,"value":{"type_name":5,"bits":"00000007"}})", -8,
          "state_type_mismatch", type_or_width},
-        {"a scalar with an index", value(R"({"kind":"scalar","path":"fake.counter","index":0})", "i32", "00000007"),
-         -5, "unknown_field", "replay object contains unknown field 'index'"},
+        {"a scalar with an index", value(R"({"kind":"scalar","path":"fake.counter","index":0})", "i32", "00000007"), -5,
+         "unknown_field", "replay object contains unknown field 'index'"},
         {"a collection without a field",
          value(R"({"kind":"collection","path":"fake.values","index":0})", "i32", "00000001"), -2, "missing_field",
          "replay object is missing field 'field'"},
@@ -135,8 +135,8 @@ TEST_F(ReplayStart, RefusedListsLeaveTheGuestUntouched) {
         {"an element that is not an object", "5", -2, "invalid_object", "replay value must be an object"},
         {"a value that is not an object", R"({"location":)" + scalar("fake.counter") + R"(,"value":"07"})", -2,
          "invalid_object", "replay value must be an object"},
-        {"an element with another member", R"({"location":)" + scalar("fake.counter") + R"(,"value":1,"extra":1})",
-         -5, "unknown_field", "replay object contains unknown field 'extra'"},
+        {"an element with another member", R"({"location":)" + scalar("fake.counter") + R"(,"value":1,"extra":1})", -5,
+         "unknown_field", "replay object contains unknown field 'extra'"},
         {"a value without bits", R"({"location":)" + scalar("fake.counter") + R"(,"value":{"type_name":"i32"}})", -2,
          "missing_field", "replay object is missing field 'bits'"},
         {"values that decode under another hash", kCounter, -8, "state_mismatch", "replay initial state hash differs"},
