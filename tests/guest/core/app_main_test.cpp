@@ -57,6 +57,7 @@ TEST_F(AppMain, ResetsTheApplicationState) {
         {"main_resources_attempted", &main_resources_attempted, 0},
         {"main_ui_font", &main_ui_font, 0},
         {"main_catalog_font", &main_catalog_font, 0},
+        {"terminal_flow.phase", &terminal_flow::phase, 0},
     };
     for (const ResetCase &c : cases) *c.cell = 77;
     guest_entry_main();
@@ -91,7 +92,6 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "net_reset_session",
         "session_new",
         "family_table_reset_all",
-        "terminal_flow_reset",
         "pregame_reset",
         "game_default_rules_version",
         "game_default_rules_version",
