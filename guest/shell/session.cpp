@@ -125,9 +125,4 @@ int32_t session_apply_command(int32_t seat, int32_t kind, int32_t arg0, int32_t 
     return 7;
 }
 
-// PLACEHOLDER: the end-of-game check after a successful command or clock step.
-void terminal_flow_check_game_end(void) {
-    placeholder_record("terminal_flow_check_game_end");
-}
-
 }  // namespace shell

@@ -58,6 +58,4 @@ int32_t session_seat_maze_input(int32_t seat, int32_t turn, int32_t input);
 // Applies a command that passed validation: its result code.
 int32_t session_apply_command(int32_t seat, int32_t kind, int32_t arg0, int32_t arg1, int32_t mask, int32_t count,
                               int32_t sequence, int32_t epoch);
-// Opens the end-of-game flow when the selected game has just finished.
-void terminal_flow_check_game_end(void);
 }  // namespace shell

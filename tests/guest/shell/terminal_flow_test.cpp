@@ -4,6 +4,8 @@
 
 #include "core/guest_core_fixture.h"
 #include "guest/guest_state.h"
+#include "guest/shell/room_session.h"
+#include "guest/shell/seats.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace guest_test {
@@ -266,6 +268,25 @@ TEST_F(TerminalFlow, HashSeesEveryField) {
         *field = kept;
     }
     EXPECT_EQ(terminal_flow_hash(), base);
+}
+
+// The room passes every change of its connected seats on to an open flow.
+TEST_F(TerminalFlow, TheRoomsConnectedSeatsReachTheFlow) {
+    session_new();
+    ASSERT_EQ(session_assign_seat(1, 1), 0);
+    ASSERT_EQ(session_assign_seat(5, 5), 1);
+    ASSERT_EQ(session_assign_seat(6, 6), 2);
+    ASSERT_EQ(session_disconnect_seat(2, 6), 1);
+    EXPECT_EQ(terminal_flow_connected_mask(), 0) << "a closed flow takes nothing";
+
+    open_two();
+    ASSERT_EQ(session_reconnect_seat(2, 6, 6), 1);
+    EXPECT_EQ(terminal_flow_connected_mask(), 7);
+    EXPECT_EQ(terminal_flow_phase(), 1);
+    ASSERT_EQ(session_disconnect_seat(1, 5), 1);
+    EXPECT_EQ(terminal_flow_connected_mask(), 5);
+    EXPECT_EQ(terminal_flow_phase(), 6);
+    EXPECT_EQ(terminal_flow_interruption_reason(), 2);
 }
 
 struct MaskCase {
