@@ -2,32 +2,15 @@
 // from the games' own state set directly.
 #include <gtest/gtest.h>
 
-#include "core/guest_core_fixture.h"
-#include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
-#include "guest/shell/terminal_flow.h"
+#include "terminal_flow_fixture.h"
 
 namespace guest_test {
 namespace {
 
 using namespace shell;
 
-class FinalRanks : public GuestCoreTest {
-protected:
-    void SetUp() override {
-        GuestCoreTest::SetUp();
-        terminal_flow_reset();
-    }
-};
-
-// Tic-tac-toe won by seat 1 on the sixth move, seats 0 and 1 connected.
-void ttt_won_by_seat_one(void) {
-    selected_game = 1;
-    tic_tac_toe::phase = 2;
-    tic_tac_toe::winner_seat = 1;
-    tic_tac_toe::move_count = 6;
-    room_active_mask = 3;
-}
+using FinalRanks = TerminalFlowTest;
 
 void flags(int32_t (&cells)[8], int32_t a, int32_t b, int32_t c) {
     cells[0] = a, cells[1] = b, cells[2] = c;
@@ -124,7 +107,7 @@ TEST_F(FinalRanks, EachGameScoresAndRanksItsSeats) {
 }
 
 TEST_F(FinalRanks, TicTacToeWonBySeatOneThroughTheRematch) {
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     terminal_flow_check_game_end();
     EXPECT_EQ(terminal_flow_state_revision(), 4);
     EXPECT_EQ(terminal_flow_round_id(), 6);
@@ -147,7 +130,7 @@ TEST_F(FinalRanks, TicTacToeWonBySeatOneThroughTheRematch) {
 }
 
 TEST_F(FinalRanks, ASecondCheckOnlyRefreshesTheConnectedSeats) {
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     terminal_flow_check_game_end();
     int32_t revision = terminal_flow_state_revision();
     terminal_flow_check_game_end();
@@ -164,7 +147,7 @@ TEST_F(FinalRanks, ASecondCheckOnlyRefreshesTheConnectedSeats) {
 }
 
 TEST_F(FinalRanks, AChangedProgressCounterReopens) {
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     terminal_flow_check_game_end();
     ASSERT_EQ(terminal_flow_request_rematch(0, 393), 0);
     int32_t revision = terminal_flow_state_revision();
@@ -180,7 +163,7 @@ TEST_F(FinalRanks, AChangedProgressCounterReopens) {
 // A seat taken back after the game was selected is connected without having
 // played: the result must still be shown and the rematch offered.
 TEST_F(FinalRanks, AConnectedSeatThatDidNotPlayDoesNotHoldBackTheResult) {
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     room_participant_mask = 3;
     room_active_mask = 7;
     terminal_flow_check_game_end();
@@ -227,7 +210,7 @@ TEST_F(FinalRanks, ParticipantsAndConnectedSeatsFromTheRoom) {
     EXPECT_EQ(terminal_flow_progress_counter(), 0);
 
     // With no connected seats reported the participants count as connected.
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     room_active_mask = 0;
     tic_tac_toe::move_count = -3;
     terminal_flow_check_game_end();

@@ -2,24 +2,16 @@
 // the way back to the catalog, the reset and the hash.
 #include <gtest/gtest.h>
 
-#include "core/guest_core_fixture.h"
-#include "guest/guest_state.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seats.h"
-#include "guest/shell/terminal_flow.h"
+#include "terminal_flow_fixture.h"
 
 namespace guest_test {
 namespace {
 
 using namespace shell;
 
-class TerminalFlow : public GuestCoreTest {
-protected:
-    void SetUp() override {
-        GuestCoreTest::SetUp();
-        terminal_flow_reset();
-    }
-};
+using TerminalFlow = TerminalFlowTest;
 
 // A finished two-seat game won by seat 1, both seats connected.
 void open_two(void) {
