@@ -9,6 +9,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "envelope_test_support.h"
+#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
 
@@ -159,6 +160,35 @@ TEST_F(EnvelopeCodecTest, BigEndianWordsAtAnyOffset) {
     EXPECT_EQ(shell::envelope_get_be_word(-1), 0x000102);
     network_session_event_bytes[0] = 255;
     EXPECT_EQ(shell::envelope_get_be_word(0), static_cast<int32_t>(0xFF010203));
+}
+
+// The identity words of a message to a phone come from the registry and the
+// session; a game the registry does not hold cannot be encoded.
+TEST_F(EnvelopeCodecTest, IdentityWordsFollowTheRegistry) {
+    game_registry_register_games();
+    session::session_epoch = 4;
+    struct Case {
+        int32_t selected, game, pack, rules, snapshot, code;
+    } cases[] = {
+        {0, 0, 0, 1, 1, 0},     // the room
+        {10, 10, 0, 2, 3, 0},   // overhead rally
+        {10, 0, 0, 1, 1, 0},    // the room view while rally is selected
+        {6, 6, 0, 1, 2, 0},     // word match
+        {15, 15, -1, 0, 0, 6},  // a catalog entry: no pack, not sent
+    };
+    for (const Case &c : cases) {
+        selected_game = c.selected;
+        shell::envelope_reset();
+        shell::envelope_set_identity(c.game, 9, 3);
+        EXPECT_EQ(network_envelope::game_id, c.game) << c.game;
+        EXPECT_EQ(network_envelope::pack_id, c.pack) << c.game;
+        EXPECT_EQ(network_envelope::rules_version, c.rules) << c.game;
+        EXPECT_EQ(network_envelope::snapshot_version, c.snapshot) << c.game;
+        EXPECT_EQ(network_envelope::session_epoch, 4);
+        EXPECT_EQ(network_envelope::connection_handle, 9);
+        EXPECT_EQ(network_envelope::seat_handle, 3);
+        EXPECT_EQ(shell::envelope_encode_bytes(), c.code) << c.game;
+    }
 }
 
 // A valid join as it arrives, to be spoiled by the decode cases.
