@@ -20,8 +20,8 @@ namespace {
 
 using namespace shell;
 
-constexpr int32_t kPhone = 2;       // seat 1
-constexpr int32_t kLatePhone = 3;   // seat 2, not a player of the game
+constexpr int32_t kPhone = 2;      // seat 1
+constexpr int32_t kLatePhone = 3;  // seat 2, not a player of the game
 
 // Tic-tac-toe's view as a fixed 14 words, so its seats have something to get.
 int32_t fixed_view(int32_t, int32_t seat, int32_t) {
