@@ -8,6 +8,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
+#include "join_goldens.h"
 #include "guest/core/app.h"
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
@@ -19,13 +20,6 @@
 
 namespace guest_test {
 namespace {
-
-// The answer to a first join at a fresh start (connection 2, seat 1, ack 0,
-// payload [0, 2]), computed outside the project.
-constexpr const char *kFirstJoinAnswer =
-    "4d4554450000000100000003000000000000000000000001000000010000000100000002000000010000000100000000"
-    "000000000000000200000000000000000000000000000000000000000000000200000000000000000000000000000000"
-    "0000000000000000000000000000000000000000000000000000000000000000000000000000000058d4e82b00000024";
 
 class PumpTest : public GuestCoreTest {
 protected:
@@ -74,10 +68,10 @@ TEST_F(PumpTest, FirstJoinGetsTheKnownAnswerAndRoomView) {
     EXPECT_EQ(view.connection, 2);
     const int32_t header[] = {0x4D455445, 1, 4, 0, 0, 1, 1, 1, 2, 1, 0, 0, 0, 16, 0, 1, 2};
     for (size_t w = 0; w < std::size(header); ++w) EXPECT_EQ(view.word(w), header[w]) << "word " << w;
-    EXPECT_EQ(view.word(17), static_cast<int32_t>(0x6108209d));
+    EXPECT_EQ(view.word(17), kFirstViewHash);
     const int32_t room_view[] = {1, 1, 1, 3, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
     for (size_t k = 0; k < 16; ++k) EXPECT_EQ(view.word(18 + k), room_view[k]) << "view word " << k;
-    EXPECT_EQ(view.word(34), static_cast<int32_t>(0xaa4df604));
+    EXPECT_EQ(view.word(34), kFirstViewChecksum);
     EXPECT_EQ(view.word(35), 36);
     EXPECT_EQ(network_session_last_result, 1);
     EXPECT_EQ(network_session_connection_seats[1], 2);
