@@ -68,9 +68,10 @@ TEST_F(AppMain, ResetsTheApplicationState) {
 // and after the new session.
 TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
     placeholder_set_answer("game_shell_reduced_motion", 1);
+    ttt_present_pending_cell = 4;
     guest_entry_main();
+    EXPECT_EQ(ttt_present_pending_cell, -1);  // tic-tac-toe's presentation was reset first
     const std::vector<std::string> expected = {
-        "ttt_present_reset",
         "go_fish_present_reset",
         "maze_present_reset",
         "checkers_present_reset",
