@@ -39,8 +39,6 @@ int32_t ttt_find_line_move(int32_t seat);
 int32_t ttt_build_snapshot(void);
 // The snapshot for a seat 0..7 (its word count), 0 for any other seat.
 int32_t ttt_snapshot_for_seat(int32_t seat);
-// Hash of the snapshot words as sent to the seat at the revision.
-int32_t ttt_snapshot_hash(int32_t seat, int32_t revision);
 // Hash of the game state and the session revision.
 int32_t ttt_state_hash(void);
 

@@ -1,5 +1,6 @@
-// What every seat is sent of tic-tac-toe, and the hashes over it. All
-// arithmetic wraps at 32 bits (unsigned, so the wrap is defined).
+// What every seat is sent of tic-tac-toe, and the state hash the host's
+// presentation tells states apart by. The hash wraps at 32 bits (unsigned,
+// so the wrap is defined).
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
 
@@ -36,12 +37,6 @@ int32_t ttt_build_snapshot(void) {
 int32_t ttt_snapshot_for_seat(int32_t seat) {
     if (seat < 0 || seat > 7) return 0;
     return ttt_build_snapshot();
-}
-
-int32_t ttt_snapshot_hash(int32_t seat, int32_t revision) {
-    uint32_t h = u(revision) * 31u + u(seat) * 37u + 29u;
-    for (int32_t word : ttt_snapshot_words) h = h * 43u + u(word);
-    return static_cast<int32_t>(h);
 }
 
 int32_t ttt_state_hash(void) {

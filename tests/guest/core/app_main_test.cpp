@@ -89,8 +89,15 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_shell_reduced_motion",
         "rally_present_reset",
         "catalog_preview_reset",
-        "net_reset_session",
-        "session_new",
+        // the new session: tic-tac-toe's own reset, then the seven games still stood in for
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "family_table_reset_all",
         "family_table_reset_all",
         "terminal_flow_reset",
         "pregame_reset",
@@ -104,14 +111,19 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_default_rules_version",
         "game_default_rules_version",
         "game_default_rules_version",
-        "session_assign_seat",
+        "pregame_update_seats",
+        "pregame_update_seats",
         "catalog_preview_reset",
     };
     EXPECT_EQ(placeholder_names(), expected);
     EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("game_shell_set_accessibility"), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(placeholder_args("session_assign_seat"), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(placeholder_args("pregame_update_seats", 1), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(session::session_epoch, 1);
+    EXPECT_EQ(session::seats::assigned[0], 1);
+    EXPECT_EQ(session::seats::client_id[0], 1);
+    EXPECT_EQ(session::seats::stable_handle[0], 1);
     EXPECT_EQ(game_registry_count, 50);
     EXPECT_EQ(pack_registry_count, 5);
 }

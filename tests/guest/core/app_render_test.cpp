@@ -86,7 +86,7 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
 
 TEST_F(AppRender, TheCatalogDrawsItsTitleStatusAndTiles) {
     answer("entry_navigation_route", 1);
-    answer("session_connected_count", 3);
+    set_connected_seats(3);
     answer("catalog_slot_game_id", 6);
     app::lobby = 1;
     practice_active = 1;

@@ -141,8 +141,7 @@ TEST_F(TicTacToeRules, FreshSnapshotAndHashes) {
     EXPECT_EQ(std::vector<int32_t>(ttt_snapshot_words, ttt_snapshot_words + 14), fresh);
     EXPECT_EQ(ttt_snapshot_word_count, 14);
 
-    // Both hashes over a fresh game, as computed outside the program.
-    EXPECT_EQ(ttt_snapshot_hash(1, 2), static_cast<int32_t>(0x34762922u));
+    // The state hash of a fresh game, as computed outside the program.
     EXPECT_EQ(ttt_state_hash(), static_cast<int32_t>(0xed9208f8u));
     session::revision = 1;  // the revision is part of the state hash
     EXPECT_NE(ttt_state_hash(), static_cast<int32_t>(0xed9208f8u));
