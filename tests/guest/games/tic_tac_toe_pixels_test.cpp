@@ -112,5 +112,33 @@ TEST_F(TicTacToePixels, AWonBoardWithItsLineAndStatus) {
     EXPECT_TRUE(near(1600, 330, 4));  // the status card's "Round over" style (4, cream)
 }
 
+TEST_F(TicTacToePixels, APendingRingAndARefusedCell) {
+    gfx_set_clear_colour(ui_palette_r(9), ui_palette_g(9), ui_palette_b(9), 1);
+    ttt_present_reset();
+    const int32_t board[9] = {0, 2, 0, 0, 1, 0, 0, 0, 0};
+    for (int32_t row = 0; row < 3; ++row) {
+        ttt_scene_set_cell(row, board[3 * row], board[3 * row + 1], board[3 * row + 2]);
+    }
+    board_games::ttt_scene_phase(0);
+    ttt_scene_set_current_seat(0);
+    ttt_scene_set_winner(-1);
+    ttt_scene_set_viewer(0);
+    ttt_present_set_pending(8, 3);
+    ttt_render(0, -1, 0, 0);
+    draw();
+    capture("tic_tac_toe_pending.png");
+    // The ring shows in the 8-unit band around the pending face only.
+    EXPECT_TRUE(near(cell_x(8), cell_y(8) - 101 - 4, 2));
+    EXPECT_FALSE(near(cell_x(7), cell_y(7) - 101 - 4, 2));
+    EXPECT_TRUE(near(cell_x(8), cell_y(8), 4));
+
+    new_frame();
+    ttt_present_ack_sequence(3, 1);
+    ttt_render(0, -1, 0, 0);
+    draw();
+    capture("tic_tac_toe_refused.png");
+    EXPECT_TRUE(near(cell_x(8), cell_y(8) - 101 - 4, 3));  // now the coral ring
+}
+
 }  // namespace
 }  // namespace guest_test
