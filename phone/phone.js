@@ -181,9 +181,7 @@ export class PhoneSession {
     this.unanswered = false;  // that wait ran out: take the identity from the next view
     this.lastResult = -1;
     this.view = null;       // { game, revision, words }
-    this.terminal = null;   // the 32 words of the end-of-game chunks
     this.chunks = null;     // view chunks being gathered
-    this.terminalChunks = null;
   }
 
   // A join: a first one asks for any seat, a later one names its seat and
@@ -238,11 +236,10 @@ export class PhoneSession {
   dropped() {
     this.awaiting = false;
     this.chunks = null;
-    this.terminalChunks = null;
   }
 
-  // Takes a received message. Returns what it was ("response", "view",
-  // "terminal") or null when it was dropped.
+  // Takes a received message. Returns what it was ("response" or a whole
+  // "view") or null when it was dropped or changed nothing on the page.
   receive(data) {
     const { code, envelope } = decodeEnvelope(data);
     if (code !== CODEC_OK) return null;
@@ -309,17 +306,11 @@ export class PhoneSession {
     return "view";
   }
 
+  // End-of-game chunks carry nothing the page shows beyond its view, but
+  // they are sent to its seat, so their identity words count.
   terminalChunk(envelope) {
-    if (envelope.chunk_count !== 2 || envelope.chunk_index > 1 || !this.addressedHere(envelope)) return null;
-    const key = envelope.authoritative_revision + ":" + envelope.authoritative_hash;
-    if (this.terminalChunks === null || this.terminalChunks.key !== key) {
-      this.terminalChunks = { key, parts: [null, null] };
-    }
-    this.terminalChunks.parts[envelope.chunk_index] = envelope.payload.slice();
-    if (this.terminalChunks.parts.some((part) => part === null)) return null;
-    this.terminal = this.terminalChunks.parts.flat();
-    this.terminalChunks = null;
-    return "terminal";
+    if (this.addressedHere(envelope)) this.takeIdentity(envelope);
+    return null;
   }
 
   // What the page shows, as plain values.

@@ -213,6 +213,25 @@ test("no answer: the next view names the seat; a dropped socket rejoins its seat
   assert.deepEqual([rejoin.kind, rejoin.session_epoch, rejoin.connection_handle, rejoin.seat_handle], [1, 0, 9, 2]);
 });
 
+test("a view in several chunks is shown once whole", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  const words = Array.from({ length: 20 }, (_, i) => i + 1);
+  const chunk = (index, revision, part) => encoded({
+    kind: 4, game_id: 2, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    seat_handle: 1, chunk_index: index, chunk_count: 2, authoritative_revision: revision, authoritative_hash: 5,
+    payload_count: part.length, payload: part,
+  });
+  assert.equal(s.receive(chunk(0, 3, words.slice(0, 16))), null);
+  // A newer update starts over: the older half never mixes in.
+  assert.equal(s.receive(chunk(1, 4, words.slice(16))), null);
+  assert.equal(s.receive(chunk(0, 4, words.slice(0, 16))), "view");
+  assert.deepEqual(s.view, { game: 2, revision: 4, words });
+  assert.equal(s.summary().status, "playing");
+  assert.equal(s.summary().board, "");
+  assert.equal(phone.decodeEnvelope(s.place(0)).envelope.game_id, 2);
+});
+
 test("the secret is 64 lowercase hex digits", () => {
   const secret = "0123456789abcdef".repeat(4);
   assert.equal(phone.secretFromHash("#secret=" + secret), secret);
