@@ -48,8 +48,7 @@ protected:
         room.message(connection, phone_envelope(1, session::session_epoch, 0, seat, sequence));
         return tick();
     }
-    std::vector<SentMessage> command(int32_t connection, int32_t seat, int32_t sequence,
-                                     std::vector<int32_t> payload) {
+    std::vector<SentMessage> command(int32_t connection, int32_t seat, int32_t sequence, std::vector<int32_t> payload) {
         room.message(connection,
                      phone_envelope(2, session::session_epoch, connection, seat, sequence, payload, selected_game));
         return tick();
