@@ -187,6 +187,25 @@ TEST_F(PumpTest, NamingAFreeSeatTakesTheLowestFreeSeat) {
     EXPECT_EQ(network_session_connection_seats[5], -1);
 }
 
+// A response that cannot be encoded (here: a shared-table game the registry
+// does not implement has no pack) is a refusal: nothing is sent, so the
+// outbound bytes of the last message never go out again in its place. The
+// command itself was applied and consumed its sequence.
+TEST_F(PumpTest, AResponseThatDoesNotEncodeIsNotSent) {
+    ASSERT_EQ(join(3).size(), 2u);
+    selected_game = 21;
+    EnvelopeWords words = phone_envelope(2, 1, 3, 1, 1, {16, 2, -3}, 21);
+    words[4] = -1;  // the room's pack id for that game
+    words[5] = 0;
+    words[6] = 0;
+    reseal(words);
+    room.message(3, words);
+    EXPECT_TRUE(tick().empty());
+    EXPECT_EQ(network_session_last_result, 2);
+    EXPECT_EQ(session::seats::last_processed_sequence[1], 1);
+    EXPECT_EQ(network_session_response_result, 7);
+}
+
 // A phone that lost its connection takes its seat back by number and goes
 // on from the ack of that answer.
 TEST_F(PumpTest, RejoinResumesAtAckPlusOne) {
