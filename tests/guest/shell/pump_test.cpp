@@ -237,6 +237,35 @@ TEST_F(PumpTest, RejoinResumesAtAckPlusOne) {
     EXPECT_EQ(sent[0].word(11), ack + 1);
 }
 
+// During a game a phone can only take back its own seat. One that was away
+// when the game was selected does not play it and sees the room as a
+// spectator (role 2); one that plays it gets the game's view.
+TEST_F(PumpTest, DuringAGameOnlySeatsAreTakenBack) {
+    install_test_game(16);
+    ASSERT_EQ(join(3).size(), 2u);
+    ASSERT_EQ(join(4).size(), 3u);
+    room.disconnect(4);
+    tick();
+    selected_game = kTestGameId;
+    shell::room_update_participants(kTestGameId);
+    ASSERT_EQ(room_participant_mask, 0b11);
+
+    EXPECT_TRUE(join(5).empty());  // no new players mid-game
+    room.disconnect(3);
+    tick();
+    std::vector<SentMessage> sent = join(3, 1);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].word(3), kTestGameId);
+    EXPECT_EQ(sent[1].word(3), kTestGameId);
+    EXPECT_EQ(sent[1].word(18), test_game_view_word(1, 0));
+
+    sent = join(4, 2);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].word(3), 0);
+    EXPECT_EQ(sent[1].word(3), 0);
+    EXPECT_EQ(sent[1].word(18 + 1), 2);  // role: not playing the selected game
+}
+
 // Practice is local only: messages and closes are ignored, connections are
 // still counted as events, and nothing is broadcast.
 TEST_F(PumpTest, LocalOnlyIgnoresTheNetwork) {
