@@ -98,15 +98,15 @@ TEST_F(SessionRoomViewTest, FreshRoomChunkMatchesTheKnownEnvelope) {
     const std::vector<int32_t> view = {1, 1, 1, 3, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(std::vector<int32_t>(w.begin() + 18, w.begin() + 34), view);
     EXPECT_EQ(w[2], 4);
-    EXPECT_EQ(w[3], 0);                                   // the room
-    EXPECT_EQ(w[5], 1);                                   // rules
-    EXPECT_EQ(w[6], 1);                                   // snapshot layout
-    EXPECT_EQ(w[7], 1);                                   // epoch
-    EXPECT_EQ(w[8], 2);                                   // connection
-    EXPECT_EQ(w[9], 1);                                   // seat
-    EXPECT_EQ(w[13], 16);                                 // payload count
-    EXPECT_EQ(w[15], 1);                                  // one chunk
-    EXPECT_EQ(w[16], 2);                                  // revision
+    EXPECT_EQ(w[3], 0);                                  // the room
+    EXPECT_EQ(w[5], 1);                                  // rules
+    EXPECT_EQ(w[6], 1);                                  // snapshot layout
+    EXPECT_EQ(w[7], 1);                                  // epoch
+    EXPECT_EQ(w[8], 2);                                  // connection
+    EXPECT_EQ(w[9], 1);                                  // seat
+    EXPECT_EQ(w[13], 16);                                // payload count
+    EXPECT_EQ(w[15], 1);                                 // one chunk
+    EXPECT_EQ(w[16], 2);                                 // revision
     EXPECT_EQ(w[17], static_cast<int32_t>(0x6108209d));  // view hash
     EXPECT_EQ(w[34], static_cast<int32_t>(0xaa4df604));  // checksum
     EXPECT_EQ(network_session_snapshot_word_count, 16);
@@ -185,10 +185,10 @@ using SessionSnapshotChunkTest = SnapshotFixture;
 
 // Every snapshot array and the shared-table record hold something.
 void dirty_every_snapshot_array(void) {
-    for (int32_t *words : {go_fish_snapshot_words, maze_snapshot_words, checkers_snapshot_words, naval_snapshot_words,
-                           word_match_snapshot_words, sketch_guess_snapshot_words, caption_party_snapshot_words,
-                           chess_snapshot_words, rally_snapshot_words, family_table_snapshot_words,
-                           private_snapshot::words}) {
+    for (int32_t *words :
+         {go_fish_snapshot_words, maze_snapshot_words, checkers_snapshot_words, naval_snapshot_words,
+          word_match_snapshot_words, sketch_guess_snapshot_words, caption_party_snapshot_words, chess_snapshot_words,
+          rally_snapshot_words, family_table_snapshot_words, private_snapshot::words}) {
         for (int32_t k = 0; k < 64; ++k) words[k] = k + 1;
     }
     for (int32_t &word : ttt_snapshot_words) word = 7;
@@ -199,10 +199,10 @@ void dirty_every_snapshot_array(void) {
 }
 
 void expect_every_snapshot_array_clear(const char *name) {
-    for (const int32_t *words : {go_fish_snapshot_words, maze_snapshot_words, checkers_snapshot_words,
-                                 naval_snapshot_words, word_match_snapshot_words, sketch_guess_snapshot_words,
-                                 caption_party_snapshot_words, chess_snapshot_words, rally_snapshot_words,
-                                 family_table_snapshot_words, private_snapshot::words}) {
+    for (const int32_t *words :
+         {go_fish_snapshot_words, maze_snapshot_words, checkers_snapshot_words, naval_snapshot_words,
+          word_match_snapshot_words, sketch_guess_snapshot_words, caption_party_snapshot_words, chess_snapshot_words,
+          rally_snapshot_words, family_table_snapshot_words, private_snapshot::words}) {
         for (int32_t k = 0; k < 64; ++k) ASSERT_EQ(words[k], 0) << name << " word " << k;
     }
     for (int32_t word : ttt_snapshot_words) ASSERT_EQ(word, 0) << name;
@@ -268,11 +268,8 @@ TEST_F(SessionSnapshotChunkTest, FailedBuildsClearEverySnapshotArray) {
         const char *name;
         int32_t words, seat, index;
     } cases[] = {
-        {"65 words", 65, 1, 0},
-        {"no words", 0, 1, 0},
-        {"negative count", -4, 1, 0},
-        {"index -1", 16, 1, -1},
-        {"index 4", 64, 1, 4},
+        {"65 words", 65, 1, 0},  {"no words", 0, 1, 0}, {"negative count", -4, 1, 0},
+        {"index -1", 16, 1, -1}, {"index 4", 64, 1, 4},
     };
     for (const Case &c : cases) {
         use_test_game(kGoFish, c.words);
