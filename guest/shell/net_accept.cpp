@@ -54,20 +54,34 @@ bool payload_is(int32_t count, int32_t low0, int32_t high0, int32_t low1 = 0, in
 // 8 take any 1 to 3 words.
 bool command_payload_fits(int32_t kind) {
     switch (kind) {
-    case 7: return payload_is(3, 0, 31, 0, 31);
-    case 9: return payload_is(2, 0, 5);
-    case 10: return payload_is(3, 0, 767, 0, 1);
-    case 11: return payload_is(2, 0, 5);
-    case 12: return payload_is(2, 0, 3);
-    case 13: return payload_is(2, 0, 7);
-    case 14: return payload_is(3, 0, 63, 0, 319);
-    case 15: return payload_is(3, 0, 1000000, 0, 6);
-    case 16: return payload_is(3, -1024, 1024, -1024, 1024);
-    case 17: return payload_is(2, 0, 1);
-    case 18: return payload_is(2, 1, 1000000);
-    case 19: return payload_is(2, 0, 1);
-    case 20: return payload_is(1, 0, 0);
-    default: return true;
+        case 7:
+            return payload_is(3, 0, 31, 0, 31);
+        case 9:
+            return payload_is(2, 0, 5);
+        case 10:
+            return payload_is(3, 0, 767, 0, 1);
+        case 11:
+            return payload_is(2, 0, 5);
+        case 12:
+            return payload_is(2, 0, 3);
+        case 13:
+            return payload_is(2, 0, 7);
+        case 14:
+            return payload_is(3, 0, 63, 0, 319);
+        case 15:
+            return payload_is(3, 0, 1000000, 0, 6);
+        case 16:
+            return payload_is(3, -1024, 1024, -1024, 1024);
+        case 17:
+            return payload_is(2, 0, 1);
+        case 18:
+            return payload_is(2, 1, 1000000);
+        case 19:
+            return payload_is(2, 0, 1);
+        case 20:
+            return payload_is(1, 0, 0);
+        default:
+            return true;
     }
 }
 
@@ -120,8 +134,8 @@ int32_t accept_command(int32_t connection) {
     int32_t arg1 = decoded::payload_count > 2 ? payload_word(2) : 0;
     // The connection id is both the client id and the stable handle the seat
     // must hold; a command the session refuses is still answered.
-    int32_t result = session_submit_for_seat(decoded::session_epoch, connection, seat, connection,
-                                             decoded::sequence, kind, arg0, arg1);
+    int32_t result = session_submit_for_seat(decoded::session_epoch, connection, seat, connection, decoded::sequence,
+                                             kind, arg0, arg1);
     int32_t accepted = answer(connection, seat, decoded::sequence, result);
     if (accepted == kAccepted) network_session_last_result = kAccepted;
     return accepted;

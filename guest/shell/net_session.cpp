@@ -76,10 +76,14 @@ int32_t net_poll_event(void) {
     int32_t kind = network_session_event_fields[0];
     int32_t connection = network_session_event_fields[1];
     switch (kind) {
-    case kNetEventDisconnected: return store(net_connection_closed(connection));
-    case kNetEventConnected: return store(kHandled);  // a seat is taken only by a join
-    case kNetEventMessage: return handle_message(connection, network_session_event_fields[2]);
-    default: return store(kIgnored);
+        case kNetEventDisconnected:
+            return store(net_connection_closed(connection));
+        case kNetEventConnected:
+            return store(kHandled);  // a seat is taken only by a join
+        case kNetEventMessage:
+            return handle_message(connection, network_session_event_fields[2]);
+        default:
+            return store(kIgnored);
     }
 }
 

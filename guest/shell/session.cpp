@@ -1,6 +1,6 @@
 // PLACEHOLDER: stands in for the seats' local submitters, the game clock
-// steps, command application and the end-of-game check until they land. Each function records its call and arguments and returns the
-// answer a test set for it, else 0.
+// steps, command application and the end-of-game check until they land. Each function records its call and arguments
+// and returns the answer a test set for it, else 0.
 #include "guest/shell/session.h"
 
 #include "guest/placeholders/call_record.h"

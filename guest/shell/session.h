@@ -10,7 +10,6 @@
 
 namespace shell {
 
-
 // The seat selects a game (0 deselects); the session's result.
 int32_t session_seat_select_game(int32_t seat, int32_t game_id);
 // The seat starts the selected game with this seed; the session's result.

@@ -46,10 +46,12 @@ TEST_F(AppStart, TwoSeatGamesRefuseOneSeat) {
 
 TEST_F(AppStart, TicTacToeAloneGoesToTheSessionWithSeedOne) {
     app::seed_error = 1;
+    ttt_present_last_revision = 9;
     app_start_game(1);
-    const std::vector<std::string> expected = {"ttt_present_reset", "session_seat_select_game",
-                                               "session_seat_start_seed_one", "main_recovery_clear"};
+    const std::vector<std::string> expected = {"session_seat_select_game", "session_seat_start_seed_one",
+                                               "main_recovery_clear"};
     EXPECT_EQ(placeholder_names(), expected);
+    EXPECT_EQ(ttt_present_last_revision, -1);  // the presentation was reset before the start
     EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(app::last_result, 0);
     EXPECT_EQ(app::game_started, 1);

@@ -128,8 +128,8 @@ public:
         std::string request = "GET /session HTTP/1.1\r\nHost: " + host +
                               "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
-                              "Origin: http://" + host +
-                              "\r\nSec-WebSocket-Protocol: talvex-v1, " + secret +
+                              "Origin: http://" +
+                              host + "\r\nSec-WebSocket-Protocol: talvex-v1, " + secret +
                               ", talvex-resume-v1.0123456789abcdef0123456789abcdef\r\n\r\n";
         if (send(fd_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
             return false;

@@ -74,16 +74,20 @@ TEST_F(SessionValidationTest, EachCheckRefusesWithItsCodeAndChangesNothing) {
         {"client", [] { shell::command_builder_fill_current(6, 1, 5, 4, 2, 4, 0); }, 4},
         {"handle", [] { shell::command_builder_fill_current(5, 1, 6, 4, 2, 4, 0); }, 4},
         {"disconnected, right sequence", [] { stage(2, 4), session::seats::connected[1] = 0; }, 5},
-        {"disconnected, wrong sequence", [] {
+        {"disconnected, wrong sequence",
+         [] {
              shell::command_builder_fill_current(5, 1, 5, 9, 2, 4, 0);
              session::seats::connected[1] = 0;
-         }, 5},
-        {"not playing the selected game", [] {
+         },
+         5},
+        {"not playing the selected game",
+         [] {
              stage(2, 4);
              selected_game = 1;
              room_participant_mask = 0b101;
              room_participant_count = 2;
-         }, 4},
+         },
+         4},
         {"sequence 0", [] { shell::command_builder_fill_current(5, 1, 5, 0, 2, 4, 0); }, 6},
         {"sequence repeated", [] { shell::command_builder_fill_current(5, 1, 5, 3, 2, 4, 0); }, 6},
         {"sequence skipped", [] { shell::command_builder_fill_current(5, 1, 5, 5, 2, 4, 0); }, 6},
@@ -119,9 +123,12 @@ struct Pass {
 // sequence and raised the revision.
 TEST_F(SessionValidationTest, CommandsThatPassConsumeTheirSequence) {
     const Pass passes[] = {
-        {"kind 1 seed 5,000,000", 1, 5000000, 0}, {"kind 6 input 20 is the game's to judge", 6, 1000000, 20},
-        {"kind 15 turn 0", 15, 0, 6},              {"kind 18 seed 1,000,000", 18, 1000000, 0},
-        {"kind 20 with zero arguments", 20, 0, 0}, {"kind 5 deselects", 5, 0, 0},
+        {"kind 1 seed 5,000,000", 1, 5000000, 0},
+        {"kind 6 input 20 is the game's to judge", 6, 1000000, 20},
+        {"kind 15 turn 0", 15, 0, 6},
+        {"kind 18 seed 1,000,000", 18, 1000000, 0},
+        {"kind 20 with zero arguments", 20, 0, 0},
+        {"kind 5 deselects", 5, 0, 0},
         {"kind 2 at the edges", 2, -1024, 1024},
     };
     for (const Pass &pass : passes) {
