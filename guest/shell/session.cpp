@@ -131,11 +131,6 @@ int32_t session_seat_rally_input(int32_t seat, int32_t turn, int32_t input) {
 }
 
 // PLACEHOLDER
-int32_t lockstep_get_next_commit_turn(void) {
-    return placeholder_record("lockstep_get_next_commit_turn");
-}
-
-// PLACEHOLDER
 int32_t session_seat_maze_input(int32_t seat, int32_t turn, int32_t input) {
     return placeholder_record("session_seat_maze_input", seat, turn, input);
 }

@@ -55,8 +55,6 @@ void session_rally_step(void);
 void session_maze_step(void);
 // The seat's rally input for a turn; the session's result.
 int32_t session_seat_rally_input(int32_t seat, int32_t turn, int32_t input);
-// The next lockstep turn the host submits for.
-int32_t lockstep_get_next_commit_turn(void);
 // The seat's maze input for a turn; 6 when the turn was taken.
 int32_t session_seat_maze_input(int32_t seat, int32_t turn, int32_t input);
 }  // namespace shell

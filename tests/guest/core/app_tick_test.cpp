@@ -112,7 +112,7 @@ TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
         placeholder_reset();
         placeholder_set_answer("entry_navigation_route", 4);
         placeholder_set_answer("session_connected_count", 2);
-        placeholder_set_answer("lockstep_get_next_commit_turn", 30);
+        lockstep::next_commit_turn = 30;
         placeholder_set_answer("session_seat_maze_input", run.result);
         app::ticks = 0;
         app::game_started = 1;
