@@ -55,7 +55,12 @@ GameContractRow built_in_row(int32_t game_id) {
     case 7: return room_game_row(7, sketch_guess_snapshot_words, 10, 11);
     case 8: return room_game_row(8, caption_party_snapshot_words, 12, 13);
     case 9: return room_game_row(9, chess_snapshot_words, 14, 0);
-    case 10: return room_game_row(10, rally_snapshot_words, 15, 0);
+    case 10: {
+        // The rally keeps a seat's car going while its phone is away.
+        GameContractRow row = room_game_row(10, rally_snapshot_words, 15, 0);
+        row.seat_connection = game_contract_placeholder_seat_connection;
+        return row;
+    }
     default: return room_game_row(game_id, family_table_snapshot_words, 16, 0);
     }
 }

@@ -56,6 +56,9 @@ struct GameContractRow {
     // Advances the game's clock or simulation by `ticks`: non-zero when
     // something changed. Games without a clock keep the stand-in (0).
     int32_t (*clock_step)(int32_t ticks);
+    // Told when one of its seats disconnects (0) or takes its seat back (1)
+    // while the game is selected; nullptr for games that do not care.
+    void (*seat_connection)(int32_t seat, int32_t connected) = nullptr;
 };
 
 // The row of a game id (1..10, 21..30), or nullptr for any other id.
@@ -77,5 +80,6 @@ int32_t game_contract_placeholder_apply(const GameCommand &command);
 int32_t game_contract_placeholder_build(int32_t game_id, int32_t seat, int32_t revision);
 int32_t game_contract_placeholder_hash(int32_t game_id, int32_t seat, int32_t revision);
 int32_t game_contract_placeholder_clock(int32_t ticks);
+void game_contract_placeholder_seat_connection(int32_t seat, int32_t connected);
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 
 #include "guest/core/app_input.h"
 #include "guest/guest_state.h"
+#include "guest/shell/terminal_flow.h"
 #include "guest_core_fixture.h"
 
 namespace guest_test {
@@ -24,53 +25,58 @@ TEST_F(AppInput, SilentIntentsAreConsumed) {
     EXPECT_TRUE(placeholder_names().empty());
 }
 
+// An end-of-game flow settled on a finished two-seat game (phase 1).
+void open_flow(void) {
+    ASSERT_EQ(shell::terminal_flow_open(1, 6, 1, 2, 3, 3), 1);
+}
+
 struct ReturnCase {
     int32_t intent;
-    const char *flow_call;
-    int32_t flow_answer, result;
+    bool flow_open;
+    bool return_asked;
+    int32_t result, phase_after;
 };
 
 TEST_F(AppInput, ReturnIntentsGiveZeroOrTwelve) {
     const ReturnCase cases[] = {
-        {9, "terminal_flow_request_return", 1, 0},   {9, "terminal_flow_request_return", 0, 12},
-        {10, "terminal_flow_cancel_return", 1, 0},   {10, "terminal_flow_cancel_return", 0, 12},
-        {11, "terminal_flow_confirm_return", 0, 12},
+        {9, true, false, 0, 8},  {9, false, false, 12, 0}, {10, true, true, 0, 1},
+        {10, true, false, 12, 1}, {11, true, false, 12, 1},
     };
     for (const ReturnCase &c : cases) {
-        placeholder_reset();
-        placeholder_set_answer(c.flow_call, c.flow_answer);
+        shell::terminal_flow_reset();
+        if (c.flow_open) open_flow();
+        if (c.return_asked) shell::terminal_flow_request_return();
         app::last_result = 55;
         EXPECT_EQ(app_handle_shell_intent(c.intent), 1);
-        EXPECT_EQ(app::last_result, c.result) << c.intent << " " << c.flow_answer;
-        EXPECT_EQ(placeholder_names().front(), c.flow_call);
+        EXPECT_EQ(app::last_result, c.result) << c.intent << " " << c.flow_open;
+        EXPECT_EQ(shell::terminal_flow_phase(), c.phase_after) << c.intent;
     }
 }
 
 TEST_F(AppInput, ConfirmedReturnGoesBackToTheCatalog) {
-    placeholder_set_answer("terminal_flow_confirm_return", 1);
+    open_flow();
+    shell::terminal_flow_request_return();
     app::lobby = 3;
     app::game_started = 1;
     EXPECT_EQ(app_handle_shell_intent(11), 1);
+    EXPECT_EQ(shell::terminal_flow_phase(), 9);
     EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(app::game_started, 0);
     EXPECT_EQ(app::last_result, 0);
 }
 
 TEST_F(AppInput, LeaveRequestsAndConfirmsTheReturnOnlyBeforePhaseNine) {
-    placeholder_set_answer("terminal_flow_is_open", 1);
+    open_flow();
+    int32_t revision = terminal_flow::state_revision;
     app_handle_shell_intent(5);
-    std::vector<std::string> names = placeholder_names();
-    ASSERT_GE(names.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
-              (std::vector<std::string>{"terminal_flow_is_open", "terminal_flow_phase", "terminal_flow_request_return",
-                                        "terminal_flow_confirm_return"}));
+    EXPECT_EQ(shell::terminal_flow_phase(), 9);
+    EXPECT_EQ(terminal_flow::state_revision, revision + 2);
     EXPECT_EQ(app::lobby, 1);
 
-    placeholder_reset();
-    placeholder_set_answer("terminal_flow_is_open", 1);
-    placeholder_set_answer("terminal_flow_phase", 9);
+    app::lobby = 3;
     app_handle_shell_intent(5);
-    EXPECT_EQ(placeholder_args("terminal_flow_request_return"), std::vector<int32_t>{});
+    EXPECT_EQ(shell::terminal_flow_phase(), 9);
+    EXPECT_EQ(terminal_flow::state_revision, revision + 2);
     EXPECT_EQ(app::lobby, 1);
 }
 

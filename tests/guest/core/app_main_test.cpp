@@ -57,6 +57,7 @@ TEST_F(AppMain, ResetsTheApplicationState) {
         {"main_resources_attempted", &main_resources_attempted, 0},
         {"main_ui_font", &main_ui_font, 0},
         {"main_catalog_font", &main_catalog_font, 0},
+        {"terminal_flow.phase", &terminal_flow::phase, 0},
     };
     for (const ResetCase &c : cases) *c.cell = 77;
     guest_entry_main();
@@ -89,9 +90,16 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "rally_present_reset",
         "catalog_preview_reset",
         "net_reset_session",
-        "session_new",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
         "family_table_reset_all",
-        "terminal_flow_reset",
+        "family_table_reset_all",
         "pregame_reset",
         "game_default_rules_version",
         "game_default_rules_version",
@@ -103,14 +111,19 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_default_rules_version",
         "game_default_rules_version",
         "game_default_rules_version",
-        "session_assign_seat",
+        "pregame_update_seats",
+        "pregame_update_seats",
         "catalog_preview_reset",
     };
     EXPECT_EQ(placeholder_names(), expected);
     EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("game_shell_set_accessibility"), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(placeholder_args("session_assign_seat"), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(placeholder_args("pregame_update_seats", 1), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(session::session_epoch, 1);
+    EXPECT_EQ(session::seats::assigned[0], 1);
+    EXPECT_EQ(session::seats::client_id[0], 1);
+    EXPECT_EQ(session::seats::stable_handle[0], 1);
     EXPECT_EQ(game_registry_count, 50);
     EXPECT_EQ(pack_registry_count, 5);
 }

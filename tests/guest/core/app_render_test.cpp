@@ -76,7 +76,8 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
         clear_answers();
         answer("host_lobby_presenting", c.presenting);
         answer("entry_navigation_route", c.route);
-        answer("terminal_flow_is_open", c.flow_open);
+        terminal_flow::active = c.flow_open;
+        terminal_flow::phase = c.flow_open;
         app::lobby = c.lobby;
         pregame_game_id = c.pregame;
         selected_game = c.game;
@@ -86,7 +87,7 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
 
 TEST_F(AppRender, TheCatalogDrawsItsTitleStatusAndTiles) {
     answer("entry_navigation_route", 1);
-    answer("session_connected_count", 3);
+    set_connected_seats(3);
     answer("catalog_slot_game_id", 6);
     app::lobby = 1;
     practice_active = 1;
@@ -183,7 +184,8 @@ TEST_F(AppRender, CheckersStagesItsBoardAndHeader) {
 TEST_F(AppRender, TicTacToeStagesItsSceneFromThePresentationBoard) {
     answer("entry_navigation_route", 3);
     app::lobby = 0;
-    answer("terminal_flow_is_open", 1);  // the end-of-game flow keeps the game on screen
+    terminal_flow::active = 1;  // the open end-of-game flow keeps the game on screen
+    terminal_flow::phase = 1;
     selected_game = 1;
     for (int i = 0; i < 9; ++i) ttt_present_board[i] = i + 1;
     tic_tac_toe::current_seat = 1, tic_tac_toe::winner_seat = 0;

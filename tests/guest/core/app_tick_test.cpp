@@ -64,14 +64,14 @@ TEST_F(AppTick, LocalRoutesNeverPoll) {
 
 TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
     placeholder_set_answer("entry_navigation_route", 1);
-    placeholder_set_answer("session_connected_count", 2);
+    set_connected_seats(2);
     placeholder_set_answer("host_lobby_ready_for_catalog", 1);
     host_invite_visible = 1;
     app_tick();
     EXPECT_EQ(calls("net_poll_event"), 1u);
     EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(host_invite_visible, 0);
-    placeholder_set_answer("session_connected_count", 1);
+    set_connected_seats(1);
     app_tick();
     EXPECT_EQ(app::lobby, 0);
 }
@@ -80,7 +80,7 @@ TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
 // tick shows the playing screen, then the results once the game ended.
 TEST_F(AppTick, AStartedGameShowsPlayingThenResults) {
     placeholder_set_answer("entry_navigation_route", 1);
-    placeholder_set_answer("session_connected_count", 2);
+    set_connected_seats(2);
     app_start_game(1);
     EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(calls("session_seat_start_seed_one"), 1u);
@@ -111,7 +111,7 @@ TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
     for (const MazeRun &run : runs) {
         placeholder_reset();
         placeholder_set_answer("entry_navigation_route", 4);
-        placeholder_set_answer("session_connected_count", 2);
+        set_connected_seats(2);
         lockstep::next_commit_turn = 30;
         placeholder_set_answer("session_seat_maze_input", run.result);
         app::ticks = 0;

@@ -65,8 +65,12 @@ TEST_F(GameRegistry, PackRegistryHoldsTheCorePackAndFourCatalogPacks) {
 }
 
 TEST_F(GameRegistry, RebuildResetsTheNeighbouringState) {
+    terminal_flow::active = 1;
+    terminal_flow::phase = 3;
     game_registry_register_games();
-    for (const char *name : {"family_table_reset_all", "terminal_flow_reset", "pregame_reset"}) {
+    EXPECT_EQ(terminal_flow::active, 0);
+    EXPECT_EQ(terminal_flow::phase, 0);
+    for (const char *name : {"family_table_reset_all", "pregame_reset"}) {
         int calls = 0;
         for (const std::string &call : placeholder_names()) calls += call == name;
         EXPECT_EQ(calls, 1) << name;

@@ -1,0 +1,160 @@
+// Per-seat scores and ranks of a finished room game, its rounds, and each
+// seat's outcome. Rank 1 is best; tied seats share a rank and the next rank
+// counts every seat above it (1, 1, 3).
+#include "guest/shell/final_ranks.h"
+
+#include "guest/core/checked_index.h"
+#include "guest/core/ui/integer_helpers.h"
+#include "guest/guest_state.h"
+#include "guest/shell/terminal_flow.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int32_t kSeats = 8;
+constexpr int32_t kMazeSeats = 4;
+constexpr int32_t kKindLoss = 2;
+constexpr int32_t kKindDraw = 3;
+constexpr int32_t kKindFinalScore = 4;
+constexpr int32_t kKindFinalRanking = 5;
+
+// 1 + the seats flagged active whose value is strictly greater. The seats
+// counted come from the flags, the seats scored from the game's mask: the
+// two are read independently.
+int32_t competition_rank(int32_t seat, const int32_t (&active)[kSeats], const int32_t (&values)[kSeats]) {
+    int32_t rank = 1;
+    for (int32_t other = 0; other < kSeats; ++other) {
+        if (active[other] != 0 && values[other] > guest::checked_get(values, seat)) rank += 1;
+    }
+    return rank;
+}
+
+void rank_by_competition(int32_t mask, const int32_t (&active)[kSeats], const int32_t (&values)[kSeats]) {
+    for (int32_t seat = 0; seat < kSeats; ++seat) {
+        if (seat_mask_bit(mask, seat)) {
+            terminal_flow_set_seat_result(seat, values[seat], competition_rank(seat, active, values));
+        }
+    }
+}
+
+// Two-seat games with one winner, or a draw (any other winner seat).
+void rank_duel(int32_t winner_seat) {
+    bool decided = winner_seat == 0 || winner_seat == 1;
+    for (int32_t seat = 0; seat < 2; ++seat) {
+        bool won = seat == winner_seat;
+        terminal_flow_set_seat_result(seat, won ? 1 : 0, won || !decided ? 1 : 2);
+    }
+}
+
+// Checkers and naval grid show what each side has left and rank both first;
+// the outcome still tells the winner from the loser.
+void rank_both_first(const int32_t (&left)[2]) {
+    terminal_flow_set_seat_result(0, left[0], 1);
+    terminal_flow_set_seat_result(1, left[1], 1);
+}
+
+void rank_maze(void) {
+    for (int32_t seat = 0; seat < kMazeSeats; ++seat) {
+        if (!seat_mask_bit(maze_active_mask, seat)) continue;
+        bool won = seat_mask_bit(maze_winner_mask, seat);
+        terminal_flow_set_seat_result(seat, won ? 1 : 0, won ? 1 : 2);
+    }
+}
+
+}  // namespace
+
+void terminal_flow_compute_ranks(void) {
+    switch (selected_game) {
+        case 1:
+            rank_duel(tic_tac_toe::winner_seat);
+            terminal_flow_set_rounds(1, 1);
+            break;
+        case 2:
+            rank_by_competition(go_fish_active_mask, go_fish_active, go_fish_books);
+            terminal_flow_set_rounds(1, 1);
+            break;
+        case 3:
+            rank_maze();
+            terminal_flow_set_rounds(1, 1);
+            break;
+        case 4:
+            rank_both_first(checkers_piece_counts);
+            terminal_flow_set_rounds(1, 1);
+            break;
+        case 5:
+            rank_both_first(naval_remaining);
+            terminal_flow_set_rounds(1, 1);
+            break;
+        case 6:
+            rank_by_competition(word_match_active_mask, word_match_active, word_match_scores);
+            terminal_flow_set_rounds(word_match_round_index + 1, 5);
+            break;
+        case 7:
+            rank_by_competition(sketch_guess_active_mask, sketch_guess_active, sketch_guess_scores);
+            terminal_flow_set_rounds(sketch_guess_round_index + 1, 8);
+            break;
+        case 8:
+            rank_by_competition(caption_party_active_mask, caption_party_active, caption_party_scores);
+            terminal_flow_set_rounds(caption_party_round_index + 1, 3);
+            break;
+        case 9:
+            rank_duel(chess_winner_seat);
+            terminal_flow_set_rounds(1, 1);
+            break;
+        case 10:
+            rank_by_competition(rally_active_mask, rally_active, rally_lap);
+            terminal_flow_set_rounds(1, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+int32_t terminal_flow_set_seat_result(int32_t seat, int32_t score, int32_t rank) {
+    if (!terminal_flow_is_open() || !seat_mask_bit(terminal_flow::participant_mask, seat) || rank < 0) return 0;
+    bool changed = terminal_flow::scores[seat] != score || terminal_flow::ranks[seat] != rank;
+    terminal_flow::scores[seat] = score;
+    terminal_flow::ranks[seat] = rank;
+    if (seat >= terminal_flow::score_count) {
+        changed = changed || terminal_flow::score_count != seat + 1;
+        terminal_flow::score_count = seat + 1;
+    }
+    if (changed) terminal_flow::state_revision += 1;
+    return 1;
+}
+
+int32_t terminal_flow_set_rounds(int32_t round_index, int32_t round_total) {
+    if (round_index < 0 || round_total < 0 || round_total < round_index) return 0;
+    if (terminal_flow::round_index != round_index || terminal_flow::round_total != round_total) {
+        terminal_flow::state_revision += 1;
+    }
+    terminal_flow::round_index = round_index;
+    terminal_flow::round_total = round_total;
+    return 1;
+}
+
+int32_t terminal_flow_outcome_for_seat(int32_t seat) {
+    if (!terminal_flow_is_open() || !seat_mask_bit(terminal_flow::participant_mask, seat)) return kOutcomeNone;
+    int32_t kind = terminal_flow::result_kind;
+    if (kind == kKindFinalScore || kind == kKindFinalRanking) return kOutcomeNone;
+    if (kind == kKindLoss) return kOutcomeLoss;
+    int32_t winners = terminal_flow::winner_mask;
+    if (kind == kKindDraw || winners == 0 || seat_mask_count(winners) > 1) return kOutcomeDraw;
+    return seat_mask_bit(winners, seat) ? kOutcomeWin : kOutcomeLoss;
+}
+
+int32_t terminal_flow_score_at(int32_t seat) {
+    return guest::checked_get(terminal_flow::scores, seat);
+}
+int32_t terminal_flow_score_of_seat(int32_t seat) {
+    return terminal_flow_score_at(seat);
+}
+int32_t terminal_flow_rank_at(int32_t seat) {
+    return guest::checked_get(terminal_flow::ranks, seat);
+}
+int32_t terminal_flow_rank_of_seat(int32_t seat) {
+    return terminal_flow_rank_at(seat);
+}
+
+}  // namespace shell

@@ -1,0 +1,296 @@
+// The end-of-game flow: opening, the rematch handshake, the connected seats,
+// the way back to the catalog, the reset and the hash.
+#include <gtest/gtest.h>
+
+#include "core/guest_core_fixture.h"
+#include "guest/guest_state.h"
+#include "guest/shell/terminal_flow.h"
+
+namespace guest_test {
+namespace {
+
+using namespace shell;
+
+class TerminalFlow : public GuestCoreTest {
+protected:
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        terminal_flow_reset();
+    }
+};
+
+// A finished two-seat game won by seat 1, both seats connected.
+void open_two(void) {
+    ASSERT_EQ(terminal_flow_open(1, 6, 1, 2, 3, 3), 1);
+}
+// A finished three-seat game ranked by score.
+void open_three(void) {
+    ASSERT_EQ(terminal_flow_open(2, 13, 4, 3, 7, 7), 1);
+}
+void two_asked(void) {
+    open_two();
+    ASSERT_EQ(terminal_flow_request_rematch(0, 393), 0);
+}
+void three_asked(void) {
+    open_three();
+    ASSERT_EQ(terminal_flow_request_rematch(0, 393), 0);
+}
+void three_accepting(void) {
+    three_asked();
+    ASSERT_EQ(terminal_flow_answer_rematch(1, 1), 0);
+}
+void two_ready(void) {
+    two_asked();
+    ASSERT_EQ(terminal_flow_answer_rematch(1, 1), 0);
+}
+void two_declined(void) {
+    two_asked();
+    ASSERT_EQ(terminal_flow_answer_rematch(1, 0), 0);
+}
+void two_interrupted(void) {
+    open_two();
+    ASSERT_EQ(terminal_flow_update_connected(1), 1);
+}
+void two_return_asked(void) {
+    open_two();
+    ASSERT_EQ(terminal_flow_request_return(), 1);
+}
+void two_return_confirmed(void) {
+    two_return_asked();
+    ASSERT_EQ(terminal_flow_confirm_return(), 1);
+}
+void two_rematch_started(void) {
+    two_ready();
+    ASSERT_EQ(terminal_flow_begin_rematch(), 1);
+}
+
+struct Transition {
+    const char *name;
+    void (*setup)(void);
+    int32_t (*operation)(void);
+    int32_t result, phase, reason, revision_step;
+};
+
+// One operation from a given phase: its result, the phase and reason after
+// it and how far it moved the revision. A refused operation (12, or 0 from
+// the open and the return operations) must leave the hash as it was.
+TEST_F(TerminalFlow, Transitions) {
+    const Transition cases[] = {
+        {"host asks", open_two, [] { return terminal_flow_request_rematch(0, 393); }, 0, 2, 0, 1},
+        {"two seats: the accept is the last", two_asked, [] { return terminal_flow_answer_rematch(1, 1); }, 0, 4, 0, 1},
+        {"decline", two_asked, [] { return terminal_flow_answer_rematch(1, 0); }, 0, 5, 3, 1},
+        {"three seats: one accept", three_asked, [] { return terminal_flow_answer_rematch(2, 1); }, 0, 3, 0, 1},
+        {"three seats: the last accept", three_accepting, [] { return terminal_flow_answer_rematch(2, 1); }, 0, 4,
+         0, 1},
+        {"three seats: a decline after an accept", three_accepting,
+         [] { return terminal_flow_answer_rematch(2, 0); }, 0, 5, 3, 1},
+        {"second answer", three_accepting, [] { return terminal_flow_answer_rematch(1, 0); }, 12, 3, 0, 0},
+        {"answer in phase 1", open_two, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 1, 0, 0},
+        {"answer in phase 4", two_ready, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 4, 0, 0},
+        {"answer in phase 5", two_declined, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 5, 3, 0},
+        {"answer in phase 6", two_interrupted, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 6, 2, 0},
+        {"the host answers", two_asked, [] { return terminal_flow_answer_rematch(0, 1); }, 12, 2, 0, 0},
+        {"seat 8 answers", two_asked, [] { return terminal_flow_answer_rematch(8, 1); }, 12, 2, 0, 0},
+        {"seat -1 answers", two_asked, [] { return terminal_flow_answer_rematch(-1, 1); }, 12, 2, 0, 0},
+        {"answer 2", two_asked, [] { return terminal_flow_answer_rematch(1, 2); }, 12, 2, 0, 0},
+        {"a seat outside the game answers", two_asked, [] { return terminal_flow_answer_rematch(2, 1); }, 12, 2, 0,
+         0},
+        {"seed 0", open_two, [] { return terminal_flow_request_rematch(0, 0); }, 12, 1, 0, 0},
+        {"seed 1,000,001", open_two, [] { return terminal_flow_request_rematch(0, 1000001); }, 12, 1, 0, 0},
+        {"seed 1", open_two, [] { return terminal_flow_request_rematch(0, 1); }, 0, 2, 0, 1},
+        {"seed 1,000,000", open_two, [] { return terminal_flow_request_rematch(0, 1000000); }, 0, 2, 0, 1},
+        {"a player asks", open_two, [] { return terminal_flow_request_rematch(1, 393); }, 12, 1, 0, 0},
+        {"asked twice", two_asked, [] { return terminal_flow_request_rematch(0, 393); }, 12, 2, 0, 0},
+        {"open, player 1 gone", nullptr, [] { return terminal_flow_open(1, 6, 1, 2, 3, 1); }, 1, 6, 2, 2},
+        {"open, the host gone", nullptr, [] { return terminal_flow_open(1, 6, 1, 2, 3, 2); }, 1, 6, 1, 2},
+        {"open, everyone there", nullptr, [] { return terminal_flow_open(1, 6, 1, 2, 3, 3); }, 1, 1, 0, 1},
+        {"open the same round again", open_two, [] { return terminal_flow_open(1, 6, 1, 2, 3, 3); }, 0, 1, 0, 0},
+        {"open the next round", two_asked, [] { return terminal_flow_open(1, 7, 3, 0, 3, 3); }, 1, 1, 0, 1},
+        {"a disconnect in phase 5", two_declined, [] { return terminal_flow_update_connected(1); }, 1, 5, 3, 1},
+        {"a disconnect in phase 4", two_ready, [] { return terminal_flow_update_connected(1); }, 1, 6, 2, 1},
+        {"the host disconnects", two_asked, [] { return terminal_flow_update_connected(2); }, 1, 6, 1, 1},
+        {"a disconnect in phase 9", two_return_confirmed, [] { return terminal_flow_update_connected(1); }, 1, 9,
+         0, 0},
+        {"a non-participant connects", open_two, [] { return terminal_flow_update_connected(7); }, 1, 1, 0, 0},
+        {"a non-participant leaves", open_two, [] { return terminal_flow_update_connected(3); }, 1, 1, 0, 0},
+        {"reconnecting after an interruption", two_interrupted, [] { return terminal_flow_update_connected(3); }, 1,
+         6, 2, 0},
+        {"an invalid connected mask", open_two, [] { return terminal_flow_update_connected(256); }, 0, 1, 0, 0},
+        {"connected seats while closed", nullptr, [] { return terminal_flow_update_connected(1); }, 0, 0, 0, 0},
+        {"ask to return from 6", two_interrupted, terminal_flow_request_return, 1, 8, 2, 1},
+        {"ask to return from 8", two_return_asked, terminal_flow_request_return, 1, 8, 0, 1},
+        {"ask to return from 9", two_return_confirmed, terminal_flow_request_return, 0, 9, 0, 0},
+        {"cancel the return", two_return_asked, terminal_flow_cancel_return, 1, 1, 0, 1},
+        {"cancel outside 8", open_two, terminal_flow_cancel_return, 0, 1, 0, 0},
+        {"confirm outside 8", open_two, terminal_flow_confirm_return, 0, 1, 0, 0},
+        {"close", two_return_confirmed, terminal_flow_close, 1, 10, 0, 1},
+        {"close outside 9", two_return_asked, terminal_flow_close, 0, 8, 0, 0},
+        {"begin the rematch", two_ready, terminal_flow_begin_rematch, 1, 7, 0, 1},
+        {"begin before everyone accepted", three_accepting, terminal_flow_begin_rematch, 0, 3, 0, 0},
+        {"begin while a player is gone", nullptr,
+         [] {
+             two_ready();
+             terminal_flow::connected_mask = 1;  // as a restored state may hold
+             return terminal_flow_begin_rematch();
+         },
+         0, 4, 0, 3},
+    };
+    for (const Transition &c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal_flow_reset();
+        if (c.setup != nullptr) c.setup();
+        int32_t revision = terminal_flow::state_revision;
+        uint32_t hash = terminal_flow_hash();
+        EXPECT_EQ(c.operation(), c.result);
+        EXPECT_EQ(terminal_flow_phase(), c.phase);
+        EXPECT_EQ(terminal_flow_interruption_reason(), c.reason);
+        EXPECT_EQ(terminal_flow::state_revision - revision, c.revision_step);
+        if (c.result == 12 || (c.result == 0 && c.revision_step == 0 && c.setup != nullptr)) {
+            EXPECT_EQ(terminal_flow_hash(), hash);
+        }
+    }
+}
+
+struct Refusal {
+    const char *name;
+    int32_t game_id, round_id, kind, winners, participants, connected;
+};
+
+TEST_F(TerminalFlow, OpenRefusesBadResults) {
+    const Refusal cases[] = {
+        {"game 0", 0, 6, 1, 2, 3, 3},
+        {"negative round", 1, -1, 1, 2, 3, 3},
+        {"kind 0", 1, 6, 0, 2, 3, 3},
+        {"kind 7", 1, 6, 7, 2, 3, 3},
+        {"decided without a winner", 1, 6, 1, 0, 3, 3},
+        {"a winner who did not play", 1, 6, 1, 4, 3, 3},
+        {"a connected seat who did not play", 1, 6, 1, 2, 3, 7},
+        {"no participants", 1, 6, 3, 0, 0, 0},
+        {"participants beyond seat 7", 1, 6, 3, 0, 256, 0},
+        {"a negative winner mask", 1, 6, 3, -1, 3, 3},
+    };
+    for (const Refusal &c : cases) {
+        EXPECT_EQ(terminal_flow_open(c.game_id, c.round_id, c.kind, c.winners, c.participants, c.connected), 0)
+            << c.name;
+        EXPECT_EQ(terminal_flow_is_open(), 0) << c.name;
+        EXPECT_EQ(terminal_flow::state_revision, 0) << c.name;
+    }
+    EXPECT_EQ(terminal_flow_open(1, 6, 3, 0, 3, 3), 1) << "a draw needs no winner";
+    EXPECT_EQ(terminal_flow_result_kind(), 3);
+}
+
+TEST_F(TerminalFlow, OpeningClearsTheLastFlowButKeepsTheRematchCount) {
+    two_rematch_started();
+    EXPECT_EQ(terminal_flow_is_open(), 0);
+    EXPECT_EQ(terminal_flow_restart_transition_count(), 1);
+    terminal_flow::scores[1] = 4;
+    terminal_flow::ranks[1] = 1;
+    terminal_flow::score_count = 2;
+    terminal_flow::round_index = 1;
+    int32_t revision = terminal_flow::state_revision;
+
+    // The rematch's game ends on the same move count: still a new opening.
+    ASSERT_EQ(terminal_flow_open(1, 6, 3, 0, 3, 3), 1);
+    EXPECT_EQ(terminal_flow_phase(), 1);
+    EXPECT_EQ(terminal_flow::state_revision, revision + 1);
+    EXPECT_EQ(terminal_flow_restart_transition_count(), 1);
+    EXPECT_EQ(terminal_flow_rematch_seed(), 0);
+    EXPECT_EQ(terminal_flow_requested_mask() | terminal_flow_accepted_mask() | terminal_flow_declined_mask(), 0);
+    EXPECT_EQ(terminal_flow::scores[1] | terminal_flow::ranks[1] | terminal_flow_score_count(), 0);
+    EXPECT_EQ(terminal_flow_round_index(), 0);
+    EXPECT_EQ(terminal_flow::viewer_seat, -1);
+}
+
+TEST_F(TerminalFlow, AfterAnInterruptionTheHostMayAskAgainOnlyByWayOfTheReturn) {
+    two_interrupted();
+    ASSERT_EQ(terminal_flow_update_connected(3), 1);
+    EXPECT_EQ(terminal_flow_phase(), 6);
+    EXPECT_EQ(terminal_flow_request_rematch(0, 5), 12);
+    ASSERT_EQ(terminal_flow_request_return(), 1);
+    ASSERT_EQ(terminal_flow_cancel_return(), 1);
+    EXPECT_EQ(terminal_flow_phase(), 1);
+    EXPECT_EQ(terminal_flow_return_requested(), 0);
+    EXPECT_EQ(terminal_flow_request_rematch(0, 5), 0);
+    EXPECT_EQ(terminal_flow_phase(), 2);
+    EXPECT_EQ(terminal_flow_interruption_reason(), 0);
+}
+
+TEST_F(TerminalFlow, ReadyNeedsEveryRequiredSeatAcceptedAndConnected) {
+    three_accepting();
+    EXPECT_EQ(terminal_flow_waiting_mask(), 4);
+    EXPECT_EQ(terminal_flow_rematch_ready(), 0);
+    ASSERT_EQ(terminal_flow_answer_rematch(2, 1), 0);
+    EXPECT_EQ(terminal_flow_waiting_mask(), 0);
+    EXPECT_EQ(terminal_flow_restart_pending(), 1);
+    EXPECT_EQ(terminal_flow_rematch_ready(), 1);
+    EXPECT_EQ(terminal_flow_requested_mask(), 7);
+    EXPECT_EQ(terminal_flow_accepted_mask(), 7);
+
+    ASSERT_EQ(terminal_flow_update_connected(3), 1);
+    EXPECT_EQ(terminal_flow_phase(), 6);
+    EXPECT_EQ(terminal_flow_restart_pending(), 0);
+    EXPECT_EQ(terminal_flow_rematch_ready(), 0);
+    EXPECT_EQ(terminal_flow_begin_rematch(), 0);
+}
+
+TEST_F(TerminalFlow, ResetHashAndForgetsWhatThePhonesWereSent) {
+    EXPECT_EQ(terminal_flow_hash(), 0x7B7B0E71u);
+    two_ready();
+    for (int32_t seat = 0; seat < 8; ++seat) network_session_terminal_last_sent_revisions[seat] = 5;
+    network_session_terminal_last_sent_revision = 5;
+    terminal_flow_reset();
+    EXPECT_EQ(terminal_flow_hash(), 0x7B7B0E71u);
+    EXPECT_EQ(terminal_flow_is_open(), 0);
+    EXPECT_EQ(terminal_flow::viewer_seat, -1);
+    EXPECT_EQ(terminal_flow_restart_pending() | terminal_flow_return_requested(), 0);
+    // The next flow counts from revision 1 again and must reach every phone.
+    for (int32_t seat = 0; seat < 8; ++seat) EXPECT_EQ(network_session_terminal_last_sent_revisions[seat], -1);
+    EXPECT_EQ(network_session_terminal_last_sent_revision, -1);
+}
+
+TEST_F(TerminalFlow, HashSeesEveryField) {
+    open_three();
+    uint32_t base = terminal_flow_hash();
+    int32_t *fields[] = {
+        &terminal_flow::phase,          &terminal_flow::game_id,         &terminal_flow::round_id,
+        &terminal_flow::active,         &terminal_flow::result_kind,     &terminal_flow::winner_mask,
+        &terminal_flow::participant_mask, &terminal_flow::connected_mask, &terminal_flow::required_mask,
+        &terminal_flow::requested_mask, &terminal_flow::accepted_mask,   &terminal_flow::declined_mask,
+        &terminal_flow::interruption_reason, &terminal_flow::rematch_seed, &terminal_flow::restart_transition_count,
+        &terminal_flow::state_revision, &terminal_flow::scores[7],       &terminal_flow::ranks[0],
+    };
+    for (int32_t *field : fields) {
+        int32_t kept = *field;
+        *field = kept ^ 1;
+        EXPECT_NE(terminal_flow_hash(), base);
+        *field = kept;
+    }
+    EXPECT_EQ(terminal_flow_hash(), base);
+}
+
+struct MaskCase {
+    int32_t a, b, valid_a, covers, minus;
+};
+
+TEST_F(TerminalFlow, SeatMasks) {
+    const MaskCase cases[] = {
+        {0, 0, 1, 1, 0},     {255, 7, 1, 1, 248}, {3, 7, 1, 0, 0}, {5, 3, 1, 0, 4},
+        {256, 1, 0, 0, 0}, {-1, 1, 0, 0, 0},    {3, -1, 1, 0, 3},
+    };
+    for (const MaskCase &c : cases) {
+        EXPECT_EQ(seat_mask_valid(c.a), c.valid_a) << c.a;
+        EXPECT_EQ(seat_mask_covers(c.a, c.b), c.covers) << c.a << " " << c.b;
+        EXPECT_EQ(seat_mask_minus(c.a, c.b), c.minus) << c.a << " " << c.b;
+    }
+    EXPECT_EQ(seat_pow2(0), 1);
+    EXPECT_EQ(seat_pow2(7), 128);
+    EXPECT_EQ(seat_pow2(8), 0);
+    EXPECT_EQ(seat_pow2(-1), 0);
+    EXPECT_EQ(seat_mask_bit(4, 2), 1);
+    EXPECT_EQ(seat_mask_bit(4, 1), 0);
+    EXPECT_EQ(seat_mask_bit(256, 8), 0);
+    EXPECT_EQ(seat_mask_bit(-1, 0), 0);
+}
+
+}  // namespace
+}  // namespace guest_test
