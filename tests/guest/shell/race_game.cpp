@@ -91,7 +91,7 @@ void finish_on_scores(void) {
 
 // A round ends every third tick; nothing a seat sees changes in between.
 int32_t race_clock(int32_t ticks) {
-    race_log().clock_calls += 1;
+    race_log().clock_ticks.push_back(ticks);
     if (word_match_phase != kPhaseRunning) return 0;
     word_match_tick_accumulator += ticks;
     if (word_match_tick_accumulator < kRaceRoundTicks) return 0;

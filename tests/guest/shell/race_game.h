@@ -35,7 +35,7 @@ struct RaceLog {
     std::vector<RaceStart> starts;  // every start call, in order
     std::vector<shell::GameCommand> moves;
     std::vector<int32_t> resets;    // game ids whose row reset, in order
-    int32_t clock_calls = 0;
+    std::vector<int32_t> clock_ticks;  // every clock step's ticks, in order
 };
 
 RaceLog &race_log();
