@@ -61,11 +61,15 @@ int32_t finish(int32_t result) {
 int32_t command_arguments_in_range(int32_t kind, int32_t arg0, int32_t arg1) {
     if (!in_range(arg1, -kGeneralLimit, kGeneralLimit)) return 0;
     switch (kind) {
-    case kKindStart: return arg0 >= 1 ? 1 : 0;
-    case kKindMazeInput:
-    case kKindRallyInput: return in_range(arg0, 0, kTurnLimit) ? 1 : 0;
-    case kKindRematchRequest: return in_range(arg0, 1, kTurnLimit) ? 1 : 0;
-    default: return in_range(arg0, -kGeneralLimit, kGeneralLimit) ? 1 : 0;
+        case kKindStart:
+            return arg0 >= 1 ? 1 : 0;
+        case kKindMazeInput:
+        case kKindRallyInput:
+            return in_range(arg0, 0, kTurnLimit) ? 1 : 0;
+        case kKindRematchRequest:
+            return in_range(arg0, 1, kTurnLimit) ? 1 : 0;
+        default:
+            return in_range(arg0, -kGeneralLimit, kGeneralLimit) ? 1 : 0;
     }
 }
 
@@ -112,8 +116,8 @@ int32_t command_builder_apply(void) {
     return finish(result);
 }
 
-int32_t session_submit_for_seat(int32_t epoch, int32_t client_id, int32_t seat, int32_t stable_handle,
-                                int32_t sequence, int32_t kind, int32_t arg0, int32_t arg1) {
+int32_t session_submit_for_seat(int32_t epoch, int32_t client_id, int32_t seat, int32_t stable_handle, int32_t sequence,
+                                int32_t kind, int32_t arg0, int32_t arg1) {
     if (seat < 0 || seat >= kSeatCount || session::seats::assigned[seat] == 0) return 3;
     command_builder_fill(epoch, client_id, seat, stable_handle, sequence, kind, arg0, arg1);
     return command_builder_apply();

@@ -18,8 +18,8 @@ void command_builder_fill_current(int32_t client_id, int32_t seat, int32_t stabl
 // `session.last_result`. A refused command changes nothing else.
 int32_t command_builder_apply(void);
 // 3 for a seat outside 0..7 or free; else stages and applies the command.
-int32_t session_submit_for_seat(int32_t epoch, int32_t client_id, int32_t seat, int32_t stable_handle,
-                                int32_t sequence, int32_t kind, int32_t arg0, int32_t arg1);
+int32_t session_submit_for_seat(int32_t epoch, int32_t client_id, int32_t seat, int32_t stable_handle, int32_t sequence,
+                                int32_t kind, int32_t arg0, int32_t arg1);
 // 1 when the arguments lie in the ranges the session allows for the kind.
 int32_t command_arguments_in_range(int32_t kind, int32_t arg0, int32_t arg1);
 

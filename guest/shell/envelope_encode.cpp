@@ -10,9 +10,8 @@ namespace {
 
 // The fields that may never be negative in an envelope the host sends.
 constexpr EnvelopeWord kNonNegativeFields[] = {
-    kWordGameId,   kWordPackId,         kWordRulesVersion, kWordSnapshotVersion, kWordSessionEpoch,
-    kWordConnection, kWordSequence,     kWordAck,          kWordSimulationTurn,  kWordChunkIndex,
-    kWordChunkCount, kWordRevision,
+    kWordGameId,   kWordPackId, kWordRulesVersion,   kWordSnapshotVersion, kWordSessionEpoch, kWordConnection,
+    kWordSequence, kWordAck,    kWordSimulationTurn, kWordChunkIndex,      kWordChunkCount,   kWordRevision,
 };
 
 bool payload_count_valid(int32_t count) {

@@ -18,8 +18,8 @@ namespace shell {
 // two arguments for most games; lockstep and shared-table games also read the
 // sequence or the epoch).
 struct GameCommand {
-    int32_t game_id;   // the selected game the command goes to
-    int32_t seat;      // 0..7, past every session check
+    int32_t game_id;  // the selected game the command goes to
+    int32_t seat;     // 0..7, past every session check
     int32_t arg0;
     int32_t arg1;
     int32_t sequence;  // the command's sequence number

@@ -89,7 +89,6 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_shell_reduced_motion",
         "rally_present_reset",
         "catalog_preview_reset",
-        "net_reset_session",
         "game_contract_placeholder_reset",
         "game_contract_placeholder_reset",
         "game_contract_placeholder_reset",

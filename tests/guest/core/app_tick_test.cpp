@@ -14,29 +14,36 @@
 #include "guest_core_fixture.h"
 #include "shell/race_game.h"
 #include "runtime/host_buffers.h"
+#include "shell/fake_room.h"
 
 namespace guest_test {
 namespace {
 
+// The room server is a fake: it counts the polls, and a broadcast that finds
+// every seat current moves the broadcast revision up to the session's.
 class AppTick : public GuestCoreTest {
 protected:
+    FakeRoom room;
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        network_session_broadcast_revision = -1;
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+    bool broadcast_ran() const { return network_session_broadcast_revision == session::revision; }
     size_t calls(const char *name) {
         std::vector<std::string> names = placeholder_names();
         return static_cast<size_t>(std::count(names.begin(), names.end(), name));
-    }
-    ptrdiff_t position(const char *name) {
-        std::vector<std::string> names = placeholder_names();
-        auto found = std::find(names.begin(), names.end(), name);
-        return found == names.end() ? -1 : found - names.begin();
     }
 };
 
 TEST_F(AppTick, HomeRoutePollsOnceThenBroadcasts) {
     app_tick();
-    EXPECT_EQ(calls("net_poll_event"), 1u);
-    EXPECT_EQ(calls("net_broadcast_snapshots"), 1u);
-    EXPECT_LT(position("net_poll_event"), position("net_broadcast_snapshots"));
-    EXPECT_EQ(placeholder_names().back(), "net_broadcast_snapshots");
+    EXPECT_EQ(room.polls, 1);
+    EXPECT_TRUE(broadcast_ran());
     EXPECT_EQ(calls("host_lobby_advance"), 0u);
     EXPECT_EQ(app::ticks, 1);
 }
@@ -46,8 +53,8 @@ TEST_F(AppTick, RecoveryEvidenceStopsAfterTheRecoveryFlow) {
     app_tick();
     EXPECT_EQ(placeholder_names().back(), "recovery_flow_tick");
     EXPECT_EQ(calls("chess_present_tick"), 1u);
-    EXPECT_EQ(calls("net_poll_event"), 0u);
-    EXPECT_EQ(calls("net_broadcast_snapshots"), 0u);
+    EXPECT_EQ(room.polls, 0);
+    EXPECT_FALSE(broadcast_ran());
 }
 
 TEST_F(AppTick, LocalRoutesNeverPoll) {
@@ -55,12 +62,13 @@ TEST_F(AppTick, LocalRoutesNeverPoll) {
         placeholder_reset();
         placeholder_set_answer("entry_navigation_route", route);
         app::network_status = -4;
+        network_session_broadcast_revision = -1;
         app_tick();
-        EXPECT_EQ(calls("net_poll_event"), 0u) << route;
+        EXPECT_EQ(room.polls, 0) << route;
         EXPECT_EQ(app::network_status, 0) << route;
         EXPECT_EQ(calls("ttt_tick"), 1u) << route;
         EXPECT_EQ(calls("solo_demo_bot_step"), route == 3 ? 1u : 0u);
-        EXPECT_EQ(placeholder_names().back(), "net_broadcast_snapshots");
+        EXPECT_TRUE(broadcast_ran()) << route;
     }
 }
 
@@ -70,7 +78,7 @@ TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
     placeholder_set_answer("host_lobby_ready_for_catalog", 1);
     host_invite_visible = 1;
     app_tick();
-    EXPECT_EQ(calls("net_poll_event"), 1u);
+    EXPECT_EQ(room.polls, 1);
     EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(host_invite_visible, 0);
     set_connected_seats(1);

@@ -9,6 +9,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "envelope_test_support.h"
+#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
 
@@ -161,6 +162,35 @@ TEST_F(EnvelopeCodecTest, BigEndianWordsAtAnyOffset) {
     EXPECT_EQ(shell::envelope_get_be_word(0), static_cast<int32_t>(0xFF010203));
 }
 
+// The identity words of a message to a phone come from the registry and the
+// session; a game the registry does not hold cannot be encoded.
+TEST_F(EnvelopeCodecTest, IdentityWordsFollowTheRegistry) {
+    game_registry_register_games();
+    session::session_epoch = 4;
+    struct Case {
+        int32_t selected, game, pack, rules, snapshot, code;
+    } cases[] = {
+        {0, 0, 0, 1, 1, 0},     // the room
+        {10, 10, 0, 2, 3, 0},   // overhead rally
+        {10, 0, 0, 1, 1, 0},    // the room view while rally is selected
+        {6, 6, 0, 1, 2, 0},     // word match
+        {15, 15, -1, 0, 0, 6},  // a catalog entry: no pack, not sent
+    };
+    for (const Case &c : cases) {
+        selected_game = c.selected;
+        shell::envelope_reset();
+        shell::envelope_set_identity(c.game, 9, 3);
+        EXPECT_EQ(network_envelope::game_id, c.game) << c.game;
+        EXPECT_EQ(network_envelope::pack_id, c.pack) << c.game;
+        EXPECT_EQ(network_envelope::rules_version, c.rules) << c.game;
+        EXPECT_EQ(network_envelope::snapshot_version, c.snapshot) << c.game;
+        EXPECT_EQ(network_envelope::session_epoch, 4);
+        EXPECT_EQ(network_envelope::connection_handle, 9);
+        EXPECT_EQ(network_envelope::seat_handle, 3);
+        EXPECT_EQ(shell::envelope_encode_bytes(), c.code) << c.game;
+    }
+}
+
 // A valid join as it arrives, to be spoiled by the decode cases.
 EnvelopeWords arriving_join(void) {
     EnvelopeWords w{};
@@ -304,15 +334,45 @@ TEST_F(EnvelopeRoundTripTest, EncodedEnvelopesDecodeFieldForField) {
         ASSERT_EQ(shell::envelope_encode_bytes(), 0) << round;
         for (int32_t i = 0; i < 144; ++i) network_session_event_bytes[i] = network_session_outbound_bytes[i];
         ASSERT_EQ(shell::envelope_decode_bytes(144), 0) << round;
-        const int32_t staged[] = {e::magic, e::version, e::kind, e::game_id, e::pack_id, e::rules_version,
-                                  e::snapshot_version, e::session_epoch, e::connection_handle, e::seat_handle,
-                                  e::sequence, e::ack, e::simulation_turn, e::payload_count, e::chunk_index,
-                                  e::chunk_count, e::authoritative_revision, e::authoritative_hash, e::checksum,
+        const int32_t staged[] = {e::magic,
+                                  e::version,
+                                  e::kind,
+                                  e::game_id,
+                                  e::pack_id,
+                                  e::rules_version,
+                                  e::snapshot_version,
+                                  e::session_epoch,
+                                  e::connection_handle,
+                                  e::seat_handle,
+                                  e::sequence,
+                                  e::ack,
+                                  e::simulation_turn,
+                                  e::payload_count,
+                                  e::chunk_index,
+                                  e::chunk_count,
+                                  e::authoritative_revision,
+                                  e::authoritative_hash,
+                                  e::checksum,
                                   e::word_count};
-        const int32_t decoded[] = {d::magic, d::version, d::kind, d::game_id, d::pack_id, d::rules_version,
-                                   d::snapshot_version, d::session_epoch, d::connection_handle, d::seat_handle,
-                                   d::sequence, d::ack, d::simulation_turn, d::payload_count, d::chunk_index,
-                                   d::chunk_count, d::authoritative_revision, d::authoritative_hash, d::checksum,
+        const int32_t decoded[] = {d::magic,
+                                   d::version,
+                                   d::kind,
+                                   d::game_id,
+                                   d::pack_id,
+                                   d::rules_version,
+                                   d::snapshot_version,
+                                   d::session_epoch,
+                                   d::connection_handle,
+                                   d::seat_handle,
+                                   d::sequence,
+                                   d::ack,
+                                   d::simulation_turn,
+                                   d::payload_count,
+                                   d::chunk_index,
+                                   d::chunk_count,
+                                   d::authoritative_revision,
+                                   d::authoritative_hash,
+                                   d::checksum,
                                    d::word_count};
         for (size_t f = 0; f < std::size(staged); ++f) ASSERT_EQ(decoded[f], staged[f]) << round << " field " << f;
         for (int32_t i = 0; i < 16; ++i) ASSERT_EQ(d::payload_words[i], e::payload_words[i]) << round;

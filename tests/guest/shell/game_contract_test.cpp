@@ -8,10 +8,10 @@
 
 namespace {
 
-using shell::GameCommand;
-using shell::GameContractRow;
 using shell::game_contract_move;
 using shell::game_contract_row;
+using shell::GameCommand;
+using shell::GameContractRow;
 
 class SessionGameContractTest : public guest_test::GuestCoreTest {
 protected:
@@ -40,8 +40,8 @@ TEST_F(SessionGameContractTest, EachRowRoutesOnlyItsOwnMoveKinds) {
         int32_t game;
         int32_t kind;
         bool routed;
-    } cases[] = {{1, 2, true},  {1, 4, false}, {2, 4, true},   {3, 6, true},   {4, 7, true},
-                 {4, 2, false}, {7, 10, true}, {7, 11, true},  {8, 12, true},  {8, 13, true},
+    } cases[] = {{1, 2, true},  {1, 4, false},  {2, 4, true},   {3, 6, true},   {4, 7, true},
+                 {4, 2, false}, {7, 10, true},  {7, 11, true},  {8, 12, true},  {8, 13, true},
                  {9, 14, true}, {10, 15, true}, {23, 16, true}, {23, 1, false}, {1, 0, false}};
     for (const Case &c : cases) {
         EXPECT_EQ(game_contract_move(game_contract_row(c.game), c.kind) != nullptr, c.routed)
@@ -59,7 +59,9 @@ TEST_F(SessionGameContractTest, UnbuiltGamesRefuseEverything) {
     EXPECT_EQ(guest_test::placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{5, 1, 3, 0}));
 }
 
-int32_t test_start(int32_t, int32_t seed, int32_t, int32_t, int32_t) { return seed > 0 ? 1 : 0; }
+int32_t test_start(int32_t, int32_t seed, int32_t, int32_t, int32_t) {
+    return seed > 0 ? 1 : 0;
+}
 
 TEST_F(SessionGameContractTest, ReplacedRowServesUntilRestored) {
     GameContractRow row = *game_contract_row(2);
