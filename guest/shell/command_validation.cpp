@@ -5,6 +5,7 @@
 
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
+#include "guest/shell/final_ranks.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seats.h"
 #include "guest/shell/session.h"

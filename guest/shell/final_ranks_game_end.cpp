@@ -4,6 +4,7 @@
 #include "guest/core/app_selected_game.h"
 #include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
+#include "guest/shell/room_session.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -12,13 +13,6 @@ namespace {
 
 constexpr int32_t kTwoSeats = 3;
 constexpr int32_t kKindDecided = 1;
-
-// The room's connected seats as the outcome counts them, falling back to
-// the participants when the room reports none.
-int32_t room_outcome_connected(int32_t participants) {
-    if (room_participant_mask > 0 || room_active_mask > 0) return room_active_mask;
-    return participants;
-}
 
 }  // namespace
 
@@ -78,7 +72,7 @@ void terminal_flow_check_game_end(void) {
     if (selected_game == 0 || app_selected_game_finished() == 0) return;
     int32_t participants = terminal_flow_participants();
     if (participants <= 0) return;
-    int32_t connected = room_outcome_connected(participants);
+    int32_t connected = room_outcome_mask(participants);
     int32_t round_id = terminal_flow_progress_counter();
     if (round_id < 0) round_id = 0;
     int32_t kind = app_selected_game_result();

@@ -7,6 +7,7 @@
 #include "guest/shell/net_session.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/seats.h"
+#include "guest/shell/terminal_chunks.h"
 
 namespace shell {
 
@@ -21,9 +22,7 @@ int32_t net_send_seat_update(int32_t connection, int32_t seat) {
     for (int32_t index = 1; index < chunks && index < kSnapshotMaxChunks; ++index) {
         if (net_build_snapshot_chunk(connection, seat, index) == 0 || net_send_outbound(connection) == 0) ok = 0;
     }
-    // HOOK: the end-of-game flow's terminal chunks follow here once that flow
-    // lands (sent when newer than the seat's last sent flow revision).
-    return ok;
+    return net_send_terminal_update(connection, seat, ok);
 }
 
 void net_mark_seat_sent(int32_t seat) {

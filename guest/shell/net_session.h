@@ -51,7 +51,8 @@ int32_t command_kind_valid(int32_t kind);
 // A payload word as a command kind: 1..20 unchanged, anything else 0.
 int32_t command_kind_from_wire(int32_t word);
 
-// Sends the seat its snapshot chunks: 1 when every chunk was built and sent.
+// Sends the seat its snapshot chunks, then the end-of-game flow's terminal
+// chunks when the flow is newer than the seat has: 1 when all went out.
 int32_t net_send_seat_update(int32_t connection, int32_t seat);
 // The seat's last sent snapshot revision becomes the session revision.
 void net_mark_seat_sent(int32_t seat);

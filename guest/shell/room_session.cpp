@@ -8,6 +8,7 @@
 #include "guest/shell/game_contract.h"
 #include "guest/shell/pregame.h"
 #include "guest/shell/seats.h"
+#include "guest/shell/terminal_flow.h"
 
 namespace shell {
 
@@ -45,8 +46,7 @@ void room_refresh_connected(void) {
     room_active_mask = session_connected_mask();
     room_connected_count = session_connected_count();
     pregame_update_seats(room_active_mask, room_connected_count);
-    // HOOK: once the end-of-game flow lands, an open flow takes the new
-    // connected mask here (its connection update with room_active_mask).
+    if (terminal_flow_is_open()) terminal_flow_update_connected(room_active_mask);
 }
 
 void room_update_participants(int32_t game_id) {

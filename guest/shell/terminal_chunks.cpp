@@ -7,6 +7,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
 #include "guest/shell/final_ranks.h"
+#include "guest/shell/net_session.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int32_t kLayoutVersion = 1;
 constexpr int32_t kLastSeat = 7;
+
+int32_t terminal_revision_sent(int32_t seat) {
+    return seat >= 0 && seat <= kLastSeat ? network_session_terminal_last_sent_revisions[seat] : -1;
+}
 
 void fill_flow_words(int32_t seat, int32_t (&words)[kEnvelopePayloadWords]) {
     const int32_t values[kEnvelopePayloadWords] = {
@@ -77,6 +82,22 @@ int32_t net_build_terminal_chunk(int32_t connection, int32_t seat, int32_t chunk
         fill_seat_words(seat, network_envelope::payload_words);
     }
     return envelope_encode_bytes() == kEnvelopeValid ? 1 : 0;
+}
+
+int32_t net_send_terminal_update(int32_t connection, int32_t seat, int32_t ok) {
+    int32_t revision = terminal_flow::state_revision;
+    if (ok == 0 || revision <= 0 || terminal_revision_sent(seat) >= revision) return ok;
+    // Without this a seat taken back during the game, which has no terminal
+    // chunks, would never count as current and would be sent its whole view
+    // again every tick while the flow lasts.
+    if (!seat_mask_bit(terminal_flow::participant_mask, seat)) return ok;
+    for (int32_t index = 0; index < kTerminalChunkCount; ++index) {
+        if (net_build_terminal_chunk(connection, seat, index) == 0 || net_send_outbound(connection) == 0) ok = 0;
+    }
+    if (ok == 0) return 0;
+    network_session_terminal_last_sent_revisions[seat] = revision;
+    if (network_session_terminal_last_sent_revision < revision) network_session_terminal_last_sent_revision = revision;
+    return 1;
 }
 
 }  // namespace shell

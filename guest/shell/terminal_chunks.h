@@ -15,4 +15,12 @@ constexpr int32_t kTerminalChunkCount = 2;
 // seat is not one of the flow's participants, or the index is not 0 or 1.
 int32_t net_build_terminal_chunk(int32_t connection, int32_t seat, int32_t chunk_index);
 
+// The end of a seat's update: when its snapshot chunks went out (ok 1) and
+// the flow has moved past the revision the seat was last sent, sends both
+// terminal chunks and records the revision. 1 when the seat is current, 0
+// when a chunk failed (the seat is tried again at the next broadcast). A
+// seat that did not play the finished game has no terminal chunks to get
+// and counts as current without them.
+int32_t net_send_terminal_update(int32_t connection, int32_t seat, int32_t ok);
+
 }  // namespace shell

@@ -182,14 +182,23 @@ int32_t terminal_flow_close(void) {
 }
 
 uint32_t terminal_flow_hash(void) {
-    uint32_t h = 37u * static_cast<uint32_t>(terminal_flow::phase) + 41u * static_cast<uint32_t>(terminal_flow::game_id) +
+    uint32_t h = 37u * static_cast<uint32_t>(terminal_flow::phase) +
+                 41u * static_cast<uint32_t>(terminal_flow::game_id) +
                  43u * static_cast<uint32_t>(terminal_flow::round_id) + 31u;
     h = h * 47u + (terminal_flow::active != 0 ? 1u : 0u);
     const int32_t fields[] = {
-        terminal_flow::result_kind,         terminal_flow::winner_mask,      terminal_flow::participant_mask,
-        terminal_flow::connected_mask,      terminal_flow::required_mask,    terminal_flow::requested_mask,
-        terminal_flow::accepted_mask,       terminal_flow::declined_mask,    terminal_flow::interruption_reason,
-        terminal_flow::rematch_seed,        terminal_flow::restart_transition_count, terminal_flow::state_revision,
+        terminal_flow::result_kind,
+        terminal_flow::winner_mask,
+        terminal_flow::participant_mask,
+        terminal_flow::connected_mask,
+        terminal_flow::required_mask,
+        terminal_flow::requested_mask,
+        terminal_flow::accepted_mask,
+        terminal_flow::declined_mask,
+        terminal_flow::interruption_reason,
+        terminal_flow::rematch_seed,
+        terminal_flow::restart_transition_count,
+        terminal_flow::state_revision,
     };
     for (int32_t value : fields) h = hash_step(h, value);
     for (int32_t seat = 0; seat < kSeats; ++seat) {

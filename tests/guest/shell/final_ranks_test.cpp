@@ -2,35 +2,68 @@
 // from the games' own state set directly.
 #include <gtest/gtest.h>
 
-#include "core/guest_core_fixture.h"
-#include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
-#include "guest/shell/terminal_flow.h"
+#include "terminal_flow_fixture.h"
 
 namespace guest_test {
 namespace {
 
 using namespace shell;
 
-class FinalRanks : public GuestCoreTest {
-protected:
-    void SetUp() override {
-        GuestCoreTest::SetUp();
-        terminal_flow_reset();
-    }
-};
-
-// Tic-tac-toe won by seat 1 on the sixth move, seats 0 and 1 connected.
-void ttt_won_by_seat_one(void) {
-    selected_game = 1;
-    tic_tac_toe::phase = 2;
-    tic_tac_toe::winner_seat = 1;
-    tic_tac_toe::move_count = 6;
-    room_active_mask = 3;
-}
+using FinalRanks = TerminalFlowTest;
 
 void flags(int32_t (&cells)[8], int32_t a, int32_t b, int32_t c) {
     cells[0] = a, cells[1] = b, cells[2] = c;
+}
+
+void tic_tac_toe_draw(void) {
+    selected_game = 1, tic_tac_toe::phase = 3, tic_tac_toe::winner_seat = -1;
+}
+void tic_tac_toe_won_by_seat_zero(void) {
+    selected_game = 1, tic_tac_toe::phase = 2, tic_tac_toe::winner_seat = 0;
+}
+void go_fish_books_5_5_3(void) {
+    selected_game = 2, go_fish_phase = 2, go_fish_active_mask = 7, go_fish_winners_mask = 3;
+    flags(go_fish_active, 1, 1, 1);
+    flags(go_fish_books, 5, 5, 3);
+}
+void maze_two_winners(void) {
+    selected_game = 3, maze_phase = 2, maze_active_mask = 7, maze_winner_mask = 3;
+}
+void checkers_won_by_seat_one(void) {
+    selected_game = 4, checkers_phase = 2, checkers_winner_seat = 1;
+    checkers_piece_counts[0] = 0, checkers_piece_counts[1] = 5;
+}
+void naval_won_by_seat_zero(void) {
+    selected_game = 5, naval_phase = 2, naval_winner_seat = 0;
+    naval_remaining[0] = 3, naval_remaining[1] = 0;
+}
+// Seat 2 is in the active mask with its active flag clear.
+void word_match_seat_two_inactive(void) {
+    selected_game = 6, word_match_phase = 3, word_match_active_mask = 7, word_match_winners_mask = 4;
+    word_match_round_index = 4;
+    flags(word_match_active, 1, 1, 0);
+    flags(word_match_scores, 2, 5, 9);
+}
+void sketch_guess_tied(void) {
+    selected_game = 7, sketch_guess_phase = 3, sketch_guess_active_mask = 3, sketch_guess_winners_mask = 3;
+    sketch_guess_round_index = 7;
+    flags(sketch_guess_active, 1, 1, 0);
+    flags(sketch_guess_scores, 4, 4, 0);
+}
+void caption_party_without_seat_one(void) {
+    selected_game = 8, caption_party_phase = 4, caption_party_active_mask = 5, caption_party_winners_mask = 4;
+    caption_party_round_index = 2;
+    flags(caption_party_active, 1, 0, 1);
+    flags(caption_party_scores, 3, 0, 6);
+}
+void chess_won_by_seat_one(void) {
+    selected_game = 9, chess_phase = 2, chess_winner_seat = 1;
+}
+void rally_by_laps(void) {
+    selected_game = 10, rally_phase = 2, rally_active_mask = 3, rally_winner_mask = 1;
+    flags(rally_active, 1, 1, 0);
+    flags(rally_lap, 3, 2, 0);
 }
 
 struct GameEndCase {
@@ -43,64 +76,17 @@ struct GameEndCase {
 
 TEST_F(FinalRanks, EachGameScoresAndRanksItsSeats) {
     const GameEndCase cases[] = {
-        {"tic-tac-toe draw", [] { selected_game = 1, tic_tac_toe::phase = 3, tic_tac_toe::winner_seat = -1; }, 1, 3,
-         3, {0, 0, 0}, {1, 1, 0}, {3, 3, 0}, 1, 1},
-        {"tic-tac-toe won by seat 0", [] { selected_game = 1, tic_tac_toe::phase = 2, tic_tac_toe::winner_seat = 0; },
-         1, 1, 3, {1, 0, 0}, {1, 2, 0}, {1, 2, 0}, 1, 1},
-        {"go fish books 5, 5, 3",
-         [] {
-             selected_game = 2, go_fish_phase = 2, go_fish_active_mask = 7, go_fish_winners_mask = 3;
-             flags(go_fish_active, 1, 1, 1);
-             flags(go_fish_books, 5, 5, 3);
-         },
-         2, 4, 7, {5, 5, 3}, {1, 1, 3}, {0, 0, 0}, 1, 1},
-        {"maze with two winners", [] { selected_game = 3, maze_phase = 2, maze_active_mask = 7, maze_winner_mask = 3; },
-         3, 3, 7, {1, 1, 0}, {1, 1, 2}, {3, 3, 3}, 1, 1},
-        {"checkers rank both first",
-         [] {
-             selected_game = 4, checkers_phase = 2, checkers_winner_seat = 1;
-             checkers_piece_counts[0] = 0, checkers_piece_counts[1] = 5;
-         },
-         4, 1, 3, {0, 5, 0}, {1, 1, 0}, {2, 1, 0}, 1, 1},
-        {"naval grid rank both first",
-         [] {
-             selected_game = 5, naval_phase = 2, naval_winner_seat = 0;
-             naval_remaining[0] = 3, naval_remaining[1] = 0;
-         },
-         5, 1, 3, {3, 0, 0}, {1, 1, 0}, {1, 2, 0}, 1, 1},
-        {"word match: a seat in the mask with its flag clear is scored, not counted",
-         [] {
-             selected_game = 6, word_match_phase = 3, word_match_active_mask = 7, word_match_winners_mask = 4;
-             word_match_round_index = 4;
-             flags(word_match_active, 1, 1, 0);
-             flags(word_match_scores, 2, 5, 9);
-         },
-         6, 6, 7, {2, 5, 9}, {2, 1, 1}, {2, 2, 1}, 5, 5},
-        {"sketch guess with tied winners",
-         [] {
-             selected_game = 7, sketch_guess_phase = 3, sketch_guess_active_mask = 3, sketch_guess_winners_mask = 3;
-             sketch_guess_round_index = 7;
-             flags(sketch_guess_active, 1, 1, 0);
-             flags(sketch_guess_scores, 4, 4, 0);
-         },
-         7, 6, 3, {4, 4, 0}, {1, 1, 0}, {3, 3, 0}, 8, 8},
-        {"caption party without seat 1",
-         [] {
-             selected_game = 8, caption_party_phase = 4, caption_party_active_mask = 5, caption_party_winners_mask = 4;
-             caption_party_round_index = 2;
-             flags(caption_party_active, 1, 0, 1);
-             flags(caption_party_scores, 3, 0, 6);
-         },
-         8, 6, 5, {3, 0, 6}, {2, 0, 1}, {2, 0, 1}, 3, 3},
-        {"chess won by seat 1", [] { selected_game = 9, chess_phase = 2, chess_winner_seat = 1; }, 9, 1, 3, {0, 1, 0},
-         {2, 1, 0}, {2, 1, 0}, 1, 1},
-        {"rally by laps",
-         [] {
-             selected_game = 10, rally_phase = 2, rally_active_mask = 3, rally_winner_mask = 1;
-             flags(rally_active, 1, 1, 0);
-             flags(rally_lap, 3, 2, 0);
-         },
-         10, 5, 3, {3, 2, 0}, {1, 2, 0}, {0, 0, 0}, 1, 1},
+        {"tic-tac-toe draw", tic_tac_toe_draw, 1, 3, 3, {0, 0, 0}, {1, 1, 0}, {3, 3, 0}, 1, 1},
+        {"tic-tac-toe won by seat 0", tic_tac_toe_won_by_seat_zero, 1, 1, 3, {1, 0, 0}, {1, 2, 0}, {1, 2, 0}, 1, 1},
+        {"go fish", go_fish_books_5_5_3, 2, 4, 7, {5, 5, 3}, {1, 1, 3}, {0, 0, 0}, 1, 1},
+        {"maze", maze_two_winners, 3, 3, 7, {1, 1, 0}, {1, 1, 2}, {3, 3, 3}, 1, 1},
+        {"checkers rank both first", checkers_won_by_seat_one, 4, 1, 3, {0, 5, 0}, {1, 1, 0}, {2, 1, 0}, 1, 1},
+        {"naval grid rank both first", naval_won_by_seat_zero, 5, 1, 3, {3, 0, 0}, {1, 1, 0}, {1, 2, 0}, 1, 1},
+        {"word match", word_match_seat_two_inactive, 6, 6, 7, {2, 5, 9}, {2, 1, 1}, {2, 2, 1}, 5, 5},
+        {"sketch guess", sketch_guess_tied, 7, 6, 3, {4, 4, 0}, {1, 1, 0}, {3, 3, 0}, 8, 8},
+        {"caption party", caption_party_without_seat_one, 8, 6, 5, {3, 0, 6}, {2, 0, 1}, {2, 0, 1}, 3, 3},
+        {"chess", chess_won_by_seat_one, 9, 1, 3, {0, 1, 0}, {2, 1, 0}, {2, 1, 0}, 1, 1},
+        {"rally", rally_by_laps, 10, 5, 3, {3, 2, 0}, {1, 2, 0}, {0, 0, 0}, 1, 1},
     };
     for (const GameEndCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +110,7 @@ TEST_F(FinalRanks, EachGameScoresAndRanksItsSeats) {
 }
 
 TEST_F(FinalRanks, TicTacToeWonBySeatOneThroughTheRematch) {
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     terminal_flow_check_game_end();
     EXPECT_EQ(terminal_flow_state_revision(), 4);
     EXPECT_EQ(terminal_flow_round_id(), 6);
@@ -147,7 +133,7 @@ TEST_F(FinalRanks, TicTacToeWonBySeatOneThroughTheRematch) {
 }
 
 TEST_F(FinalRanks, ASecondCheckOnlyRefreshesTheConnectedSeats) {
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     terminal_flow_check_game_end();
     int32_t revision = terminal_flow_state_revision();
     terminal_flow_check_game_end();
@@ -164,7 +150,7 @@ TEST_F(FinalRanks, ASecondCheckOnlyRefreshesTheConnectedSeats) {
 }
 
 TEST_F(FinalRanks, AChangedProgressCounterReopens) {
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     terminal_flow_check_game_end();
     ASSERT_EQ(terminal_flow_request_rematch(0, 393), 0);
     int32_t revision = terminal_flow_state_revision();
@@ -180,7 +166,7 @@ TEST_F(FinalRanks, AChangedProgressCounterReopens) {
 // A seat taken back after the game was selected is connected without having
 // played: the result must still be shown and the rematch offered.
 TEST_F(FinalRanks, AConnectedSeatThatDidNotPlayDoesNotHoldBackTheResult) {
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     room_participant_mask = 3;
     room_active_mask = 7;
     terminal_flow_check_game_end();
@@ -227,7 +213,7 @@ TEST_F(FinalRanks, ParticipantsAndConnectedSeatsFromTheRoom) {
     EXPECT_EQ(terminal_flow_progress_counter(), 0);
 
     // With no connected seats reported the participants count as connected.
-    ttt_won_by_seat_one();
+    tic_tac_toe_won_by_seat_one();
     room_active_mask = 0;
     tic_tac_toe::move_count = -3;
     terminal_flow_check_game_end();

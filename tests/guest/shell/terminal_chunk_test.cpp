@@ -4,35 +4,29 @@
 
 #include <vector>
 
-#include "core/guest_core_fixture.h"
 #include "envelope_test_support.h"
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/terminal_chunks.h"
 #include "guest/shell/terminal_flow.h"
+#include "terminal_flow_fixture.h"
 
 namespace guest_test {
 namespace {
 
 using namespace shell;
 
-class TerminalChunk : public GuestCoreTest {
+class TerminalChunk : public TerminalFlowTest {
 protected:
     void SetUp() override {
-        GuestCoreTest::SetUp();
+        TerminalFlowTest::SetUp();
         game_registry_register_games();
-        terminal_flow_reset();
         session::session_epoch = 1;
         session::revision = 9;
     }
-    // Tic-tac-toe won by seat 1 in six moves, seats 0 and 1 connected.
     void finish_tic_tac_toe(void) {
-        selected_game = 1;
-        tic_tac_toe::phase = 2;
-        tic_tac_toe::winner_seat = 1;
-        tic_tac_toe::move_count = 6;
-        room_active_mask = 3;
+        tic_tac_toe_won_by_seat_one();
         terminal_flow_check_game_end();
     }
 };

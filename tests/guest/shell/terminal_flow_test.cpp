@@ -2,22 +2,16 @@
 // the way back to the catalog, the reset and the hash.
 #include <gtest/gtest.h>
 
-#include "core/guest_core_fixture.h"
-#include "guest/guest_state.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/room_session.h"
+#include "guest/shell/seats.h"
+#include "terminal_flow_fixture.h"
 
 namespace guest_test {
 namespace {
 
 using namespace shell;
 
-class TerminalFlow : public GuestCoreTest {
-protected:
-    void SetUp() override {
-        GuestCoreTest::SetUp();
-        terminal_flow_reset();
-    }
-};
+using TerminalFlow = TerminalFlowTest;
 
 // A finished two-seat game won by seat 1, both seats connected.
 void open_two(void) {
@@ -80,10 +74,10 @@ TEST_F(TerminalFlow, Transitions) {
         {"two seats: the accept is the last", two_asked, [] { return terminal_flow_answer_rematch(1, 1); }, 0, 4, 0, 1},
         {"decline", two_asked, [] { return terminal_flow_answer_rematch(1, 0); }, 0, 5, 3, 1},
         {"three seats: one accept", three_asked, [] { return terminal_flow_answer_rematch(2, 1); }, 0, 3, 0, 1},
-        {"three seats: the last accept", three_accepting, [] { return terminal_flow_answer_rematch(2, 1); }, 0, 4,
-         0, 1},
-        {"three seats: a decline after an accept", three_accepting,
-         [] { return terminal_flow_answer_rematch(2, 0); }, 0, 5, 3, 1},
+        {"three seats: the last accept", three_accepting, [] { return terminal_flow_answer_rematch(2, 1); }, 0, 4, 0,
+         1},
+        {"three seats: a decline after an accept", three_accepting, [] { return terminal_flow_answer_rematch(2, 0); },
+         0, 5, 3, 1},
         {"second answer", three_accepting, [] { return terminal_flow_answer_rematch(1, 0); }, 12, 3, 0, 0},
         {"answer in phase 1", open_two, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 1, 0, 0},
         {"answer in phase 4", two_ready, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 4, 0, 0},
@@ -93,8 +87,7 @@ TEST_F(TerminalFlow, Transitions) {
         {"seat 8 answers", two_asked, [] { return terminal_flow_answer_rematch(8, 1); }, 12, 2, 0, 0},
         {"seat -1 answers", two_asked, [] { return terminal_flow_answer_rematch(-1, 1); }, 12, 2, 0, 0},
         {"answer 2", two_asked, [] { return terminal_flow_answer_rematch(1, 2); }, 12, 2, 0, 0},
-        {"a seat outside the game answers", two_asked, [] { return terminal_flow_answer_rematch(2, 1); }, 12, 2, 0,
-         0},
+        {"a seat outside the game answers", two_asked, [] { return terminal_flow_answer_rematch(2, 1); }, 12, 2, 0, 0},
         {"seed 0", open_two, [] { return terminal_flow_request_rematch(0, 0); }, 12, 1, 0, 0},
         {"seed 1,000,001", open_two, [] { return terminal_flow_request_rematch(0, 1000001); }, 12, 1, 0, 0},
         {"seed 1", open_two, [] { return terminal_flow_request_rematch(0, 1); }, 0, 2, 0, 1},
@@ -109,12 +102,11 @@ TEST_F(TerminalFlow, Transitions) {
         {"a disconnect in phase 5", two_declined, [] { return terminal_flow_update_connected(1); }, 1, 5, 3, 1},
         {"a disconnect in phase 4", two_ready, [] { return terminal_flow_update_connected(1); }, 1, 6, 2, 1},
         {"the host disconnects", two_asked, [] { return terminal_flow_update_connected(2); }, 1, 6, 1, 1},
-        {"a disconnect in phase 9", two_return_confirmed, [] { return terminal_flow_update_connected(1); }, 1, 9,
-         0, 0},
+        {"a disconnect in phase 9", two_return_confirmed, [] { return terminal_flow_update_connected(1); }, 1, 9, 0, 0},
         {"a non-participant connects", open_two, [] { return terminal_flow_update_connected(7); }, 1, 1, 0, 0},
         {"a non-participant leaves", open_two, [] { return terminal_flow_update_connected(3); }, 1, 1, 0, 0},
-        {"reconnecting after an interruption", two_interrupted, [] { return terminal_flow_update_connected(3); }, 1,
-         6, 2, 0},
+        {"reconnecting after an interruption", two_interrupted, [] { return terminal_flow_update_connected(3); }, 1, 6,
+         2, 0},
         {"an invalid connected mask", open_two, [] { return terminal_flow_update_connected(256); }, 0, 1, 0, 0},
         {"connected seats while closed", nullptr, [] { return terminal_flow_update_connected(1); }, 0, 0, 0, 0},
         {"ask to return from 6", two_interrupted, terminal_flow_request_return, 1, 8, 2, 1},
@@ -252,12 +244,24 @@ TEST_F(TerminalFlow, HashSeesEveryField) {
     open_three();
     uint32_t base = terminal_flow_hash();
     int32_t *fields[] = {
-        &terminal_flow::phase,          &terminal_flow::game_id,         &terminal_flow::round_id,
-        &terminal_flow::active,         &terminal_flow::result_kind,     &terminal_flow::winner_mask,
-        &terminal_flow::participant_mask, &terminal_flow::connected_mask, &terminal_flow::required_mask,
-        &terminal_flow::requested_mask, &terminal_flow::accepted_mask,   &terminal_flow::declined_mask,
-        &terminal_flow::interruption_reason, &terminal_flow::rematch_seed, &terminal_flow::restart_transition_count,
-        &terminal_flow::state_revision, &terminal_flow::scores[7],       &terminal_flow::ranks[0],
+        &terminal_flow::phase,
+        &terminal_flow::game_id,
+        &terminal_flow::round_id,
+        &terminal_flow::active,
+        &terminal_flow::result_kind,
+        &terminal_flow::winner_mask,
+        &terminal_flow::participant_mask,
+        &terminal_flow::connected_mask,
+        &terminal_flow::required_mask,
+        &terminal_flow::requested_mask,
+        &terminal_flow::accepted_mask,
+        &terminal_flow::declined_mask,
+        &terminal_flow::interruption_reason,
+        &terminal_flow::rematch_seed,
+        &terminal_flow::restart_transition_count,
+        &terminal_flow::state_revision,
+        &terminal_flow::scores[7],
+        &terminal_flow::ranks[0],
     };
     for (int32_t *field : fields) {
         int32_t kept = *field;
@@ -268,13 +272,32 @@ TEST_F(TerminalFlow, HashSeesEveryField) {
     EXPECT_EQ(terminal_flow_hash(), base);
 }
 
+// The room passes every change of its connected seats on to an open flow.
+TEST_F(TerminalFlow, TheRoomsConnectedSeatsReachTheFlow) {
+    session_new();
+    ASSERT_EQ(session_assign_seat(1, 1), 0);
+    ASSERT_EQ(session_assign_seat(5, 5), 1);
+    ASSERT_EQ(session_assign_seat(6, 6), 2);
+    ASSERT_EQ(session_disconnect_seat(2, 6), 1);
+    EXPECT_EQ(terminal_flow_connected_mask(), 0) << "a closed flow takes nothing";
+
+    open_two();
+    ASSERT_EQ(session_reconnect_seat(2, 6, 6), 1);
+    EXPECT_EQ(terminal_flow_connected_mask(), 7);
+    EXPECT_EQ(terminal_flow_phase(), 1);
+    ASSERT_EQ(session_disconnect_seat(1, 5), 1);
+    EXPECT_EQ(terminal_flow_connected_mask(), 5);
+    EXPECT_EQ(terminal_flow_phase(), 6);
+    EXPECT_EQ(terminal_flow_interruption_reason(), 2);
+}
+
 struct MaskCase {
     int32_t a, b, valid_a, covers, minus;
 };
 
 TEST_F(TerminalFlow, SeatMasks) {
     const MaskCase cases[] = {
-        {0, 0, 1, 1, 0},     {255, 7, 1, 1, 248}, {3, 7, 1, 0, 0}, {5, 3, 1, 0, 4},
+        {0, 0, 1, 1, 0},   {255, 7, 1, 1, 248}, {3, 7, 1, 0, 0},  {5, 3, 1, 0, 4},
         {256, 1, 0, 0, 0}, {-1, 1, 0, 0, 0},    {3, -1, 1, 0, 3},
     };
     for (const MaskCase &c : cases) {
