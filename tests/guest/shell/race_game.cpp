@@ -102,8 +102,9 @@ int32_t race_clock(int32_t ticks) {
     return 1;
 }
 
+// Every seat 0..7 has a view, before the start too.
 int32_t race_build(int32_t, int32_t seat, int32_t) {
-    if (!plays(seat) || word_match_phase == 0) return 0;
+    if (seat < 0 || seat > 7) return 0;
     word_match_snapshot_words[0] = word_match_phase;
     word_match_snapshot_words[1] = word_match_round_index;
     word_match_snapshot_words[2] = word_match_scores[seat];
@@ -167,8 +168,14 @@ void install_reset_loggers(void) {
     shell::game_contract_replace(family);
 }
 
-int32_t race_view_word(int32_t index) {
-    return index >= 0 && index < kRaceViewWords ? word_match_snapshot_words[index] : 0;
+std::vector<int32_t> race_view(int32_t seat) {
+    race_build(kRaceGameId, seat, 0);
+    return std::vector<int32_t>(word_match_snapshot_words, word_match_snapshot_words + kRaceViewWords);
+}
+
+int32_t race_view_hash(int32_t seat, int32_t revision) {
+    race_build(kRaceGameId, seat, revision);
+    return race_hash(kRaceGameId, seat, revision);
 }
 
 void open_test_room(int32_t seats) {

@@ -49,9 +49,11 @@ void install_race_game(int32_t game_id = kRaceGameId);
 // Rows 1..10 and 21 log their resets (and otherwise keep their operations).
 void install_reset_loggers(void);
 
-// The race game's view of a seat: phase, round, the seat's score, whether
-// it picked this round, winners.
-int32_t race_view_word(int32_t index);
+// The race game's view of a seat (0..7), as its row builds it: phase,
+// round, the seat's score, whether it picked this round, winners.
+std::vector<int32_t> race_view(int32_t seat);
+// The hash its row gives for that view at a revision.
+int32_t race_view_hash(int32_t seat, int32_t revision);
 
 }  // namespace guest_test
 
