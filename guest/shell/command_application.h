@@ -7,33 +7,9 @@
 
 #include <cstdint>
 
+#include "guest/shell/command_codes.h"
+
 namespace shell {
-
-// Command kinds this step tells apart (the session owns the whole set).
-enum CommandKind : int32_t {
-    kCommandStart = 1,
-    kCommandRestart = 3,
-    kCommandSelectGame = 5,
-    kCommandNavalFire = 8,
-    kCommandWordChoice = 9,
-    kCommandSketchGuess = 11,
-    kCommandCaptionCard = 12,
-    kCommandCaptionVote = 13,
-    kCommandFamilyAction = 16,
-    kCommandReserved = 17,
-    kCommandRematchRequest = 18,
-    kCommandRematchAnswer = 19,
-    kCommandReturnToLobby = 20,
-};
-
-// Command result codes this step gives.
-enum CommandResult : int32_t {
-    kResultApplied = 0,
-    kResultNotAllowed = 4,
-    kResultNotApplicable = 7,
-    kResultBadArguments = 8,
-    kResultWrongPhase = 12,
-};
 
 // A start command for maze bombers or overhead rally first hands the
 // session epoch to the lockstep ring; then shell_handle_command.
