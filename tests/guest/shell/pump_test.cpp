@@ -166,7 +166,7 @@ TEST_F(PumpTest, StaleSequenceIsAnsweredWithSix) {
     ASSERT_EQ(join(3).size(), 2u);
     std::vector<SentMessage> sent = command(3, 1, 1, {5, 0});
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].word(18), 7);  // passed validation; the stand-in application refuses
+    EXPECT_EQ(sent[0].word(18), 4);  // passed validation; selecting a game is the host's
     EXPECT_EQ(sent[0].word(11), 1);  // ack
     sent = command(3, 1, 1, {5, 0});
     ASSERT_EQ(sent.size(), 2u);
@@ -233,7 +233,7 @@ TEST_F(PumpTest, RejoinResumesAtAckPlusOne) {
     EXPECT_EQ(ack, 2);
     sent = command(3, 1, ack + 1, {5, 0});
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].word(18), 7);
+    EXPECT_EQ(sent[0].word(18), 4);
     EXPECT_EQ(sent[0].word(11), ack + 1);
 }
 
