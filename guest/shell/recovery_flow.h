@@ -32,4 +32,9 @@ void recovery_flow_dismiss(void);
 void recovery_flow_tick(void);
 // 1 when that retry generation may start.
 int32_t recovery_flow_retry_ready(int32_t generation);
+// 1 while the in-game recovery overlay covers the shell.
+int32_t recovery_flow_overlay_shown(void);
+void recovery_flow_draw_overlay(void);
+// The string key of the current failure's title.
+uint32_t recovery_flow_title(void);
 }  // namespace shell

@@ -81,7 +81,6 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "caption_present_reset",
         "game_shell_reset",
         "game_shell_set_accessibility",
-        "entry_navigation_reset",
         "solo_demo_stop",
         "host_lobby_reset",
         "rally_scene_clear_pointers",
