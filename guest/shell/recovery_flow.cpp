@@ -19,8 +19,8 @@ void recovery_flow_open(int32_t failure_code, int32_t retry_limit) {
 }
 
 // PLACEHOLDER
-void recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code) {
-    placeholder_record("recovery_flow_resolve", generation, success, failure_code);
+int32_t recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code) {
+    return placeholder_record("recovery_flow_resolve", generation, success, failure_code);
 }
 
 // PLACEHOLDER

@@ -11,7 +11,8 @@ void recovery_flow_draw_actions(void);
 // Opens the recovery flow for a failure.
 void recovery_flow_open(int32_t failure_code, int32_t retry_limit);
 // Resolves a pending retry generation.
-void recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code);
+// 1 when the retry of that generation was resolved, 0 when refused.
+int32_t recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code);
 // Clears the pending recovery after a successful start.
 void main_recovery_clear(void);
 // 1 when the point is on the recovery action button.

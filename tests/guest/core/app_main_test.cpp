@@ -82,7 +82,7 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_shell_reset",
         "game_shell_set_accessibility",
         "solo_demo_stop",
-        "host_lobby_reset",
+        "recovery_flow_reset",  // the host lobby resets the recovery flow first
         "rally_scene_clear_pointers",
         "game_shell_reduced_motion",
         "rally_present_reset",

@@ -25,6 +25,9 @@ protected:
         for (const auto &[name, value] : answers_) {
             if (name == "entry_navigation_route") {
                 entry_navigation::route = value;
+            } else if (name == "host_lobby_presenting") {
+                host_lobby_state::phase = value != 0 ? 3 : 0;
+                host_lobby_state::presentation_hold_ticks = value != 0 ? 5 : 0;
             } else {
                 placeholder_set_answer(name.c_str(), value);
             }
@@ -37,9 +40,7 @@ protected:
         EXPECT_EQ(calls.front(), "game_shell_sync_host_view");
         EXPECT_EQ(calls.back(), "game_shell_sync_host_view");
         std::vector<std::string> screen(calls.begin() + 1, calls.end() - 1);
-        std::erase_if(screen, [](const std::string &call) {
-            return call == "host_lobby_presenting" || call == "terminal_flow_is_open";
-        });
+        std::erase_if(screen, [](const std::string &call) { return call == "terminal_flow_is_open"; });
         return screen;
     }
     // The last call of the screen: the one that draws it; the shell's own

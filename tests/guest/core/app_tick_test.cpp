@@ -65,7 +65,10 @@ TEST_F(AppTick, LocalRoutesNeverPoll) {
 TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
     entry_navigation::route = 1;
     placeholder_set_answer("session_connected_count", 2);
-    placeholder_set_answer("host_lobby_ready_for_catalog", 1);
+    host_lobby_state::phase = 4;  // a friend seen and connected, handed over
+    host_lobby_state::guest_seen = 1;
+    host_lobby_state::guest_connected = 1;
+    host_lobby_state::catalog_transitioned = 1;
     host_invite_visible = 1;
     app_tick();
     EXPECT_EQ(calls("net_poll_event"), 1u);
