@@ -19,7 +19,9 @@ namespace guest_test {
 namespace {
 
 constexpr int kEscape = 41;
-constexpr int kKeyWords = 32;  // host frame word of scancode 0
+constexpr int kKeyWords = 32;       // host frame word of scancode 0
+constexpr int kPointerWords = 544;  // pointer 0: id, is_down, went_down, went_up
+constexpr int kPointerFloats = 0;     // pointer 0: x, y logical
 
 class HostLobby : public GuestCoreTest {
 protected:
@@ -42,6 +44,21 @@ protected:
     static void open_invite() {
         entry_navigation::route = 1;
         app_open_host_invite();
+    }
+    // Pointer 0 pressed and released at a design point on a design-sized
+    // display, over one tick each.
+    static void tap(float x, float y) {
+        host_f32[50] = 2000;
+        host_f32[51] = 900;
+        host_i32[7] = 1;  // one pointer
+        host_f32[kPointerFloats] = x;
+        host_f32[kPointerFloats + 1] = y;
+        host_i32[kPointerWords + 2] = 1;
+        app_tick();
+        host_i32[kPointerWords + 2] = 0;
+        host_i32[kPointerWords + 3] = 1;
+        app_tick();
+        host_i32[kPointerWords + 3] = 0;
     }
     static size_t calls(const char *name) {
         std::vector<std::string> names = placeholder_names();
@@ -233,6 +250,23 @@ TEST_F(HostLobby, HelpDoesNotHoldBackAFriend) {
     EXPECT_EQ(host_lobby_state::phase, 1);
     shell::host_lobby_advance(2);
     EXPECT_EQ(host_lobby_state::phase, 4);
+}
+
+// The invite card's footer: the right button shows and hides the help, the
+// left one cancels.
+TEST_F(HostLobby, FooterButtonsThroughTheTick) {
+    open_invite();
+    fake_room(1);
+    tap(500, 780);
+    EXPECT_EQ(host_lobby_state::phase, 2);
+    EXPECT_EQ(host_lobby_state::help_open, 1);
+    tap(500, 780);
+    EXPECT_EQ(host_lobby_state::phase, 1);
+    tap(350, 780);  // between the buttons
+    EXPECT_EQ(host_lobby_state::phase, 1);
+    tap(100, 780);
+    EXPECT_EQ(host_lobby_state::phase, 7);
+    EXPECT_EQ(app::lobby, 0);
 }
 
 // Escape on the invite cancels it; the room is torn down once when the hold
