@@ -60,7 +60,7 @@ TEST_F(AppTick, RecoveryEvidenceStopsAfterTheRecoveryFlow) {
 TEST_F(AppTick, LocalRoutesNeverPoll) {
     for (int32_t route : {3, 4}) {
         placeholder_reset();
-        placeholder_set_answer("entry_navigation_route", route);
+        entry_navigation::route = route;
         app::network_status = -4;
         selected_game = 1;
         session::revision = 10 + route;
@@ -75,9 +75,12 @@ TEST_F(AppTick, LocalRoutesNeverPoll) {
 }
 
 TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
-    placeholder_set_answer("entry_navigation_route", 1);
+    entry_navigation::route = 1;
     set_connected_seats(2);
-    placeholder_set_answer("host_lobby_ready_for_catalog", 1);
+    host_lobby_state::phase = 4;  // a friend seen and connected, handed over
+    host_lobby_state::guest_seen = 1;
+    host_lobby_state::guest_connected = 1;
+    host_lobby_state::catalog_transitioned = 1;
     host_invite_visible = 1;
     app_tick();
     EXPECT_EQ(room.polls, 1);
@@ -95,7 +98,7 @@ TEST_F(AppTick, AStartedGameShowsPlayingThenResults) {
     open_test_room(2);
     install_race_game(1);
     race_log_clear();
-    placeholder_set_answer("entry_navigation_route", 1);
+    entry_navigation::route = 1;
     app_start_game(1);
     EXPECT_EQ(selected_game, 1);
     EXPECT_EQ(race_log().starts, (std::vector<RaceStart>{{1, 1, 0b11, 2, 1}}));
@@ -153,7 +156,7 @@ TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
     for (const MazeRun &run : runs) {
         open_test_room(2);
         install_scripted_maze(run.game_result);
-        placeholder_set_answer("entry_navigation_route", 4);
+        entry_navigation::route = 4;
         lockstep::next_commit_turn = 30;
         app::ticks = 0;
         app::game_started = 1;
