@@ -57,6 +57,9 @@ TEST_F(AppMain, ResetsTheApplicationState) {
         {"main_resources_attempted", &main_resources_attempted, 0},
         {"main_ui_font", &main_ui_font, 0},
         {"main_catalog_font", &main_catalog_font, 0},
+        {"catalog_preview_focus_game_id", &catalog_preview_focus_game_id, 1},
+        {"catalog_preview_pressed_slot", &catalog_preview_pressed_slot, -1},
+        {"pregame_game_id", &pregame_game_id, 0},
     };
     for (const ResetCase &c : cases) *c.cell = 77;
     guest_entry_main();
@@ -86,12 +89,10 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "rally_scene_clear_pointers",
         "game_shell_reduced_motion",
         "rally_present_reset",
-        "catalog_preview_reset",
         "net_reset_session",
         "session_new",
         "family_table_reset_all",
         "terminal_flow_reset",
-        "pregame_reset",
         "game_default_rules_version",
         "game_default_rules_version",
         "game_default_rules_version",
@@ -103,7 +104,6 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_default_rules_version",
         "game_default_rules_version",
         "session_assign_seat",
-        "catalog_preview_reset",
     };
     EXPECT_EQ(placeholder_names(), expected);
     EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});

@@ -65,8 +65,12 @@ TEST_F(GameRegistry, PackRegistryHoldsTheCorePackAndFourCatalogPacks) {
 }
 
 TEST_F(GameRegistry, RebuildResetsTheNeighbouringState) {
+    pregame_game_id = 4;
+    pregame_start_guard = 1;
     game_registry_register_games();
-    for (const char *name : {"family_table_reset_all", "terminal_flow_reset", "pregame_reset"}) {
+    EXPECT_EQ(pregame_game_id, 0);
+    EXPECT_EQ(pregame_start_guard, 0);
+    for (const char *name : {"family_table_reset_all", "terminal_flow_reset"}) {
         int calls = 0;
         for (const std::string &call : placeholder_names()) calls += call == name;
         EXPECT_EQ(calls, 1) << name;
