@@ -86,10 +86,11 @@ Rgb Image::at(int x, int y) const {
 }
 
 int Image::save_png(const std::string &path) const {
-    std::vector<uint8_t> rgba;
-    rgba.reserve(pixels.size() * 4);
-    for (Rgb p : pixels) rgba.insert(rgba.end(), {p.r, p.g, p.b, 255});
-    return write_png_rgba(path.c_str(), width, height, rgba.data());
+    // The runtime's writer takes blue, green, red and alpha bytes.
+    std::vector<uint8_t> bgra;
+    bgra.reserve(pixels.size() * 4);
+    for (Rgb p : pixels) bgra.insert(bgra.end(), {p.b, p.g, p.r, 255});
+    return write_png_rgba(path.c_str(), width, height, bgra.data()) == 1 ? 0 : -1;
 }
 
 std::optional<Image> decode_xwd(const std::string &file) {
