@@ -249,8 +249,8 @@ std::optional<Screen> DesktopRun::wait_for_screen(const std::string &name, const
     return std::nullopt;
 }
 
-bool DesktopRun::hold(const ScreenCheck &while_held) {
-    if (while_held) return wait_for_screen("held", while_held, kHeldCheckLimit).has_value();
+bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
+    if (while_held) return wait_for_screen("while holding " + what, while_held, kHeldCheckLimit).has_value();
     // One capture is a round trip through the X server, so the press has
     // reached the window before the hold's time starts to count.
     const auto until = Clock::now() + kHoldTime;
@@ -277,14 +277,14 @@ bool DesktopRun::pointer_up() {
 
 bool DesktopRun::click(DesignPoint at, const ScreenCheck &while_held) {
     if (!pointer_to(at) || !pointer_down()) return false;
-    bool held = hold(while_held);
+    bool held = hold("the pointer", while_held);
     return pointer_up() && held;
 }
 
 bool DesktopRun::slide(DesignPoint from, DesignPoint to, const ScreenCheck &at_end_while_held) {
     if (!pointer_to(from) || !pointer_down()) return false;
-    bool held = hold({});
-    held = pointer_to(to) && hold(at_end_while_held) && held;
+    bool held = hold("the pointer", {});
+    held = pointer_to(to) && hold("the pointer", at_end_while_held) && held;
     return pointer_up() && held;
 }
 
@@ -298,7 +298,7 @@ bool DesktopRun::key_up(const std::string &key) {
 
 bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held) {
     if (!key_down(key)) return false;
-    bool held = hold(while_held);
+    bool held = hold(key, while_held);
     return key_up(key) && held;
 }
 

@@ -127,7 +127,7 @@ public:
 private:
     bool find_window(std::chrono::milliseconds limit);
     bool xdotool(const std::vector<std::string> &args, std::string *output = nullptr);
-    bool hold(const ScreenCheck &while_held);
+    bool hold(const std::string &what, const ScreenCheck &while_held);
     void note(const std::string &line) { notes_ += line + "\n"; }
     void save(const std::string &name, const Screen &screen);
 
