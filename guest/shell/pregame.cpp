@@ -126,10 +126,6 @@ void pregame_release_guard(void) {
     pregame_loading = 0;
 }
 
-int32_t pregame_start_allowed(int32_t mask, int32_t count) {
-    return pregame_start_guard != 0 && pregame_fits(mask, count) != 0 ? 1 : 0;
-}
-
 void pregame_try_start(void) {
     if (pregame_game_id <= 0 || pregame_can_start(room_active_mask, room_connected_count) == 0 ||
         pregame_arm_start(room_active_mask, room_connected_count) == 0) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "guest/shell/pregame_start_check.h"
+
 namespace shell {
 
 // Every pregame field 0: no card.
@@ -32,8 +34,6 @@ int32_t pregame_can_start(int32_t mask, int32_t count);
 int32_t pregame_arm_start(int32_t mask, int32_t count);
 // Clears the guard and loading when armed.
 void pregame_release_guard(void);
-// Armed and the start check passes: what the select-game command checks.
-int32_t pregame_start_allowed(int32_t mask, int32_t count);
 // The start button: arms and starts the card's game, or records result 8.
 void pregame_try_start(void);
 // Flips the help; 0 (nothing changed) with no card or an unavailable one.

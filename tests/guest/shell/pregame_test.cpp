@@ -73,6 +73,9 @@ TEST_F(Pregame, StartTwiceStartsOnceAndTheFlagsShowTheStart) {
     EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(shell::pregame_flags(), 9);
     EXPECT_EQ(shell::pregame_arm_start(0b11, 2), 0);
+    const std::vector<std::string> calls = placeholder_names();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "session_seat_select_game"), 1);
+    EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
 }
 
 TEST_F(Pregame, ASeatChangeDisarmsAndAnUnavailableCardIsNeverArmed) {
@@ -103,10 +106,24 @@ TEST_F(Pregame, AFailedStartReleasesTheGuardUnlessItWentToRecovery) {
     open_for_room(1, 0b11, 2);
     shell::pregame_release_guard();  // not armed: nothing
     EXPECT_EQ(shell::pregame_flags(), 0);
-    ASSERT_EQ(shell::pregame_arm_start(0b11, 2), 1);
-    shell::pregame_release_guard();
+    // Checkers needs two connected seats in the session, which has none
+    // here: the start fails on the card, which can be pressed again.
+    open_for_room(4, 0b11, 2);
+    app::lobby = 1;
+    shell::pregame_try_start();
+    EXPECT_EQ(app::last_result, 8);
+    EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(shell::pregame_flags(), 0);
     EXPECT_EQ(shell::pregame_can_start(0b11, 2), 1);
+    // A refused selection goes to the recovery screen and keeps the guard
+    // until the pregame is reset.
+    placeholder_set_answer("session_seat_select_game", 8);
+    open_for_room(1, 0b11, 2);
+    shell::pregame_try_start();
+    EXPECT_EQ(app::lobby, 4);
+    EXPECT_EQ(shell::pregame_flags(), 9);
+    shell::pregame_reset();
+    EXPECT_EQ(shell::pregame_flags(), 0);
 }
 
 TEST_F(Pregame, HitTestsAreHalfOpen) {
