@@ -58,6 +58,9 @@ TEST_F(AppMain, ResetsTheApplicationState) {
         {"main_ui_font", &main_ui_font, 0},
         {"main_catalog_font", &main_catalog_font, 0},
         {"terminal_flow.phase", &terminal_flow::phase, 0},
+        {"catalog_preview_focus_game_id", &catalog_preview_focus_game_id, 1},
+        {"catalog_preview_pressed_slot", &catalog_preview_pressed_slot, -1},
+        {"pregame_game_id", &pregame_game_id, 0},
     };
     for (const ResetCase &c : cases) *c.cell = 77;
     guest_entry_main();
