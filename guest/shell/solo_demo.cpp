@@ -1,40 +1,85 @@
-// PLACEHOLDER: stands in for the quick demo until the real code lands. Each
-// function records its call and arguments and returns the answer a test set
-// for it, else 0.
+// The quick demo's start, bot turn, play again and end. Every demo game
+// starts from seed 1 and every rematch uses seed 393.
 #include "guest/shell/solo_demo.h"
 
-#include "guest/placeholders/call_record.h"
+#include "guest/guest_state.h"
+#include "guest/shell/seat_submit.h"
+#include "guest/shell/seats.h"
+#include "guest/shell/session_open.h"
+#include "guest/shell/terminal_flow.h"
 
 namespace shell {
 
-// PLACEHOLDER
+namespace {
+
+constexpr int32_t kHostSeat = 0;
+constexpr int32_t kBotSeat = 1;
+constexpr int32_t kTicTacToe = 1;
+constexpr int32_t kRematchSeed = 393;
+constexpr int32_t kResultNotAllowed = 7;
+constexpr int32_t kResultFlowRefused = 12;
+constexpr int32_t kAccept = 1;
+
+int32_t stop_with(int32_t result) {
+    solo_demo_stop();
+    return result;
+}
+
+}  // namespace
+
 void solo_demo_stop(void) {
-    placeholder_record("solo_demo_stop");
+    solo_demo::active = 0;
+    solo_demo::last_ai_revision = -1;
+    solo_demo::last_ai_result = 0;
 }
 
-// PLACEHOLDER
 int32_t solo_demo_is_active(void) {
-    return placeholder_record("solo_demo_is_active");
+    return solo_demo::active != 0 ? 1 : 0;
 }
 
-// PLACEHOLDER
-int32_t solo_demo_end(void) {
-    return placeholder_record("solo_demo_end");
-}
-
-// PLACEHOLDER
 int32_t solo_demo_start(void) {
-    return placeholder_record("solo_demo_start");
+    // The network session goes first: a phone bound to a seat at the home
+    // screen must not be sent the bot seat's views.
+    session_open_fresh();
+    int32_t host = session_assign_seat(1, 1);
+    int32_t bot = session_assign_seat(2, 2);
+    if (host != kHostSeat || bot != kBotSeat) return stop_with(kResultNotAllowed);
+    int32_t result = session_seat_select_game(kHostSeat, kTicTacToe);
+    if (result != 0) return stop_with(result);
+    result = session_seat_start_seed_one(kHostSeat);
+    if (result != 0) return stop_with(result);
+    solo_demo::active = 1;
+    solo_demo::last_ai_revision = -1;
+    solo_demo::last_ai_result = 0;
+    return 0;
 }
 
-// PLACEHOLDER
+int32_t solo_demo_bot_step(void) {
+    if (solo_demo::active == 0 || session::revision == solo_demo::last_ai_revision) return 0;
+    int32_t cell = solo_demo_ttt_move();
+    if (cell < 0) return 0;
+    // A refused move is not tried again until the revision changes.
+    solo_demo::last_ai_revision = session::revision;
+    solo_demo::last_ai_result = session_seat_place_ttt_cell(kBotSeat, cell);
+    return solo_demo::last_ai_result == 0 ? 1 : 0;
+}
+
 int32_t solo_demo_restart(void) {
-    return placeholder_record("solo_demo_restart");
+    if (solo_demo::active == 0 || terminal_flow_is_open() == 0) return kResultFlowRefused;
+    int32_t result = session_seat_rematch_request(kHostSeat, kRematchSeed);
+    if (result != 0) return result;
+    result = session_seat_rematch_answer(kBotSeat, kAccept);
+    if (result == 0) solo_demo::last_ai_revision = -1;
+    return result;
 }
 
-// PLACEHOLDER
-void solo_demo_bot_step(void) {
-    placeholder_record("solo_demo_bot_step");
+int32_t solo_demo_end(void) {
+    if (solo_demo::active == 0) return kResultNotAllowed;
+    int32_t result = session_seat_select_game(kHostSeat, 0);
+    if (result != 0) return result;
+    solo_demo_stop();
+    session_open_fresh();
+    return session_assign_seat(1, 1) == kHostSeat ? 0 : kResultNotAllowed;
 }
 
 }  // namespace shell

@@ -1,0 +1,41 @@
+// PLACEHOLDER: the practice bots of checkers, chess, naval grid, the party
+// games and the action games stand in here until their games land. Each
+// records its call and does nothing: no move, no target (-1), input 0.
+#include "guest/shell/practice_bots.h"
+
+#include "guest/placeholders/call_record.h"
+
+namespace shell {
+
+// PLACEHOLDER
+void practice_checkers_bot_move(int32_t seat) {
+    placeholder_record("practice_checkers_bot_move", seat);
+}
+
+// PLACEHOLDER
+void practice_chess_bot_move(int32_t seat) {
+    placeholder_record("practice_chess_bot_move", seat);
+}
+
+// PLACEHOLDER
+int32_t practice_naval_bot_target(int32_t seat) {
+    placeholder_record("practice_naval_bot_target", seat);
+    return -1;
+}
+
+// PLACEHOLDER
+void practice_party_bot_step(void) {
+    placeholder_record("practice_party_bot_step");
+}
+
+// PLACEHOLDER
+int32_t practice_maze_bot_input(int32_t seat) {
+    return placeholder_record("practice_maze_bot_input", seat);
+}
+
+// PLACEHOLDER
+int32_t practice_rally_bot_input(int32_t seat) {
+    return placeholder_record("practice_rally_bot_input", seat);
+}
+
+}  // namespace shell

@@ -1,0 +1,19 @@
+// The practice bots of the games not built yet, called by the practice
+// clocks; each comes with its game.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+void practice_checkers_bot_move(int32_t seat);
+void practice_chess_bot_move(int32_t seat);
+// The naval cell to fire at, -1 for none.
+int32_t practice_naval_bot_target(int32_t seat);
+// The party games' bots (go fish, word match, sketch guess, caption party).
+void practice_party_bot_step(void);
+// The action games' bot inputs for a seat.
+int32_t practice_maze_bot_input(int32_t seat);
+int32_t practice_rally_bot_input(int32_t seat);
+
+}  // namespace shell

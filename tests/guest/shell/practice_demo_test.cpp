@@ -1,0 +1,353 @@
+// Solo practice and the quick demo on the real session and the real
+// tic-tac-toe, tick by tick through the guest's entries with a fake room
+// server: rounds and seeds, the bots' clocks, the demo bot's table and its
+// one-tick answer, play again, failed starts, and the fresh session each
+// mode opens (no phone left bound to a seat, every presentation reset).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/guest_core_fixture.h"
+#include "fake_room.h"
+#include "guest/core/app.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
+#include "guest/core/guest_entries.h"
+#include "guest/guest_state.h"
+#include "guest/shell/net_session.h"
+#include "guest/shell/practice.h"
+#include "guest/shell/seat_submit.h"
+#include "guest/shell/solo_demo.h"
+#include "race_game.h"
+
+namespace guest_test {
+namespace {
+
+using namespace shell;
+
+class LocalModes : public GuestCoreTest {
+protected:
+    FakeRoom room;
+
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        ASSERT_EQ(guest_entry_main(), 0);
+        room.take_sent();
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+    void ticks(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) app_tick();
+    }
+    static int32_t marks(int32_t mark) {
+        int32_t n = 0;
+        for (int32_t cell = 0; cell < 9; ++cell) n += tic_tac_toe::board[cell] == mark ? 1 : 0;
+        return n;
+    }
+    // Route 4 opened from the home screen and a tic-tac-toe round started.
+    void practise_tic_tac_toe(void) {
+        entry_navigation::route = 4;
+        practice_enter();
+        app_start_game(1);
+        ASSERT_EQ(app::last_result, 0);
+        ASSERT_EQ(app::game_started, 1);
+        ASSERT_EQ(tic_tac_toe::phase, 1);
+    }
+    void start_demo(void) {
+        entry_navigation::route = 3;
+        app_start_solo_demo();
+        ASSERT_EQ(app::last_result, 0);
+        ASSERT_EQ(app::lobby, 2);
+    }
+    // Pointer slot 0 in the host buffers the tick reads, on a design-sized
+    // display.
+    static void host_pointer(float x, float y, bool down, bool pressed, bool released) {
+        host_f32[50] = 2000;
+        host_f32[51] = 900;
+        host_i32[7] = 1;
+        host_i32[545] = down ? 1 : 0;
+        host_i32[546] = pressed ? 1 : 0;
+        host_i32[547] = released ? 1 : 0;
+        host_f32[0] = x;
+        host_f32[1] = y;
+    }
+    // The host's tap on a cell: pressed in one tick, released in the next.
+    void host_tap(int32_t cell) {
+        float x = 670.0f + 220.0f * static_cast<float>(cell % 3) + 110.0f;
+        float y = 174.0f + 220.0f * static_cast<float>(cell / 3) + 110.0f;
+        host_pointer(x, y, true, true, false);
+        app_tick();
+        host_pointer(x, y, false, false, true);
+        app_tick();
+        host_pointer(x, y, false, false, false);
+    }
+    void phone_joins(int32_t connection) {
+        room.message(connection, phone_envelope(1, session::session_epoch, 0, -1, 1));
+        app_tick();
+    }
+};
+
+TEST_F(LocalModes, PracticeEntersALocalOnlySessionWithTheBot) {
+    entry_navigation::route = 4;
+    placeholder_reset();
+    practice_enter();
+    // Every game's presentation starts over with the new session, also those
+    // that a new session's game resets leave alone (chess, overhead rally).
+    std::vector<std::string> names = placeholder_names();
+    for (const char *reset : {"go_fish_present_reset", "checkers_present_reset", "chess_present_reset",
+                              "naval_present_reset", "maze_present_reset", "word_present_reset",
+                              "sketch_present_reset", "caption_present_reset", "rally_present_reset"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), reset), names.end()) << reset;
+    }
+    EXPECT_EQ(ui_practice_mode, 1);
+    EXPECT_EQ(practice_active, 1);
+    EXPECT_EQ(practice_round, 0);
+    EXPECT_EQ(network_session_local_only, 1);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(session::seats::client_id[0], 1);
+    EXPECT_EQ(session::seats::client_id[1], 2);
+    EXPECT_EQ(session::seats::stable_handle[1], 2);
+    // A phone is not served in practice.
+    room.message(5, phone_envelope(1, session::session_epoch, 0, -1, 1));
+    net_poll_event();
+    EXPECT_TRUE(room.take_sent().empty());
+    // Not practising, or not a room game: 8.
+    EXPECT_EQ(practice_start_round(11), 8);
+    EXPECT_EQ(practice_start_round(0), 8);
+    practice_active = 0;
+    EXPECT_EQ(practice_start_round(1), 8);
+}
+
+// Rounds start with the seeds round x 17 + 777; round 10000 is followed by 1.
+TEST_F(LocalModes, PracticeSeedsFollowTheRounds) {
+    install_race_game(kRaceGameId);
+    entry_navigation::route = 4;
+    practice_enter();
+    race_log_clear();
+    app_start_game(kRaceGameId);
+    ASSERT_EQ(app::last_result, 0);
+    app_start_game(kRaceGameId);
+    ASSERT_EQ(app::last_result, 0);
+    practice_round = 10000;
+    app_start_game(kRaceGameId);
+    ASSERT_EQ(app::last_result, 0);
+    std::vector<int32_t> seeds;
+    for (const RaceStart &start : race_log().starts) seeds.push_back(start.seed);
+    EXPECT_EQ(seeds, (std::vector<int32_t>{794, 811, 794}));
+    EXPECT_EQ(practice_round, 1);
+    EXPECT_EQ(race_log().starts.back().mask, 0b11);  // the host and the bot play
+}
+
+// The board bot acts on every 30th tick of the clock, and neither the clock
+// nor the bot moves while the session is paused or ended.
+TEST_F(LocalModes, PracticeBotMovesOncePerThirtyTicksAndRestsWhilePaused) {
+    practise_tic_tac_toe();
+    ASSERT_EQ(session_seat_place_ttt_cell(0, 4), 0);
+    for (int32_t i = 0; i < 29; ++i) practice_tick();
+    EXPECT_EQ(marks(2), 0);
+    practice_tick();
+    EXPECT_EQ(marks(2), 1);
+    EXPECT_EQ(tic_tac_toe::current_seat, 0);
+
+    ASSERT_EQ(session_seat_place_ttt_cell(0, 8), 0);
+    const int32_t clock = practice_ticks;
+    for (int32_t *halt : {&session::paused, &session::session_ended}) {
+        *halt = 1;
+        for (int32_t i = 0; i < 60; ++i) practice_tick();
+        practice_board_bot_step();
+        EXPECT_EQ(marks(2), 1);
+        EXPECT_EQ(practice_ticks, clock);
+        *halt = 0;
+    }
+    for (int32_t i = 0; i < 30; ++i) practice_tick();
+    EXPECT_EQ(marks(2), 2);
+}
+
+// Through the guest's tick: the round's start tick already counts, so the
+// bot's answer lands 30 ticks after the host's move at the soonest.
+TEST_F(LocalModes, PracticeAnswersAtLeastHalfASecondLater) {
+    practise_tic_tac_toe();
+    host_tap(0);
+    ASSERT_EQ(tic_tac_toe::board[0], 1);
+    int32_t waited = 0;
+    while (marks(2) == 0 && waited < 60) {
+        app_tick();
+        ++waited;
+    }
+    EXPECT_EQ(marks(2), 1);
+    EXPECT_GE(waited, 28);  // two of the 30 were the host's press and release ticks
+    EXPECT_EQ(tic_tac_toe::board[4], 2);
+}
+
+TEST_F(LocalModes, PracticeExitRestoresNetworkPlay) {
+    practise_tic_tac_toe();
+    EXPECT_EQ(practice_exit(), 1);
+    EXPECT_EQ(practice_active, 0);
+    EXPECT_EQ(ui_practice_mode, 0);
+    EXPECT_EQ(network_session_local_only, 0);
+    EXPECT_EQ(entry_navigation::route, 0);
+    EXPECT_EQ(app::lobby, 0);
+    EXPECT_EQ(selected_game, 0);
+    EXPECT_EQ(session::seats::assigned[0], 1);
+    EXPECT_EQ(session::seats::assigned[1], 0);
+    phone_joins(5);
+    EXPECT_FALSE(room.take_sent().empty());
+    EXPECT_EQ(session::seats::assigned[1], 1);
+}
+
+struct BotCase {
+    const char *what;
+    int32_t board[9];
+    int32_t cell;
+};
+
+TEST_F(LocalModes, DemoBotTable) {
+    const BotCase cases[] = {
+        {"win before block", {2, 2, 0, 1, 1, 0, 0, 0, 1}, 2},
+        {"lower of two wins", {2, 0, 2, 1, 2, 1, 0, 1, 1}, 1},
+        {"block", {1, 1, 0, 0, 2, 0, 0, 0, 0}, 2},
+        {"corner 0 after the host's centre", {0, 0, 0, 0, 1, 0, 0, 0, 0}, 0},
+        {"centre after a corner", {0, 0, 0, 0, 0, 0, 0, 0, 1}, 4},
+        {"next free corner", {2, 0, 0, 0, 1, 0, 0, 0, 1}, 2},
+        {"first free edge", {1, 2, 1, 0, 1, 0, 2, 1, 2}, 3},
+        {"full board", {1, 2, 1, 1, 2, 2, 2, 1, 1}, -1},
+    };
+    solo_demo::active = 1;
+    selected_game = 1;
+    tic_tac_toe::phase = 1;
+    tic_tac_toe::current_seat = 1;
+    for (const BotCase &c : cases) {
+        for (int32_t cell = 0; cell < 9; ++cell) tic_tac_toe::board[cell] = c.board[cell];
+        EXPECT_EQ(solo_demo_ttt_move(), c.cell) << c.what;
+    }
+    tic_tac_toe::current_seat = 0;
+    EXPECT_EQ(solo_demo_ttt_move(), -1);
+    EXPECT_EQ(solo_demo_corner_cell(7), 8);
+    EXPECT_EQ(solo_demo_edge_cell(-1), 7);
+    tic_tac_toe::board[3] = 0;
+    EXPECT_EQ(solo_demo_ttt_completes_line(9, 1), 0);
+    EXPECT_EQ(solo_demo_ttt_completes_line(0, 1), 0);  // taken
+}
+
+// The host's tap is applied late in one tick, the bot answers early in the
+// next, and then waits for the revision to change.
+TEST_F(LocalModes, DemoBotAnswersOneTickAfterTheHost) {
+    start_demo();
+    EXPECT_EQ(solo_demo::active, 1);
+    EXPECT_EQ(session::seats::client_id[1], 2);
+    ticks(3);
+    EXPECT_EQ(marks(2), 0);
+    host_tap(4);
+    EXPECT_EQ(tic_tac_toe::board[4], 1);
+    EXPECT_EQ(marks(2), 0);
+    app_tick();
+    EXPECT_EQ(tic_tac_toe::board[0], 2);
+    const int32_t bot_revision = solo_demo::last_ai_revision;
+    EXPECT_EQ(solo_demo::last_ai_result, 0);
+    EXPECT_LT(bot_revision, session::revision);
+    ticks(3);
+    EXPECT_EQ(solo_demo::last_ai_revision, bot_revision);
+    EXPECT_EQ(marks(2), 1);
+}
+
+// The host wins with a fork (0, 8, 6, 7); play again is refused before the
+// results and starts a fresh board once they show.
+TEST_F(LocalModes, DemoWonByTheHostThenPlayedAgain) {
+    start_demo();
+    host_tap(0);
+    EXPECT_EQ(solo_demo_restart(), 12);  // not at the results: nothing changes
+    EXPECT_EQ(tic_tac_toe::board[0], 1);
+    for (int32_t cell : {8, 6, 7}) {
+        app_tick();
+        host_tap(cell);
+    }
+    ticks(2);
+    EXPECT_EQ(tic_tac_toe::board[4], 2);
+    EXPECT_EQ(tic_tac_toe::board[2], 2);
+    EXPECT_EQ(tic_tac_toe::board[3], 2);
+    EXPECT_NE(tic_tac_toe::phase, 1);
+    ASSERT_EQ(app::lobby, 3);
+    EXPECT_EQ(solo_demo_restart(), 0);
+    EXPECT_EQ(solo_demo::last_ai_revision, -1);
+    EXPECT_EQ(marks(1) + marks(2), 0);
+    EXPECT_EQ(tic_tac_toe::phase, 1);
+}
+
+TEST_F(LocalModes, DemoEndReopensTheHostSession) {
+    EXPECT_EQ(solo_demo_end(), 7);  // none runs
+    start_demo();
+    const int32_t epoch = session::session_epoch;
+    app_return_to_lobby();
+    EXPECT_EQ(app::last_result, 0);
+    EXPECT_EQ(solo_demo::active, 0);
+    EXPECT_EQ(session::session_epoch, epoch + 1);
+    EXPECT_EQ(session::seats::assigned[1], 0);
+    EXPECT_EQ(entry_navigation::route, 0);
+    EXPECT_EQ(app::lobby, 0);
+}
+
+// A start refused by the game stops the demo and leaves the host at home
+// with the host's seat only.
+TEST_F(LocalModes, FailedDemoStartGoesHome) {
+    install_race_game(1);
+    race_log().start_answer = 0;
+    entry_navigation::route = 3;
+    app_start_solo_demo();
+    EXPECT_NE(app::last_result, 0);
+    EXPECT_EQ(app::game_started, 0);
+    EXPECT_EQ(solo_demo::active, 0);
+    EXPECT_EQ(entry_navigation::route, 0);
+    EXPECT_EQ(app::lobby, 0);
+    EXPECT_EQ(session::seats::assigned[0], 1);
+    EXPECT_EQ(session::seats::assigned[1], 0);
+    EXPECT_EQ(selected_game, 0);
+}
+
+// A phone seated at the home screen keeps no seat in the demo's session: it
+// is sent nothing while the demo runs, and the bot's seat is not its own.
+TEST_F(LocalModes, PhoneJoinedAtHomeGetsNothingDuringTheDemo) {
+    phone_joins(5);
+    ASSERT_FALSE(room.take_sent().empty());
+    ASSERT_EQ(network_session_connection_seats[1], 5);
+    start_demo();
+    EXPECT_EQ(network_session_connection_seats[1], -1);
+    host_tap(4);
+    ticks(3);
+    ASSERT_EQ(marks(2), 1);
+    EXPECT_TRUE(room.take_sent().empty());
+    // Its disconnect after the demo touches no seat of the new session.
+    app_return_to_lobby();
+    phone_joins(6);
+    room.take_sent();
+    room.disconnect(5);
+    app_tick();
+    EXPECT_EQ(session::seats::connected[1], 1);
+}
+
+// Practice after the demo starts on a fresh board: the presentation, left at
+// the demo's higher revision, is reset with the new session and takes the
+// round's low revisions.
+TEST_F(LocalModes, PracticeAfterTheDemoShowsAFreshBoard) {
+    start_demo();
+    for (int32_t cell : {0, 8}) {
+        host_tap(cell);
+        app_tick();
+    }
+    const int32_t demo_revision = ttt_present_last_revision;
+    ASSERT_GT(demo_revision, 2);
+    app_return_to_lobby();
+    practise_tic_tac_toe();
+    ASSERT_LT(session::revision, demo_revision);
+    app_tick();
+    EXPECT_EQ(ttt_present_last_revision, session::revision);
+    for (int32_t cell = 0; cell < 9; ++cell) EXPECT_EQ(ttt_present_board[cell], 0) << cell;
+    host_tap(4);
+    EXPECT_EQ(ttt_present_board[4], 1);
+}
+
+}  // namespace
+}  // namespace guest_test
