@@ -9,6 +9,7 @@
 #include "guest/core/app_input.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
+#include "guest/shell/recovery_flow.h"
 #include "guest_core_fixture.h"
 
 namespace guest_test {
@@ -43,8 +44,8 @@ TEST_F(AppEntryInput, ReleasedCardEndsTheTickUnlessNoActionRan) {
     entry_navigation::pressed_action = 3;
     pointer_at(700, 700, false, true);  // on the quick demo card
     EXPECT_EQ(app_entry_input(), 1);
-    const std::vector<std::string> names = placeholder_names();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "solo_demo_start"), 1);
+    EXPECT_EQ(solo_demo::active, 1);  // the demo started
+    EXPECT_EQ(app::lobby, 2);
 
     placeholder_reset();
     entry_navigation::route = 0;
@@ -69,27 +70,28 @@ TEST_F(AppEntryInput, PressOnTheGridMarksTheCellPending) {
     EXPECT_EQ(ttt_present_pending_sequence, 42);
 }
 
+// The failure decides what the right button latches: leave when the room
+// cannot continue (11), else try again (10); the left button is back.
 struct RecoveryPress {
-    int32_t on_action, leave_enabled;
+    int32_t failure;
     float x, y;
-    std::vector<int32_t> pressed;
+    int32_t pressed;
 };
 
 TEST_F(AppEntryInput, RecoveryPresses) {
     const RecoveryPress cases[] = {
-        {1, 1, 10, 10, {32}},
-        {1, 0, 10, 10, {1}},
-        {0, 0, 600, 600, {2}},
-        {0, 0, 10, 10, {}},
+        {11, 1100, 600, 32},
+        {10, 1100, 600, 1},
+        {10, 600, 600, 2},
+        {10, 10, 10, 0},
+        {11, 600, 600, 0},  // back is not offered
     };
     for (const RecoveryPress &c : cases) {
-        placeholder_reset();
-        placeholder_set_answer("recovery_flow_hit_action_button", c.on_action);
-        placeholder_set_answer("recovery_flow_action_enabled", c.leave_enabled);
+        shell::recovery_flow_open(c.failure, c.failure == 10 ? 2 : 0);
         app::lobby = 4;
         pointer_at(c.x, c.y, true, false);
         app_entry_input();
-        EXPECT_EQ(placeholder_args("recovery_flow_press"), c.pressed) << c.on_action << c.leave_enabled;
+        EXPECT_EQ(recovery_flow::pressed_action, c.pressed) << c.failure << " " << c.x;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "guest/core/app_input.h"
 #include "guest/guest_state.h"
+#include "guest/shell/recovery_flow.h"
 #include "guest_core_fixture.h"
 #include "shell/race_game.h"
 
@@ -153,12 +154,13 @@ TEST_F(AppHostSeatInput, CatalogTileWithoutAGameStartsNothing) {
 TEST_F(AppHostSeatInput, RecoveryRetryRecordsThePendingGeneration) {
     app::lobby = 4;
     selected_game = 5;
-    recovery_flow::pressed_action = 1;
-    placeholder_set_answer("recovery_flow_hit_action_button", 1);
-    placeholder_set_answer("recovery_flow_take_pressed", 1);
-    placeholder_set_answer("recovery_flow_retry", 17);
-    tap();
-    EXPECT_EQ(main_recovery_pending_generation, 17);
+    shell::recovery_flow_open(10, 2);
+    ASSERT_EQ(shell::recovery_flow_press(1), 1);
+    pointer(1100, 600, false, true);  // released on the right button
+    app_host_seat_input();
+    EXPECT_GT(main_recovery_pending_generation, 0);
+    EXPECT_EQ(main_recovery_pending_generation, recovery_flow::pending_generation);
+    EXPECT_EQ(recovery_flow::retry_wait_ticks, 15);
     EXPECT_EQ(main_recovery_pending_game, 5);
 }
 

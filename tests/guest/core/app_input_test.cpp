@@ -112,26 +112,22 @@ TEST_F(AppInput, PlayAgainByMode) {
     EXPECT_EQ(app::last_result, in_range ? 0 : 8);
     EXPECT_EQ(shell::terminal_flow_phase(), in_range ? 2 : 1);
 
-    placeholder_reset();
-    placeholder_set_answer("solo_demo_is_active", 1);
-    app::lobby = 3;
-    app_handle_shell_intent(6);
-    EXPECT_EQ(app::lobby, 2);
-    EXPECT_EQ(app::last_result, 0);
-
-    placeholder_reset();
-    placeholder_set_answer("solo_demo_is_active", 1);
-    placeholder_set_answer("solo_demo_restart", 12);
+    // The demo's play again outside its end-of-game flow: 12, the screen kept.
+    shell::terminal_flow_reset();
+    solo_demo::active = 1;
     app::lobby = 3;
     app_handle_shell_intent(6);
     EXPECT_EQ(app::lobby, 3);
     EXPECT_EQ(app::last_result, 12);
+    solo_demo::active = 0;
 
-    placeholder_reset();
+    // In practice play again starts the next round of the same game.
     practice_active = 1;
+    practice_round = 4;
     selected_game = 4;
     app_handle_shell_intent(6);
-    EXPECT_EQ(placeholder_args("practice_start_round"), std::vector<int32_t>{4});
+    EXPECT_EQ(practice_round, 5);
+    EXPECT_EQ(app::lobby, 2);
 }
 
 TEST_F(AppInput, ShellInputTakesKeysReleasesAndCapture) {

@@ -10,6 +10,9 @@
 #include "guest/core/app_selected_game.h"
 #include "guest/core/app_start.h"
 #include "guest/guest_state.h"
+#include "guest/shell/solo_demo.h"
+#include "guest/shell/practice.h"
+#include "guest/shell/recovery_flow.h"
 #include "guest_core_fixture.h"
 #include "shell/race_game.h"
 
@@ -17,6 +20,13 @@ namespace guest_test {
 namespace {
 
 using AppStart = GuestCoreTest;
+
+// The recovery flow shows this failure with this retry limit.
+void expect_recovery(int32_t failure, int32_t limit) {
+    EXPECT_EQ(recovery_flow::active, 1);
+    EXPECT_EQ(recovery_flow::failure, failure);
+    EXPECT_EQ(recovery_flow::retry_limit, limit);
+}
 
 TEST_F(AppStart, UnknownGameOpensRecoveryNine) {
     for (int32_t game_id : {21, 0, -1, 11}) {
@@ -26,7 +36,7 @@ TEST_F(AppStart, UnknownGameOpensRecoveryNine) {
         EXPECT_EQ(app::last_result, 8) << game_id;
         EXPECT_EQ(app::game_started, 0) << game_id;
         EXPECT_EQ(app::lobby, 4) << game_id;
-        EXPECT_EQ(placeholder_args("recovery_flow_open"), (std::vector<int32_t>{9, 0})) << game_id;
+        expect_recovery(9, 0);
     }
 }
 
@@ -55,9 +65,6 @@ TEST_F(AppStart, TicTacToeAloneGoesToTheSessionWithSeedOne) {
     ttt_present_last_revision = 9;
     app_start_game(1);
     EXPECT_EQ(ttt_present_last_revision, -1);  // the presentation was reset before the start
-    std::vector<std::string> names = placeholder_names();
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.back(), "main_recovery_clear");
     EXPECT_EQ(selected_game, 1);
     EXPECT_EQ(race_log().starts, (std::vector<RaceStart>{{1, 1, 0b11, 2, 1}}));
     EXPECT_EQ(app::last_result, 0);
@@ -88,7 +95,7 @@ TEST_F(AppStart, RefusedSelectOpensRecoveryEleven) {
     app_start_game(4);
     EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(app::lobby, 4);
-    EXPECT_EQ(placeholder_args("recovery_flow_open"), (std::vector<int32_t>{11, 0}));
+    expect_recovery(11, 0);
     EXPECT_EQ(selected_game, 0);
     EXPECT_EQ(placeholder_args("game_contract_placeholder_start"), std::vector<int32_t>{});
     EXPECT_EQ(app::checkers_selected_from, 5);
@@ -115,57 +122,57 @@ TEST_F(AppStart, SeedFailureOpensRecoveryTenOrResolvesThePendingRetry) {
     EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(app::seed_error, 1);
     EXPECT_EQ(app::lobby, 4);
-    EXPECT_EQ(placeholder_args("recovery_flow_open"), (std::vector<int32_t>{10, 2}));
+    expect_recovery(10, 2);
 
-    placeholder_reset();
-    main_recovery_pending_generation = 6;
+    // A retried start that fails again resolves its ticket: the retry used
+    // still counts.
+    main_recovery_pending_generation = shell::recovery_flow_retry();
     main_recovery_pending_game = 3;
+    ASSERT_GT(main_recovery_pending_generation, 0);
     app_enter_seed_failure();
-    EXPECT_EQ(placeholder_args("recovery_flow_resolve"), (std::vector<int32_t>{6, 0, 10}));
-    EXPECT_EQ(placeholder_args("recovery_flow_open"), std::vector<int32_t>{});
+    expect_recovery(10, 2);
+    EXPECT_EQ(recovery_flow::retry_count, 1);
+    EXPECT_EQ(recovery_flow::pending_generation, 0);
     EXPECT_EQ(main_recovery_pending_generation, 0);
     EXPECT_EQ(main_recovery_pending_game, 0);
 
-    placeholder_reset();
-    main_recovery_pending_generation = 2;
+    for (int32_t i = 0; i < 15; ++i) shell::recovery_flow_tick();
+    main_recovery_pending_generation = shell::recovery_flow_retry();
     app::seed_error = 1;
     app_record_start_result(5);
-    EXPECT_EQ(placeholder_args("recovery_flow_resolve"), (std::vector<int32_t>{2, 0, 11}));
+    EXPECT_EQ(recovery_flow::failure, 11);
+    EXPECT_EQ(recovery_flow::retry_count, 2);
     EXPECT_EQ(app::seed_error, 0);
     EXPECT_EQ(app::last_result, 5);
 }
 
-// In practice a refused round still shows the playing screen.
+// In practice a refused round still shows the playing screen: chess's
+// stand-in refuses every start.
 TEST_F(AppStart, PracticeRefusalShowsThePlayingScreen) {
     open_test_room(2);
-    install_race_game(1);
-    race_log_clear();
-    practice_active = 1;
-    placeholder_set_answer("practice_start_round", 4);
-    app_start_game(1);
+    shell::practice_open_session();
+    app_start_game(9);
     EXPECT_EQ(app::lobby, 2);
     EXPECT_EQ(app::game_started, 0);
-    EXPECT_EQ(app::last_result, 4);
-    EXPECT_EQ(placeholder_args("practice_start_round"), std::vector<int32_t>{1});
-    EXPECT_TRUE(race_log().starts.empty());  // the host's own start is not taken
+    EXPECT_EQ(app::last_result, 8);
+    EXPECT_EQ(practice_round, 1);
 }
 
 TEST_F(AppStart, ReturnToLobbyFromTheDemoEndsOnTheEntryScreen) {
     open_test_room(2);
-    selected_game = 1;
-    placeholder_set_answer("solo_demo_is_active", 1);
     entry_navigation::route = 3;
+    ASSERT_EQ(shell::solo_demo_start(), 0);
     app::lobby = 2;
     app::network_status = 3;
     app::maze_last_submitted_turn = 9;
     app_return_to_lobby();
+    EXPECT_EQ(app::last_result, 0);
     EXPECT_EQ(app::lobby, 0);
     EXPECT_EQ(app::network_status, 0);
     EXPECT_EQ(app::maze_last_submitted_turn, -1);
-    std::vector<std::string> names = placeholder_names();
-    EXPECT_NE(std::find(names.begin(), names.end(), "solo_demo_end"), names.end());
+    EXPECT_EQ(solo_demo::active, 0);
     EXPECT_EQ(entry_navigation::route, 0);
-    EXPECT_EQ(selected_game, 1);  // the demo's end, not the host's deselection
+    EXPECT_EQ(session::seats::assigned[1], 0);  // the demo's end reopened a host-only session
 }
 
 // No seat is taken, so the host's deselection is refused (3).
@@ -176,7 +183,7 @@ TEST_F(AppStart, RefusedDeselectLeavesTheScreen) {
     EXPECT_EQ(app::last_result, 3);
     EXPECT_EQ(app::lobby, 2);
     EXPECT_EQ(app::game_started, 1);
-    EXPECT_EQ(placeholder_names(), (std::vector<std::string>{"solo_demo_is_active"}));
+    EXPECT_EQ(placeholder_names(), (std::vector<std::string>{}));
 }
 
 struct MazeOutcome {

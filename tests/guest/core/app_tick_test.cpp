@@ -50,8 +50,10 @@ TEST_F(AppTick, HomeRoutePollsOnceThenBroadcasts) {
 
 TEST_F(AppTick, RecoveryEvidenceStopsAfterTheRecoveryFlow) {
     main_recovery_evidence_active = 1;
+    recovery_flow::active = 1;
+    recovery_flow::retry_wait_ticks = 5;
     app_tick();
-    EXPECT_EQ(placeholder_names().back(), "recovery_flow_tick");
+    EXPECT_EQ(recovery_flow::retry_wait_ticks, 4);  // the recovery countdown still ran
     EXPECT_EQ(calls("chess_present_tick"), 1u);
     EXPECT_EQ(room.polls, 0);
     EXPECT_FALSE(broadcast_ran());
@@ -69,7 +71,6 @@ TEST_F(AppTick, LocalRoutesNeverPoll) {
         EXPECT_EQ(room.polls, 0) << route;
         EXPECT_EQ(app::network_status, 0) << route;
         EXPECT_EQ(ttt_present_last_revision, 10 + route) << route;  // tic-tac-toe's tick took the state
-        EXPECT_EQ(calls("solo_demo_bot_step"), route == 3 ? 1u : 0u);
         EXPECT_TRUE(broadcast_ran()) << route;
     }
 }
