@@ -14,6 +14,7 @@
 #include "guest/core/app_navigation.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
+#include "guest/shell/recovery_flow.h"
 
 namespace guest_test {
 namespace {
@@ -110,7 +111,10 @@ TEST_F(HostLobby, ADropOutGivesPhase5AndItsReturnPhase4) {
     fake_room(1);
     app_tick();
     EXPECT_EQ(host_lobby_state::phase, 5);
-    EXPECT_EQ(placeholder_args("recovery_flow_open"), (std::vector<int32_t>{7, 2}));
+    EXPECT_EQ(recovery_flow::active, 1);
+    EXPECT_EQ(recovery_flow::failure, 7);
+    EXPECT_EQ(recovery_flow::retry_limit, 2);
+    const int32_t shown = recovery_flow::generation;
     EXPECT_EQ(host_lobby_state::disconnect_count, 1);
     EXPECT_EQ(host_lobby_state::guest_connected, 0);
     EXPECT_EQ(host_invite_visual_state, 3);
@@ -118,14 +122,12 @@ TEST_F(HostLobby, ADropOutGivesPhase5AndItsReturnPhase4) {
     EXPECT_EQ(app::lobby, 0);
     app_tick();  // still alone: the friend is seen but gone, the phase stays
     EXPECT_EQ(host_lobby_state::phase, 5);
-    EXPECT_EQ(calls("recovery_flow_open"), 1u);
+    EXPECT_EQ(recovery_flow::generation, shown);  // not opened again
 
-    placeholder_reset();
-    recovery_flow::failure = 7;  // the flow shows the reconnecting failure
     fake_room(2);
     app_tick();
     EXPECT_EQ(host_lobby_state::phase, 4);
-    EXPECT_EQ(calls("recovery_flow_reset"), 1u);
+    EXPECT_EQ(recovery_flow::active, 0);
     EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(host_invite_visible, 0);
 }
@@ -134,16 +136,13 @@ TEST_F(HostLobby, AtMostTwoRetriesPerFailure) {
     open_invite();
     EXPECT_EQ(shell::host_lobby_retry_tick(), 1);
     EXPECT_EQ(host_lobby_state::phase, 6);
-    EXPECT_EQ(placeholder_args("recovery_flow_open"), (std::vector<int32_t>{1, 2}));
-    recovery_flow::failure = 1;
+    EXPECT_EQ(recovery_flow::failure, 1);
+    EXPECT_EQ(recovery_flow::retry_limit, 2);
     EXPECT_EQ(shell::host_lobby_retry_tick(), 0);  // already showing the failure
     EXPECT_EQ(shell::host_lobby_toggle_help(), 0);
     EXPECT_EQ(shell::host_lobby_hit_card_buttons(400, 750), 3);
 
     for (int32_t n = 1; n <= 2; ++n) {
-        placeholder_reset();
-        placeholder_set_answer("recovery_flow_retry", 10 + n);
-        recovery_flow::retry_count = n;
         ASSERT_EQ(shell::host_lobby_retry_invite(), 1) << n;
         EXPECT_EQ(host_lobby_state::phase, 1);
         EXPECT_EQ(host_lobby_state::retry_kind, 1);
@@ -151,17 +150,18 @@ TEST_F(HostLobby, AtMostTwoRetriesPerFailure) {
         EXPECT_EQ(host_lobby_state::last_event, 3);
         EXPECT_EQ(shell::host_lobby_track_seats(2), 0);  // nothing tracked while a retry is pending
         EXPECT_EQ(host_lobby_state::phase, 1);
-        EXPECT_EQ(shell::host_lobby_retry(-1, 1), 0);  // its wait is not over
-        placeholder_set_answer("recovery_flow_retry_ready", 1);
-        placeholder_set_answer("recovery_flow_resolve", 1);
+        EXPECT_EQ(shell::host_lobby_retry(-1, 1), 0);  // its wait (15, then 30 ticks) is not over
+        for (int32_t tick = 0; tick < 15 * n; ++tick) shell::recovery_flow_tick();
         EXPECT_EQ(shell::host_lobby_retry(-1, 1), 1);
-        EXPECT_EQ(placeholder_args("recovery_flow_resolve"), (std::vector<int32_t>{10 + n, 0, 1}));
+        EXPECT_EQ(recovery_flow::failure, 1);  // the server is still down
+        EXPECT_EQ(recovery_flow::retry_count, n);
+        EXPECT_EQ(recovery_flow::pending_generation, 0);
         EXPECT_EQ(host_lobby_state::phase, 6);
         EXPECT_EQ(host_invite_visual_state, 5);
         EXPECT_EQ(host_lobby_state::retry_generation, 0);
     }
-    placeholder_set_answer("recovery_flow_retry", 13);
     EXPECT_EQ(shell::host_lobby_retry_invite(), 0);
+    EXPECT_EQ(shell::recovery_flow_retries_exhausted(), 1);
     EXPECT_EQ(host_lobby_state::phase, 6);
 }
 
@@ -180,44 +180,40 @@ TEST_F(HostLobby, RetryOutcomes) {
     for (const RetryOutcome &o : outcomes) {
         shell::host_lobby_open_invite();
         host_lobby_state::phase = o.from_phase;
-        placeholder_reset();
-        placeholder_set_answer("recovery_flow_retry", 4);
-        placeholder_set_answer("recovery_flow_retry_ready", 1);
-        placeholder_set_answer("recovery_flow_resolve", 1);
-        recovery_flow::retry_count = 1;
+        int32_t failure = o.from_phase == 5 ? 7 : 1;
+        shell::recovery_flow_open(failure, 2);
         ASSERT_EQ(shell::host_lobby_retry_invite(), 1);
+        for (int32_t tick = 0; tick < 15; ++tick) shell::recovery_flow_tick();
         EXPECT_EQ(shell::host_lobby_retry(o.status, o.seats), 1);
         EXPECT_EQ(host_lobby_state::phase, o.to_phase) << o.from_phase << " " << o.status;
         EXPECT_EQ(host_invite_visual_state, o.visual) << o.from_phase << " " << o.status;
         EXPECT_EQ(host_lobby_state::retry_count, o.retry_count) << o.from_phase << " " << o.status;
-        int32_t failure = o.from_phase == 5 ? 7 : 1;
-        EXPECT_EQ(placeholder_args("recovery_flow_resolve")[2], failure);
+        EXPECT_EQ(recovery_flow::pending_generation, 0);
+        if (recovery_flow::active != 0) {
+            EXPECT_EQ(recovery_flow::failure, failure);
+        }
     }
 
-    // The flow refusing the outcome changes nothing.
+    // A server still down when a pending invite retry is due fails it at once.
     shell::host_lobby_open_invite();
     host_lobby_state::phase = 6;
-    placeholder_reset();
-    placeholder_set_answer("recovery_flow_retry", 4);
-    placeholder_set_answer("recovery_flow_retry_ready", 1);
+    shell::recovery_flow_open(1, 2);
     ASSERT_EQ(shell::host_lobby_retry_invite(), 1);
-    EXPECT_EQ(shell::host_lobby_retry(0, 1), 0);
-    EXPECT_EQ(host_lobby_state::retry_generation, 4);
-
-    // A server still down when a pending invite retry is due fails it at once.
-    placeholder_set_answer("recovery_flow_resolve", 1);
+    for (int32_t tick = 0; tick < 15; ++tick) shell::recovery_flow_tick();
     EXPECT_EQ(shell::host_lobby_retry_tick(), 1);
     EXPECT_EQ(host_lobby_state::phase, 6);
     EXPECT_EQ(host_lobby_state::retry_generation, 0);
-    EXPECT_EQ(placeholder_args("recovery_flow_resolve", 1), (std::vector<int32_t>{4, 0, 1}));
+    EXPECT_EQ(recovery_flow::failure, 1);
+    EXPECT_EQ(recovery_flow::retry_count, 1);
 }
 
 TEST_F(HostLobby, ASecondCancelKeepsThe12TickHold) {
     open_invite();
+    shell::recovery_flow_open(1, 2);
     EXPECT_EQ(shell::host_lobby_cancel(), 1);
     EXPECT_EQ(host_lobby_state::phase, 7);
     EXPECT_EQ(host_lobby_state::presentation_hold_ticks, 12);
-    EXPECT_EQ(calls("recovery_flow_dismiss"), 1u);
+    EXPECT_EQ(recovery_flow::active, 0);  // the failure was dismissed
     EXPECT_EQ(host_invite_visual_state, 6);
     for (int tick = 0; tick < 3; ++tick) shell::host_lobby_advance(1);
     EXPECT_EQ(shell::host_lobby_cancel(), 0);
