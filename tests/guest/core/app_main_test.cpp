@@ -86,12 +86,9 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "caption_present_reset",
         "game_shell_reset",
         "game_shell_set_accessibility",
-        "solo_demo_stop",
-        "recovery_flow_reset",  // the host lobby resets the recovery flow first
         "rally_scene_clear_pointers",
         "game_shell_reduced_motion",
         "rally_present_reset",
-        "catalog_preview_reset",
         // the new session: tic-tac-toe's own reset, then the seven games still stood in for
         "game_contract_placeholder_reset",
         "game_contract_placeholder_reset",
@@ -102,16 +99,13 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_contract_placeholder_reset",
         "family_table_reset_all",
         "family_table_reset_all",
-        "pregame_reset",
-        "pregame_update_seats",
-        "pregame_update_seats",
-        "catalog_preview_reset",
     };
     EXPECT_EQ(placeholder_names(), expected);
     EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("game_shell_set_accessibility"), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(placeholder_args("pregame_update_seats", 1), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(solo_demo::last_ai_revision, -1);  // the demo was stopped
+    EXPECT_EQ(recovery_flow::retry_limit, 2);     // the host lobby reset the recovery flow
     EXPECT_EQ(session::session_epoch, 1);
     EXPECT_EQ(session::seats::assigned[0], 1);
     EXPECT_EQ(session::seats::client_id[0], 1);

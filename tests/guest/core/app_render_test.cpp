@@ -54,6 +54,8 @@ protected:
         if (drew_rect(1136, 784)) return "shell_draw_home_screen";
         if (drew_rect(684, 1276)) return "shell_draw_entry_screen";
         if (drew_rect(400, 1200)) return "entry_join_screen_draw";
+        if (drew_rect(640, 720)) return "ttt_render";  // the board
+        if (drew_rect(480, 1040)) return "recovery_flow_draw_actions";  // the modal card
         return "";
     }
     static bool drew_rect(float x, float w) {
@@ -86,10 +88,10 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
         {"hosting, recovery", 0, 1, 4, 0, 0, 0, "recovery_flow_draw_actions"},
         {"hosting, entry screen", 0, 1, 0, 0, 0, 0, "shell_draw_entry_screen"},
         {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, "chess_draw"},
-        {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "game_shell_draw_section_headings"},
+        {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "ttt_render"},
         {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, "naval_render"},
-        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "game_shell_draw_section_headings"},
-        {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "game_shell_draw_section_headings"},
+        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "ttt_render"},
+        {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "ttt_render"},
     };
     for (const ScreenCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +210,7 @@ TEST_F(AppRender, TicTacToeStagesItsSceneFromThePresentationBoard) {
     const int32_t phases[][2] = {{1, 0}, {2, 1}, {3, 2}, {0, 0}};
     for (const auto &[phase, code] : phases) {
         tic_tac_toe::phase = phase;
-        EXPECT_EQ(screen_drawn(), "game_shell_draw_section_headings");
+        EXPECT_EQ(screen_drawn(), "ttt_render");
         EXPECT_EQ(ttt_scene_phase, code) << phase;
     }
     for (int i = 0; i < 9; ++i) EXPECT_EQ(ttt_scene_board[i], i % 3) << i;
