@@ -75,8 +75,13 @@ int32_t solo_demo_restart(void) {
 
 int32_t solo_demo_end(void) {
     if (solo_demo::active == 0) return kResultNotAllowed;
-    int32_t result = session_seat_select_game(kHostSeat, 0);
-    if (result != 0) return result;
+    // At the results the end-of-game flow refuses a deselection; the demo
+    // ends all the same, since its whole session is replaced. Refusing here
+    // would leave the demo running behind a closed route.
+    if (terminal_flow_is_open() == 0) {
+        int32_t result = session_seat_select_game(kHostSeat, 0);
+        if (result != 0) return result;
+    }
     solo_demo_stop();
     session_open_fresh();
     return session_assign_seat(1, 1) == kHostSeat ? 0 : kResultNotAllowed;

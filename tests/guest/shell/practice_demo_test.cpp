@@ -19,6 +19,7 @@
 #include "guest/shell/practice.h"
 #include "guest/shell/seat_submit.h"
 #include "guest/shell/solo_demo.h"
+#include "guest/shell/terminal_flow.h"
 #include "race_game.h"
 
 namespace guest_test {
@@ -275,6 +276,33 @@ TEST_F(LocalModes, DemoWonByTheHostThenPlayedAgain) {
     EXPECT_EQ(solo_demo::last_ai_revision, -1);
     EXPECT_EQ(marks(1) + marks(2), 0);
     EXPECT_EQ(tic_tac_toe::phase, 1);
+}
+
+// Route 3 closed from the keyboard at the results: the end-of-game flow
+// refuses a deselection, yet the demo ends and the home screen shows, so the
+// next entry (practice here) is not cancelled by a demo left running.
+TEST_F(LocalModes, DemoLeftAtTheResultsEndsAndPracticeFollows) {
+    start_demo();
+    host_tap(0);
+    for (int32_t cell : {8, 6, 7}) {
+        app_tick();
+        host_tap(cell);
+    }
+    app_tick();
+    ASSERT_EQ(app::lobby, 3);
+    host_i32[32 + 80] = 1;  // Left, held for two ticks
+    ticks(2);
+    host_i32[32 + 80] = 0;
+    app_tick();
+    EXPECT_EQ(solo_demo::active, 0);
+    EXPECT_EQ(app::last_result, 0);
+    EXPECT_EQ(app::lobby, 0);
+    EXPECT_EQ(shell::terminal_flow_is_open(), 0);
+    entry_navigation::route = 4;
+    practice_enter();
+    app_tick();
+    EXPECT_EQ(entry_navigation::route, 4);
+    EXPECT_EQ(app::lobby, 1);
 }
 
 TEST_F(LocalModes, DemoEndReopensTheHostSession) {

@@ -1,0 +1,132 @@
+// A person playing alone at the program: the quick demo won by the host
+// against its bot, then solo practice's catalog and a fresh tic-tac-toe
+// board on which the bot answers the host's move. Real clicks and key
+// presses through xdotool; each screen is waited for and checked at
+// layout-fixed points against the palette.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+#include "guest/core/ui/palette.h"
+#include "guest/shell/catalog.h"
+#include "support/desktop_run.h"
+#include "support/skip.h"
+
+namespace talvex::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+
+Rgb palette(int32_t id) {
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
+    return {byte(ui_palette_r(id)), byte(ui_palette_g(id)), byte(ui_palette_b(id))};
+}
+
+constexpr int32_t kTopBar = 0;
+constexpr int32_t kRing = 2;
+constexpr int32_t kBoardBlue = 1;
+constexpr int32_t kCream = 4;
+constexpr int32_t kGold = 5;
+
+// Home's cards, two by two in the 1000-wide column: practice top right,
+// the quick demo bottom right.
+constexpr DesignPoint kPracticeCard = {838, 476};
+constexpr DesignPoint kDemoCard = {838, 716};
+
+// The tic-tac-toe board: 720 x 720 centred in the main column, cells of 220
+// from (670, 174). A cell's face is cream until a mark covers it; 60 right
+// of the centre lies on either mark's body, clear of its white strokes.
+DesignPoint cell_centre(int cell) {
+    return {780.0 + 220.0 * (cell % 3), 284.0 + 220.0 * (cell / 3)};
+}
+
+bool marked(const Screen &s, int cell) {
+    DesignPoint c = cell_centre(cell);
+    return !s.shows({c.x + 60, c.y}, palette(kCream), 10);
+}
+
+bool home_screen(const Screen &s) {
+    return !s.shows({1000, 50}, palette(kTopBar)) && s.shows({76, 476}, palette(kRing)) &&
+           s.shows({1500, 700}, palette(kCream));
+}
+
+// The board's blue frame left of the cells, with exactly these cells marked.
+ScreenCheck board_with(std::initializer_list<int> cells) {
+    std::vector<int> wanted(cells);
+    return [wanted](const Screen &s) {
+        if (!s.shows({655, 500}, palette(kBoardBlue))) return false;
+        for (int cell = 0; cell < 9; ++cell) {
+            bool want = std::find(wanted.begin(), wanted.end(), cell) != wanted.end();
+            if (marked(s, cell) != want) return false;
+        }
+        return true;
+    };
+}
+
+// The status card at the top of the right panel: gold while the host may
+// tap an empty square.
+bool host_to_move(const Screen &s) {
+    return s.shows({1760, 420}, palette(kGold));
+}
+
+// The catalog in practice: the top bar, the back button in the left corner
+// and all ten tiles open (cream faces, none dimmed by a lock).
+bool practice_catalog(const Screen &s) {
+    if (!s.shows({1000, 50}, palette(kTopBar))) return false;
+    if (s.shows({84, 56}, palette(kTopBar))) return false;  // the back button covers the bar there
+    const double w = shell::catalog_tile_w(), h = shell::catalog_tile_h();
+    for (int n = 0; n < 10; ++n) {
+        if (!s.shows({shell::catalog_tile_x(n) + w / 2, shell::catalog_tile_y(n) + h - 14}, palette(kCream))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void tap(DesktopRun &run, int cell) {
+    ASSERT_TRUE(run.click(cell_centre(cell))) << run.report();
+}
+
+TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }, 30s))
+        << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+
+    // The demo: the host opens, the bot answers each move on the next tick
+    // (centre, corner 2, then the block at 3), and the host's fork wins.
+    ASSERT_TRUE(run.click(kDemoCard)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("demo board", board_with({}))) << run.report();
+    tap(run, 0);
+    ASSERT_TRUE(run.wait_for_screen("demo bot centre", board_with({0, 4}))) << run.report();
+    tap(run, 8);
+    ASSERT_TRUE(run.wait_for_screen("demo bot corner", board_with({0, 4, 8, 2}))) << run.report();
+    tap(run, 6);
+    ASSERT_TRUE(run.wait_for_screen("demo bot blocks", board_with({0, 4, 8, 2, 6, 3}))) << run.report();
+    tap(run, 7);
+    ASSERT_TRUE(run.wait_for_screen("demo won", board_with({0, 4, 8, 2, 6, 3, 7}))) << run.report();
+
+    // Left closes the demo's route at the results: home again.
+    ASSERT_TRUE(run.press_key("Left")) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home after the demo", home_screen)) << run.report();
+
+    // Practice: its catalog with the back button and every tile open; the
+    // first tile starts tic-tac-toe on a fresh board, the host to move.
+    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
+    const double w = shell::catalog_tile_w(), h = shell::catalog_tile_h();
+    ASSERT_TRUE(run.click({shell::catalog_tile_x(0) + w / 2, shell::catalog_tile_y(0) + h / 2})) << run.report();
+    auto fresh = [](const Screen &s) { return board_with({})(s) && host_to_move(s); };
+    ASSERT_TRUE(run.wait_for_screen("practice fresh board", fresh)) << run.report();
+    tap(run, 4);
+    ASSERT_TRUE(run.wait_for_screen("practice bot reply", board_with({4, 0}))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("practice host to move", host_to_move, 5s)) << run.report();
+
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+}  // namespace
+}  // namespace talvex::desktop
