@@ -9,6 +9,9 @@
 #include "guest/core/app_input.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
+#include "guest/shell/seat_submit.h"
+#include "guest/shell/seats.h"
+#include "guest/shell/room_session.h"
 
 namespace guest_test {
 namespace {
@@ -164,15 +167,18 @@ TEST_F(TicTacToePresent, ARefusalShowsTheRejectionRing) {
     EXPECT_EQ(ttt_present_rejection_cell, -1);
 }
 
-// The host's press and release through the application's input, with the
-// session's answer standing in.
+// The host's press and release through the application's input and the
+// session, the host and one phone seated in a started game.
 class TicTacToeHostTap : public TicTacToePresent {
 protected:
     void SetUp() override {
         TicTacToePresent::SetUp();
         app::lobby = 2;
-        selected_game = 1;
-        ttt_reset();
+        shell::session_new();
+        ASSERT_EQ(shell::session_assign_seat(1, 1), 0);
+        ASSERT_EQ(shell::session_assign_seat(2, 2), 1);
+        ASSERT_EQ(shell::session_seat_select_game(0, 1), 0);
+        ASSERT_EQ(shell::session_seat_start_seed_one(0), 0);
         session::seats::last_processed_sequence[0] = 4;
     }
     // The design centre of a cell.
@@ -196,13 +202,13 @@ TEST_F(TicTacToeHostTap, AReleaseAwayFromThePressedCellDropsIt) {
     EXPECT_EQ(ttt_present_pending_sequence, 5);
     release({100.0f, 100.0f});  // off the board
     EXPECT_EQ(ttt_present_pending_cell, -1);
-    EXPECT_TRUE(placeholder_args("session_seat_place_ttt_cell").empty());
+    EXPECT_EQ(session::seats::last_processed_sequence[0], 4);  // nothing was sent
 
-    // Pressed on 4, released on 2: the mark goes to 2, and a refusal rings 2.
-    placeholder_set_answer("session_seat_place_ttt_cell", 10);
+    // Pressed on 4, released on 2: the mark goes to 2, and a refusal (the
+    // cell is taken) rings 2.
+    tic_tac_toe::board[2] = 2;
     press(centre(4));
     release(centre(2));
-    EXPECT_EQ(placeholder_args("session_seat_place_ttt_cell"), (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(app::last_result, 10);
     EXPECT_EQ(ttt_present_pending_cell, -1);
     EXPECT_EQ(ttt_present_rejection_cell, 2);
@@ -211,10 +217,9 @@ TEST_F(TicTacToeHostTap, AReleaseAwayFromThePressedCellDropsIt) {
 TEST_F(TicTacToeHostTap, AReleaseOnThePressedCellSendsIt) {
     press(centre(8));
     release(centre(8));
-    EXPECT_EQ(placeholder_args("session_seat_place_ttt_cell"), (std::vector<int32_t>{0, 8}));
     EXPECT_EQ(app::last_result, 0);
-    // Accepted: still pending until the game's state brings the mark.
-    EXPECT_EQ(ttt_present_pending_cell, 8);
+    EXPECT_EQ(tic_tac_toe::board[8], 1);
+    // Accepted: the session applied it at once.
     EXPECT_EQ(ttt_present_last_ack_sequence, 5);
 }
 

@@ -154,13 +154,13 @@ TEST_F(CommandApplication, PregameCardDecidesTheSelection) {
     pregame_game_id = kRace;
     EXPECT_EQ(handle(0, 5, 2, 0), 8);  // another game than the card's
     EXPECT_EQ(handle(0, 5, kRace, 0), 8);  // the card's start is not armed
-    EXPECT_EQ(placeholder_args("pregame_start_allowed"), (std::vector<int32_t>{kThreeSeats, 3}));
     EXPECT_EQ(selected_game, 0);
-    placeholder_set_answer("pregame_start_allowed", 1);
+    pregame_start_guard = 1;  // armed, and the card's three seats fit the race game
+    pregame_active_mask = kThreeSeats;
+    pregame_connected_count = 3;
     EXPECT_EQ(handle(0, 5, kRace, 0), 0);
     EXPECT_EQ(selected_game, kRace);
-    std::vector<std::string> names = placeholder_names();
-    EXPECT_EQ(names.back(), "pregame_reset");
+    EXPECT_EQ(pregame_game_id, 0);  // the card was reset
 }
 
 // Every game is reset in id order, then the shared tables once; the focus
