@@ -20,6 +20,7 @@ bool host_turn(int32_t game_id, int32_t phase, int32_t current_seat) {
 
 void ttt_release(DesignPoint point) {
     int32_t cell = ttt_board_hit_test(point.x, point.y);
+    board_games::ttt_present_release_at(cell);
     if (cell < 0) return;
     int32_t tag = app_local_sequence_tag();
     board_games::ttt_present_set_pending(cell, tag);

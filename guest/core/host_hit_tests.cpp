@@ -12,21 +12,10 @@ constexpr float kBackTop = 570.0f;
 constexpr float kBackBottom = 690.0f;
 constexpr int32_t kBombBit = 8;
 
-// Column or row 0..2 of an offset inside the grid.
-int32_t grid_index(float offset, float cell) {
-    if (offset >= 2.0f * cell) return 2;
-    return offset >= cell ? 1 : 0;
-}
-
 }  // namespace
 
 int32_t ttt_board_hit_test(float x, float y) {
-    float left = static_cast<float>(board_games::ttt_board_left());
-    float top = static_cast<float>(board_games::ttt_board_top());
-    float side = static_cast<float>(board_games::ttt_grid_size());
-    float cell = static_cast<float>(board_games::ttt_cell_size());
-    if (x < left || x >= left + side || y < top || y >= top + side) return -1;
-    return 3 * grid_index(y - top, cell) + grid_index(x - left, cell);
+    return board_games::ttt_hit_cell(x, y);
 }
 
 int32_t go_fish_primary_button_hit(float x, float y) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "guest/games/board/tic_tac_toe_contract.h"
 #include "guest/guest_state.h"
 #include "guest/shell/family_contract.h"
 
@@ -47,7 +48,7 @@ inline constexpr int32_t kRowCount = kRoomGames + (kFamilyLast - kFamilyFirst + 
 // The built-in rows, in game id order: 1..10, then 21..30.
 GameContractRow built_in_row(int32_t game_id) {
     switch (game_id) {
-    case 1: return room_game_row(1, ttt_snapshot_words, 2, 0);
+    case 1: return board_games::ttt_contract_row();
     case 2: return room_game_row(2, go_fish_snapshot_words, 4, 0);
     case 3: return room_game_row(3, maze_snapshot_words, 6, 0);
     case 4: return room_game_row(4, checkers_snapshot_words, 7, 0);

@@ -62,4 +62,9 @@ void game_shell_warning_countdown(void) {
     placeholder_record("game_shell_warning_countdown");
 }
 
+// PLACEHOLDER
+void game_shell_draw_section_headings(void) {
+    placeholder_record("game_shell_draw_section_headings");
+}
+
 }  // namespace shell

@@ -30,3 +30,9 @@ int32_t replay_check_segment_changes(ReplaySession *session, const cJSON *segmen
 
 // Puts the starting values of `initial_input` back into both baselines.
 void replay_reset_baselines(ReplaySession *session);
+
+// Moves the segment cursor on to the segment that covers `tick` and, at the
+// first tick of its run, writes its changes into the baselines once. The
+// load has checked the segments, so they are read without further checks.
+// 1, or 0 after recording that no segment covers the tick.
+int32_t replay_apply_segment_for_tick(ReplaySession *session, uint64_t tick);

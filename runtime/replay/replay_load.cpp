@@ -127,6 +127,8 @@ int32_t replay_load(ReplaySession *session, const uint8_t *bytes, uint64_t lengt
         return refuse(session);
     }
     session->next_tick = 1;
+    session->segment_cursor = session->segments->child;
+    session->checkpoint_cursor = session->checkpoints->child;
     session->receipt.status = REPLAY_OK;
     return REPLAY_OK;
 }

@@ -60,11 +60,16 @@ struct ReplaySession {
     uint64_t segment_base_tick;  // last tick before the current segment
     uint64_t segment_index;      // the current segment
     uint64_t checkpoint_index;   // the next checkpoint to match
-    uint64_t verified_tick;      // last tick whose state matched
-    uint8_t segment_applied;     // the current segment is in the baselines
-    uint8_t completed;           // the final state matched
-    uint8_t started;             // the initial state is in place and proved
-    uint32_t host_i32_count;     // the recording's host frame dimensions
+    // The elements at segment_index and checkpoint_index (null past the
+    // last), so that each tick steps along the lists instead of walking
+    // them from their heads.
+    const cJSON *segment_cursor;
+    const cJSON *checkpoint_cursor;
+    uint64_t verified_tick;   // last tick whose state matched
+    uint8_t segment_applied;  // the current segment is in the baselines
+    uint8_t completed;        // the final state matched
+    uint8_t started;          // the initial state is in place and proved
+    uint32_t host_i32_count;  // the recording's host frame dimensions
     uint32_t host_f32_count;
     int32_t *i32_baseline;        // owned: current value per i32 lane
     uint32_t *f32_baseline;       // owned: current bit pattern per f32 lane
@@ -93,12 +98,24 @@ const ReplayReceipt *replay_receipt_of(const ReplaySession *session);
 // Releases the document and both baselines, then zeroes the whole session.
 void replay_destroy(ReplaySession *session);
 
-// Restores the recorded initial state through `snapshot`.
+// Keeps `snapshot` in the session (it may be the session's own field) and
+// replaces the guest state with the recorded initial state, proved by its
+// hash before and after the restore. 0 started; -1 with nothing recorded
+// for a null argument or a session without a document; else the failure's
+// status, also in the receipt.
 int32_t replay_start(ReplaySession *session, const ReplaySnapshotAbi *snapshot);
 
-// Writes the recorded lanes of `tick` into the host frame.
+// Writes the recorded lanes of `tick` (the tick after the last one fed, from
+// 1) into the host frame: every word 0 but the observed lanes, an f32 lane
+// copied as its 32-bit pattern. 0 on success; -1 for a null argument or,
+// recorded, a session not started or other host dimensions; -10 out of
+// sequence. A failure writes nothing.
 int32_t replay_input_for_tick(ReplaySession *session, uint64_t tick, int32_t *host_i32, size_t i32_count,
                               float *host_f32, size_t f32_count);
 
-// Checks the live state after the tick entry of `tick`.
+// Checks the live state after the tick entry of `tick` (the tick just fed)
+// against the hash due then: the final state at the last tick, a checkpoint
+// on every multiple of 256, none otherwise. 0 go on; 1 the final state
+// matched; -1 unserved (nothing recorded); -9 diverged; -3, -7, -8, -10
+// other failures.
 int32_t replay_verify_tick(ReplaySession *session, uint64_t tick);

@@ -97,14 +97,13 @@ protected:
     }
     // Runs with `document` as the replay file, against `identity`, an empty
     // state layout and snapshot operations that do nothing.
-    int32_t run_replay(const std::string &document, const PackagedIdentity *identity) {
+    int32_t run_replay(
+        const std::string &document, const PackagedIdentity *identity,
+        int32_t (*write)(void *, uint8_t *, int32_t) = [](void *, uint8_t *, int32_t) { return 0; }) {
         static const StateDescriptor kNoLayout = {0, nullptr, 0};
-        const runtime_guest_program guest = {kFakeGuest.entries,
-                                             identity,
-                                             &kNoLayout,
-                                             [](void *) { return 0; },
-                                             [](void *, uint8_t *, int32_t) { return 0; },
-                                             [](void *, const uint8_t *, int32_t) { return 0; }};
+        const runtime_guest_program guest = {
+            kFakeGuest.entries,       identity, &kNoLayout,
+            [](void *) { return 0; }, write,    [](void *, const uint8_t *, int32_t) { return 0; }};
         write_file(dir_.file("r.json"), bytes_of(document));
         return run({"--replay=" + dir_.file("r.json")}, &guest);
     }
@@ -194,44 +193,94 @@ TEST_F(RuntimeMain, ARefusedReplayEndsStartUpWithItsReceipt) {
     EXPECT_EQ(log_.find("Talvex graphics shutdown"), std::string::npos) << log_;
 }
 
-// A document for an identity with no observed lanes and an empty state:
-// it loads, so the run goes on to graphics, the room and the guest's main
-// entry before the replay's start decides.
+const std::string kHashA(64, 'a');
+// The state hash of an empty state.
+const std::string kEmptyStateHash = "ee5508aa0e62e8e1c0a3aca6355ffec90fa02272b2b976994792c59d59a99976";
+
+// An identity with no observed lanes.
+const PackagedIdentity kNoLanes = {"t",
+                                   "t",
+                                   kHashA.c_str(),
+                                   kHashA.c_str(),
+                                   kHashA.c_str(),
+                                   nullptr,
+                                   4,
+                                   768,
+                                   64,
+                                   "07275c15c0a2b2d0976f6b0e577f6024de67a1c7f053021ca05bd23641dca175",
+                                   60,
+                                   "simulation_after_tick",
+                                   "p",
+                                   0,
+                                   nullptr,
+                                   0,
+                                   nullptr,
+                                   0};
+
+// A one-tick document of that identity over an empty state, every hash
+// `state_hash`.
+std::string one_tick_document(const std::string &state_hash) {
+    const std::string &h = kHashA;
+    return R"({"schema_version":3,"identity":{"compatibility":{"talvex_version":"t","release_id":"t",)"
+           R"("source_sha256":")" +
+           h + R"(","state_layout_sha256":")" + h + R"(","compiler_layout_sha256":")" + h +
+           R"(","host_schema_version":4,"host_i32_count":768,"host_f32_count":64,"input_usage_sha256":)"
+           R"("07275c15c0a2b2d0976f6b0e577f6024de67a1c7f053021ca05bd23641dca175","tick_rate_hz":60,)"
+           R"("hash_scope":"simulation_after_tick","determinism_profile":"p","observed_i32":[],"observed_f32":[]},)"
+           R"("producer":{"target":"t","runtime_sha256":")" +
+           h + R"("}},"initial_state":{"values":[],"state_sha256":")" + state_hash +
+           R"("},"initial_input":{"i32_values":[],"f32_bits":[]},)"
+           R"("segments":[{"tick_gap":0,"run_ticks":1,"i32_changes":[],"f32_changes":[]}],)"
+           R"("checkpoints":[],"total_ticks":1,"final_state":{"tick":1,"state_sha256":")" +
+           state_hash + R"("}})";
+}
+
+// The document loads, so the run goes on to graphics, the room and the
+// guest's main entry before the replay's start decides.
 TEST_F(RuntimeMain, ALoadedReplayWhoseStartFailsIsUndoneWithItsReceipt) {
-    const std::string h(64, 'a');
-    const std::string document =
-        R"({"schema_version":3,"identity":{"compatibility":{"talvex_version":"t","release_id":"t",)"
-        R"("source_sha256":")" +
-        h + R"(","state_layout_sha256":")" + h + R"(","compiler_layout_sha256":")" + h +
-        R"(","host_schema_version":4,"host_i32_count":768,"host_f32_count":64,"input_usage_sha256":)"
-        R"("07275c15c0a2b2d0976f6b0e577f6024de67a1c7f053021ca05bd23641dca175","tick_rate_hz":60,)"
-        R"("hash_scope":"simulation_after_tick","determinism_profile":"p","observed_i32":[],"observed_f32":[]},)"
-        R"("producer":{"target":"t","runtime_sha256":")" +
-        h +
-        R"("}},)"
-        R"("initial_state":{"values":[],"state_sha256":")" +
-        h +
-        R"("},"initial_input":{"i32_values":[],)"
-        R"("f32_bits":[]},"segments":[{"tick_gap":0,"run_ticks":1,"i32_changes":[],"f32_changes":[]}],)"
-        R"("checkpoints":[],"total_ticks":1,"final_state":{"tick":1,"state_sha256":")" +
-        h + R"("}})";
-    static const PackagedIdentity kNoLanes = {
-        "t",       "t",
-        h.c_str(), h.c_str(),
-        h.c_str(), nullptr,
-        4,         768,
-        64,        "07275c15c0a2b2d0976f6b0e577f6024de67a1c7f053021ca05bd23641dca175",
-        60,        "simulation_after_tick",
-        "p",       0,
-        nullptr,   0,
-        nullptr,   0};
-    int32_t value = run_replay(document, &kNoLanes);
+    int32_t value = run_replay(one_tick_document(kHashA), &kNoLanes);
     EXPECT_EQ(value, -1);
     EXPECT_EQ(FakeGuest::ticks, 0);
     EXPECT_TRUE(logged("Talvex graphics shutdown")) << log_;
-    EXPECT_NE(log_.find("Talvex replay receipt: code=replay_unsupported tick=0"), std::string::npos) << log_;
+    // The recorded hash is not that of the empty state, so the start refuses.
+    EXPECT_TRUE(
+        logged("Talvex replay receipt: code=state_mismatch tick=0 interval_start=0 verified=0 completed=0 "
+               "diagnostic=replay initial state hash differs"))
+        << log_;
+    EXPECT_TRUE(logged("Talvex replay state_mismatch at tick 0: replay initial state hash differs")) << log_;
     EXPECT_FALSE(gfx_is_running());
     EXPECT_EQ(key_store_scalar_count(), 0u);
+}
+
+TEST_F(RuntimeMain, AReplayWhoseFinalStateMatchesEndsTheLoopAndExitsZero) {
+    EXPECT_EQ(run_replay(one_tick_document(kEmptyStateHash), &kNoLanes), 0);
+    EXPECT_EQ(FakeGuest::ticks, 1);
+    EXPECT_EQ(FakeGuest::renders, 1);  // the completing frame still renders
+    EXPECT_TRUE(logged("Talvex mobile loop stopped with status 1")) << log_;
+    EXPECT_TRUE(
+        logged("Talvex replay receipt: code=replay_complete tick=1 interval_start=0 verified=1 completed=1 "
+               "diagnostic="))
+        << log_;
+    EXPECT_EQ(log_.find(" at tick "), std::string::npos) << log_;
+}
+
+// The snapshot's write answers the start but not the verification: the
+// failure ends the frame loop with -1.
+TEST_F(RuntimeMain, AFailedVerificationEndsTheLoopWithItsReceipt) {
+    static int writes;
+    writes = 0;
+    int32_t value = run_replay(one_tick_document(kEmptyStateHash), &kNoLanes,
+                               [](void *, uint8_t *, int32_t) { return ++writes == 1 ? 0 : -1; });
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(FakeGuest::ticks, 1);
+    EXPECT_EQ(FakeGuest::renders, 0);
+    EXPECT_TRUE(
+        logged("Talvex replay verification failed: state_bytes_mismatch (replay state snapshot write "
+               "returned -1)"))
+        << log_;
+    EXPECT_TRUE(logged("Talvex mobile loop stopped with status -1")) << log_;
+    EXPECT_TRUE(logged("Talvex replay state_bytes_mismatch at tick 1: replay state snapshot write returned -1"))
+        << log_;
 }
 
 TEST(ProcessExitStatus, KeepsAFailureVisibleInEightBits) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "guest/core/app_input.h"
+#include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
 #include "guest_core_fixture.h"
 
@@ -49,17 +50,15 @@ TEST_F(AppEntryInput, ReleasedCardEndsTheTickUnlessNoActionRan) {
 }
 
 TEST_F(AppEntryInput, PressOnTheGridMarksTheCellPending) {
-    placeholder_set_answer("ttt_board_left", 100);
-    placeholder_set_answer("ttt_board_top", 100);
-    placeholder_set_answer("ttt_grid_size", 300);
-    placeholder_set_answer("ttt_cell_size", 100);
+    board_games::ttt_present_reset();
     app::lobby = 2;
     selected_game = 1;
     tic_tac_toe::phase = 1;
     session::seats::last_processed_sequence[0] = 41;
-    pointer_at(250, 350, true, false);
+    pointer_at(1000, 724, true, false);  // the middle of the bottom row
     EXPECT_EQ(app_entry_input(), 0);
-    EXPECT_EQ(placeholder_args("ttt_present_set_pending"), (std::vector<int32_t>{7, 42}));
+    EXPECT_EQ(ttt_present_pending_cell, 7);
+    EXPECT_EQ(ttt_present_pending_sequence, 42);
 }
 
 struct RecoveryPress {

@@ -162,20 +162,17 @@ struct PointCase {
 };
 
 TEST_F(AppInput, HitTests) {
-    placeholder_set_answer("ttt_board_left", 100);
-    placeholder_set_answer("ttt_board_top", 200);
-    placeholder_set_answer("ttt_grid_size", 300);
-    placeholder_set_answer("ttt_cell_size", 100);
-    for (PointCase c : {PointCase{100, 200, 0},
-                        {199.9f, 299.9f, 0},
-                        {200, 200, 1},
-                        {399, 200, 2},
-                        {100, 300, 3},
-                        {399, 499, 8},
-                        {99.9f, 250, -1},
-                        {400, 250, -1},
-                        {250, 500, -1},
-                        {250, 199, -1}}) {
+    // The tic-tac-toe grid: 660 square at (670, 174), cells of 220.
+    for (PointCase c : {PointCase{670, 174, 0},
+                        {889.9f, 393.9f, 0},
+                        {890, 174, 1},
+                        {1329, 174, 2},
+                        {670, 394, 3},
+                        {1329, 833, 8},
+                        {669.9f, 250, -1},
+                        {1330, 250, -1},
+                        {800, 834, -1},
+                        {800, 173, -1}}) {
         EXPECT_EQ(ttt_board_hit_test(c.x, c.y), c.expected) << c.x << "," << c.y;
     }
     placeholder_set_answer("go_fish_button_x", 10);

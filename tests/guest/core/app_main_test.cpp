@@ -69,9 +69,10 @@ TEST_F(AppMain, ResetsTheApplicationState) {
 // and after the new session.
 TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
     placeholder_set_answer("game_shell_reduced_motion", 1);
+    ttt_present_pending_cell = 4;
     guest_entry_main();
+    EXPECT_EQ(ttt_present_pending_cell, -1);  // tic-tac-toe's presentation was reset first
     const std::vector<std::string> expected = {
-        "ttt_present_reset",
         "go_fish_present_reset",
         "maze_present_reset",
         "checkers_present_reset",
@@ -89,7 +90,7 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_shell_reduced_motion",
         "rally_present_reset",
         "catalog_preview_reset",
-        "game_contract_placeholder_reset",
+        // the new session: tic-tac-toe's own reset, then the seven games still stood in for
         "game_contract_placeholder_reset",
         "game_contract_placeholder_reset",
         "game_contract_placeholder_reset",

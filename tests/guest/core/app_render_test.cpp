@@ -66,10 +66,10 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
         {"hosting, recovery", 0, 1, 4, 0, 0, 0, "recovery_flow_draw_actions"},
         {"hosting, entry screen", 0, 1, 0, 0, 0, 0, "shell_draw_entry_screen"},
         {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, "chess_draw"},
-        {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "ttt_render"},
+        {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "game_shell_draw_section_headings"},
         {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, "naval_render"},
-        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "ttt_render"},
-        {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "ttt_render"},
+        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "game_shell_draw_section_headings"},
+        {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "game_shell_draw_section_headings"},
     };
     for (const ScreenCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,25 +187,22 @@ TEST_F(AppRender, TicTacToeStagesItsSceneFromThePresentationBoard) {
     terminal_flow::active = 1;  // the open end-of-game flow keeps the game on screen
     terminal_flow::phase = 1;
     selected_game = 1;
-    for (int i = 0; i < 9; ++i) ttt_present_board[i] = i + 1;
+    for (int i = 0; i < 9; ++i) ttt_present_board[i] = i % 3;
     tic_tac_toe::current_seat = 1, tic_tac_toe::winner_seat = 0;
     app::game_started = 1;
-    main_ui_font = 8;
     const int32_t phases[][2] = {{1, 0}, {2, 1}, {3, 2}, {0, 0}};
     for (const auto &[phase, code] : phases) {
         tic_tac_toe::phase = phase;
-        render_screen();
-        EXPECT_EQ(placeholder_args("ttt_scene_phase"), std::vector<int32_t>{code});
+        EXPECT_EQ(screen_drawn(), "game_shell_draw_section_headings");
+        EXPECT_EQ(ttt_scene_phase, code) << phase;
     }
-    EXPECT_EQ(placeholder_args("ttt_scene_set_cell"), (std::vector<int32_t>{0, 1, 2, 3}));
-    EXPECT_EQ(placeholder_args("ttt_scene_set_cell", 2), (std::vector<int32_t>{2, 7, 8, 9}));
-    EXPECT_EQ(placeholder_args("ttt_scene_set_current_seat"), std::vector<int32_t>{1});
-    EXPECT_EQ(placeholder_args("ttt_scene_set_winner"), std::vector<int32_t>{0});
-    EXPECT_EQ(placeholder_args("ttt_scene_set_viewer"), std::vector<int32_t>{0});
-    EXPECT_EQ(placeholder_args("ttt_scene_flags"), (std::vector<int32_t>{1, 1}));  // waiting on screen 0
-    EXPECT_EQ(placeholder_args("ttt_scene_set_can_rematch"), std::vector<int32_t>{0});
-    EXPECT_EQ(placeholder_args("ttt_render"),
-              (std::vector<int32_t>{static_cast<int32_t>(talvex::fnv1a("game_art_ttt")), -1, 0, 8}));
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(ttt_scene_board[i], i % 3) << i;
+    EXPECT_EQ(ttt_scene_current_seat, 1);
+    EXPECT_EQ(ttt_scene_winner_seat, 0);
+    EXPECT_EQ(ttt_scene_viewer_seat, 0);
+    EXPECT_EQ(ttt_scene_waiting, 1);  // waiting on screen 0
+    EXPECT_EQ(ttt_scene_ready, 1);
+    EXPECT_EQ(ttt_scene_can_rematch, 0);
 }
 
 TEST_F(AppRender, TheShellIsUpdatedLastWithTheUiFont) {

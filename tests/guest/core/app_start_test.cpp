@@ -52,11 +52,10 @@ TEST_F(AppStart, TicTacToeAloneGoesToTheSessionWithSeedOne) {
     install_race_game(1);
     race_log_clear();
     app::seed_error = 1;
+    ttt_present_last_revision = 9;
     app_start_game(1);
-    std::vector<std::string> names = placeholder_names();
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.front(), "ttt_present_reset");
-    EXPECT_EQ(names.back(), "main_recovery_clear");
+    EXPECT_EQ(ttt_present_last_revision, -1);  // the presentation was reset before the start
+    EXPECT_EQ(placeholder_names().back(), "main_recovery_clear");
     EXPECT_EQ(selected_game, 1);
     EXPECT_EQ(race_log().starts, (std::vector<RaceStart>{{1, 1, 0b11, 2, 1}}));
     EXPECT_EQ(app::last_result, 0);

@@ -62,11 +62,13 @@ TEST_F(AppTick, LocalRoutesNeverPoll) {
         placeholder_reset();
         placeholder_set_answer("entry_navigation_route", route);
         app::network_status = -4;
+        selected_game = 1;
+        session::revision = 10 + route;
         network_session_broadcast_revision = -1;
         app_tick();
         EXPECT_EQ(room.polls, 0) << route;
         EXPECT_EQ(app::network_status, 0) << route;
-        EXPECT_EQ(calls("ttt_tick"), 1u) << route;
+        EXPECT_EQ(ttt_present_last_revision, 10 + route) << route;  // tic-tac-toe's tick took the state
         EXPECT_EQ(calls("solo_demo_bot_step"), route == 3 ? 1u : 0u);
         EXPECT_TRUE(broadcast_ran()) << route;
     }

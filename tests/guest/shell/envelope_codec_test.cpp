@@ -191,26 +191,10 @@ TEST_F(EnvelopeCodecTest, IdentityWordsFollowTheRegistry) {
     }
 }
 
-// A valid join as it arrives, to be spoiled by the decode cases.
-EnvelopeWords arriving_join(void) {
-    EnvelopeWords w{};
-    w[0] = shell::kEnvelopeMagic;
-    w[1] = 1;
-    w[2] = 1;
-    w[5] = 1;
-    w[6] = 1;
-    w[7] = 1;
-    w[9] = -1;
-    w[10] = 1;
-    w[35] = 36;
-    reseal(w);
-    return w;
-}
-
 using EnvelopeDecodeTest = GuestCoreTest;
 
 TEST_F(EnvelopeDecodeTest, ArrivingJoinDecodesIntoTheRecord) {
-    put_event_words(arriving_join());
+    put_event_words(first_join_words());
     ASSERT_EQ(shell::envelope_decode_bytes(144), 0);
     EXPECT_EQ(network_envelope_wire_word_count, 36);
     EXPECT_EQ(network_decoded_envelope::kind, 1);
@@ -256,7 +240,7 @@ TEST_F(EnvelopeDecodeTest, FirstFailingCheckDecides) {
         {"full payload", [](EnvelopeWords &w) { w[13] = 16, w[18 + 15] = -9; }, true, 0},
     };
     for (const Case &c : cases) {
-        EnvelopeWords words = arriving_join();
+        EnvelopeWords words = first_join_words();
         c.spoil(words);
         if (c.reseal) reseal(words);
         put_event_words(words);
@@ -269,7 +253,7 @@ TEST_F(EnvelopeDecodeTest, FirstFailingCheckDecides) {
 }
 
 TEST_F(EnvelopeDecodeTest, NegativeAckDecodesButDoesNotEncode) {
-    EnvelopeWords words = arriving_join();
+    EnvelopeWords words = first_join_words();
     words[11] = -1;
     reseal(words);
     put_event_words(words);
@@ -281,7 +265,7 @@ TEST_F(EnvelopeDecodeTest, NegativeAckDecodesButDoesNotEncode) {
 }
 
 TEST_F(EnvelopeDecodeTest, WrongLengthTouchesNothing) {
-    put_event_words(arriving_join());
+    put_event_words(first_join_words());
     for (int32_t i = 0; i < 36; ++i) network_envelope_wire_words[i] = 1000 + i;
     network_envelope_wire_word_count = 7;
     network_decoded_envelope::kind = 42;
@@ -294,7 +278,7 @@ TEST_F(EnvelopeDecodeTest, WrongLengthTouchesNothing) {
 }
 
 TEST_F(EnvelopeDecodeTest, WireWordCountIsCheckedFirst) {
-    put_event_words(arriving_join());
+    put_event_words(first_join_words());
     ASSERT_EQ(shell::envelope_decode_bytes(144), 0);
     network_envelope_wire_word_count = 0;
     EXPECT_EQ(shell::envelope_decode(), 3);

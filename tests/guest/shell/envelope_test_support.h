@@ -55,4 +55,22 @@ inline void reseal(EnvelopeWords &words) {
     words[34] = reference_checksum(words);
 }
 
+// A phone's first join as it arrives: room identity (pack 0, rules 1,
+// snapshot 1), the epoch given, no connection id yet, asking for a free seat,
+// sequence 1, sealed.
+inline EnvelopeWords first_join_words(int32_t epoch = 1) {
+    EnvelopeWords w{};
+    w[0] = 0x4D455445;
+    w[1] = 1;
+    w[2] = 1;
+    w[5] = 1;
+    w[6] = 1;
+    w[7] = epoch;
+    w[9] = -1;
+    w[10] = 1;
+    w[35] = 36;
+    reseal(w);
+    return w;
+}
+
 }  // namespace guest_test

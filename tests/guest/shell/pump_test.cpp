@@ -187,6 +187,25 @@ TEST_F(PumpTest, NamingAFreeSeatTakesTheLowestFreeSeat) {
     EXPECT_EQ(network_session_connection_seats[5], -1);
 }
 
+// A response that cannot be encoded (here: a shared-table game the registry
+// does not implement has no pack) is a refusal: nothing is sent, so the
+// outbound bytes of the last message never go out again in its place. The
+// command itself was applied and consumed its sequence.
+TEST_F(PumpTest, AResponseThatDoesNotEncodeIsNotSent) {
+    ASSERT_EQ(join(3).size(), 2u);
+    selected_game = 21;
+    EnvelopeWords words = phone_envelope(2, 1, 3, 1, 1, {16, 2, -3}, 21);
+    words[4] = -1;  // the room's pack id for that game
+    words[5] = 0;
+    words[6] = 0;
+    reseal(words);
+    room.message(3, words);
+    EXPECT_TRUE(tick().empty());
+    EXPECT_EQ(network_session_last_result, 2);
+    EXPECT_EQ(session::seats::last_processed_sequence[1], 1);
+    EXPECT_EQ(network_session_response_result, 7);
+}
+
 // A phone that lost its connection takes its seat back by number and goes
 // on from the ack of that answer.
 TEST_F(PumpTest, RejoinResumesAtAckPlusOne) {
@@ -216,6 +235,35 @@ TEST_F(PumpTest, RejoinResumesAtAckPlusOne) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].word(18), 4);
     EXPECT_EQ(sent[0].word(11), ack + 1);
+}
+
+// During a game a phone can only take back its own seat. One that was away
+// when the game was selected does not play it and sees the room as a
+// spectator (role 2); one that plays it gets the game's view.
+TEST_F(PumpTest, DuringAGameOnlySeatsAreTakenBack) {
+    install_test_game(16);
+    ASSERT_EQ(join(3).size(), 2u);
+    ASSERT_EQ(join(4).size(), 3u);
+    room.disconnect(4);
+    tick();
+    selected_game = kTestGameId;
+    shell::room_update_participants(kTestGameId);
+    ASSERT_EQ(room_participant_mask, 0b11);
+
+    EXPECT_TRUE(join(5).empty());  // no new players mid-game
+    room.disconnect(3);
+    tick();
+    std::vector<SentMessage> sent = join(3, 1);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].word(3), kTestGameId);
+    EXPECT_EQ(sent[1].word(3), kTestGameId);
+    EXPECT_EQ(sent[1].word(18), test_game_view_word(1, 0));
+
+    sent = join(4, 2);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].word(3), 0);
+    EXPECT_EQ(sent[1].word(3), 0);
+    EXPECT_EQ(sent[1].word(18 + 1), 2);  // role: not playing the selected game
 }
 
 // Practice is local only: messages and closes are ignored, connections are

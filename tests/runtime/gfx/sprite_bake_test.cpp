@@ -153,7 +153,7 @@ TEST_F(SpriteBake, ABrokenSvgFailsTheLoadAndFreesTheSlot) {
 // and an opaque image.
 TEST_F(SpriteBake, TheKitBackdropBakesOpaqueWithItsLogLines) {
     const std::filesystem::path source =
-        std::filesystem::path(__FILE__).parent_path() / "../../../assets/art/canonical/ui/kit/backdrop.svg";
+        std::filesystem::path(TALVEX_SOURCE_DIR) / "assets/art/canonical/ui/kit/backdrop.svg";
     std::filesystem::create_directories(file("assets/art/canonical/ui/kit"));
     std::filesystem::copy_file(source, file("assets/art/canonical/ui/kit/backdrop.svg"));
     const std::string path = file("assets/art/canonical/ui/kit/backdrop.svg");

@@ -1,0 +1,242 @@
+// The phone page's codec and session logic under node's test runner: the
+// envelope goldens computed outside the project, the decoder's checks in
+// their order, and how the page joins, commands and resynchronises.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import * as phone from "../../phone/phone.js";
+
+const ANSWER_HEX =
+  "4d4554450000000100000003000000000000000000000001000000010000000100000002000000010000000100000000" +
+  "000000000000000200000000000000000000000000000000000000000000000200000000000000000000000000000000" +
+  "0000000000000000000000000000000000000000000000000000000000000000000000000000000058d4e82b00000024";
+const ROOM_VIEW = [1, 1, 1, 3, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0];
+
+const hex = (bytes) => Buffer.from(bytes).toString("hex");
+const bytesOf = (text) => new Uint8Array(Buffer.from(text, "hex"));
+
+function envelope(fields) {
+  const e = phone.emptyEnvelope();
+  const { payload, ...rest } = fields;
+  Object.assign(e, rest);
+  if (payload) payload.forEach((word, i) => { e.payload[i] = word; });
+  return e;
+}
+
+function encoded(fields) {
+  const bytes = phone.encodeEnvelope(envelope(fields));
+  assert.notEqual(bytes, null);
+  return bytes;
+}
+
+// A view chunk as the host sends it to seat 1 on connection 2.
+function viewChunk(game, revision, words, extra = {}) {
+  return encoded({
+    kind: 4, game_id: game, rules_version: 1, snapshot_version: 1, session_epoch: 1,
+    connection_handle: 2, seat_handle: 1, chunk_count: 1, authoritative_revision: revision,
+    authoritative_hash: phone.viewHash(game === 0 ? 23 : 29, revision, 1, words),
+    payload_count: words.length, payload: words, ...extra,
+  });
+}
+
+function tttWords(board, turn, winner, status) {
+  const cells = board.split("").map(Number);
+  return [1, ...cells, turn, winner, cells.filter((c) => c !== 0).length, status];
+}
+
+// Overwrites word i of a message and returns it.
+function withWord(bytes, i, value) {
+  const copy = new Uint8Array(bytes);
+  new DataView(copy.buffer).setInt32(4 * i, value, false);
+  return copy;
+}
+
+test("goldens: the reset envelope, a phone's join and the room's answer", () => {
+  assert.equal(hex(encoded({}).slice(136)), "f9cbd6ec00000024");
+  const join = { kind: 1, rules_version: 1, snapshot_version: 1, sequence: 1 };
+  assert.equal(hex(encoded({ ...join, session_epoch: 1 }).slice(136, 140)), "16a1776d");
+  assert.equal(hex(encoded({ ...join, session_epoch: 0 }).slice(136, 140)), "25d0700e");
+
+  const { code, envelope: answer } = phone.decodeEnvelope(bytesOf(ANSWER_HEX));
+  assert.equal(code, phone.CODEC_OK);
+  assert.deepEqual(
+    [answer.kind, answer.session_epoch, answer.connection_handle, answer.seat_handle, answer.sequence, answer.ack],
+    [3, 1, 2, 1, 1, 0]);
+  assert.deepEqual(answer.payload.slice(0, answer.payload_count), [0, 2]);
+  assert.equal(hex(phone.encodeEnvelope(answer)), ANSWER_HEX);
+
+  // The room view that follows the answer: its hash, and the chunk's checksum.
+  assert.equal(phone.viewHash(23, 2, 1, ROOM_VIEW) >>> 0, 0x6108209d);
+  assert.equal(phone.viewHash(23, 2, 1, ROOM_VIEW.map((w, i) => (i === 8 ? 0 : w))) >>> 0, 0x176146fa);
+  assert.equal(hex(viewChunk(0, 2, ROOM_VIEW).slice(136, 140)), "aa4df604");
+});
+
+test("decoding stops at the first failed check", () => {
+  const good = encoded({ kind: 2, seat_handle: 3, sequence: 4, payload_count: 2, payload: [2, 5] });
+  const resealed = (fields) => phone.encodeEnvelope(Object.assign(phone.decodeEnvelope(good).envelope, fields));
+  const cases = [
+    ["kind 9 with a bad magic", withWord(withWord(good, 2, 9), 0, 1), phone.CODEC_BAD_KIND],
+    ["kind -1 read unsigned", withWord(good, 2, -1), phone.CODEC_BAD_KIND],
+    ["a bad magic", withWord(good, 0, 7), phone.CODEC_BAD_MAGIC],
+    ["version 2", withWord(good, 1, 2), phone.CODEC_BAD_VERSION],
+    ["word count 35", withWord(good, 35, 35), phone.CODEC_BAD_SIZE],
+    ["payload count 17 before the seat", withWord(withWord(good, 13, 17), 9, 8), phone.CODEC_BAD_PAYLOAD],
+    ["seat 8", withWord(good, 9, 8), phone.CODEC_OUT_OF_RANGE],
+    ["seat -2", withWord(good, 9, -2), phone.CODEC_OUT_OF_RANGE],
+    ["a negative sequence", withWord(good, 10, -1), phone.CODEC_OUT_OF_RANGE],
+    ["payload word 5 past a count of 2", withWord(good, 18 + 5, 1), phone.CODEC_BAD_PAYLOAD],
+    ["a bad checksum", withWord(good, 34, 12345), phone.CODEC_BAD_CHECKSUM],
+    ["a changed word under the checksum", withWord(good, 12, 1), phone.CODEC_BAD_CHECKSUM],
+    ["143 bytes", good.slice(0, 143), phone.CODEC_BAD_SIZE],
+    ["145 bytes", new Uint8Array([...good, 0]), phone.CODEC_BAD_SIZE],
+    ["a negative hash", resealed({ authoritative_hash: -5 }), phone.CODEC_OK],
+    ["a negative ack sealed by hand", (() => {
+      const e = phone.decodeEnvelope(good).envelope;
+      e.ack = -1;
+      e.checksum = phone.envelopeChecksum(e) | 0;
+      const words = [...phone.FIELDS.map((n) => e[n]), ...e.payload, e.checksum, e.word_count];
+      const out = new Uint8Array(144);
+      words.forEach((w, i) => new DataView(out.buffer).setInt32(4 * i, w, false));
+      return out;
+    })(), phone.CODEC_OK],
+  ];
+  for (const [name, bytes, expected] of cases) {
+    assert.equal(phone.decodeEnvelope(bytes).code, expected, name);
+  }
+  // The encoder refuses what the decoder would let through.
+  assert.equal(phone.encodeEnvelope(envelope({ ack: -1 })), null);
+  assert.equal(phone.encodeEnvelope(envelope({ seat_handle: 8 })), null);
+  assert.equal(phone.encodeEnvelope(envelope({ payload_count: 1, payload: [0, 3] })), null);
+  assert.equal(phone.encodeEnvelope(envelope({ payload_count: 17 })), null);
+});
+
+test("random envelopes survive a round trip", () => {
+  let seed = 12345;
+  const next = () => { seed = (Math.imul(seed, 1103515245) + 12345) | 0; return seed; };
+  const small = () => (next() >>> 8) % 1000;
+  for (let n = 0; n < 500; n++) {
+    const count = (next() >>> 4) % 17;
+    const fields = {
+      kind: (next() >>> 4) % 8, game_id: small(), pack_id: small(), rules_version: small(),
+      snapshot_version: small(), session_epoch: small(), connection_handle: small(),
+      seat_handle: ((next() >>> 4) % 9) - 1, sequence: small(), ack: small(), simulation_turn: small(),
+      chunk_index: small(), chunk_count: small(), authoritative_revision: small(), authoritative_hash: next(),
+      payload_count: count, payload: Array.from({ length: count }, () => next()),
+    };
+    const bytes = encoded(fields);
+    const { code, envelope: back } = phone.decodeEnvelope(bytes);
+    assert.equal(code, phone.CODEC_OK);
+    for (const [name, value] of Object.entries(fields)) {
+      if (name !== "payload") assert.equal(back[name], value, name);
+    }
+    assert.deepEqual(back.payload.slice(0, count), fields.payload);
+    assert.equal(hex(phone.encodeEnvelope(back)), hex(bytes));
+  }
+});
+
+test("the page joins with epoch 0, takes its seat and commands at ack + 1", () => {
+  const s = new phone.PhoneSession();
+  const join = phone.decodeEnvelope(s.join());
+  assert.equal(join.code, phone.CODEC_OK);
+  const j = join.envelope;
+  assert.deepEqual(
+    [j.kind, j.game_id, j.pack_id, j.rules_version, j.snapshot_version, j.session_epoch,
+      j.connection_handle, j.seat_handle, j.sequence, j.payload_count],
+    [1, 0, 0, 1, 1, 0, 0, -1, 0, 0]);
+  assert.equal(s.summary().status, "joining");
+
+  assert.equal(s.receive(bytesOf(ANSWER_HEX)), "response");
+  assert.deepEqual([s.connection, s.seat, s.epoch, s.ack], [2, 1, 1, 0]);
+  assert.equal(s.receive(viewChunk(0, 2, ROOM_VIEW)), "view");
+  assert.equal(s.summary().status, "lobby");
+
+  assert.equal(s.receive(viewChunk(1, 5, tttWords("100000000", 1, -1, 0))), "view");
+  assert.deepEqual(s.summary(), { seat: 1, status: "playing", turn: "1", board: "100000000", winner: "", result: "" });
+  const c = phone.decodeEnvelope(s.place(4)).envelope;
+  assert.deepEqual(
+    [c.kind, c.game_id, c.pack_id, c.rules_version, c.snapshot_version, c.session_epoch,
+      c.connection_handle, c.seat_handle, c.sequence],
+    [2, 1, 0, 1, 1, 1, 2, 1, 1]);
+  assert.deepEqual(c.payload.slice(0, c.payload_count), [2, 4]);
+  assert.equal(s.awaiting, true);
+
+  // Any response, a refusal included, sets the next sequence to ack + 1.
+  const refusal = encoded({
+    kind: 3, game_id: 1, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    seat_handle: 1, sequence: 1, ack: 5, payload_count: 2, payload: [6, 9],
+  });
+  assert.equal(s.receive(refusal), "response");
+  assert.equal(s.lastResult, 6);
+  assert.equal(s.awaiting, false);
+  assert.equal(phone.decodeEnvelope(s.place(4)).envelope.sequence, 6);
+
+  const lost = viewChunk(1, 9, tttWords("111220000", 0, 0, 1));
+  assert.equal(s.receive(lost), "view");
+  assert.deepEqual(s.summary(), { seat: 1, status: "won", turn: "0", board: "111220000", winner: "0", result: "lost" });
+  assert.equal(s.receive(viewChunk(1, 10, tttWords("121212121", 0, -1, 2))), "view");
+  assert.equal(s.summary().status, "draw");
+  assert.equal(s.summary().result, "draw");
+});
+
+test("the page drops what fails a check and keeps its state", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  s.receive(viewChunk(1, 5, tttWords("100000000", 1, -1, 0)));
+  const before = s.summary();
+  const words = tttWords("120000000", 0, -1, 0);
+  const dropped = [
+    ["a bad checksum", withWord(viewChunk(1, 6, words), 34, 1)],
+    ["a wrong view hash", viewChunk(1, 6, words, { authoritative_hash: 77 })],
+    ["another seat's view", viewChunk(1, 6, words, { seat_handle: 2 })],
+    ["a short message", viewChunk(1, 6, words).slice(0, 100)],
+    ["a join from the room", encoded({ kind: 1, seat_handle: 1 })],
+  ];
+  for (const [name, bytes] of dropped) assert.equal(s.receive(bytes), null, name);
+  assert.deepEqual(s.summary(), before);
+});
+
+test("no answer: the next view names the seat; a dropped socket rejoins its seat", () => {
+  const s = new phone.PhoneSession();
+  s.join();
+  assert.equal(s.noAnswer(), true);
+  assert.equal(s.noAnswer(), false);
+  // The join did land: the room's next view carries the seat and connection.
+  const view = encoded({
+    kind: 4, rules_version: 1, snapshot_version: 1, session_epoch: 3, connection_handle: 9, seat_handle: 2,
+    chunk_count: 1, authoritative_revision: 4, payload_count: 16, payload: ROOM_VIEW,
+    authoritative_hash: phone.viewHash(23, 4, 2, ROOM_VIEW),
+  });
+  assert.equal(s.receive(view), "view");
+  assert.deepEqual([s.connection, s.seat, s.epoch], [9, 2, 3]);
+
+  s.dropped();
+  const rejoin = phone.decodeEnvelope(s.join()).envelope;
+  assert.deepEqual([rejoin.kind, rejoin.session_epoch, rejoin.connection_handle, rejoin.seat_handle], [1, 0, 9, 2]);
+});
+
+test("a view in several chunks is shown once whole", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  const words = Array.from({ length: 20 }, (_, i) => i + 1);
+  const chunk = (index, revision, part) => encoded({
+    kind: 4, game_id: 2, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    seat_handle: 1, chunk_index: index, chunk_count: 2, authoritative_revision: revision, authoritative_hash: 5,
+    payload_count: part.length, payload: part,
+  });
+  assert.equal(s.receive(chunk(0, 3, words.slice(0, 16))), null);
+  // A newer update starts over: the older half never mixes in.
+  assert.equal(s.receive(chunk(1, 4, words.slice(16))), null);
+  assert.equal(s.receive(chunk(0, 4, words.slice(0, 16))), "view");
+  assert.deepEqual(s.view, { game: 2, revision: 4, words });
+  assert.equal(s.summary().status, "playing");
+  assert.equal(s.summary().board, "");
+  assert.equal(phone.decodeEnvelope(s.place(0)).envelope.game_id, 2);
+});
+
+test("the secret is 64 lowercase hex digits", () => {
+  const secret = "0123456789abcdef".repeat(4);
+  assert.equal(phone.secretFromHash("#secret=" + secret), secret);
+  for (const bad of ["", "#secret=" + secret.toUpperCase(), "#secret=" + secret.slice(1),
+    "#secret=" + secret + "0", "#other=" + secret]) {
+    assert.equal(phone.secretFromHash(bad), null, bad);
+  }
+});
