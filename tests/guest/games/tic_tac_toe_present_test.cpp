@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "shell/race_game.h"
 #include "guest/core/app_input.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seat_submit.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/room_session.h"
 
 namespace guest_test {
 namespace {
@@ -167,18 +165,16 @@ TEST_F(TicTacToePresent, ARefusalShowsTheRejectionRing) {
     EXPECT_EQ(ttt_present_rejection_cell, -1);
 }
 
-// The host's press and release through the application's input and the
-// session, the host and one phone seated in a started game.
+// The host's press and release through the application's input, with the
+// session's answer standing in.
 class TicTacToeHostTap : public TicTacToePresent {
 protected:
     void SetUp() override {
         TicTacToePresent::SetUp();
+        open_test_room(2);  // the host's mark goes through the real session
         app::lobby = 2;
-        shell::session_new();
-        ASSERT_EQ(shell::session_assign_seat(1, 1), 0);
-        ASSERT_EQ(shell::session_assign_seat(2, 2), 1);
-        ASSERT_EQ(shell::session_seat_select_game(0, 1), 0);
-        ASSERT_EQ(shell::session_seat_start_seed_one(0), 0);
+        selected_game = 1;
+        ttt_reset();
         session::seats::last_processed_sequence[0] = 4;
     }
     // The design centre of a cell.
@@ -205,10 +201,13 @@ TEST_F(TicTacToeHostTap, AReleaseAwayFromThePressedCellDropsIt) {
     EXPECT_EQ(session::seats::last_processed_sequence[0], 4);  // nothing was sent
 
     // Pressed on 4, released on 2: the mark goes to 2, and a refusal (the
-    // cell is taken) rings 2.
+    // cell is taken, 10) rings 2.
     tic_tac_toe::board[2] = 2;
     press(centre(4));
     release(centre(2));
+    EXPECT_EQ(command_builder::kind, 2);
+    EXPECT_EQ(command_builder::arg0, 2);
+    EXPECT_EQ(session::seats::last_processed_sequence[0], 5);
     EXPECT_EQ(app::last_result, 10);
     EXPECT_EQ(ttt_present_pending_cell, -1);
     EXPECT_EQ(ttt_present_rejection_cell, 2);
@@ -217,10 +216,16 @@ TEST_F(TicTacToeHostTap, AReleaseAwayFromThePressedCellDropsIt) {
 TEST_F(TicTacToeHostTap, AReleaseOnThePressedCellSendsIt) {
     press(centre(8));
     release(centre(8));
+    EXPECT_EQ(command_builder::kind, 2);
+    EXPECT_EQ(command_builder::arg0, 8);
     EXPECT_EQ(app::last_result, 0);
     EXPECT_EQ(tic_tac_toe::board[8], 1);
-    // Accepted: the session applied it at once.
+    // Accepted: pending until the game's state brings the mark, which the
+    // session's apply did at once, so the same tick's presentation step
+    // grows it in and drops the pending cell.
     EXPECT_EQ(ttt_present_last_ack_sequence, 5);
+    EXPECT_EQ(ttt_present_active_cell, 8);
+    EXPECT_EQ(ttt_present_pending_cell, -1);
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ protected:
         room.install();
         ASSERT_EQ(guest_entry_main(), 0);
         room.take_sent();
-        placeholder_set_answer("entry_navigation_route", 1);  // the host is hosting a room
+        // The host is hosting a room (route 1), whether the route is read
+        // from the navigation state or answered by its stand-in.
+        entry_navigation::route = 1;
+        placeholder_set_answer("entry_navigation_route", 1);
     }
     void TearDown() override {
         FakeRoom::uninstall();
