@@ -186,15 +186,16 @@ std::optional<WindowGeometry> DesktopRun::geometry() {
     std::string shell;
     if (window_.empty() || !xdotool({"getwindowgeometry", "--shell", window_}, &shell)) return std::nullopt;
     WindowGeometry g;
+    // Lines of NAME=value; -1 for a name that is missing.
+    shell.insert(0, "\n");
     auto value = [&](const std::string &name) {
         size_t at = shell.find("\n" + name + "=");
-        if (at == std::string::npos && shell.rfind(name + "=", 0) == 0) at = 0;
-        else if (at != std::string::npos) at += 1;
-        if (at == std::string::npos) return -1;
-        return std::atoi(shell.c_str() + at + name.size() + 1);
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 2);
     };
     g.width = value("WIDTH");
     g.height = value("HEIGHT");
+    g.x = value("X");
+    g.y = value("Y");
     if (g.width <= 0 || g.height <= 0) return std::nullopt;
     return g;
 }

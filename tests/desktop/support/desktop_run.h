@@ -61,8 +61,10 @@ struct Screen {
 
 using ScreenCheck = std::function<bool(const Screen &)>;
 
+// The window's size and its top-left corner on the screen.
 struct WindowGeometry {
     int width = 0, height = 0;
+    int x = 0, y = 0;
 };
 
 // True when Xvfb, xdotool and xwd are installed.
