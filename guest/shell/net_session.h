@@ -1,11 +1,26 @@
-// The network session: what the guest core calls of it.
+// The network pump: the guest serves the room from its tick. At most one
+// room-server event is polled a tick; a phone's join or command is checked,
+// applied and answered at once with a response and the sender's snapshot;
+// at the end of the tick every other seat behind the session revision is
+// sent its view. A closed connection leaves its seat disconnected. In
+// local-only mode (practice) the network is ignored.
+//
+// Outcomes kept in `network_session_last_result`: 0 no event, 1 handled,
+// 2 ignored, refused or failed, 3 a connection close handled.
 #pragma once
 
 #include <cstdint>
 
 namespace shell {
 
-// Forgets the network session's connections and broadcast bookkeeping.
+// Room-server event kinds.
+inline constexpr int32_t kNetEventConnected = 1;
+inline constexpr int32_t kNetEventFileServed = 2;
+inline constexpr int32_t kNetEventMessage = 3;
+inline constexpr int32_t kNetEventDisconnected = 4;
+
+// Every network_session_* value back to its reset value (no bindings, every
+// seat's snapshot and end-of-game revisions -1).
 void net_reset_session(void);
 
 // The room server's status and bound port as the runtime reports them: the
@@ -13,10 +28,44 @@ void net_reset_session(void);
 int32_t net_host_status(void);
 int32_t net_host_port(void);
 
-// Polls and handles at most one room-server event.
-void net_poll_event(void);
-// Every seat gets its snapshot again.
+// Polls and handles at most one room-server event; the outcome.
+int32_t net_poll_event(void);
+// Handles a closed connection: 3 when its seat was let go, 2 otherwise.
+int32_t net_connection_closed(int32_t connection);
+
+// Decides on the decoded envelope from this connection: 1 accepted (its
+// response staged in the outbound bytes), 2 ignored.
+int32_t net_accept_envelope(int32_t connection);
+// Stages and encodes a response for the seat: 1 encoded, 0 not.
+int32_t net_build_response(int32_t connection, int32_t seat, int32_t sequence, int32_t result);
+// Sends the outbound bytes to the connection: 1 queued, 0 not.
+int32_t net_send_outbound(int32_t connection);
+
+// Binds a connection to a seat: 0 for a seat outside 0..7 or a connection
+// below 1, else 1.
+int32_t net_bind_connection_seat(int32_t connection, int32_t seat);
+// The lowest seat bound to the connection, or -1.
+int32_t net_seat_of_connection(int32_t connection);
+// 1 for command kinds 1..20.
+int32_t command_kind_valid(int32_t kind);
+// A payload word as a command kind: 1..20 unchanged, anything else 0.
+int32_t command_kind_from_wire(int32_t word);
+
+// Sends the seat its snapshot chunks: 1 when every chunk was built and sent.
+int32_t net_send_seat_update(int32_t connection, int32_t seat);
+// The seat's last sent snapshot revision becomes the session revision.
+void net_mark_seat_sent(int32_t seat);
+// 1 when the seat is bound, connected and behind the session revision.
+int32_t net_seat_needs_update(int32_t seat);
+// 1 when no seat needs an update.
+int32_t net_all_seats_current(void);
+// When every seat is current the broadcast revision catches up: 1, else 0.
+int32_t net_finish_broadcast(void);
+// Every seat gets its view again at the next broadcast.
 void net_broadcast_reset(void);
-// Sends snapshot updates to the seats behind.
-void net_broadcast_snapshots(void);
+// Sends their view to the seats behind the session revision: 1 when every
+// seat is current, 0 in local-only mode or when a seat's update failed (it
+// is tried again at the next broadcast).
+int32_t net_broadcast_snapshots(void);
+
 }  // namespace shell

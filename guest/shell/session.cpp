@@ -1,29 +1,11 @@
-// PLACEHOLDER: stands in for the room session and its seats until the real
-// code lands. Each function records its call and arguments and returns the
-// answer a test set for it, else 0.
+// PLACEHOLDER: stands in for the seats' local submitters, the game clock
+// steps, command application and the end-of-game check until they land. Each function records its call and arguments
+// and returns the answer a test set for it, else 0.
 #include "guest/shell/session.h"
 
-#include "guest/core/game_registry.h"
 #include "guest/placeholders/call_record.h"
 
 namespace shell {
-
-// PLACEHOLDER: records the call and, as a new session does, rebuilds the
-// game and pack registries.
-void session_new(void) {
-    placeholder_record("session_new");
-    game_registry_register_games();
-}
-
-// PLACEHOLDER
-int32_t session_assign_seat(int32_t client_id, int32_t stable_handle) {
-    return placeholder_record("session_assign_seat", client_id, stable_handle);
-}
-
-// PLACEHOLDER
-int32_t session_connected_count(void) {
-    return placeholder_record("session_connected_count");
-}
 
 // PLACEHOLDER
 int32_t session_seat_select_game(int32_t seat, int32_t game_id) {
@@ -96,11 +78,6 @@ int32_t session_seat_caption_vote(int32_t seat, int32_t choice) {
 }
 
 // PLACEHOLDER
-int32_t session_connected_mask(void) {
-    return placeholder_record("session_connected_mask");
-}
-
-// PLACEHOLDER
 void session_word_clock_step(int32_t ticks) {
     placeholder_record("session_word_clock_step", ticks);
 }
@@ -138,6 +115,19 @@ int32_t lockstep_get_next_commit_turn(void) {
 // PLACEHOLDER
 int32_t session_seat_maze_input(int32_t seat, int32_t turn, int32_t input) {
     return placeholder_record("session_seat_maze_input", seat, turn, input);
+}
+
+// PLACEHOLDER: command application; until it lands every validated command
+// is refused as not applying to the selected game.
+int32_t session_apply_command(int32_t seat, int32_t kind, int32_t arg0, int32_t arg1, int32_t mask, int32_t count,
+                              int32_t sequence, int32_t epoch) {
+    placeholder_record("session_apply_command", seat, kind, arg0, arg1, mask, count, sequence, epoch);
+    return 7;
+}
+
+// PLACEHOLDER: the end-of-game check after a successful command or clock step.
+void terminal_flow_check_game_end(void) {
+    placeholder_record("terminal_flow_check_game_end");
 }
 
 }  // namespace shell

@@ -1,17 +1,14 @@
-// The room session and its seats: the operations the guest's entries call, for
-// now placeholders (see PLACEHOLDERS.md).
+// The seats' local submitters and the game clock steps the guest's entries
+// call, for now placeholders (see PLACEHOLDERS.md); the session and its seats
+// themselves are in room_session.h and seats.h.
 #pragma once
 
 #include <cstdint>
 
-namespace shell {
+#include "guest/shell/room_session.h"
+#include "guest/shell/seats.h"
 
-// A new session: rebuilds the game and pack registries among the rest.
-void session_new(void);
-// Seats a client in the first free seat (the host, 1 and 1, gets seat 0).
-int32_t session_assign_seat(int32_t client_id, int32_t stable_handle);
-// Seats assigned and connected, 0 to 8.
-int32_t session_connected_count(void);
+namespace shell {
 
 // The seat selects a game (0 deselects); the session's result.
 int32_t session_seat_select_game(int32_t seat, int32_t game_id);
@@ -41,8 +38,6 @@ int32_t session_seat_word_choice(int32_t seat, int32_t slot);
 int32_t session_seat_caption_card(int32_t seat, int32_t card);
 // The seat votes; the session's result.
 int32_t session_seat_caption_vote(int32_t seat, int32_t choice);
-// Bit mask of the connected seats.
-int32_t session_connected_mask(void);
 // Word match's session clock.
 void session_word_clock_step(int32_t ticks);
 // Sketch guess's session clock.
@@ -59,4 +54,9 @@ int32_t session_seat_rally_input(int32_t seat, int32_t turn, int32_t input);
 int32_t lockstep_get_next_commit_turn(void);
 // The seat's maze input for a turn; 6 when the turn was taken.
 int32_t session_seat_maze_input(int32_t seat, int32_t turn, int32_t input);
+// Applies a command that passed validation: its result code.
+int32_t session_apply_command(int32_t seat, int32_t kind, int32_t arg0, int32_t arg1, int32_t mask, int32_t count,
+                              int32_t sequence, int32_t epoch);
+// Opens the end-of-game flow when the selected game has just finished.
+void terminal_flow_check_game_end(void);
 }  // namespace shell

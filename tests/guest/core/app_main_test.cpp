@@ -89,8 +89,15 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "rally_scene_clear_pointers",
         "game_shell_reduced_motion",
         "rally_present_reset",
-        "net_reset_session",
-        "session_new",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "game_contract_placeholder_reset",
+        "family_table_reset_all",
         "family_table_reset_all",
         "terminal_flow_reset",
         "game_default_rules_version",
@@ -103,13 +110,15 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_default_rules_version",
         "game_default_rules_version",
         "game_default_rules_version",
-        "session_assign_seat",
     };
     EXPECT_EQ(placeholder_names(), expected);
     EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("game_shell_set_accessibility"), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(placeholder_args("session_assign_seat"), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(session::session_epoch, 1);
+    EXPECT_EQ(session::seats::assigned[0], 1);
+    EXPECT_EQ(session::seats::client_id[0], 1);
+    EXPECT_EQ(session::seats::stable_handle[0], 1);
     EXPECT_EQ(game_registry_count, 50);
     EXPECT_EQ(pack_registry_count, 5);
 }

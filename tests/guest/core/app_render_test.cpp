@@ -106,7 +106,7 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
 
 TEST_F(AppRender, TheCatalogDrawsItsTitleStatusAndTiles) {
     answer("entry_navigation_route", 1);
-    answer("session_connected_count", 3);
+    set_connected_seats(3);
     app::lobby = 1;
     practice_active = 1;
     main_catalog_font = 44;

@@ -33,14 +33,14 @@ TEST_F(AppStart, UnknownGameOpensRecoveryNine) {
 TEST_F(AppStart, TwoSeatGamesRefuseOneSeat) {
     for (int32_t game_id : {3, 4, 5, 9, 10}) {
         placeholder_reset();
-        placeholder_set_answer("session_connected_count", 1);
+        set_connected_seats(1);
         app::lobby = 1;
         app::game_started = 0;
         app::last_result = 0;
         app_start_game(game_id);
         EXPECT_EQ(app::last_result, 8) << game_id;
         EXPECT_EQ(app::lobby, 1) << game_id;
-        EXPECT_EQ(placeholder_names(), std::vector<std::string>{"session_connected_count"}) << game_id;
+        EXPECT_EQ(placeholder_names(), std::vector<std::string>{}) << game_id;
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(AppStart, RandomSeedGameStartsWithADrawnSeed) {
 
 // A refused select stops the start: no seed, no steps after.
 TEST_F(AppStart, RefusedSelectOpensRecoveryEleven) {
-    placeholder_set_answer("session_connected_count", 2);
+    set_connected_seats(2);
     placeholder_set_answer("session_seat_select_game", 8);
     app::checkers_selected_from = 5;
     app_start_game(4);
@@ -83,7 +83,7 @@ TEST_F(AppStart, RefusedSelectOpensRecoveryEleven) {
 
 // A refused start still runs the steps after it.
 TEST_F(AppStart, RefusedStartStillRunsTheStepsAfter) {
-    placeholder_set_answer("session_connected_count", 2);
+    set_connected_seats(2);
     placeholder_set_answer("session_seat_start_seed_one", 3);
     app::chess_pending_promotion = 1;
     app_start_game(9);

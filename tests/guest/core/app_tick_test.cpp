@@ -12,29 +12,36 @@
 #include "guest/guest_state.h"
 #include "guest_core_fixture.h"
 #include "runtime/host_buffers.h"
+#include "shell/fake_room.h"
 
 namespace guest_test {
 namespace {
 
+// The room server is a fake: it counts the polls, and a broadcast that finds
+// every seat current moves the broadcast revision up to the session's.
 class AppTick : public GuestCoreTest {
 protected:
+    FakeRoom room;
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        network_session_broadcast_revision = -1;
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+    bool broadcast_ran() const { return network_session_broadcast_revision == session::revision; }
     size_t calls(const char *name) {
         std::vector<std::string> names = placeholder_names();
         return static_cast<size_t>(std::count(names.begin(), names.end(), name));
-    }
-    ptrdiff_t position(const char *name) {
-        std::vector<std::string> names = placeholder_names();
-        auto found = std::find(names.begin(), names.end(), name);
-        return found == names.end() ? -1 : found - names.begin();
     }
 };
 
 TEST_F(AppTick, HomeRoutePollsOnceThenBroadcasts) {
     app_tick();
-    EXPECT_EQ(calls("net_poll_event"), 1u);
-    EXPECT_EQ(calls("net_broadcast_snapshots"), 1u);
-    EXPECT_LT(position("net_poll_event"), position("net_broadcast_snapshots"));
-    EXPECT_EQ(placeholder_names().back(), "net_broadcast_snapshots");
+    EXPECT_EQ(room.polls, 1);
+    EXPECT_TRUE(broadcast_ran());
     EXPECT_EQ(calls("host_lobby_advance"), 0u);
     EXPECT_EQ(app::ticks, 1);
 }
@@ -44,8 +51,8 @@ TEST_F(AppTick, RecoveryEvidenceStopsAfterTheRecoveryFlow) {
     app_tick();
     EXPECT_EQ(placeholder_names().back(), "recovery_flow_tick");
     EXPECT_EQ(calls("chess_present_tick"), 1u);
-    EXPECT_EQ(calls("net_poll_event"), 0u);
-    EXPECT_EQ(calls("net_broadcast_snapshots"), 0u);
+    EXPECT_EQ(room.polls, 0);
+    EXPECT_FALSE(broadcast_ran());
 }
 
 TEST_F(AppTick, LocalRoutesNeverPoll) {
@@ -53,28 +60,29 @@ TEST_F(AppTick, LocalRoutesNeverPoll) {
         placeholder_reset();
         entry_navigation::route = route;
         app::network_status = -4;
+        network_session_broadcast_revision = -1;
         app_tick();
-        EXPECT_EQ(calls("net_poll_event"), 0u) << route;
+        EXPECT_EQ(room.polls, 0) << route;
         EXPECT_EQ(app::network_status, 0) << route;
         EXPECT_EQ(calls("ttt_tick"), 1u) << route;
         EXPECT_EQ(calls("solo_demo_bot_step"), route == 3 ? 1u : 0u);
-        EXPECT_EQ(placeholder_names().back(), "net_broadcast_snapshots");
+        EXPECT_TRUE(broadcast_ran()) << route;
     }
 }
 
 TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
     entry_navigation::route = 1;
-    placeholder_set_answer("session_connected_count", 2);
+    set_connected_seats(2);
     host_lobby_state::phase = 4;  // a friend seen and connected, handed over
     host_lobby_state::guest_seen = 1;
     host_lobby_state::guest_connected = 1;
     host_lobby_state::catalog_transitioned = 1;
     host_invite_visible = 1;
     app_tick();
-    EXPECT_EQ(calls("net_poll_event"), 1u);
+    EXPECT_EQ(room.polls, 1);
     EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(host_invite_visible, 0);
-    placeholder_set_answer("session_connected_count", 1);
+    set_connected_seats(1);
     app_tick();
     EXPECT_EQ(app::lobby, 0);
 }
@@ -83,7 +91,7 @@ TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
 // tick shows the playing screen, then the results once the game ended.
 TEST_F(AppTick, AStartedGameShowsPlayingThenResults) {
     entry_navigation::route = 1;
-    placeholder_set_answer("session_connected_count", 2);
+    set_connected_seats(2);
     app_start_game(1);
     EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(calls("session_seat_start_seed_one"), 1u);
@@ -114,7 +122,7 @@ TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
     for (const MazeRun &run : runs) {
         placeholder_reset();
         entry_navigation::route = 4;
-        placeholder_set_answer("session_connected_count", 2);
+        set_connected_seats(2);
         placeholder_set_answer("lockstep_get_next_commit_turn", 30);
         placeholder_set_answer("session_seat_maze_input", run.result);
         app::ticks = 0;

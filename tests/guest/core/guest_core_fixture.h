@@ -49,6 +49,19 @@ inline std::vector<int32_t> placeholder_args(const std::string &name, int nth = 
     return {};
 }
 
+// Seats 0..n-1 taken and connected (seat k with client id and stable handle
+// k + 1, as the host and phones hold them), every other seat free.
+inline void set_connected_seats(int32_t n) {
+    for (int32_t seat = 0; seat < 8; ++seat) {
+        bool taken = seat < n;
+        session::seats::assigned[seat] = taken ? 1 : 0;
+        session::seats::connected[seat] = taken ? 1 : 0;
+        session::seats::client_id[seat] = taken ? seat + 1 : 0;
+        session::seats::stable_handle[seat] = taken ? seat + 1 : 0;
+        session::seats::last_processed_sequence[seat] = 0;
+    }
+}
+
 // Pointer slot 0 of the host frame on a design-sized display (2000 x 900),
 // so logical and design positions agree.
 inline void host_pointer_at(float x, float y, bool down, bool pressed, bool released) {

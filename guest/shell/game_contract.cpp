@@ -1,0 +1,117 @@
+// The game contract's rows. A game that lands replaces its stand-ins in its
+// row with its own operations; nothing else in the session changes.
+#include "guest/shell/game_contract.h"
+
+#include <cstddef>
+
+#include "guest/guest_state.h"
+
+namespace shell {
+
+namespace {
+
+template <size_t N>
+constexpr int32_t capacity_of(const int32_t (&)[N]) {
+    return static_cast<int32_t>(N);
+}
+
+// A row whose every operation is a stand-in, viewing through `words`.
+template <size_t N>
+GameContractRow placeholder_row(int32_t game_id, int32_t (&words)[N]) {
+    return GameContractRow{game_id,
+                           game_contract_placeholder_reset,
+                           game_contract_placeholder_start,
+                           {{0, nullptr}, {0, nullptr}},
+                           game_contract_placeholder_build,
+                           words,
+                           capacity_of(words),
+                           game_contract_placeholder_hash,
+                           game_contract_placeholder_clock};
+}
+
+// A room game's row with its move kinds (0 for an unused slot).
+template <size_t N>
+GameContractRow room_game_row(int32_t game_id, int32_t (&words)[N], int32_t kind_a, int32_t kind_b) {
+    GameContractRow row = placeholder_row(game_id, words);
+    row.moves[0] = GameMove{kind_a, kind_a > 0 ? game_contract_placeholder_apply : nullptr};
+    row.moves[1] = GameMove{kind_b, kind_b > 0 ? game_contract_placeholder_apply : nullptr};
+    return row;
+}
+
+inline constexpr int32_t kRoomGames = 10;
+inline constexpr int32_t kFamilyFirst = 21;
+inline constexpr int32_t kFamilyLast = 30;
+inline constexpr int32_t kRowCount = kRoomGames + (kFamilyLast - kFamilyFirst + 1);
+
+// The built-in rows, in game id order: 1..10, then 21..30.
+GameContractRow built_in_row(int32_t game_id) {
+    switch (game_id) {
+    case 1: return room_game_row(1, ttt_snapshot_words, 2, 0);
+    case 2: return room_game_row(2, go_fish_snapshot_words, 4, 0);
+    case 3: return room_game_row(3, maze_snapshot_words, 6, 0);
+    case 4: return room_game_row(4, checkers_snapshot_words, 7, 0);
+    case 5: return room_game_row(5, naval_snapshot_words, 8, 0);
+    case 6: return room_game_row(6, word_match_snapshot_words, 9, 0);
+    case 7: return room_game_row(7, sketch_guess_snapshot_words, 10, 11);
+    case 8: return room_game_row(8, caption_party_snapshot_words, 12, 13);
+    case 9: return room_game_row(9, chess_snapshot_words, 14, 0);
+    case 10: {
+        // The rally keeps a seat's car going while its phone is away.
+        GameContractRow row = room_game_row(10, rally_snapshot_words, 15, 0);
+        row.seat_connection = game_contract_placeholder_seat_connection;
+        return row;
+    }
+    default: return room_game_row(game_id, family_table_snapshot_words, 16, 0);
+    }
+}
+
+int32_t row_index(int32_t game_id) {
+    if (game_id >= 1 && game_id <= kRoomGames) return game_id - 1;
+    if (game_id >= kFamilyFirst && game_id <= kFamilyLast) return kRoomGames + game_id - kFamilyFirst;
+    return -1;
+}
+
+int32_t game_id_of_index(int32_t index) {
+    return index < kRoomGames ? index + 1 : kFamilyFirst + index - kRoomGames;
+}
+
+struct ContractTable {
+    GameContractRow rows[kRowCount];
+    ContractTable() { restore(); }
+    void restore() {
+        for (int32_t i = 0; i < kRowCount; ++i) rows[i] = built_in_row(game_id_of_index(i));
+    }
+};
+
+ContractTable &table() {
+    static ContractTable contract;
+    return contract;
+}
+
+}  // namespace
+
+const GameContractRow *game_contract_row(int32_t game_id) {
+    int32_t index = row_index(game_id);
+    return index < 0 ? nullptr : &table().rows[index];
+}
+
+int32_t (*game_contract_move(const GameContractRow *row, int32_t kind))(const GameCommand &) {
+    if (row == nullptr || kind < 1) return nullptr;
+    for (const GameMove &move : row->moves) {
+        if (move.kind == kind) return move.apply;
+    }
+    return nullptr;
+}
+
+int32_t game_contract_replace(const GameContractRow &row) {
+    int32_t index = row_index(row.game_id);
+    if (index < 0) return 0;
+    table().rows[index] = row;
+    return 1;
+}
+
+void game_contract_restore(void) {
+    table().restore();
+}
+
+}  // namespace shell

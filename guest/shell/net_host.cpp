@@ -1,0 +1,24 @@
+#include "guest/shell/net_host.h"
+
+#include "runtime/net_bridge.h"
+
+namespace shell {
+
+namespace {
+
+constexpr NetHostCalls kRuntimeCalls = {guest_net_host_poll, guest_net_host_send, guest_net_host_status,
+                                        guest_net_host_port};
+
+const NetHostCalls *g_calls = &kRuntimeCalls;
+
+}  // namespace
+
+void net_host_use(const NetHostCalls *calls) {
+    g_calls = calls != nullptr ? calls : &kRuntimeCalls;
+}
+
+const NetHostCalls &net_host(void) {
+    return *g_calls;
+}
+
+}  // namespace shell

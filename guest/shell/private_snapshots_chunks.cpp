@@ -1,0 +1,59 @@
+// Cutting a seat's private snapshot into kind-4 envelopes of 16 words.
+#include "guest/core/game_registry.h"
+#include "guest/guest_state.h"
+#include "guest/shell/envelope.h"
+#include "guest/shell/private_snapshots.h"
+
+namespace shell {
+
+namespace {
+
+void forget_last_chunk(void) {
+    network_session_snapshot_word_count = 0;
+    network_session_snapshot_chunk_count = 0;
+    network_session_snapshot_hash = 0;
+}
+
+int32_t chunk_count_for(int32_t words) {
+    return (words + kSnapshotChunkWords - 1) / kSnapshotChunkWords;
+}
+
+// Stages chunk `index` of the snapshot just built and encodes it.
+int32_t encode_chunk(int32_t connection, int32_t seat, int32_t game, int32_t index, int32_t chunks) {
+    int32_t first = kSnapshotChunkWords * index;
+    int32_t count = private_snapshot::word_count - first;
+    if (count > kSnapshotChunkWords) count = kSnapshotChunkWords;
+    envelope_reset();
+    network_envelope::kind = kEnvelopeSnapshotChunk;
+    envelope_set_identity(game, connection, seat);
+    network_envelope::chunk_index = index;
+    network_envelope::chunk_count = chunks;
+    network_envelope::authoritative_revision = session::revision;
+    network_envelope::authoritative_hash = private_snapshot::state_hash;
+    network_envelope::payload_count = count;
+    for (int32_t k = 0; k < count; ++k) network_envelope::payload_words[k] = private_snapshot::words[first + k];
+    return envelope_encode_bytes() == kEnvelopeValid ? 1 : 0;
+}
+
+int32_t fail_chunk(int32_t seat) {
+    snapshot_clear_all(seat);
+    return 0;
+}
+
+}  // namespace
+
+int32_t net_build_snapshot_chunk(int32_t connection, int32_t seat, int32_t index) {
+    forget_last_chunk();
+    int32_t game = snapshot_game_for_seat(seat);
+    if (index < 0 || index >= kSnapshotMaxChunks || game_registry_rules_version() < 1) return fail_chunk(seat);
+    int32_t words = snapshot_build_for_game(seat, session::revision, game);
+    if (words < 1 || words > kSnapshotMaxWords) return fail_chunk(seat);
+    int32_t chunks = chunk_count_for(words);
+    if (index >= chunks) return fail_chunk(seat);
+    network_session_snapshot_word_count = words;
+    network_session_snapshot_chunk_count = chunks;
+    network_session_snapshot_hash = private_snapshot::state_hash;
+    return encode_chunk(connection, seat, game, index, chunks);
+}
+
+}  // namespace shell

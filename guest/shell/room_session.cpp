@@ -1,0 +1,68 @@
+// The room session's lifetime and the room fields that follow its seats.
+#include "guest/shell/room_session.h"
+
+#include "guest/core/game_registry.h"
+#include "guest/core/ui/integer_helpers.h"
+#include "guest/games/family/family_table.h"
+#include "guest/guest_state.h"
+#include "guest/shell/game_contract.h"
+#include "guest/shell/pregame.h"
+#include "guest/shell/seats.h"
+
+namespace shell {
+
+namespace {
+
+// The games a new session resets, in order; chess (9) and overhead rally
+// (10) keep their state until a game is next selected.
+constexpr int32_t kNewSessionResets[] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+void reset_games_for_new_session(void) {
+    for (int32_t game_id : kNewSessionResets) {
+        const GameContractRow *row = game_contract_row(game_id);
+        if (row != nullptr) row->reset();
+    }
+    family_games::family_table_reset_all();
+}
+
+}  // namespace
+
+void session_new(void) {
+    session::protocol_version = 1;
+    session::session_epoch = session::session_epoch < 1 ? 1 : session::session_epoch + 1;
+    session::revision = 0;
+    session::last_result = 0;
+    session::paused = 0;
+    session::reconnect_grace_ms = 0;
+    session::session_ended = 0;
+    session_clear_seats();
+    reset_games_for_new_session();
+    game_registry_register_games();
+    room_refresh_connected();
+}
+
+void room_refresh_connected(void) {
+    room_active_mask = session_connected_mask();
+    room_connected_count = session_connected_count();
+    pregame_update_seats(room_active_mask, room_connected_count);
+    // HOOK: once the end-of-game flow lands, an open flow takes the new
+    // connected mask here (its connection update with room_active_mask).
+}
+
+void room_update_participants(int32_t game_id) {
+    room_participant_mask = 0;
+    room_participant_count = 0;
+    if (game_id == 0 || game_registry_can_seat(game_id, room_connected_count) == 0) return;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (session_seat_connected(seat) == 0) continue;
+        room_participant_mask |= seat_bit(seat);
+        room_participant_count += 1;
+    }
+}
+
+int32_t room_outcome_mask(int32_t fallback_mask) {
+    if (room_participant_mask > 0 || room_active_mask > 0) return room_active_mask;
+    return fallback_mask;
+}
+
+}  // namespace shell

@@ -1,0 +1,116 @@
+// The session's seats. Every change that a phone can see (a seat taken, lost
+// or taken back) raises the session revision and refreshes the room's
+// connected mask and count.
+#include "guest/shell/seats.h"
+
+#include "guest/core/checked_index.h"
+#include "guest/core/ui/integer_helpers.h"
+#include "guest/guest_state.h"
+#include "guest/shell/game_contract.h"
+#include "guest/shell/room_session.h"
+
+namespace shell {
+
+namespace {
+
+bool seat_in_range(int32_t seat) {
+    return seat >= 0 && seat < kSeatCount;
+}
+
+bool seat_assigned(int32_t seat) {
+    return guest::checked_get(session::seats::assigned, seat) != 0;
+}
+
+// The selected game hears of a seat leaving or coming back, when it cares.
+void tell_selected_game(int32_t seat, int32_t connected) {
+    const GameContractRow *row = game_contract_row(selected_game);
+    if (row != nullptr && row->seat_connection != nullptr) row->seat_connection(seat, connected);
+}
+
+void seat_changed(void) {
+    session::revision += 1;
+    room_refresh_connected();
+}
+
+}  // namespace
+
+int32_t seat_mask_has(int32_t mask, int32_t seat) {
+    return ui_mask_has_seat(mask, seat);
+}
+
+void session_clear_seats(void) {
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        session::seats::assigned[seat] = 0;
+        session::seats::connected[seat] = 0;
+        session::seats::client_id[seat] = 0;
+        session::seats::stable_handle[seat] = 0;
+        session::seats::last_processed_sequence[seat] = 0;
+    }
+}
+
+int32_t session_assign_seat(int32_t client_id, int32_t stable_handle) {
+    if (client_id < 1 || stable_handle < 1 || selected_game != 0) return -1;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (seat_assigned(seat) && session::seats::stable_handle[seat] == stable_handle) return -1;
+    }
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (seat_assigned(seat)) continue;
+        session::seats::assigned[seat] = 1;
+        session::seats::connected[seat] = 1;
+        session::seats::client_id[seat] = client_id;
+        session::seats::stable_handle[seat] = stable_handle;
+        session::seats::last_processed_sequence[seat] = 0;
+        seat_changed();
+        return seat;
+    }
+    return -1;
+}
+
+int32_t session_reconnect_seat(int32_t seat, int32_t client_id, int32_t stable_handle) {
+    if (!seat_in_range(seat) || client_id < 1 || !seat_assigned(seat)) return 0;
+    if (session::seats::stable_handle[seat] != stable_handle || session::seats::connected[seat] != 0) return 0;
+    session::seats::client_id[seat] = client_id;
+    session::seats::connected[seat] = 1;
+    tell_selected_game(seat, 1);
+    seat_changed();
+    return 1;
+}
+
+int32_t session_disconnect_seat(int32_t seat, int32_t stable_handle) {
+    if (!seat_in_range(seat) || !seat_assigned(seat)) return 0;
+    if (session::seats::stable_handle[seat] != stable_handle || session::seats::connected[seat] == 0) return 0;
+    session::seats::connected[seat] = 0;
+    tell_selected_game(seat, 0);
+    seat_changed();
+    return 1;
+}
+
+int32_t session_seat_stable_handle(int32_t seat) {
+    return seat_assigned(seat) ? session::seats::stable_handle[seat] : 0;
+}
+
+int32_t session_seat_connected(int32_t seat) {
+    return seat_assigned(seat) && session::seats::connected[seat] != 0 ? 1 : 0;
+}
+
+int32_t session_connected_mask(void) {
+    int32_t mask = 0;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (session_seat_connected(seat) != 0) mask |= seat_bit(seat);
+    }
+    return mask;
+}
+
+int32_t session_connected_count(void) {
+    return seat_mask_count(session_connected_mask());
+}
+
+// With a participant mask fixed at selection, only its seats play; without
+// one (the game could not seat the room) every connected seat counts.
+int32_t seat_is_participant(int32_t seat) {
+    if (!seat_in_range(seat) || selected_game == 0) return 0;
+    if (room_participant_count > 0) return seat_mask_has(room_participant_mask, seat);
+    return session_seat_connected(seat);
+}
+
+}  // namespace shell

@@ -1,0 +1,35 @@
+// The room session's eight seats: who sits where, which seats are connected,
+// and which of them play the selected game. Seat 0 is the host's own player;
+// a phone's seat takes its connection id as both client id and stable handle.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+inline constexpr int32_t kSeatCount = 8;
+
+// 1 when seat is 0..7, the mask is not negative and the seat's bit is set.
+int32_t seat_mask_has(int32_t mask, int32_t seat);
+
+// Every field of all eight seats to 0.
+void session_clear_seats(void);
+// Seats a client in the lowest free seat: the seat, or -1 when the client or
+// handle is below 1, a game is selected, the handle is already seated, or
+// every seat is taken.
+int32_t session_assign_seat(int32_t client_id, int32_t stable_handle);
+// Takes back a disconnected seat whose stable handle matches: 1, else 0.
+int32_t session_reconnect_seat(int32_t seat, int32_t client_id, int32_t stable_handle);
+// Marks a connected seat disconnected when the handle matches: 1, else 0.
+int32_t session_disconnect_seat(int32_t seat, int32_t stable_handle);
+// The seat's stable handle; 0 for a seat outside 0..7 or free.
+int32_t session_seat_stable_handle(int32_t seat);
+// 1 when the seat is 0..7, assigned and connected.
+int32_t session_seat_connected(int32_t seat);
+// Mask and number of the seats that are assigned and connected.
+int32_t session_connected_mask(void);
+int32_t session_connected_count(void);
+// 1 when the seat plays the selected game (see seats.cpp).
+int32_t seat_is_participant(int32_t seat);
+
+}  // namespace shell
