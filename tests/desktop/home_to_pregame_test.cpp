@@ -1,7 +1,10 @@
-// A person at the program: from the home screen to the join help and back,
-// into the host lobby's invite, and out again, with real key presses and
-// clicks, each screen checked at layout-fixed points against the palette;
-// Escape ends the run with status 0.
+// A person at the program, with real key presses and clicks: from the home
+// screen to the join help and back, into the host lobby's invite, where a
+// phone joins by the link, to the catalog and the tic-tac-toe pregame card
+// with "Start!" ready; and a cancelled invite that leaves a phone joined at
+// home in its seat. Each screen is checked at layout-fixed points against
+// the palette, the phone's room view word by word; Escape ends every run
+// with status 0.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +12,7 @@
 #include "guest/core/ui/palette.h"
 #include "support/desktop_run.h"
 #include "support/skip.h"
+#include "support/test_phone.h"
 
 namespace talvex::desktop {
 namespace {
@@ -52,7 +56,41 @@ bool invite_screen(const Screen &s) {
     return has_top_bar(s) && s.shows({350, 830}, palette(kDeepPanel)) && s.shows({1200, 262}, palette(kDeepPanel));
 }
 
-TEST(DesktopEntry, HomeJoinHelpInviteAndQuit) {
+// Catalog tiles: two rows of five in (40, 132, 1920, 744), 24 apart.
+constexpr double kTileW = 364.8, kTileH = 360;
+DesignPoint tile_point(int n, double dx, double dy) {
+    return {40 + 388.8 * (n % 5) + dx, 132 + 384.0 * (n / 5) + dy};
+}
+// Each game's card colour, by tile.
+constexpr int32_t kCardColour[10] = {2, 5, 3, 2, 2, 5, 12, 5, 2, 3};
+
+// The catalog with two seats: every tile's cream face undimmed with its
+// card colour beside the art, the focus ring on tic-tac-toe only, and the
+// status pill.
+bool catalog_screen(const Screen &s) {
+    if (!has_top_bar(s) || !s.shows({1540, 53}, palette(1))) return false;
+    for (int n = 0; n < 10; ++n) {
+        if (!s.shows(tile_point(n, kTileW / 2, kTileH - 14), palette(kCream))) return false;
+        if (!s.shows(tile_point(n, 40, 100), palette(kCardColour[n]))) return false;
+        if (s.shows(tile_point(n, -4, kTileH / 2), palette(kRing)) != (n == 0)) return false;
+    }
+    return true;
+}
+
+// Tic-tac-toe's pregame card, ready: its cyan card beside the art, the help
+// button, and the gold "Start!" face in the action slot (1520, 706, 440 x 170).
+bool pregame_ready_screen(const Screen &s) {
+    return has_top_bar(s) && s.shows({70, 400}, palette(2)) && s.shows({1905, 56}, palette(kCyan)) &&
+           s.shows({1540, 791}, palette(kGold));
+}
+
+// Room view words: 1 role (1 in the room, 3 at a pregame card), 4 connected
+// seats, 8 catalog focus, 12 pregame game, 15 pregame flags.
+bool view_in_room_with_focus(const RoomView &v, int32_t focus) {
+    return v[1] == 1 && v[4] == 2 && v[8] == focus && v[12] == 0;
+}
+
+TEST(DesktopEntry, FromHomeThroughTheLobbyToAReadyPregameCard) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
@@ -70,9 +108,50 @@ TEST(DesktopEntry, HomeJoinHelpInviteAndQuit) {
     // shows); Left cancels it, and after "Invite cancelled" home returns.
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("invite", invite_screen)) << run.report();
+
+    // A phone joins by the link: "A friend joined!", then the catalog, whose
+    // focus the phone is shown.
+    TestPhone phone(run.join_link());
+    ASSERT_TRUE(phone.connect(30s)) << phone.notes();
+    ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
+    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }, 30s))
+        << phone.notes();
+
+    // A click on tic-tac-toe's tile opens its pregame card, "Start!" ready;
+    // the phone sees the card: role 3, game 1, no flags.
+    ASSERT_TRUE(run.click(tile_point(0, kTileW / 2, kTileH / 2))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready_screen)) << run.report();
+    EXPECT_TRUE(phone.wait_for_room_view(
+        [](const RoomView &v) { return v[1] == 3 && v[4] == 2 && v[12] == 1 && v[15] == 0; }, 30s))
+        << phone.notes();
+
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+// The invite cancelled, the room is torn down once; a phone that joins at
+// the home screen afterwards keeps its seat, so the next invite finds its
+// friend at once and goes on to the catalog.
+TEST(DesktopEntry, ACancelledInviteKeepsAPhoneJoinedAtHome) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     ASSERT_TRUE(run.press_key("Left")) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home after cancel", home_screen)) << run.report();
 
+    TestPhone phone(run.join_link());
+    ASSERT_TRUE(phone.connect(30s)) << phone.notes();
+    ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home with a phone", home_screen)) << run.report();
+
+    // Had the home screen's ticks torn the room down again, the seat would
+    // be gone and the invite would wait for a friend.
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
+    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }, 30s))
+        << phone.notes();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 

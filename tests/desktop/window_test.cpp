@@ -17,6 +17,12 @@ TEST(DesktopWindow, GrowsToTheDesignSizeAndQuitsOnEscape) {
     EXPECT_EQ(run.join_link().rfind("http://127.0.0.1:", 0), 0u) << run.join_link();
     ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }, 30s))
         << run.report();
+    // It opened at 1280 x 720 centred on the 2800 x 1400 screen and grew
+    // from that corner.
+    auto grown = run.geometry();
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->x, (2800 - 1280) / 2);
+    EXPECT_EQ(grown->y, (1400 - 720) / 2);
     // The capture is the whole window, and the canvas fills it one to one.
     auto drawn = run.wait_for_screen(
         "design size", [](const Screen &s) { return s.image.width == 2000 && s.image.height == 900; });

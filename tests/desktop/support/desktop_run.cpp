@@ -79,7 +79,9 @@ std::string capture_folder() {
     if (const auto *info = ::testing::UnitTest::GetInstance()->current_test_info()) {
         folder += std::string("/") + info->test_suite_name() + "." + info->name();
     }
+    // A run's captures replace the last run's.
     std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder, ignored);
     return folder;
 }
@@ -186,15 +188,16 @@ std::optional<WindowGeometry> DesktopRun::geometry() {
     std::string shell;
     if (window_.empty() || !xdotool({"getwindowgeometry", "--shell", window_}, &shell)) return std::nullopt;
     WindowGeometry g;
+    // Lines of NAME=value; -1 for a name that is missing.
+    shell.insert(0, "\n");
     auto value = [&](const std::string &name) {
         size_t at = shell.find("\n" + name + "=");
-        if (at == std::string::npos && shell.rfind(name + "=", 0) == 0) at = 0;
-        else if (at != std::string::npos) at += 1;
-        if (at == std::string::npos) return -1;
-        return std::atoi(shell.c_str() + at + name.size() + 1);
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 2);
     };
     g.width = value("WIDTH");
     g.height = value("HEIGHT");
+    g.x = value("X");
+    g.y = value("Y");
     if (g.width <= 0 || g.height <= 0) return std::nullopt;
     return g;
 }
@@ -225,7 +228,9 @@ std::optional<Screen> DesktopRun::capture() {
 }
 
 void DesktopRun::save(const std::string &name, const Screen &screen) {
-    std::string path = capture_dir_ + "/" + name + ".png";
+    std::string file = name;
+    std::replace(file.begin(), file.end(), ' ', '-');
+    std::string path = capture_dir_ + "/" + file + ".png";
     if (screen.image.save_png(path) == 0) note("capture " + path);
 }
 
@@ -251,12 +256,24 @@ std::optional<Screen> DesktopRun::wait_for_screen(const std::string &name, const
 
 bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
     if (while_held) return wait_for_screen("while holding " + what, while_held, kHeldCheckLimit).has_value();
-    // One capture is a round trip through the X server, so the press has
-    // reached the window before the hold's time starts to count.
+    stay_for_frames();
+    return true;
+}
+
+// One capture is a round trip through the X server, so the last input has
+// reached the window before the time starts to count.
+void DesktopRun::stay_for_frames() {
     const auto until = Clock::now() + kHoldTime;
     capture();
     while (Clock::now() < until) std::this_thread::sleep_for(kPollPause);
-    return true;
+}
+
+// A release stays for some frames too: the program's key latch and its
+// press-and-release on one card need a tick that sees everything up before
+// the next press.
+bool DesktopRun::release(bool released) {
+    if (released) stay_for_frames();
+    return released;
 }
 
 bool DesktopRun::pointer_to(DesignPoint at) {
@@ -278,14 +295,14 @@ bool DesktopRun::pointer_up() {
 bool DesktopRun::click(DesignPoint at, const ScreenCheck &while_held) {
     if (!pointer_to(at) || !pointer_down()) return false;
     bool held = hold("the pointer", while_held);
-    return pointer_up() && held;
+    return release(pointer_up()) && held;
 }
 
 bool DesktopRun::slide(DesignPoint from, DesignPoint to, const ScreenCheck &at_end_while_held) {
     if (!pointer_to(from) || !pointer_down()) return false;
     bool held = hold("the pointer", {});
     held = pointer_to(to) && hold("the pointer", at_end_while_held) && held;
-    return pointer_up() && held;
+    return release(pointer_up()) && held;
 }
 
 bool DesktopRun::key_down(const std::string &key) {
@@ -299,7 +316,7 @@ bool DesktopRun::key_up(const std::string &key) {
 bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held) {
     if (!key_down(key)) return false;
     bool held = hold(key, while_held);
-    return key_up(key) && held;
+    return release(key_up(key)) && held;
 }
 
 int DesktopRun::quit_with_escape(milliseconds limit) {

@@ -12,8 +12,9 @@
 // renderer; its join link goes to a supervision pipe, so no join card opens,
 // and the room advertises 127.0.0.1. Input goes through xdotool as real X
 // events (XTEST), so the program sees it through its own event pump; every
-// press is held for some frames before its release. Captures come from xwd
-// and are decoded here. Every wait is a bounded poll for a window state or a
+// press is held for some frames, and so is every release before the next
+// press (the program latches keys and pairs presses with releases).
+// Captures come from xwd and are decoded here. Every wait is a bounded poll for a window state or a
 // capture that passes a check; nothing waits on a frame count.
 //
 // Points are in design units (the guest's 2000 x 900 canvas) and are mapped
@@ -61,8 +62,10 @@ struct Screen {
 
 using ScreenCheck = std::function<bool(const Screen &)>;
 
+// The window's size and its top-left corner on the screen.
 struct WindowGeometry {
     int width = 0, height = 0;
+    int x = 0, y = 0;
 };
 
 // True when Xvfb, xdotool and xwd are installed.
@@ -102,7 +105,8 @@ public:
                                           std::chrono::milliseconds limit = std::chrono::seconds(30));
 
     // Pointer 0 (the mouse): moves to the design point, presses, holds until
-    // `while_held` passes (or, without one, for a few frames), releases.
+    // `while_held` passes (or, without one, for a few frames), releases and
+    // stays released for a few frames.
     // False when an X tool failed or the held check never passed.
     bool click(DesignPoint at, const ScreenCheck &while_held = {});
     // Presses at `from`, moves to `to` while held, then releases there.
@@ -112,7 +116,8 @@ public:
     bool pointer_up();
 
     // A key by its X key name ("Return", "Right", "Escape"): pressed, held
-    // until `while_held` passes (or for a few frames), then released.
+    // until `while_held` passes (or for a few frames), then released for a
+    // few frames.
     bool press_key(const std::string &key, const ScreenCheck &while_held = {});
     bool key_down(const std::string &key);
     bool key_up(const std::string &key);
@@ -128,6 +133,8 @@ private:
     bool find_window(std::chrono::milliseconds limit);
     bool xdotool(const std::vector<std::string> &args, std::string *output = nullptr);
     bool hold(const std::string &what, const ScreenCheck &while_held);
+    bool release(bool released);
+    void stay_for_frames();
     void note(const std::string &line) { notes_ += line + "\n"; }
     void save(const std::string &name, const Screen &screen);
 

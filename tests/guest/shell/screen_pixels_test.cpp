@@ -52,7 +52,7 @@ protected:
         app::lobby = 1;
         room_active_mask = 0b11;
         room_connected_count = 2;
-        placeholder_set_answer("session_connected_count", 2);
+        set_connected_seats(2);
     }
     void TearDown() override {
         renderer_forget_frames();
@@ -127,7 +127,7 @@ TEST_F(ScreenPixels, CatalogTilesFocusAndLocks) {
     // A third seat locks the two-player games: their faces are dimmed.
     room_active_mask = 0b111;
     room_connected_count = 3;
-    placeholder_set_answer("session_connected_count", 3);
+    set_connected_seats(3);
     render("catalog-three-seats");
     for (int32_t n = 0; n < 10; ++n) {
         SCOPED_TRACE(n);
