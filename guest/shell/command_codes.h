@@ -29,6 +29,9 @@ enum CommandKind : int32_t {
     kCommandReturnToLobby = 20,
 };
 
+// A rematch request names a seed in 1..kHighestRematchSeed.
+constexpr int32_t kHighestRematchSeed = 1000000;
+
 enum CommandResult : int32_t {
     kResultApplied = 0,
     kResultBadSeat = 3,

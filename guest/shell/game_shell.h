@@ -30,6 +30,4 @@ int32_t game_shell_pointer_input(float design_x, float design_y);
 int32_t game_shell_captures_pointer(void);
 // Counts down the shell's warning.
 void game_shell_warning_countdown(void);
-// The headings of the side columns, for the game screens.
-void game_shell_draw_section_headings(void);
 }  // namespace shell

@@ -102,15 +102,14 @@ TEST_F(AppInput, PlayAgainByMode) {
     selected_game = 1;
     open_flow();
     app_handle_shell_intent(6);
-    // The drawn seed goes to the session as the host's rematch request; the
-    // session takes seeds 1..1,000,000 only.
+    // The drawn seed, folded into the 1..1,000,000 a rematch request takes,
+    // goes to the session as the host's request, which the flow takes.
     EXPECT_EQ(command_builder::kind, 18);
     EXPECT_EQ(command_builder::seat_id, 0);
-    int32_t seed = command_builder::arg0;
-    ASSERT_GE(seed, 1);
-    bool in_range = seed <= 1000000;
-    EXPECT_EQ(app::last_result, in_range ? 0 : 8);
-    EXPECT_EQ(shell::terminal_flow_phase(), in_range ? 2 : 1);
+    EXPECT_GE(command_builder::arg0, 1);
+    EXPECT_LE(command_builder::arg0, 1000000);
+    EXPECT_EQ(app::last_result, 0);
+    EXPECT_EQ(shell::terminal_flow_phase(), 2);
 
     // The demo's play again outside its end-of-game flow: 12, the screen kept.
     shell::terminal_flow_reset();

@@ -48,13 +48,14 @@ protected:
     // The last call of the screen: the one that draws it; the shell's own
     // screens are told by their widest card.
     std::string screen_drawn() {
+        ttt_scene_viewer_seat = -7;  // only the tic-tac-toe screen stages its viewer
         std::vector<std::string> calls = render_screen();
+        if (calls.empty() && ttt_scene_viewer_seat == 0) return "ttt_render";
         if (!calls.empty()) return calls.back();
         if (drew_rect(1520, 440)) return "pregame_draw";  // its start button
         if (drew_rect(1136, 784)) return "shell_draw_home_screen";
         if (drew_rect(684, 1276)) return "shell_draw_entry_screen";
         if (drew_rect(400, 1200)) return "entry_join_screen_draw";
-        if (drew_rect(640, 720)) return "ttt_render";  // the board
         if (drew_rect(480, 1040)) return "recovery_flow_draw_actions";  // the modal card
         return "";
     }
@@ -90,6 +91,7 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
         {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, "chess_draw"},
         {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "ttt_render"},
         {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, "naval_render"},
+        // any id without a screen of its own shows tic-tac-toe's
         {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "ttt_render"},
         {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "ttt_render"},
     };

@@ -10,6 +10,7 @@
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/text.h"
 #include "guest/shell/page_chrome.h"
+#include "guest/shell/recovery_flow.h"
 
 namespace guest_test {
 namespace {
@@ -215,11 +216,11 @@ TEST_F(PageChrome, UpdateDrawsTheOpenDialogUnlessTheRecoveryOverlayShows) {
     new_frame();
     placeholder_reset();
     game_shell_state::connection_state = 0;
-    recovery_flow::active = 1;
-    recovery_flow::severity = 3;
+    shell::recovery_flow_open(11, 0);
     shell::game_shell_update();
     EXPECT_FALSE(drew("Back to the lobby?"));
-    EXPECT_EQ(placeholder_names(), (std::vector<std::string>{"game_shell_draw_results", "recovery_flow_draw_overlay"}));
+    EXPECT_TRUE(drew("SESSION COULD NOT CONTINUE"));
+    EXPECT_TRUE(drew("Leave"));
 
     // An inactive shell draws nothing at all.
     new_frame();
