@@ -135,4 +135,8 @@ void app_reset_room_after_hold(void) {
     app::selected_target = -1;
     app::network_status = shell::net_host_status();
     app::network_port = shell::net_host_port();
+    // The lobby closes with the teardown: left in its cancelled phase with
+    // the hold done, every later home-screen tick would tear the room down
+    // again and unseat a phone that joined in the meantime.
+    shell::host_lobby_reset();
 }

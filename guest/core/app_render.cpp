@@ -170,6 +170,6 @@ int32_t app_render(void) {
     shell::game_shell_frame_begin();
     draw_screen();
     shell::game_shell_sync_host_view();
-    shell::game_shell_update(main_ui_font);
+    shell::game_shell_update();
     return 0;
 }

@@ -1,60 +1,146 @@
-// PLACEHOLDER: stands in for entry navigation and the home screen until the
-// real code lands. Each function records its call and arguments and returns
-// the answer a test set for it, else 0.
+// Entry navigation's state machine: one latch for the keyboard, one for
+// activations, and a pointer press that must be released on the same card.
 #include "guest/shell/entry_navigation.h"
 
-#include "guest/placeholders/call_record.h"
+#include <initializer_list>
+
+#include "guest/core/host_frame.h"
+#include "guest/core/ui/layout.h"
+#include "guest/core/ui/page_layouts.h"
+#include "guest/guest_state.h"
 
 namespace shell {
 
-// PLACEHOLDER
+namespace {
+
+constexpr int32_t kRouteHome = 0;
+constexpr int32_t kRouteQuickDemo = 3;
+
+enum Key : int32_t { kReturn = 40, kEscape = 41, kSpace = 44, kRight = 79, kLeft = 80, kDown = 81 };
+
+bool key(Key code) {
+    return host_frame_key_down(code) != 0;
+}
+
+bool route_open(void) {
+    return entry_navigation::route != kRouteHome;
+}
+
+// Actions 1, 2 and 4 have routes of their own; any other opens route 3.
+void open_route_of(int32_t action) {
+    entry_navigation::activation_latched = 1;
+    entry_navigation::route = action == 1 || action == 2 || action == 4 ? action : kRouteQuickDemo;
+}
+
+}  // namespace
+
 void entry_navigation_reset(void) {
-    placeholder_record("entry_navigation_reset");
+    entry_navigation::route = kRouteHome;
+    entry_navigation::focused_action = 1;
+    entry_navigation::pressed_action = 0;
+    entry_navigation::activation_latched = 0;
+    entry_navigation::keyboard_latched = 0;
 }
 
-// PLACEHOLDER
 int32_t entry_navigation_route(void) {
-    return placeholder_record("entry_navigation_route");
+    return entry_navigation::route;
 }
 
-// PLACEHOLDER
-void shell_draw_home_screen(void) {
-    placeholder_record("shell_draw_home_screen");
+int32_t entry_navigation_action_valid(int32_t action) {
+    return action >= 1 && action <= 4 ? 1 : 0;
 }
 
-// PLACEHOLDER
-void entry_navigation_close_route(void) {
-    placeholder_record("entry_navigation_close_route");
+int32_t entry_navigation_close_route(void) {
+    if (!route_open()) return 0;
+    entry_navigation_reset();
+    return 1;
 }
 
-// PLACEHOLDER
+int32_t entry_navigation_focus_next(void) {
+    if (route_open()) return 0;
+    int32_t focus = entry_navigation::focused_action;
+    entry_navigation::focused_action = focus >= 1 && focus <= 3 ? focus + 1 : 1;
+    return entry_navigation::focused_action;
+}
+
+// Close outranks move, and move outranks activate, so a tick with several
+// keys down does exactly one thing.
 int32_t entry_navigation_keys(void) {
-    return placeholder_record("entry_navigation_keys");
+    bool activate = key(kReturn) || key(kSpace);
+    bool move = key(kRight) || key(kDown);
+    bool close = key(kEscape) || key(kLeft);
+    if (!activate && !move && !close) {
+        entry_navigation::keyboard_latched = 0;
+        return 0;
+    }
+    if (entry_navigation::keyboard_latched != 0) return 0;
+    entry_navigation::keyboard_latched = 1;
+    if (close) {
+        entry_navigation_close_route();
+    } else if (move) {
+        entry_navigation_focus_next();
+    } else if (!route_open()) {
+        return entry_navigation::focused_action;
+    }
+    return 0;
 }
 
-// PLACEHOLDER
 int32_t entry_navigation_activate_focused(int32_t action) {
-    return placeholder_record("entry_navigation_activate_focused", action);
+    if (route_open() || entry_navigation_action_valid(action) == 0 || entry_navigation::activation_latched != 0) {
+        return 0;
+    }
+    open_route_of(action);
+    entry_navigation::pressed_action = 0;
+    return 1;
 }
 
-// PLACEHOLDER
 void entry_navigation_clear_activation(void) {
-    placeholder_record("entry_navigation_clear_activation");
+    entry_navigation::activation_latched = 0;
 }
 
-// PLACEHOLDER
-void entry_navigation_pointer_press(float design_x, float design_y) {
-    placeholder_record("entry_navigation_pointer_press", design_x, design_y);
+int32_t entry_navigation_pointer_press(float x, float y) {
+    if (route_open() || entry_navigation::pressed_action != 0) return 0;
+    int32_t action = entry_navigation_action_at(x, y);
+    if (action == 0) return 0;
+    entry_navigation::pressed_action = action;
+    entry_navigation::focused_action = action;
+    return action;
 }
 
-// PLACEHOLDER
-int32_t entry_navigation_activate_pressed(float design_x, float design_y) {
-    return placeholder_record("entry_navigation_activate_pressed", design_x, design_y);
+int32_t entry_navigation_activate_pressed(float x, float y) {
+    int32_t action = entry_navigation::pressed_action;
+    entry_navigation::pressed_action = 0;
+    if (action == 0 || entry_navigation::activation_latched != 0) return 0;
+    if (entry_navigation_hit_action(action, x, y) == 0) return 0;
+    open_route_of(action);
+    return action;
 }
 
-// PLACEHOLDER
-int32_t entry_navigation_hit_close_button(float design_x, float design_y) {
-    return placeholder_record("entry_navigation_hit_close_button", design_x, design_y);
+int32_t entry_navigation_hit_action(int32_t action, float x, float y) {
+    if (entry_navigation_action_valid(action) == 0) return 0;
+    ui_layout_home_screen(action);
+    return ui_point_in_layout_rect(x, y);
+}
+
+int32_t entry_navigation_action_at(float x, float y) {
+    if (route_open()) return 0;
+    for (int32_t action : {4, 1, 2, 3}) {
+        if (entry_navigation_hit_action(action, x, y) != 0) return action;
+    }
+    return 0;
+}
+
+int32_t entry_navigation_hit_close_button(float x, float y) {
+    ui_layout_main_button();
+    return ui_point_in_layout_rect(x, y);
+}
+
+int32_t entry_navigation_is_pressed(int32_t action) {
+    return entry_navigation::pressed_action == action ? 1 : 0;
+}
+
+int32_t entry_navigation_is_focused(int32_t action) {
+    return entry_navigation::focused_action == action ? 1 : 0;
 }
 
 }  // namespace shell

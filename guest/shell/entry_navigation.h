@@ -1,28 +1,49 @@
-// Entry navigation and the home screen: the operations the guest's entries
-// call, for now placeholders (see PLACEHOLDERS.md).
+// Entry navigation: which home-screen card has the keyboard focus, which is
+// held under the pointer, and which route (the screen or mode behind a card)
+// is open. Route and action numbers agree: 1 host a game, 2 join a game,
+// 3 quick demo, 4 solo practice; route 0 is the home screen.
 #pragma once
 
 #include <cstdint>
 
 namespace shell {
 
+// Route 0, focus on card 1, nothing pressed, both latches clear.
 void entry_navigation_reset(void);
-// The open entry route: 0 home, 1 hosting, 2 joining, 3 quick demo, 4 solo practice.
+// The open route: 0 home, 1 hosting, 2 joining, 3 quick demo, 4 solo practice.
 int32_t entry_navigation_route(void);
+
+// 1 for the actions 1..4.
+int32_t entry_navigation_action_valid(int32_t action);
+// Closes the open route (focus back on card 1): 1, or 0 when none was open.
+int32_t entry_navigation_close_route(void);
+// The next card in focus (1, 2, 3, 4, 1...), or 0 when a route is open.
+int32_t entry_navigation_focus_next(void);
+// Reads the six navigation keys once per press: the focused action when an
+// activation key went down on the home screen, else 0.
+int32_t entry_navigation_keys(void);
+// Opens the route of a keyboard-chosen action: 1 when it did.
+int32_t entry_navigation_activate_focused(int32_t action);
+// Clears the activation latch (a new pointer press may activate again).
+void entry_navigation_clear_activation(void);
+// A press on the cards: the card under the point becomes pressed and
+// focused; the card, or 0.
+int32_t entry_navigation_pointer_press(float design_x, float design_y);
+// A release: the pressed card's action when the release lands on that same
+// card (its route is then open), else 0. The press is cleared either way.
+int32_t entry_navigation_activate_pressed(float design_x, float design_y);
+// 1 when the point lies in the card of a valid action.
+int32_t entry_navigation_hit_action(int32_t action, float design_x, float design_y);
+// The card under the point, tested 4, 1, 2, 3; 0 when a route is open.
+int32_t entry_navigation_action_at(float design_x, float design_y);
+// 1 when the point is on the join screen's centred "Back" button.
+int32_t entry_navigation_hit_close_button(float design_x, float design_y);
+int32_t entry_navigation_is_pressed(int32_t action);
+int32_t entry_navigation_is_focused(int32_t action);
+
+// The home screen's layout: cards 1..4 by action, 10 the header, 11 the
+// picture card; leaves the rectangle as the kit's current rectangle.
+void ui_layout_home_screen(int32_t type);
 void shell_draw_home_screen(void);
 
-// Closes the open route and resets focus.
-void entry_navigation_close_route(void);
-// The entry action chosen with the keyboard, 0 when none.
-int32_t entry_navigation_keys(void);
-// 1 when the focused entry action was activated.
-int32_t entry_navigation_activate_focused(int32_t action);
-// Clears the entry activation latch.
-void entry_navigation_clear_activation(void);
-// A press on the entry cards.
-void entry_navigation_pointer_press(float design_x, float design_y);
-// The action of the entry card released on, else 0.
-int32_t entry_navigation_activate_pressed(float design_x, float design_y);
-// 1 when the point is on an opened route's close button.
-int32_t entry_navigation_hit_close_button(float design_x, float design_y);
 }  // namespace shell

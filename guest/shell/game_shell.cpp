@@ -3,6 +3,7 @@
 // for it, else 0.
 #include "guest/shell/game_shell.h"
 
+#include "guest/guest_state.h"
 #include "guest/placeholders/call_record.h"
 
 namespace shell {
@@ -27,14 +28,15 @@ void game_shell_sync_host_view(void) {
     placeholder_record("game_shell_sync_host_view");
 }
 
-// PLACEHOLDER
-void game_shell_frame_begin(void) {
-    placeholder_record("game_shell_frame_begin");
+// The connection strip shows while warning ticks are left and the room is
+// not connected.
+int32_t game_shell_warning_shown(void) {
+    return game_shell_state::warning_ticks > 0 && game_shell_state::connection_state != 1 ? 1 : 0;
 }
 
 // PLACEHOLDER
-void game_shell_update(int32_t font) {
-    placeholder_record("game_shell_update", font);
+void game_shell_draw_results(void) {
+    placeholder_record("game_shell_draw_results");
 }
 
 // PLACEHOLDER
@@ -60,11 +62,6 @@ int32_t game_shell_captures_pointer(void) {
 // PLACEHOLDER
 void game_shell_warning_countdown(void) {
     placeholder_record("game_shell_warning_countdown");
-}
-
-// PLACEHOLDER
-void game_shell_draw_section_headings(void) {
-    placeholder_record("game_shell_draw_section_headings");
 }
 
 }  // namespace shell

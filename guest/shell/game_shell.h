@@ -11,8 +11,14 @@ int32_t game_shell_reduced_motion(void);
 void game_shell_reset(void);
 void game_shell_set_accessibility(int32_t high_contrast, int32_t reduced_motion);
 void game_shell_sync_host_view(void);
+// Before and after a screen is drawn: the backdrop and column cards, then
+// the shell's layers (page_chrome.h).
 void game_shell_frame_begin(void);
-void game_shell_update(int32_t font);
+void game_shell_update(void);
+// 1 while the connection warning strip is shown.
+int32_t game_shell_warning_shown(void);
+// The results overlay over a finished game.
+void game_shell_draw_results(void);
 
 // The intent code of the shell's keyboard shortcuts, 0 when none.
 int32_t game_shell_keyboard_input(void);
@@ -24,6 +30,4 @@ int32_t game_shell_pointer_input(float design_x, float design_y);
 int32_t game_shell_captures_pointer(void);
 // Counts down the shell's warning.
 void game_shell_warning_countdown(void);
-// The headings of the side columns, for the game screens.
-void game_shell_draw_section_headings(void);
 }  // namespace shell

@@ -3,6 +3,7 @@
 // for it, else 0.
 #include "guest/shell/recovery_flow.h"
 
+#include "guest/guest_state.h"
 #include "guest/placeholders/call_record.h"
 
 namespace shell {
@@ -18,8 +19,8 @@ void recovery_flow_open(int32_t failure_code, int32_t retry_limit) {
 }
 
 // PLACEHOLDER
-void recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code) {
-    placeholder_record("recovery_flow_resolve", generation, success, failure_code);
+int32_t recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code) {
+    return placeholder_record("recovery_flow_resolve", generation, success, failure_code);
 }
 
 // PLACEHOLDER
@@ -70,6 +71,23 @@ void recovery_flow_tick(void) {
 // PLACEHOLDER
 int32_t recovery_flow_retry_ready(int32_t generation) {
     return placeholder_record("recovery_flow_retry_ready", generation);
+}
+
+// The in-game overlay covers the shell when the room cannot go on during
+// local play.
+int32_t recovery_flow_overlay_shown(void) {
+    return recovery_flow::active != 0 && recovery_flow::severity == 3 && game_shell_state::connection_state == 0 ? 1
+                                                                                                                 : 0;
+}
+
+// PLACEHOLDER
+void recovery_flow_draw_overlay(void) {
+    placeholder_record("recovery_flow_draw_overlay");
+}
+
+// PLACEHOLDER
+uint32_t recovery_flow_title(void) {
+    return static_cast<uint32_t>(placeholder_record("recovery_flow_title"));
 }
 
 }  // namespace shell

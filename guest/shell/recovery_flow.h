@@ -11,7 +11,8 @@ void recovery_flow_draw_actions(void);
 // Opens the recovery flow for a failure.
 void recovery_flow_open(int32_t failure_code, int32_t retry_limit);
 // Resolves a pending retry generation.
-void recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code);
+// 1 when the retry of that generation was resolved, 0 when refused.
+int32_t recovery_flow_resolve(int32_t generation, int32_t success, int32_t failure_code);
 // Clears the pending recovery after a successful start.
 void main_recovery_clear(void);
 // 1 when the point is on the recovery action button.
@@ -32,4 +33,9 @@ void recovery_flow_dismiss(void);
 void recovery_flow_tick(void);
 // 1 when that retry generation may start.
 int32_t recovery_flow_retry_ready(int32_t generation);
+// 1 while the in-game recovery overlay covers the shell.
+int32_t recovery_flow_overlay_shown(void);
+void recovery_flow_draw_overlay(void);
+// The string key of the current failure's title.
+uint32_t recovery_flow_title(void);
 }  // namespace shell

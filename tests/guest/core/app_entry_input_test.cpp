@@ -20,31 +20,39 @@ protected:
 };
 
 TEST_F(AppEntryInput, KeyboardRunsTheActivatedAction) {
-    placeholder_set_answer("entry_navigation_keys", 1);
-    placeholder_set_answer("entry_navigation_activate_focused", 1);
+    entry_navigation::focused_action = 1;
+    runtime_host_frame::keys[40] = 1;  // Return on the focused host card
     EXPECT_EQ(app_entry_input(), 0);
-    EXPECT_EQ(placeholder_args("entry_navigation_activate_focused"), std::vector<int32_t>{1});
+    EXPECT_EQ(entry_navigation::route, 1);
     EXPECT_EQ(host_invite_visible, 1);
 
+    // Practice focused, but an activation already latched: nothing runs.
     placeholder_reset();
     host_invite_visible = 0;
-    placeholder_set_answer("entry_navigation_keys", 4);
+    entry_navigation::route = 0;
+    entry_navigation::focused_action = 4;
+    entry_navigation::keyboard_latched = 0;
+    entry_navigation::activation_latched = 1;
     EXPECT_EQ(app_entry_input(), 0);
-    EXPECT_EQ(host_invite_visible, 0);
+    EXPECT_EQ(entry_navigation::route, 0);
     const std::vector<std::string> names = placeholder_names();
     EXPECT_EQ(std::count(names.begin(), names.end(), "practice_enter"), 0);
 }
 
 TEST_F(AppEntryInput, ReleasedCardEndsTheTickUnlessNoActionRan) {
-    pointer_at(10, 10, false, true);
-    placeholder_set_answer("entry_navigation_activate_pressed", 3);
+    entry_navigation::pressed_action = 3;
+    pointer_at(700, 700, false, true);  // on the quick demo card
     EXPECT_EQ(app_entry_input(), 1);
     const std::vector<std::string> names = placeholder_names();
     EXPECT_EQ(std::count(names.begin(), names.end(), "solo_demo_start"), 1);
 
     placeholder_reset();
-    placeholder_set_answer("entry_navigation_activate_pressed", 2);
+    entry_navigation::route = 0;
+    entry_navigation::activation_latched = 0;
+    entry_navigation::pressed_action = 2;
+    pointer_at(100, 700, false, true);  // on the join card
     EXPECT_EQ(app_entry_input(), 1);
+    EXPECT_EQ(entry_navigation::route, 2);
     placeholder_reset();
     EXPECT_EQ(app_entry_input(), 0);
 }

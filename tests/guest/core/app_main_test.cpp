@@ -83,9 +83,8 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "caption_present_reset",
         "game_shell_reset",
         "game_shell_set_accessibility",
-        "entry_navigation_reset",
         "solo_demo_stop",
-        "host_lobby_reset",
+        "recovery_flow_reset",  // the host lobby resets the recovery flow first
         "rally_scene_clear_pointers",
         "game_shell_reduced_motion",
         "rally_present_reset",

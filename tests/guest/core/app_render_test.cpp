@@ -17,31 +17,48 @@ namespace {
 
 class AppRender : public GuestCoreTest {
 protected:
-    // Renders one frame and returns the calls made between the shell's
-    // frame begin and its closing host-view sync, less the questions that
-    // chose the screen: the screen's own calls.
+    // Renders one frame and returns the calls made between the two host-view
+    // syncs, less the questions that chose the screen: the screen's own
+    // calls. The route and the host lobby's hold are real state.
     std::vector<std::string> render_screen() {
         placeholder_reset();
-        for (const auto &[name, value] : answers_) placeholder_set_answer(name.c_str(), value);
+        for (const auto &[name, value] : answers_) {
+            if (name == "entry_navigation_route") {
+                entry_navigation::route = value;
+            } else if (name == "host_lobby_presenting") {
+                host_lobby_state::phase = value != 0 ? 3 : 0;
+                host_lobby_state::presentation_hold_ticks = value != 0 ? 5 : 0;
+            } else {
+                placeholder_set_answer(name.c_str(), value);
+            }
+        }
         EXPECT_EQ(guest_entry_render(), 0);
         std::vector<std::string> calls = placeholder_names();
-        const std::vector<std::string> head = {"game_shell_sync_host_view", "game_shell_frame_begin"};
-        const std::vector<std::string> tail = {"game_shell_sync_host_view", "game_shell_update"};
-        EXPECT_GE(calls.size(), 4u);
-        if (calls.size() < 4) return {};
-        EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 2), head);
-        EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()), tail);
-        std::vector<std::string> screen(calls.begin() + 2, calls.end() - 2);
-        std::erase_if(screen, [](const std::string &call) {
-            return call == "host_lobby_presenting" || call == "entry_navigation_route" ||
-                   call == "terminal_flow_is_open";
-        });
+        std::erase(calls, "game_shell_draw_results");  // the active shell's overlay, after the screen
+        EXPECT_GE(calls.size(), 2u);
+        if (calls.size() < 2) return {};
+        EXPECT_EQ(calls.front(), "game_shell_sync_host_view");
+        EXPECT_EQ(calls.back(), "game_shell_sync_host_view");
+        std::vector<std::string> screen(calls.begin() + 1, calls.end() - 1);
+        std::erase_if(screen, [](const std::string &call) { return call == "terminal_flow_is_open"; });
         return screen;
     }
-    // The last call of the screen: the one that draws it.
+    // The last call of the screen: the one that draws it; the shell's own
+    // screens are told by their widest card.
     std::string screen_drawn() {
         std::vector<std::string> calls = render_screen();
-        return calls.empty() ? "" : calls.back();
+        if (!calls.empty()) return calls.back();
+        if (drew_rect(1136, 784)) return "shell_draw_home_screen";
+        if (drew_rect(684, 1276)) return "shell_draw_entry_screen";
+        if (drew_rect(400, 1200)) return "entry_join_screen_draw";
+        return "";
+    }
+    static bool drew_rect(float x, float w) {
+        for (int32_t k = 0; k < gfx_cmd_i32[gfx_cmd::kWordRects]; ++k) {
+            const float *f = gfx_cmd::rect(gfx_cmd_f32, k);
+            if (f[0] == x && f[2] == w) return true;
+        }
+        return false;
     }
     void answer(const std::string &name, int32_t value) { answers_.emplace_back(name, value); }
     void clear_answers() { answers_.clear(); }
@@ -205,12 +222,20 @@ TEST_F(AppRender, TicTacToeStagesItsSceneFromThePresentationBoard) {
     EXPECT_EQ(ttt_scene_can_rematch, 0);
 }
 
-TEST_F(AppRender, TheShellIsUpdatedLastWithTheUiFont) {
-    main_ui_font = 21;
+// An active shell lays its column cards under the game and its top bar over
+// it; an inactive one draws neither.
+TEST_F(AppRender, TheShellDrawsAroundTheGame) {
+    answer("entry_navigation_route", 3);
+    app::lobby = 2;
+    selected_game = 1;
+    game_shell_state::active = 1;
+    EXPECT_EQ(screen_drawn(), "ttt_render");
+    EXPECT_TRUE(drew_rect(0, 2000));  // the top bar
+    EXPECT_TRUE(drew_rect(1560, 400));  // the right column card
+    game_shell_state::active = 0;
     render_screen();
-    std::vector<std::string> calls = placeholder_names();
-    EXPECT_EQ(calls.back(), "game_shell_update");
-    EXPECT_EQ(placeholder_call_at(calls.size() - 1)->args[0], 21);
+    EXPECT_FALSE(drew_rect(0, 2000));
+    EXPECT_FALSE(drew_rect(1560, 400));
 }
 
 // The render entry hands the runtime a complete frame, and a refreshed copy

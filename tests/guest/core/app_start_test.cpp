@@ -137,6 +137,7 @@ TEST_F(AppStart, PracticeRefusalShowsThePlayingScreen) {
 
 TEST_F(AppStart, ReturnToLobbyFromTheDemoEndsOnTheEntryScreen) {
     placeholder_set_answer("solo_demo_is_active", 1);
+    entry_navigation::route = 3;
     app::lobby = 2;
     app::network_status = 3;
     app::maze_last_submitted_turn = 9;
@@ -146,7 +147,7 @@ TEST_F(AppStart, ReturnToLobbyFromTheDemoEndsOnTheEntryScreen) {
     EXPECT_EQ(app::maze_last_submitted_turn, -1);
     std::vector<std::string> names = placeholder_names();
     EXPECT_NE(std::find(names.begin(), names.end(), "solo_demo_end"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "entry_navigation_close_route"), names.end());
+    EXPECT_EQ(entry_navigation::route, 0);
     EXPECT_EQ(placeholder_args("session_seat_select_game"), std::vector<int32_t>{});
 }
 

@@ -58,7 +58,7 @@ TEST_F(AppTick, RecoveryEvidenceStopsAfterTheRecoveryFlow) {
 TEST_F(AppTick, LocalRoutesNeverPoll) {
     for (int32_t route : {3, 4}) {
         placeholder_reset();
-        placeholder_set_answer("entry_navigation_route", route);
+        entry_navigation::route = route;
         app::network_status = -4;
         selected_game = 1;
         session::revision = 10 + route;
@@ -73,9 +73,12 @@ TEST_F(AppTick, LocalRoutesNeverPoll) {
 }
 
 TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
-    placeholder_set_answer("entry_navigation_route", 1);
+    entry_navigation::route = 1;
     set_connected_seats(2);
-    placeholder_set_answer("host_lobby_ready_for_catalog", 1);
+    host_lobby_state::phase = 4;  // a friend seen and connected, handed over
+    host_lobby_state::guest_seen = 1;
+    host_lobby_state::guest_connected = 1;
+    host_lobby_state::catalog_transitioned = 1;
     host_invite_visible = 1;
     app_tick();
     EXPECT_EQ(room.polls, 1);
@@ -89,7 +92,7 @@ TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
 // Two seats: the start goes through tic-tac-toe's starter, and the next
 // tick shows the playing screen, then the results once the game ended.
 TEST_F(AppTick, AStartedGameShowsPlayingThenResults) {
-    placeholder_set_answer("entry_navigation_route", 1);
+    entry_navigation::route = 1;
     set_connected_seats(2);
     app_start_game(1);
     EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
@@ -120,7 +123,7 @@ TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
     };
     for (const MazeRun &run : runs) {
         placeholder_reset();
-        placeholder_set_answer("entry_navigation_route", 4);
+        entry_navigation::route = 4;
         set_connected_seats(2);
         placeholder_set_answer("lockstep_get_next_commit_turn", 30);
         placeholder_set_answer("session_seat_maze_input", run.result);

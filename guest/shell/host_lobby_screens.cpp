@@ -1,0 +1,155 @@
+// The host lobby's "Invite friends" screen (the invite card with its guide
+// picture and the seats card) and route 2's "Join a game" help screen.
+#include "guest/core/gfx/command_writer.h"
+#include "guest/core/guest_text.h"
+#include "guest/core/ui/kit_shapes.h"
+#include "guest/core/ui/layout.h"
+#include "guest/core/ui/numbers.h"
+#include "guest/core/ui/page_layouts.h"
+#include "guest/core/ui/text.h"
+#include "guest/core/ui/widgets.h"
+#include "guest/guest_state.h"
+#include "guest/shell/host_lobby.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int32_t kNoText = 0;
+constexpr float kGuideWidth = 220;
+constexpr float kGuideHeight = 220.0f * 410.0f / 380.0f;
+constexpr int32_t kSeats = 8;
+
+struct InviteTexts {
+    uint32_t heading, second, third;
+    int32_t heading_tone;
+};
+
+InviteTexts invite_texts(int32_t phase) {
+    switch (phase) {
+        case 2:
+            return {guest::text_key("How to invite"), guest::text_key("Everyone joins the same Wi-Fi,"),
+                    guest::text_key("then opens the invite link."), 2};
+        case 6:
+            return {guest::text_key("Invite unavailable"), guest::text_key("No safe link right now."),
+                    guest::text_key("Try again, or go back."), 3};
+        case 5:
+            return {guest::text_key("A friend dropped out"), guest::text_key("Their seat is saved;"),
+                    guest::text_key("they can rejoin from the invite."), 3};
+        case 3:
+            return {guest::text_key("A friend joined!"), guest::text_key("Opening the game list..."), kNoText, 6};
+        case 7:
+            return {guest::text_key("Invite cancelled"), guest::text_key("Back to the start..."), kNoText, 3};
+        default:
+            return {guest::text_key("Waiting for friends"), guest::text_key("Derariv on the same Wi-Fi"),
+                    guest::text_key("can join with your invite."), 5};
+    }
+}
+
+void draw_invite_card(void) {
+    ui_layout_standard(1);
+    float x = ui_rect_x, y = ui_rect_y, w = ui_rect_w, h = ui_rect_h;
+    ui_draw_card_panel(x, y, w, h, 40, 8);
+    host_lobby_draw_guide();
+    int32_t phase = host_lobby_phase();
+    InviteTexts t = invite_texts(phase);
+    float text_x = x + 268, text_w = w - 296;
+    ui_draw_text_fitted(kit::fonts::heading, t.heading, text_x, y + 48, text_w, 70, kAlignStart, t.heading_tone);
+    ui_draw_text_fitted(kit::fonts::body, t.second, text_x, y + 128, text_w, 50, kAlignStart, 4);
+    if (t.third != kNoText) ui_draw_text_fitted(kit::fonts::body, t.third, text_x, y + 178, text_w, 50, kAlignStart, 4);
+    if (phase == 1 || phase == 2) {
+        const uint32_t steps[] = {guest::text_key("Join the same Wi-Fi"), guest::text_key("Open the invite link"),
+                                  guest::text_key("Pick a game together")};
+        for (int32_t n = 0; n < 3; ++n) kit_draw_numbered_step(n, steps[n], x, y + 250, w);
+    }
+    if (phase == 5 || phase == 6) {
+        ui_layout_footer_right_button();
+        ui_draw_labelled_chip(kit::fonts::label, ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, 9,
+                              guest::text_key("Try again"), 0, 0, 0);
+    }
+}
+
+// The seat count shown never drops below 1: the host always sits.
+void draw_seats_card(void) {
+    ui_layout_standard(2);
+    float x = ui_rect_x, y = ui_rect_y, w = ui_rect_w, h = ui_rect_h;
+    ui_draw_card_panel(x, y, w, h, 40, 8);
+    ui_draw_text_aligned_shadow(kit::fonts::heading, guest::text_key("Seats"), x + 28, y + 12, 400, 90, kAlignStart,
+                                4);
+    int32_t seats = host_lobby_active_count();
+    if (seats < 1) seats = 1;
+    if (seats > kSeats) seats = kSeats;
+    float pill_x = x + w - 28 - 260;
+    ui_draw_pill(pill_x, y + 26, 260, 64, 1);
+    ui_draw_text_pair(kit::fonts::label, seats, kSeats, pill_x, y + 26, 220, 64, kAlignEnd, 4);
+    ui_draw_icon(6, pill_x + 24, y + 38, 40, 0, 1);
+    if (host_lobby_phase() == 7) return;
+    for (int32_t seat = 0; seat < kSeats; ++seat) ui_draw_player_list(seat, seats);
+}
+
+int32_t guide_record_sprite(void) {
+    switch (host_lobby_phase()) {
+        case 3:
+            return main_host_lobby_guide_guest_joined::sprite_ref;
+        case 5:
+            return main_host_lobby_guide_waiting::sprite_ref;
+        case 6:
+            return main_host_lobby_guide_failure::sprite_ref;
+        case 7:
+            return main_host_lobby_guide_cancelled::sprite_ref;
+        default:
+            break;
+    }
+    switch (host_lobby_visual_state()) {
+        case 0:
+            return main_host_lobby_guide_initial::sprite_ref;
+        case 2:
+            return main_host_lobby_guide_copied::sprite_ref;
+        case 3:
+            return main_host_lobby_guide_waiting::sprite_ref;
+        default:
+            return main_host_lobby_guide_ready::sprite_ref;
+    }
+}
+
+}  // namespace
+
+int32_t host_lobby_guide_sprite(void) {
+    return guide_record_sprite();
+}
+
+void host_lobby_draw_guide(void) {
+    int32_t sprite = host_lobby_guide_sprite();
+    if (sprite == 0) return;
+    ui_layout_standard(1);
+    gfx_draw_sprite_rotated(sprite, ui_rect_x + 28, ui_rect_y + 28, kGuideWidth, kGuideHeight, 0, 255);
+}
+
+void shell_draw_entry_screen(void) {
+    ui_draw_screen_title(guest::text_key("Invite friends"), 0);
+    draw_invite_card();
+    draw_seats_card();
+}
+
+void entry_join_screen_draw(void) {
+    ui_draw_screen_title(guest::text_key("Join a game"), 1);
+    ui_root_panel();
+    ui_layout_child(1200, 520, kAlignCentre, kAlignStart);
+    float x = ui_rect_x, y = ui_rect_y + 20;
+    ui_draw_card_panel(x, y, 1200, 520, 48, 4);
+    ui_draw_rounded_rect(x + 20, y + 20, 360, 480, 34, 2, 1);
+    if (main_art_caption::sprite_ref != 0) {
+        gfx_draw_sprite_rotated(main_art_caption::sprite_ref, x + 60, y + 100, 280, 280, 0, 255);
+    }
+    ui_draw_text_fitted(kit::fonts::title, guest::text_key("Your host will invite you"), x + 430, y + 40, 730, 100,
+                        kAlignStart, 0);
+    const uint32_t lines[] = {guest::text_key("Join the same Wi-Fi as the host"),
+                              guest::text_key("Open the invite link they share"),
+                              guest::text_key("Your seat appears at their table")};
+    for (int32_t n = 0; n < 3; ++n) kit_draw_numbered_line(n, lines[n], x + 430, y + 170 + 100 * n, 730);
+    ui_layout_main_button();
+    ui_draw_labelled_chip(kit::fonts::label, ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, 0, guest::text_key("Back"), 1,
+                          0, 0);
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+// The shell's three modal dialogs (how to play, leave the game, back to the
+// lobby) and the headings of a game's two side columns.
+#include "guest/core/guest_text.h"
+#include "guest/core/ui/layout.h"
+#include "guest/core/ui/text.h"
+#include "guest/core/ui/widgets.h"
+#include "guest/guest_state.h"
+#include "guest/shell/page_chrome.h"
+
+namespace shell {
+
+namespace {
+
+constexpr float kRowTop = 570;
+constexpr float kButtonW = 400;
+constexpr float kButtonH = 120;
+constexpr float kLeftX = 576;
+constexpr float kRightX = 1024;
+constexpr float kCentreX = 800;
+constexpr int32_t kVariantAction = 4;
+
+void dialog_button(float x, uint32_t key, int32_t style) {
+    ui_draw_text_in_box(kit::fonts::label, x, kRowTop, kButtonW, kButtonH, key, style, 0, 0);
+}
+
+}  // namespace
+
+void game_shell_draw_help_dialog(void) {
+    ui_draw_modal_dialog(guest::text_key("How to play"), game_shell_rules_hint(), 1, 2);
+    ui_draw_text_centred(kit::fonts::body, game_shell_rules_text(), 536, 486, 928, 60, 1);
+    ui_draw_labelled_chip(kit::fonts::label, kCentreX, kRowTop, kButtonW, kButtonH, 3, guest::text_key("Got it"), 0,
+                          0, 0);
+}
+
+void game_shell_draw_leave_dialog(void) {
+    ui_draw_modal_dialog(guest::text_key("Leave this game?"),
+                         guest::text_key("The game ends for everyone at the table."), 0, 3);
+    dialog_button(kLeftX, guest::text_key("Keep playing"), 0);
+    dialog_button(kRightX, guest::text_key("Leave"), 3);
+}
+
+void game_shell_draw_results_dialog(void) {
+    ui_draw_modal_dialog(guest::text_key("Back to the lobby?"),
+                         guest::text_key("This result will close and everyone returns to the catalog."), 10, 5);
+    dialog_button(kLeftX, guest::text_key("Stay here"), 1);
+    dialog_button(kRightX, guest::text_key("Go to lobby"), 0);
+}
+
+void game_shell_draw_section_headings(void) {
+    bool action = game_shell_state::variant == kVariantAction;
+    ui_draw_section_heading(2, action ? guest::text_key("Move") : guest::text_key("Players"));
+    ui_draw_section_heading(3, action ? guest::text_key("Action") : guest::text_key("Your move"));
+}
+
+}  // namespace shell

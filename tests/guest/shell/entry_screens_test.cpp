@@ -1,0 +1,185 @@
+// The home, invite and join screens through the recording writer: which
+// texts each draws where, and the pictures they place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/ui/kit_fixture.h"
+#include "guest/shell/entry_navigation.h"
+#include "guest/shell/host_lobby.h"
+
+namespace guest_test {
+namespace {
+
+class EntryScreens : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        if (HasFatalFailure()) return;
+        fake_kit_atlases();
+        load_kit_fonts();
+        shell::entry_navigation_reset();
+    }
+    // Texts drawn, in order, with each shadow (the same text again 4 lower,
+    // drawn first) left out.
+    static std::vector<std::string> text_strings() {
+        std::vector<std::string> out;
+        std::vector<EmittedText> all = texts();
+        for (size_t i = 0; i < all.size(); ++i) {
+            bool shadow = i + 1 < all.size() && all[i + 1].text == all[i].text && all[i + 1].y + 4 == all[i].y;
+            if (!shadow) out.push_back(all[i].text);
+        }
+        return out;
+    }
+    static bool drew(const std::string &text) {
+        std::vector<std::string> all = text_strings();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+    static EmittedText text_named(const std::string &text) {
+        std::vector<EmittedText> all = texts();
+        for (size_t i = all.size(); i-- > 0;) {
+            if (all[i].text == text) return all[i];
+        }
+        ADD_FAILURE() << "no " << text;
+        return {};
+    }
+};
+
+TEST_F(EntryScreens, HomeScreen) {
+    main_entry_family_scene::sprite_ref = 7;
+    shell::shell_draw_home_screen();
+    const std::vector<std::string> expected = {
+        "Quilby & Derariv", "Games for the whole table", "Everyone in the room plays together on their own phone.",
+        "Host a game",      "Invite the room",           "Join a game",
+        "Use an invite",    "Solo practice",             "10 games vs. a bot",
+        "Quick demo",       "Tic-Tac-Toe now",           "Pick a game. Pass the fun.",
+    };
+    EXPECT_EQ(text_strings(), expected);
+    EXPECT_FLOAT_EQ(text_named("Quilby & Derariv").x, 80);
+    EXPECT_FLOAT_EQ(text_named("Everyone in the room plays together on their own phone.").y, 288);
+    // Card text starts past the icon disc: x + 32 + 0.46 h + 28.
+    EXPECT_FLOAT_EQ(text_named("Join a game").x, 80 + 32 + 0.46f * 208 + 28);
+    EXPECT_FLOAT_EQ(text_named("Quick demo").x, 596 + 32 + 0.46f * 208 + 28);
+
+    // The scene covers its 978 x 572 frame in the 744 x 580 area, 99 s of
+    // its width left of the frame, clipped to the area.
+    std::vector<EmittedSprite> scene;
+    for (const EmittedSprite &s : sprites()) {
+        if (s.sprite == 7) scene.push_back(s);
+    }
+    ASSERT_EQ(scene.size(), 1u);
+    float s = 580.0f / 572.0f;
+    EXPECT_FLOAT_EQ(scene[0].f[0], 1156 + (744 - 978 * s) / 2 - 99 * s);
+    EXPECT_FLOAT_EQ(scene[0].f[1], 100);
+    EXPECT_FLOAT_EQ(scene[0].f[2], 1077 * s);
+    EXPECT_EQ(word(gfx_cmd::kWordClips), 1);
+}
+
+TEST_F(EntryScreens, PressedAndFocusedCards) {
+    shell::shell_draw_home_screen();
+    float resting = text_named("Solo practice").y;
+    new_frame();
+    shell::entry_navigation_pointer_press(700, 400);
+    shell::shell_draw_home_screen();
+    EXPECT_FLOAT_EQ(text_named("Solo practice").y, resting + 3);  // the block centres in a face 6 lower
+}
+
+struct InvitePhase {
+    int32_t phase;
+    std::vector<std::string> lines;
+    bool steps, try_again, seats;
+};
+
+TEST_F(EntryScreens, InviteScreenByPhase) {
+    const InvitePhase phases[] = {
+        {1, {"Waiting for friends", "Derariv on the same Wi-Fi", "can join with your invite."}, true, false, true},
+        {2, {"How to invite", "Everyone joins the same Wi-Fi,", "then opens the invite link."}, true, false, true},
+        {3, {"A friend joined!", "Opening the game list..."}, false, false, true},
+        {4, {"Waiting for friends", "Derariv on the same Wi-Fi", "can join with your invite."}, false, false, true},
+        {5, {"A friend dropped out", "Their seat is saved;", "they can rejoin from the invite."}, false, true, true},
+        {6, {"Invite unavailable", "No safe link right now.", "Try again, or go back."}, false, true, true},
+        {7, {"Invite cancelled", "Back to the start..."}, false, false, false},
+    };
+    for (const InvitePhase &p : phases) {
+        SCOPED_TRACE(p.phase);
+        new_frame();
+        host_lobby_state::phase = p.phase;
+        shell::shell_draw_entry_screen();
+        std::vector<std::string> all = text_strings();
+        ASSERT_GE(all.size(), 1 + p.lines.size());
+        EXPECT_EQ(all[0], "Invite friends");
+        EXPECT_EQ(std::vector<std::string>(all.begin() + 1, all.begin() + 1 + p.lines.size()), p.lines);
+        EXPECT_FLOAT_EQ(text_named(p.lines[0]).x, 40 + 268);
+        EXPECT_EQ(drew("Pick a game together"), p.steps);
+        EXPECT_EQ(drew("Try again"), p.try_again);
+        EXPECT_EQ(drew("You (host)"), p.seats);
+        EXPECT_TRUE(drew("Seats"));
+    }
+}
+
+// The count pill shows the tracked seats, never fewer than the host.
+TEST_F(EntryScreens, SeatsPillAndGuidePicture) {
+    main_host_lobby_guide_initial::sprite_ref = 31;
+    main_host_lobby_guide_ready::sprite_ref = 32;
+    main_host_lobby_guide_failure::sprite_ref = 33;
+    host_lobby_state::phase = 1;
+    host_lobby_state::active_count = 0;
+    shell::shell_draw_entry_screen();
+    std::vector<std::string> all = text_strings();
+    auto slash = std::find(all.begin(), all.end(), "/");
+    ASSERT_NE(slash, all.end());
+    EXPECT_EQ(*(slash - 1), "1");
+    EXPECT_EQ(*(slash + 1), "8");
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Open seat"), 7);
+    std::vector<EmittedSprite> guide;
+    for (const EmittedSprite &s : sprites()) {
+        if (s.sprite >= 31 && s.sprite <= 33) guide.push_back(s);
+    }
+    ASSERT_EQ(guide.size(), 1u);
+    EXPECT_EQ(guide[0].sprite, 31);
+    EXPECT_FLOAT_EQ(guide[0].f[0], 68);
+    EXPECT_FLOAT_EQ(guide[0].f[3], 220.0f * 410 / 380);
+
+    // The phase chooses before the visual state; in 1, 2 and 4 the state does.
+    host_lobby_state::phase = 6;
+    EXPECT_EQ(shell::host_lobby_guide_sprite(), 33);
+    host_lobby_state::phase = 4;
+    for (int32_t state : {1, 4, 5, 6}) {
+        shell::host_lobby_set_visual(state);
+        EXPECT_EQ(shell::host_lobby_guide_sprite(), 32) << state;
+    }
+    EXPECT_EQ(shell::host_lobby_set_visual(7), 0);
+    EXPECT_EQ(host_invite_visual_state, 6);
+}
+
+TEST_F(EntryScreens, JoinScreen) {
+    main_art_caption::sprite_ref = 12;
+    shell::entry_join_screen_draw();
+    const std::vector<std::string> expected = {
+        "Join a game",
+        "Your host will invite you",
+        "1",
+        "Join the same Wi-Fi as the host",
+        "2",
+        "Open the invite link they share",
+        "3",
+        "Your seat appears at their table",
+        "Back",
+    };
+    EXPECT_EQ(text_strings(), expected);
+    EXPECT_FLOAT_EQ(text_named("Join the same Wi-Fi as the host").x, 400 + 430 + 84);
+    EXPECT_FLOAT_EQ(text_named("Your seat appears at their table").y, text_named("Join the same Wi-Fi as the host").y + 200);
+    bool picture = false;
+    for (const EmittedSprite &s : sprites()) {
+        if (s.sprite == 12) picture = s.f[0] == 460 && s.f[1] == 252 && s.f[2] == 280;
+    }
+    EXPECT_TRUE(picture);
+    // The "Back" chip fills the close button's rectangle.
+    EmittedText back = text_named("Back");
+    EXPECT_EQ(shell::entry_navigation_hit_close_button(back.x, back.y), 1);
+}
+
+}  // namespace
+}  // namespace guest_test
