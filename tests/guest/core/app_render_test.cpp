@@ -17,8 +17,8 @@ namespace {
 
 class AppRender : public GuestCoreTest {
 protected:
-    // Renders one frame and returns the calls made between the two host-view
-    // syncs, less the questions that chose the screen: the screen's own
+    // Renders one frame and returns its recorded calls less the shell's own
+    // (the recovery flow it raises or draws over the game): the screen's
     // calls. The route and the host lobby's hold are real state.
     std::vector<std::string> render_screen() {
         placeholder_reset();
@@ -33,21 +33,18 @@ protected:
             }
         }
         EXPECT_EQ(guest_entry_render(), 0);
-        std::vector<std::string> calls = placeholder_names();
-        std::erase(calls, "game_shell_draw_results");  // the active shell's overlay, after the screen
-        EXPECT_GE(calls.size(), 2u);
-        if (calls.size() < 2) return {};
-        EXPECT_EQ(calls.front(), "game_shell_sync_host_view");
-        EXPECT_EQ(calls.back(), "game_shell_sync_host_view");
-        std::vector<std::string> screen(calls.begin() + 1, calls.end() - 1);
-        std::erase_if(screen, [](const std::string &call) { return call == "terminal_flow_is_open"; });
+        std::vector<std::string> screen = placeholder_names();
+        for (const char *shell_call : {"recovery_flow_open", "recovery_flow_reset", "recovery_flow_title"}) {
+            std::erase(screen, shell_call);
+        }
         return screen;
     }
     // The last call of the screen: the one that draws it; the shell's own
-    // screens are told by their widest card.
+    // screens and tic-tac-toe's are told by their widest card.
     std::string screen_drawn() {
         std::vector<std::string> calls = render_screen();
         if (!calls.empty()) return calls.back();
+        if (drew_rect(640, 720)) return "ttt_render";  // the board's card
         if (drew_rect(1136, 784)) return "shell_draw_home_screen";
         if (drew_rect(684, 1276)) return "shell_draw_entry_screen";
         if (drew_rect(400, 1200)) return "entry_join_screen_draw";
@@ -83,10 +80,10 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
         {"hosting, recovery", 0, 1, 4, 0, 0, 0, "recovery_flow_draw_actions"},
         {"hosting, entry screen", 0, 1, 0, 0, 0, 0, "shell_draw_entry_screen"},
         {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, "chess_draw"},
-        {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "game_shell_draw_section_headings"},
+        {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "ttt_render"},
         {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, "naval_render"},
-        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "game_shell_draw_section_headings"},
-        {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "game_shell_draw_section_headings"},
+        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "ttt_render"},
+        {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "ttt_render"},
     };
     for (const ScreenCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +207,7 @@ TEST_F(AppRender, TicTacToeStagesItsSceneFromThePresentationBoard) {
     const int32_t phases[][2] = {{1, 0}, {2, 1}, {3, 2}, {0, 0}};
     for (const auto &[phase, code] : phases) {
         tic_tac_toe::phase = phase;
-        EXPECT_EQ(screen_drawn(), "game_shell_draw_section_headings");
+        EXPECT_EQ(screen_drawn(), "ttt_render");
         EXPECT_EQ(ttt_scene_phase, code) << phase;
     }
     for (int i = 0; i < 9; ++i) EXPECT_EQ(ttt_scene_board[i], i % 3) << i;
@@ -228,12 +225,14 @@ TEST_F(AppRender, TheShellDrawsAroundTheGame) {
     answer("entry_navigation_route", 3);
     app::lobby = 2;
     selected_game = 1;
-    game_shell_state::active = 1;
+    app::game_started = 1;  // the host-view sync opens the shell
     EXPECT_EQ(screen_drawn(), "ttt_render");
+    EXPECT_EQ(game_shell_state::active, 1);
     EXPECT_TRUE(drew_rect(0, 2000));  // the top bar
     EXPECT_TRUE(drew_rect(1560, 400));  // the right column card
-    game_shell_state::active = 0;
+    app::game_started = 0;
     render_screen();
+    EXPECT_EQ(game_shell_state::active, 0);
     EXPECT_FALSE(drew_rect(0, 2000));
     EXPECT_FALSE(drew_rect(1560, 400));
 }
