@@ -18,9 +18,6 @@ namespace {
 using guest::text_key;
 
 constexpr int32_t kRoleParticipant = 2;
-constexpr int32_t kKindFinalScore = 4;
-constexpr int32_t kKindFinalRanking = 5;
-constexpr int32_t kKindRounds = 6;
 
 int32_t hit(const OverlayButton &button, float x, float y) {
     return ui_point_in_rect(button.x, kOverlayButtonTop, button.w, kOverlayButtonHeight, x, y);
@@ -34,10 +31,10 @@ uint32_t rematch_message(void) {
 
 uint32_t settled_message(void) {
     int32_t kind = game_shell_state::terminal_result_kind;
-    if (kind == kKindFinalScore || kind == kKindFinalRanking) {
+    if (kind == kResultFinalScore || kind == kResultFinalRanking) {
         return text_key("Your final score and rank are authoritative.");
     }
-    if (kind == kKindRounds) return text_key("Final round complete. Scores and rank are authoritative.");
+    if (kind == kResultRounds) return text_key("Final round complete. Scores and rank are authoritative.");
     return text_key("Play again, or head back to the lobby.");
 }
 
@@ -45,9 +42,9 @@ uint32_t settled_message(void) {
 
 uint32_t game_shell_results_title(void) {
     switch (game_shell_state::terminal_result_kind) {
-        case kKindFinalScore:
+        case kResultFinalScore:
             return text_key("Final score");
-        case kKindFinalRanking:
+        case kResultFinalRanking:
             return text_key("Final ranking");
         default:
             break;

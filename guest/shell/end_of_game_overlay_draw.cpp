@@ -23,9 +23,6 @@ using guest::text_key;
 constexpr int32_t kVariantPrivateViews = 2;
 constexpr int32_t kVariantDrawing = 3;
 constexpr int32_t kRoleHost = 1;
-constexpr int32_t kRoleParticipant = 2;
-constexpr int32_t kKindFinalScore = 4;
-constexpr int32_t kKindRounds = 6;
 
 // The card and its text column.
 constexpr float kCardX = 440, kCardY = 130, kCardW = 1120, kCardH = 640, kCardRadius = 48;
@@ -83,7 +80,7 @@ void draw_badge(void) {
 void draw_figures(float x, float y, float w, float h) {
     int32_t kind = game_shell_state::terminal_result_kind;
     bool rounds = game_shell_state::terminal_round_total > 1;
-    bool scored = kind >= kKindFinalScore && kind <= kKindRounds;
+    bool scored = kind >= kResultFinalScore && kind <= kResultRounds;
     int32_t n = (rounds ? 1 : 0) + (scored ? 2 : 0);
     if (n == 0) return;
     float width = kBlockW * static_cast<float>(n) + kBlockGap * static_cast<float>(n - 1);
@@ -123,8 +120,7 @@ void draw_button(const OverlayButton &place, const ButtonLook &look) {
 
 void draw_buttons(void) {
     using namespace game_shell_state;
-    bool answering = role == kRoleParticipant &&
-                     (terminal_phase == kFlowRematchRequested || terminal_phase == kFlowAccepting);
+    bool answering = game_shell_answering_rematch() != 0;
     bool accepted = game_shell_viewer_accepted() != 0;
     bool declined = game_shell_viewer_declined() != 0;
     if (role == kRoleHost && terminal_phase == kFlowSettled) {

@@ -1,8 +1,18 @@
 // The results overlay's fixed geometry on the design canvas, shared by its
-// drawing and its hit tests.
+// drawing and its hit tests, and the result kinds it tells apart.
 #pragma once
 
+#include <cstdint>
+
 namespace shell {
+
+// Result kinds of the end-of-game flow that show scores: a final score, a
+// final ranking, and the last of several rounds.
+enum OverlayResultKind : int32_t {
+    kResultFinalScore = 4,
+    kResultFinalRanking = 5,
+    kResultRounds = 6,
+};
 
 struct OverlayButton {
     float x, w;

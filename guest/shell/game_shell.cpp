@@ -3,6 +3,8 @@
 // chrome, the overlay and the games ask of it.
 #include "guest/shell/game_shell.h"
 
+#include <algorithm>
+
 #include "guest/core/catalog_texts.h"
 #include "guest/guest_state.h"
 #include "guest/shell/recovery_flow.h"
@@ -16,10 +18,7 @@ constexpr int32_t kMaxWarningTicks = 180;
 constexpr int32_t kReconnectingFailure = 7;
 constexpr int32_t kReconnectingRetryLimit = 2;
 constexpr int32_t kMaxSeats = 8;
-
-int32_t clamp(int32_t value, int32_t low, int32_t high) {
-    return value < low ? low : value > high ? high : value;
-}
+constexpr int32_t kRoleParticipant = 2;
 
 // The value when it lies in low..high, else the fallback.
 int32_t in_range_or(int32_t value, int32_t low, int32_t high, int32_t fallback) {
@@ -42,11 +41,11 @@ void game_shell_open(int32_t game_id, int32_t variant, int32_t viewer_seat, int3
     active = 1;
     game_shell_state::game_id = game_id;
     game_shell_state::variant = in_range_or(variant, 1, 4, catalog_category(game_id));
-    game_shell_state::viewer_seat = clamp(viewer_seat, -1, kMaxSeats - 1);
-    current_turn_seat = clamp(turn_seat, -1, kMaxSeats - 1);
+    game_shell_state::viewer_seat = std::clamp<int32_t>(viewer_seat, -1, kMaxSeats - 1);
+    current_turn_seat = std::clamp<int32_t>(turn_seat, -1, kMaxSeats - 1);
     game_shell_state::role = in_range_or(role, 0, 3, 0);
     game_shell_state::connection_state = in_range_or(connection_state, 0, 2, kShellLocal);
-    game_shell_state::active_count = clamp(active_count, 0, kMaxSeats);
+    game_shell_state::active_count = std::clamp<int32_t>(active_count, 0, kMaxSeats);
     game_shell_state::status = in_range_or(status, 0, 2, kShellGetReady);
     game_shell_state::private_visible = private_visible != 0 ? 1 : 0;
     clear_terminal_copies();
@@ -102,7 +101,7 @@ void game_shell_set_terminal(int32_t present, int32_t phase, int32_t result_kind
 // and no other.
 void game_shell_set_connection(int32_t state, int32_t warning_ticks) {
     if (state >= 0 && state <= 2) game_shell_state::connection_state = state;
-    game_shell_state::warning_ticks = clamp(warning_ticks, 0, kMaxWarningTicks);
+    game_shell_state::warning_ticks = std::clamp<int32_t>(warning_ticks, 0, kMaxWarningTicks);
     if (state == kShellReconnecting && warning_ticks > 0 && recovery_flow::failure != kReconnectingFailure) {
         recovery_flow_open(kReconnectingFailure, kReconnectingRetryLimit);
     } else if (state == kShellConnected && recovery_flow::failure == kReconnectingFailure) {
@@ -139,6 +138,13 @@ int32_t game_shell_viewer_accepted(void) {
 
 int32_t game_shell_viewer_declined(void) {
     return seat_mask_bit(game_shell_state::terminal_declined_mask, game_shell_state::viewer_seat);
+}
+
+int32_t game_shell_answering_rematch(void) {
+    using namespace game_shell_state;
+    return role == kRoleParticipant && (terminal_phase == kFlowRematchRequested || terminal_phase == kFlowAccepting)
+               ? 1
+               : 0;
 }
 
 void game_shell_set_accessibility(int32_t high_contrast, int32_t reduced_motion) {

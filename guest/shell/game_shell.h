@@ -71,6 +71,8 @@ int32_t game_shell_results_showing(void);
 int32_t game_shell_is_viewer_turn(void);
 int32_t game_shell_viewer_accepted(void);
 int32_t game_shell_viewer_declined(void);
+// 1 for a participant (role 2) while a rematch request is open (phases 2, 3).
+int32_t game_shell_answering_rematch(void);
 
 void game_shell_set_accessibility(int32_t high_contrast, int32_t reduced_motion);
 // 1 while the shell asks for reduced motion.

@@ -19,7 +19,6 @@ constexpr int32_t kReturn = 40;
 constexpr int32_t kEscape = 41;
 constexpr int32_t kSpace = 44;
 constexpr int32_t kRoleHost = 1;
-constexpr int32_t kRoleParticipant = 2;
 // The help dialog's "Got it" sits on the centre button of the dialog row.
 constexpr float kCentreButtonX = 800;
 constexpr float kDialogButtonW = 400;
@@ -77,8 +76,7 @@ void release_in_dialog(int32_t modal, float x, float y) {
 // and falls through to the top bar).
 bool release_on_results(float x, float y) {
     using namespace game_shell_state;
-    bool answering = role == kRoleParticipant &&
-                     (terminal_phase == kFlowRematchRequested || terminal_phase == kFlowAccepting);
+    bool answering = game_shell_answering_rematch() != 0;
     if (role == kRoleHost && terminal_phase == kFlowSettled && game_shell_hit_play_again(x, y) != 0) {
         game_shell_request_rematch();
         return true;

@@ -3,14 +3,12 @@
 // opens over another.
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
-#include "guest/shell/terminal_flow.h"
 
 namespace shell {
 
 namespace {
 
 constexpr int32_t kRoleHost = 1;
-constexpr int32_t kRoleParticipant = 2;
 
 int32_t raise(int32_t modal, int32_t intent) {
     game_shell_state::modal = modal;
@@ -24,9 +22,7 @@ bool in_modal(int32_t modal) {
 
 // A participant answers a rematch once, while the request is open.
 bool may_answer_rematch(void) {
-    using namespace game_shell_state;
-    return game_shell_results_showing() != 0 && role == kRoleParticipant &&
-           (terminal_phase == kFlowRematchRequested || terminal_phase == kFlowAccepting) &&
+    return game_shell_results_showing() != 0 && game_shell_answering_rematch() != 0 &&
            game_shell_viewer_accepted() == 0 && game_shell_viewer_declined() == 0;
 }
 

@@ -6,75 +6,38 @@
 // looked at.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "core/ui/kit_fixture.h"
 #include "guest/core/game_registry.h"
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_entries.h"
-#include "guest/core/host_frame.h"
-#include "guest/core/ui/kit_resources.h"
-#include "guest/core/ui/palette.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/terminal_flow.h"
-#include "runtime/gfx/command_validation.h"
-#include "runtime/gfx/image_writers.h"
-#include "runtime/gfx/presentation_state.h"
-#include "runtime/gfx/renderer_draw.h"
-#include "runtime/gfx/resource_hooks.h"
-#include "runtime/host_buffers.h"
+#include "shell/game_shell_fixture.h"
+#include "shell/render_pixels_fixture.h"
 
 namespace guest_test {
 namespace {
 
-struct Rgb8 {
-    int r, g, b;
-};
-
-class ShellPixels : public KitTest {
+class ShellPixels : public RenderPixelsTest {
 protected:
     void SetUp() override {
-        KitTest::SetUp();
+        RenderPixelsTest::SetUp();
         if (HasFatalFailure()) return;
-        host_f32[50] = 2000;
-        host_f32[51] = 900;
-        host_frame_read();
-        app_load_main_resources();
-        ASSERT_GT(kit::fonts::title, 0);
-        ASSERT_GT(kit::art::backdrop::sprite_ref, 0);
-        PresentationState &p = presentation();
-        p.lifecycle = RENDERER_READY;
-        p.renderer_usable = true;
         game_registry_register_games();
         shell::terminal_flow_reset();
         board_games::ttt_present_reset();
         // The quick demo's tic-tac-toe: the host (seat 0) against the bot.
+        host_plays_tic_tac_toe();
         entry_navigation::route = 3;
         solo_demo::active = 1;
-        set_connected_seats(2);
-        room_active_mask = 0b11;
-        selected_game = 1;
-        app::game_started = 1;
-        app::lobby = 2;
-        tic_tac_toe::phase = 1;
-        tic_tac_toe::current_seat = 0;
-        tic_tac_toe::winner_seat = -1;
         // X (the host) on 0 and 4, O (the bot) on 2 and 6.
         const int32_t board[9] = {1, 0, 2, 0, 1, 0, 2, 0, 0};
         for (int i = 0; i < 9; ++i) tic_tac_toe::board[i] = ttt_present_board[i] = board[i];
         tic_tac_toe::move_count = 4;
     }
-    void TearDown() override {
-        renderer_forget_frames();
-        presentation().lifecycle = RENDERER_NOT_STARTED;
-        presentation().renderer_usable = false;
-        KitTest::TearDown();
-    }
-    // One frame of the render entry, validated and drawn, then saved.
+    // One frame of the render entry.
     void render(const std::string &name) {
         gfx_frame_construction_active = 0;  // the writer fixture leaves a frame open
         ASSERT_EQ(guest_entry_render(), 0);
@@ -89,42 +52,6 @@ protected:
         shell::game_shell_update();
         gfx_frame_end(0);
         draw_and_save(name);
-    }
-    void draw_and_save(const std::string &name) {
-        ASSERT_EQ(gfx_validate_commands(gfx_cmd_i32, gfx_cmd_f32), GFX_ACCEPTED);
-        word(gfx_cmd::kWordFlags) &= ~gfx_cmd::kFlagComplete;  // draw without presenting
-        renderer_reset_frame_queues();
-        renderer_draw_frame(gfx_cmd_i32, gfx_cmd_f32, gfx_cmd_u8, 1);
-        save(name);
-    }
-    static void save(const std::string &name) {
-        SDL_Surface *shot = SDL_RenderReadPixels(presentation().renderer, nullptr);
-        ASSERT_NE(shot, nullptr);
-        SDL_Surface *rgba = SDL_ConvertSurface(shot, SDL_PIXELFORMAT_BGRA32);
-        SDL_DestroySurface(shot);
-        ASSERT_NE(rgba, nullptr);
-        std::vector<uint8_t> pixels;
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto *row = static_cast<const uint8_t *>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-            pixels.insert(pixels.end(), row, row + 4 * rgba->w);
-        }
-        std::string folder = std::string(TALVEX_TEST_BUILD_DIR) + "/screen-captures";
-        std::filesystem::create_directories(folder);
-        EXPECT_EQ(write_png_rgba((folder + "/" + name + ".png").c_str(), rgba->w, rgba->h, pixels.data()), 1);
-        SDL_DestroySurface(rgba);
-    }
-    static Rgb8 pixel(float x, float y) {
-        SDL_Rect one = {static_cast<int>(x), static_cast<int>(y), 1, 1};
-        SDL_Surface *shot = SDL_RenderReadPixels(presentation().renderer, &one);
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        if (shot != nullptr) SDL_ReadSurfacePixel(shot, 0, 0, &r, &g, &b, &a);
-        SDL_DestroySurface(shot);
-        return {r, g, b};
-    }
-    static bool near(Rgb8 p, int32_t colour) {
-        auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
-        return std::abs(p.r - byte(ui_palette_r(colour))) <= 3 && std::abs(p.g - byte(ui_palette_g(colour))) <= 3 &&
-               std::abs(p.b - byte(ui_palette_b(colour))) <= 3;
     }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "shell/game_shell_fixture.h"
 #include "guest/core/catalog_texts.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
@@ -246,15 +247,7 @@ protected:
     void SetUp() override {
         GameShell::SetUp();
         shell::game_shell_reset();
-        set_connected_seats(2);
-        room_active_mask = 3;
-        selected_game = 1;
-        app::game_started = 1;
-        app::lobby = 2;
-        app::network_status = 1;
-        tic_tac_toe::phase = 1;
-        tic_tac_toe::current_seat = 0;
-        tic_tac_toe::winner_seat = -1;
+        host_plays_tic_tac_toe();
     }
     static size_t reconnecting_opened() {
         size_t n = 0;
