@@ -5,6 +5,7 @@
 #include "guest/core/app_start.h"
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
+#include "guest/shell/command_codes.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/session.h"
 #include "guest/shell/solo_demo.h"
@@ -33,8 +34,15 @@ void play_again(void) {
         if (app::last_result == 0) app::lobby = kScreenPlaying;
         return;
     }
+    // The drawn seed spans 1..2^31-1 but a rematch request takes seeds up to
+    // kHighestRematchSeed only, so it is folded into that range.
     int32_t seed = app_random_seed();
-    app::last_result = seed >= 1 ? shell::session_seat_rematch_request(kHostSeat, seed) : kResultCannotStart;
+    if (seed < 1) {
+        app::last_result = kResultCannotStart;
+        return;
+    }
+    seed = 1 + (seed - 1) % shell::kHighestRematchSeed;
+    app::last_result = shell::session_seat_rematch_request(kHostSeat, seed);
 }
 
 int32_t accepted_or_refused(int32_t accepted) {

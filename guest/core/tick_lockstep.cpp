@@ -4,6 +4,7 @@
 #include "guest/core/app_tick_steps.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
+#include "guest/shell/lockstep.h"
 #include "guest/shell/session.h"
 
 namespace {

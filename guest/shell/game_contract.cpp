@@ -6,6 +6,7 @@
 
 #include "guest/games/board/tic_tac_toe_contract.h"
 #include "guest/guest_state.h"
+#include "guest/shell/family_contract.h"
 
 namespace shell {
 
@@ -62,7 +63,7 @@ GameContractRow built_in_row(int32_t game_id) {
         row.seat_connection = game_contract_placeholder_seat_connection;
         return row;
     }
-    default: return room_game_row(game_id, family_table_snapshot_words, 16, 0);
+    default: return family_contract_row(game_id);
     }
 }
 

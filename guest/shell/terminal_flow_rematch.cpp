@@ -1,6 +1,7 @@
 // The rematch handshake: the host asks with a seed, every other required
 // seat accepts or declines once, and the rematch starts when all accepted.
 #include "guest/guest_state.h"
+#include "guest/shell/command_codes.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -10,7 +11,6 @@ namespace {
 constexpr int32_t kHostSeat = 0;
 constexpr int32_t kHostBit = 1;
 constexpr int32_t kLowestSeed = 1;
-constexpr int32_t kHighestSeed = 1000000;
 constexpr int32_t kLastSeat = 7;
 
 bool seat_required_and_connected(int32_t seat) {
@@ -29,7 +29,7 @@ bool every_required_seat_accepted(void) {
 
 int32_t terminal_flow_can_request_rematch(int32_t seat, int32_t seed) {
     return terminal_flow_is_open() && terminal_flow::phase == kFlowSettled && seat == kHostSeat &&
-                   seed >= kLowestSeed && seed <= kHighestSeed && seat_required_and_connected(kHostSeat)
+                   seed >= kLowestSeed && seed <= kHighestRematchSeed && seat_required_and_connected(kHostSeat)
                ? 1
                : 0;
 }

@@ -8,6 +8,7 @@
 #include "guest/core/app_input.h"
 #include "guest/guest_state.h"
 #include "guest_core_fixture.h"
+#include "shell/race_game.h"
 
 namespace guest_test {
 namespace {
@@ -34,7 +35,10 @@ protected:
     }
 };
 
+// The moves reach the game's row of the game contract; the games not built
+// yet refuse them there (7).
 TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
+    open_test_room(2);
     app::lobby = 2;
     selected_game = 9;
     chess_phase = 1;
@@ -46,12 +50,11 @@ TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
     placeholder_set_answer("chess_is_promotion_move", 1);
     tap();
     EXPECT_EQ(app::chess_pending_promotion, 1);
-    EXPECT_EQ(calls("session_seat_chess_move"), 0u);
+    EXPECT_EQ(calls("game_contract_placeholder_apply"), 0u);
     placeholder_set_answer("chess_promotion_hit_test", 2);
-    placeholder_set_answer("session_seat_chess_move", 4);
     tap();
-    EXPECT_EQ(placeholder_args("session_seat_chess_move"), (std::vector<int32_t>{0, 52, 60 + 128}));
-    EXPECT_EQ(app::last_result, 4);
+    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{9, 0, 52, 60 + 128}));
+    EXPECT_EQ(app::last_result, 7);
     EXPECT_EQ(app::chess_pending_promotion, 0);
     EXPECT_EQ(app::chess_pending_to, -1);
     EXPECT_EQ(app::chess_selected_from, -1);
@@ -59,20 +62,24 @@ TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
 }
 
 TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
+    open_test_room(2);
     app::lobby = 2;
     selected_game = 4;
     checkers_phase = 1;
     checkers_current_seat = 0;
     checkers_forced_piece = -1;
-    for (int32_t result : {0, 3, 8}) {
+    // Refused by the game (7), then by the session: the host's seat is away (3).
+    for (int32_t result : {7, 3}) {
         placeholder_reset();
-        placeholder_set_answer("session_seat_checkers_move", result);
+        session::seats::connected[0] = result == 3 ? 0 : 1;
         placeholder_set_answer("checkers_board_hit_test", 9);
         tap();
         EXPECT_EQ(app::checkers_selected_from, 9);
         placeholder_set_answer("checkers_board_hit_test", 13);
         tap();
-        EXPECT_EQ(placeholder_args("session_seat_checkers_move"), (std::vector<int32_t>{0, 9, 13}));
+        if (result == 7) {
+            EXPECT_EQ(placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{4, 0, 9, 13}));
+        }
         EXPECT_EQ(app::checkers_selected_from, -1) << result;
         EXPECT_EQ(app::last_result, result);
     }
@@ -86,6 +93,7 @@ TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
 }
 
 TEST_F(AppHostSeatInput, SketchSendsOnePointWhileThePenHoldsStill) {
+    open_test_room(2);
     app::lobby = 2;
     selected_game = 7;
     sketch_guess_phase = 1;
@@ -93,24 +101,24 @@ TEST_F(AppHostSeatInput, SketchSendsOnePointWhileThePenHoldsStill) {
     placeholder_set_answer("sketch_hit_canvas", 40);
     pointer(300, 300, true, false);
     for (int i = 0; i < 3; i++) app_host_seat_input();
-    EXPECT_EQ(calls("session_seat_sketch_point"), 1u);
-    EXPECT_EQ(placeholder_args("session_seat_sketch_point"), (std::vector<int32_t>{0, 40, 1}));
+    EXPECT_EQ(calls("game_contract_placeholder_apply"), 1u);
+    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{7, 0, 40, 1}));
     placeholder_set_answer("sketch_hit_canvas", 41);
     app_host_seat_input();
-    EXPECT_EQ(placeholder_args("session_seat_sketch_point", 1), (std::vector<int32_t>{0, 41, 0}));
+    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply", 1), (std::vector<int32_t>{7, 0, 41, 0}));
     // Off the canvas and back while held: the stroke goes on.
     placeholder_set_answer("sketch_hit_canvas", -1);
     app_host_seat_input();
     placeholder_set_answer("sketch_hit_canvas", 40);
     app_host_seat_input();
-    EXPECT_EQ(placeholder_args("session_seat_sketch_point", 2), (std::vector<int32_t>{0, 40, 0}));
+    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply", 2), (std::vector<int32_t>{7, 0, 40, 0}));
     // After a release a new stroke starts.
     pointer(300, 300, false, false);
     app_host_seat_input();
     EXPECT_EQ(app::sketch_last_coord, -1);
     pointer(300, 300, true, false);
     app_host_seat_input();
-    EXPECT_EQ(placeholder_args("session_seat_sketch_point", 3), (std::vector<int32_t>{0, 40, 1}));
+    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply", 3), (std::vector<int32_t>{7, 0, 40, 1}));
 }
 
 TEST_F(AppHostSeatInput, MazeTapLatchesOutsidePlay) {

@@ -8,6 +8,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/terminal_flow.h"
 #include "guest_core_fixture.h"
+#include "shell/race_game.h"
 
 namespace guest_test {
 namespace {
@@ -53,39 +54,62 @@ TEST_F(AppInput, ReturnIntentsGiveZeroOrTwelve) {
     }
 }
 
+// The deselection that follows the confirmed return resets the flow.
 TEST_F(AppInput, ConfirmedReturnGoesBackToTheCatalog) {
+    open_test_room(2);
+    selected_game = 1;
     open_flow();
     shell::terminal_flow_request_return();
     app::lobby = 3;
     app::game_started = 1;
     EXPECT_EQ(app_handle_shell_intent(11), 1);
-    EXPECT_EQ(shell::terminal_flow_phase(), 9);
+    EXPECT_EQ(selected_game, 0);
+    EXPECT_EQ(shell::terminal_flow_phase(), 0);
     EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(app::game_started, 0);
     EXPECT_EQ(app::last_result, 0);
 }
 
+// With the host's seat away the deselection is refused (3), so the flow
+// shows what the leave did: requested and confirmed once, never again from
+// phase 9.
 TEST_F(AppInput, LeaveRequestsAndConfirmsTheReturnOnlyBeforePhaseNine) {
+    open_test_room(2);
+    selected_game = 1;
     open_flow();
+    session::seats::connected[0] = 0;
+    app::lobby = 3;
     int32_t revision = terminal_flow::state_revision;
     app_handle_shell_intent(5);
     EXPECT_EQ(shell::terminal_flow_phase(), 9);
     EXPECT_EQ(terminal_flow::state_revision, revision + 2);
-    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(app::last_result, 3);
+    EXPECT_EQ(app::lobby, 3);
 
-    app::lobby = 3;
     app_handle_shell_intent(5);
     EXPECT_EQ(shell::terminal_flow_phase(), 9);
     EXPECT_EQ(terminal_flow::state_revision, revision + 2);
+
+    session::seats::connected[0] = 1;
+    app_handle_shell_intent(5);
+    EXPECT_EQ(app::last_result, 0);
+    EXPECT_EQ(selected_game, 0);
     EXPECT_EQ(app::lobby, 1);
 }
 
 TEST_F(AppInput, PlayAgainByMode) {
+    open_test_room(2);
+    selected_game = 1;
+    open_flow();
     app_handle_shell_intent(6);
-    std::vector<int32_t> rematch = placeholder_args("session_seat_rematch_request");
-    ASSERT_EQ(rematch.size(), 2u);
-    EXPECT_EQ(rematch[0], 0);
-    EXPECT_GE(rematch[1], 1);
+    // The drawn seed, folded into the 1..1,000,000 a rematch request takes,
+    // goes to the session as the host's request, which the flow takes.
+    EXPECT_EQ(command_builder::kind, 18);
+    EXPECT_EQ(command_builder::seat_id, 0);
+    EXPECT_GE(command_builder::arg0, 1);
+    EXPECT_LE(command_builder::arg0, 1000000);
+    EXPECT_EQ(app::last_result, 0);
+    EXPECT_EQ(shell::terminal_flow_phase(), 2);
 
     placeholder_reset();
     placeholder_set_answer("solo_demo_is_active", 1);

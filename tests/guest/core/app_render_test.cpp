@@ -40,11 +40,12 @@ protected:
         return screen;
     }
     // The last call of the screen: the one that draws it; the shell's own
-    // screens and tic-tac-toe's are told by their widest card.
+    // screens are told by their widest card.
     std::string screen_drawn() {
+        ttt_scene_viewer_seat = -7;  // only the tic-tac-toe screen stages its viewer
         std::vector<std::string> calls = render_screen();
+        if (calls.empty() && ttt_scene_viewer_seat == 0) return "ttt_render";
         if (!calls.empty()) return calls.back();
-        if (drew_rect(640, 720)) return "ttt_render";  // the board's card
         if (drew_rect(1136, 784)) return "shell_draw_home_screen";
         if (drew_rect(684, 1276)) return "shell_draw_entry_screen";
         if (drew_rect(400, 1200)) return "entry_join_screen_draw";
@@ -82,6 +83,7 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
         {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, "chess_draw"},
         {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "ttt_render"},
         {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, "naval_render"},
+        // any id without a screen of its own shows tic-tac-toe's
         {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "ttt_render"},
         {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "ttt_render"},
     };

@@ -11,6 +11,7 @@
 #include "guest/core/app_start.h"
 #include "guest/guest_state.h"
 #include "guest_core_fixture.h"
+#include "shell/race_game.h"
 
 namespace guest_test {
 namespace {
@@ -44,52 +45,61 @@ TEST_F(AppStart, TwoSeatGamesRefuseOneSeat) {
     }
 }
 
+// The game's own start is the race game's here: the session selects the
+// game and starts it for both seats with seed 1.
 TEST_F(AppStart, TicTacToeAloneGoesToTheSessionWithSeedOne) {
+    open_test_room(2);
+    install_race_game(1);
+    race_log_clear();
     app::seed_error = 1;
     ttt_present_last_revision = 9;
     app_start_game(1);
-    const std::vector<std::string> expected = {"session_seat_select_game", "session_seat_start_seed_one",
-                                               "main_recovery_clear"};
-    EXPECT_EQ(placeholder_names(), expected);
     EXPECT_EQ(ttt_present_last_revision, -1);  // the presentation was reset before the start
-    EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(placeholder_names().back(), "main_recovery_clear");
+    EXPECT_EQ(selected_game, 1);
+    EXPECT_EQ(race_log().starts, (std::vector<RaceStart>{{1, 1, 0b11, 2, 1}}));
     EXPECT_EQ(app::last_result, 0);
     EXPECT_EQ(app::game_started, 1);
     EXPECT_EQ(app::seed_error, 0);
 }
 
 TEST_F(AppStart, RandomSeedGameStartsWithADrawnSeed) {
+    open_test_room(2);
+    install_race_game(2);
+    race_log_clear();
     app_start_game(2);
-    std::vector<int32_t> args = placeholder_args("session_seat_start");
-    ASSERT_EQ(args.size(), 2u);
-    EXPECT_EQ(args[0], 0);
-    EXPECT_GE(args[1], 1);
+    ASSERT_EQ(race_log().starts.size(), 1u);
+    EXPECT_EQ(race_log().starts[0].game_id, 2);
+    EXPECT_GE(race_log().starts[0].seed, 1);
+    EXPECT_EQ(app::last_result, 0);
     EXPECT_EQ(placeholder_names().front(), "go_fish_present_reset");
     EXPECT_GE(app_random_seed(), 1);
     EXPECT_EQ(app_start_with_seed(0, 0), 8);
     EXPECT_EQ(app_start_with_seed(0, -5), 8);
 }
 
-// A refused select stops the start: no seed, no steps after.
+// A refused select stops the start: no seed, no steps after. Checkers does
+// not fit a room of three (8).
 TEST_F(AppStart, RefusedSelectOpensRecoveryEleven) {
-    set_connected_seats(2);
-    placeholder_set_answer("session_seat_select_game", 8);
+    open_test_room(3);
     app::checkers_selected_from = 5;
     app_start_game(4);
     EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(app::lobby, 4);
     EXPECT_EQ(placeholder_args("recovery_flow_open"), (std::vector<int32_t>{11, 0}));
-    EXPECT_EQ(placeholder_args("session_seat_start_seed_one"), std::vector<int32_t>{});
+    EXPECT_EQ(selected_game, 0);
+    EXPECT_EQ(placeholder_args("game_contract_placeholder_start"), std::vector<int32_t>{});
     EXPECT_EQ(app::checkers_selected_from, 5);
 }
 
-// A refused start still runs the steps after it.
+// A refused start still runs the steps after it (chess's stand-in refuses
+// every start: 8).
 TEST_F(AppStart, RefusedStartStillRunsTheStepsAfter) {
-    set_connected_seats(2);
-    placeholder_set_answer("session_seat_start_seed_one", 3);
+    open_test_room(2);
     app::chess_pending_promotion = 1;
     app_start_game(9);
-    EXPECT_EQ(app::last_result, 3);
+    EXPECT_EQ(selected_game, 9);
+    EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(app::game_started, 0);
     EXPECT_EQ(app::chess_pending_promotion, 0);
     EXPECT_EQ(app::chess_selected_from, -1);
@@ -125,6 +135,9 @@ TEST_F(AppStart, SeedFailureOpensRecoveryTenOrResolvesThePendingRetry) {
 
 // In practice a refused round still shows the playing screen.
 TEST_F(AppStart, PracticeRefusalShowsThePlayingScreen) {
+    open_test_room(2);
+    install_race_game(1);
+    race_log_clear();
     practice_active = 1;
     placeholder_set_answer("practice_start_round", 4);
     app_start_game(1);
@@ -132,10 +145,12 @@ TEST_F(AppStart, PracticeRefusalShowsThePlayingScreen) {
     EXPECT_EQ(app::game_started, 0);
     EXPECT_EQ(app::last_result, 4);
     EXPECT_EQ(placeholder_args("practice_start_round"), std::vector<int32_t>{1});
-    EXPECT_EQ(placeholder_args("session_seat_start_seed_one"), std::vector<int32_t>{});
+    EXPECT_TRUE(race_log().starts.empty());  // the host's own start is not taken
 }
 
 TEST_F(AppStart, ReturnToLobbyFromTheDemoEndsOnTheEntryScreen) {
+    open_test_room(2);
+    selected_game = 1;
     placeholder_set_answer("solo_demo_is_active", 1);
     entry_navigation::route = 3;
     app::lobby = 2;
@@ -148,18 +163,18 @@ TEST_F(AppStart, ReturnToLobbyFromTheDemoEndsOnTheEntryScreen) {
     std::vector<std::string> names = placeholder_names();
     EXPECT_NE(std::find(names.begin(), names.end(), "solo_demo_end"), names.end());
     EXPECT_EQ(entry_navigation::route, 0);
-    EXPECT_EQ(placeholder_args("session_seat_select_game"), std::vector<int32_t>{});
+    EXPECT_EQ(selected_game, 1);  // the demo's end, not the host's deselection
 }
 
+// No seat is taken, so the host's deselection is refused (3).
 TEST_F(AppStart, RefusedDeselectLeavesTheScreen) {
-    placeholder_set_answer("session_seat_select_game", 3);
     app::lobby = 2;
     app::game_started = 1;
     app_return_to_lobby();
     EXPECT_EQ(app::last_result, 3);
     EXPECT_EQ(app::lobby, 2);
     EXPECT_EQ(app::game_started, 1);
-    EXPECT_EQ(placeholder_names(), (std::vector<std::string>{"solo_demo_is_active", "session_seat_select_game"}));
+    EXPECT_EQ(placeholder_names(), (std::vector<std::string>{"solo_demo_is_active"}));
 }
 
 struct MazeOutcome {

@@ -10,7 +10,9 @@
 #include "guest/core/app_start.h"
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_contract.h"
 #include "guest_core_fixture.h"
+#include "shell/race_game.h"
 #include "runtime/host_buffers.h"
 #include "shell/fake_room.h"
 
@@ -91,12 +93,15 @@ TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
 
 // Two seats: the start goes through tic-tac-toe's starter, and the next
 // tick shows the playing screen, then the results once the game ended.
+// The race game stands in for tic-tac-toe's start.
 TEST_F(AppTick, AStartedGameShowsPlayingThenResults) {
+    open_test_room(2);
+    install_race_game(1);
+    race_log_clear();
     entry_navigation::route = 1;
-    set_connected_seats(2);
     app_start_game(1);
-    EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(calls("session_seat_start_seed_one"), 1u);
+    EXPECT_EQ(selected_game, 1);
+    EXPECT_EQ(race_log().starts, (std::vector<RaceStart>{{1, 1, 0b11, 2, 1}}));
     ASSERT_EQ(app::game_started, 1);
     selected_game = 1;
     tic_tac_toe::phase = 1;
@@ -108,25 +113,51 @@ TEST_F(AppTick, AStartedGameShowsPlayingThenResults) {
     EXPECT_EQ(app::lobby, 3);
 }
 
+// Maze bombers' row with a scripted input result and a counted clock.
+int32_t maze_input_result = 0;
+std::vector<shell::GameCommand> maze_inputs;
+int32_t maze_steps = 0;
+
+int32_t scripted_maze_input(const shell::GameCommand &command) {
+    maze_inputs.push_back(command);
+    return maze_input_result;
+}
+
+int32_t counted_maze_step(int32_t) {
+    maze_steps += 1;
+    return 0;
+}
+
+void install_scripted_maze(int32_t result) {
+    shell::GameContractRow row = *shell::game_contract_row(3);
+    row.moves[0] = shell::GameMove{6, scripted_maze_input};
+    row.clock_step = counted_maze_step;
+    shell::game_contract_replace(row);
+    maze_input_result = result;
+    maze_inputs.clear();
+    maze_steps = 0;
+}
+
 struct MazeRun {
-    int32_t result;
+    int32_t game_result;
     bool paused;
-    int32_t submits, last_turn, latch;
+    int32_t result, submits, last_turn, latch;
 };
 
-// Ticks 1..12 with the commit turn fixed at 30 and a latched input of 4.
+// Ticks 1..12 with the commit turn fixed at 30 and a latched input of 4. A
+// paused session refuses the input (7) and runs no clock.
 TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
     const MazeRun runs[] = {
-        {6, false, 1, 30, 0},
-        {0, true, 1, 30, 0},
-        {3, false, 2, -1, 4},
+        {6, false, 6, 1, 30, 0},
+        {0, false, 0, 1, 30, 0},
+        {0, true, 7, 2, -1, 4},
+        {3, false, 3, 2, -1, 4},
     };
     for (const MazeRun &run : runs) {
-        placeholder_reset();
+        open_test_room(2);
+        install_scripted_maze(run.game_result);
         entry_navigation::route = 4;
-        set_connected_seats(2);
-        placeholder_set_answer("lockstep_get_next_commit_turn", 30);
-        placeholder_set_answer("session_seat_maze_input", run.result);
+        lockstep::next_commit_turn = 30;
         app::ticks = 0;
         app::game_started = 1;
         selected_game = 3;
@@ -135,12 +166,17 @@ TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
         app::maze_last_submitted_turn = -1;
         app::maze_latched_input = 4;
         for (int i = 0; i < 12; i++) app_tick();
-        EXPECT_EQ(calls("session_seat_maze_input"), static_cast<size_t>(run.submits)) << run.result;
-        EXPECT_EQ(placeholder_args("session_seat_maze_input"), (std::vector<int32_t>{0, 30, 4})) << run.result;
-        EXPECT_EQ(app::maze_last_submitted_turn, run.last_turn) << run.result;
-        EXPECT_EQ(app::maze_latched_input, run.latch) << run.result;
+        EXPECT_EQ(maze_inputs.size(), run.paused ? 0u : static_cast<size_t>(run.submits)) << run.game_result;
+        if (!run.paused) {
+            ASSERT_FALSE(maze_inputs.empty());
+            EXPECT_EQ(maze_inputs[0].seat, 0);
+            EXPECT_EQ(maze_inputs[0].arg0, 30);
+            EXPECT_EQ(maze_inputs[0].arg1, 4);
+        }
+        EXPECT_EQ(app::maze_last_submitted_turn, run.last_turn) << run.game_result;
+        EXPECT_EQ(app::maze_latched_input, run.latch) << run.game_result;
         EXPECT_EQ(app::last_result, run.result);
-        EXPECT_EQ(calls("session_maze_step"), run.paused ? 0u : 12u);
+        EXPECT_EQ(maze_steps, run.paused ? 0 : 12);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "guest/core/registration.h"
 #include "guest/guest_state.h"
 #include "guest/placeholders/call_record.h"
+#include "guest/shell/game_contract.h"
 #include "guest_state_support.h"
 #include "runtime/host_buffers.h"
 #include "runtime/key_store.h"
@@ -27,6 +28,7 @@ protected:
         placeholder_reset();
     }
     void TearDown() override {
+        shell::game_contract_restore();  // a test may have put a game of its own in a row
         aot_reset();
         placeholder_reset();
     }

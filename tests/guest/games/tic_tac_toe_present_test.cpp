@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "shell/race_game.h"
 #include "guest/core/app_input.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
@@ -170,6 +171,7 @@ class TicTacToeHostTap : public TicTacToePresent {
 protected:
     void SetUp() override {
         TicTacToePresent::SetUp();
+        open_test_room(2);  // the host's mark goes through the real session
         app::lobby = 2;
         selected_game = 1;
         ttt_reset();
@@ -196,13 +198,16 @@ TEST_F(TicTacToeHostTap, AReleaseAwayFromThePressedCellDropsIt) {
     EXPECT_EQ(ttt_present_pending_sequence, 5);
     release({100.0f, 100.0f});  // off the board
     EXPECT_EQ(ttt_present_pending_cell, -1);
-    EXPECT_TRUE(placeholder_args("session_seat_place_ttt_cell").empty());
+    EXPECT_EQ(session::seats::last_processed_sequence[0], 4);  // nothing was sent
 
-    // Pressed on 4, released on 2: the mark goes to 2, and a refusal rings 2.
-    placeholder_set_answer("session_seat_place_ttt_cell", 10);
+    // Pressed on 4, released on 2: the mark goes to 2, and a refusal (the
+    // cell is taken, 10) rings 2.
+    tic_tac_toe::board[2] = 2;
     press(centre(4));
     release(centre(2));
-    EXPECT_EQ(placeholder_args("session_seat_place_ttt_cell"), (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(command_builder::kind, 2);
+    EXPECT_EQ(command_builder::arg0, 2);
+    EXPECT_EQ(session::seats::last_processed_sequence[0], 5);
     EXPECT_EQ(app::last_result, 10);
     EXPECT_EQ(ttt_present_pending_cell, -1);
     EXPECT_EQ(ttt_present_rejection_cell, 2);
@@ -211,11 +216,16 @@ TEST_F(TicTacToeHostTap, AReleaseAwayFromThePressedCellDropsIt) {
 TEST_F(TicTacToeHostTap, AReleaseOnThePressedCellSendsIt) {
     press(centre(8));
     release(centre(8));
-    EXPECT_EQ(placeholder_args("session_seat_place_ttt_cell"), (std::vector<int32_t>{0, 8}));
+    EXPECT_EQ(command_builder::kind, 2);
+    EXPECT_EQ(command_builder::arg0, 8);
     EXPECT_EQ(app::last_result, 0);
-    // Accepted: still pending until the game's state brings the mark.
-    EXPECT_EQ(ttt_present_pending_cell, 8);
+    EXPECT_EQ(tic_tac_toe::board[8], 1);
+    // Accepted: pending until the game's state brings the mark, which the
+    // session's apply did at once, so the same tick's presentation step
+    // grows it in and drops the pending cell.
     EXPECT_EQ(ttt_present_last_ack_sequence, 5);
+    EXPECT_EQ(ttt_present_active_cell, 8);
+    EXPECT_EQ(ttt_present_pending_cell, -1);
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(PumpTest, StaleSequenceIsAnsweredWithSix) {
     ASSERT_EQ(join(3).size(), 2u);
     std::vector<SentMessage> sent = command(3, 1, 1, {5, 0});
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].word(18), 7);  // passed validation; the stand-in application refuses
+    EXPECT_EQ(sent[0].word(18), 4);  // passed validation; selecting a game is the host's
     EXPECT_EQ(sent[0].word(11), 1);  // ack
     sent = command(3, 1, 1, {5, 0});
     ASSERT_EQ(sent.size(), 2u);
@@ -194,6 +194,7 @@ TEST_F(PumpTest, NamingAFreeSeatTakesTheLowestFreeSeat) {
 TEST_F(PumpTest, AResponseThatDoesNotEncodeIsNotSent) {
     ASSERT_EQ(join(3).size(), 2u);
     selected_game = 21;
+    placeholder_set_answer("family_table_submit", 6);  // no shared-table game is running
     EnvelopeWords words = phone_envelope(2, 1, 3, 1, 1, {16, 2, -3}, 21);
     words[4] = -1;  // the room's pack id for that game
     words[5] = 0;
@@ -203,7 +204,8 @@ TEST_F(PumpTest, AResponseThatDoesNotEncodeIsNotSent) {
     EXPECT_TRUE(tick().empty());
     EXPECT_EQ(network_session_last_result, 2);
     EXPECT_EQ(session::seats::last_processed_sequence[1], 1);
-    EXPECT_EQ(network_session_response_result, 7);
+    EXPECT_EQ(placeholder_args("family_table_submit"), (std::vector<int32_t>{21, 1, 1, 2, -3}));
+    EXPECT_EQ(network_session_response_result, 6);
 }
 
 // A phone that lost its connection takes its seat back by number and goes
@@ -233,7 +235,7 @@ TEST_F(PumpTest, RejoinResumesAtAckPlusOne) {
     EXPECT_EQ(ack, 2);
     sent = command(3, 1, ack + 1, {5, 0});
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].word(18), 7);
+    EXPECT_EQ(sent[0].word(18), 4);
     EXPECT_EQ(sent[0].word(11), ack + 1);
 }
 

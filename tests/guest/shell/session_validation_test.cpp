@@ -12,6 +12,8 @@
 #include "guest/shell/game_contract.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seats.h"
+#include "guest/shell/terminal_flow.h"
+#include "race_game.h"
 
 namespace guest_test {
 namespace {
@@ -109,57 +111,60 @@ TEST_F(SessionValidationTest, EachCheckRefusesWithItsCodeAndChangesNothing) {
         EXPECT_EQ(shell::command_builder_apply(), refusal.code) << refusal.why;
         EXPECT_EQ(session::last_result, refusal.code) << refusal.why;
         EXPECT_TRUE(SessionState::now() == before) << refusal.why;
-        EXPECT_TRUE(placeholder_args("session_apply_command").empty()) << refusal.why;
+        EXPECT_TRUE(placeholder_args("game_contract_placeholder_apply").empty()) << refusal.why;
     }
 }
 
 struct Pass {
     const char *why;
     int32_t kind, arg0, arg1;
+    int32_t result;  // command application's, with no game selected
 };
 
-// Past validation, the command is handed on with the seats it concerns; the
-// stand-in application refuses everything with 7, which still consumed the
-// sequence and raised the revision.
+// Past validation the command is applied, and whatever application gives,
+// the command has consumed its sequence and raised the revision.
 TEST_F(SessionValidationTest, CommandsThatPassConsumeTheirSequence) {
     const Pass passes[] = {
-        {"kind 1 seed 5,000,000", 1, 5000000, 0},
-        {"kind 6 input 20 is the game's to judge", 6, 1000000, 20},
-        {"kind 15 turn 0", 15, 0, 6},
-        {"kind 18 seed 1,000,000", 18, 1000000, 0},
-        {"kind 20 with zero arguments", 20, 0, 0},
-        {"kind 5 deselects", 5, 0, 0},
-        {"kind 2 at the edges", 2, -1024, 1024},
+        {"kind 1 seed 5,000,000", 1, 5000000, 0, 7},
+        {"kind 6 input 20 is the game's to judge", 6, 1000000, 20, 7},
+        {"kind 15 turn 0", 15, 0, 6, 7},
+        {"kind 18 seed 1,000,000", 18, 1000000, 0, 4},
+        {"kind 20 with zero arguments", 20, 0, 0, 4},
+        {"kind 5 deselects", 5, 0, 0, 4},
+        {"kind 2 at the edges", 2, -1024, 1024, 7},
     };
     for (const Pass &pass : passes) {
         SetUp();
         int32_t revision = session::revision;
         stage(pass.kind, pass.arg0, pass.arg1);
-        EXPECT_EQ(shell::command_builder_apply(), 7) << pass.why;
-        EXPECT_EQ(session::last_result, 7) << pass.why;
+        EXPECT_EQ(shell::command_builder_apply(), pass.result) << pass.why;
+        EXPECT_EQ(session::last_result, pass.result) << pass.why;
         EXPECT_EQ(session::revision, revision + 1) << pass.why;
         EXPECT_EQ(session::seats::last_processed_sequence[1], 4) << pass.why;
-        EXPECT_EQ(placeholder_args("session_apply_command"),
-                  (std::vector<int32_t>{1, pass.kind, pass.arg0, pass.arg1, 0b111, 3, 4, 1}))
-            << pass.why;
-        EXPECT_TRUE(placeholder_args("terminal_flow_check_game_end").empty()) << pass.why;
+        EXPECT_EQ(shell::terminal_flow_is_open(), 0) << pass.why;
     }
 }
 
 // While a game with participants is selected, its commands concern only its
-// players; selecting a game (kind 5) passes for any connected seat and
-// concerns every connected seat.
+// players: a start gets their mask and count. Selecting a game (kind 5)
+// passes for any connected seat, player or not, and is then the host's.
 TEST_F(SessionValidationTest, TheSelectedGamesPlayersAreTheSeatsConcerned) {
+    install_race_game(2);
+    race_log_clear();
     selected_game = 2;
     room_participant_mask = 0b11;
     room_participant_count = 2;
-    stage(4, 0, 3);
+    shell::command_builder_fill_current(1, 0, 1, 1, 1, 8, 0);
+    EXPECT_EQ(shell::command_builder_apply(), 0);
+    EXPECT_EQ(race_log().starts, (std::vector<RaceStart>{{2, 8, 0b11, 2, 1}}));
+
+    stage(4, 0, 3);  // not a move of the game in the row
     EXPECT_EQ(shell::command_builder_apply(), 7);
-    EXPECT_EQ(placeholder_args("session_apply_command"), (std::vector<int32_t>{1, 4, 0, 3, 0b11, 2, 4, 1}));
 
     shell::command_builder_fill_current(6, 2, 6, 1, 5, 0, 0);  // seat 2 does not play
-    EXPECT_EQ(shell::command_builder_apply(), 7);
-    EXPECT_EQ(placeholder_args("session_apply_command", 1), (std::vector<int32_t>{2, 5, 0, 0, 0b111, 3, 1, 1}));
+    EXPECT_EQ(shell::command_builder_apply(), 4);
+    EXPECT_EQ(session::seats::last_processed_sequence[2], 1);
+    race_log_clear();
 }
 
 TEST_F(SessionValidationTest, SubmittingForAFreeSeatStagesNothing) {
