@@ -17,6 +17,7 @@
 #include "guest/shell/room_session.h"
 #include "guest/shell/seat_submit.h"
 #include "guest/shell/seats.h"
+#include "guest/shell/pregame.h"
 #include "guest/shell/terminal_flow.h"
 #include "race_game.h"
 
@@ -151,16 +152,15 @@ TEST_F(CommandApplication, DeselectAfterAConfirmedReturn) {
 }
 
 TEST_F(CommandApplication, PregameCardDecidesTheSelection) {
-    pregame_game_id = kRace;
+    pregame_open(kRace, kThreeSeats, 3);
     EXPECT_EQ(handle(0, 5, 2, 0), 8);  // another game than the card's
     EXPECT_EQ(handle(0, 5, kRace, 0), 8);  // the card's start is not armed
-    EXPECT_EQ(placeholder_args("pregame_start_allowed"), (std::vector<int32_t>{kThreeSeats, 3}));
     EXPECT_EQ(selected_game, 0);
-    placeholder_set_answer("pregame_start_allowed", 1);
+    ASSERT_EQ(pregame_arm_start(kThreeSeats, 3), 1);  // "Start!" pressed: the card allows this start
     EXPECT_EQ(handle(0, 5, kRace, 0), 0);
     EXPECT_EQ(selected_game, kRace);
-    std::vector<std::string> names = placeholder_names();
-    EXPECT_EQ(names.back(), "pregame_reset");
+    EXPECT_EQ(pregame_game_id, 0);  // the card's state was reset
+    EXPECT_EQ(pregame_start_guard, 0);
 }
 
 // Every game is reset in id order, then the shared tables once; the focus
@@ -209,6 +209,7 @@ TEST_F(CommandApplication, ReturnToTheLobbyFromEveryOpenPhase) {
         }
         install_reset_loggers();
         race_log().resets.clear();
+        pregame_game_id = kRace;
         EXPECT_EQ(handle(0, 20, 0, 0), 0);
         EXPECT_EQ(selected_game, 0);
         EXPECT_EQ(room_last_game_id, kRace);
@@ -217,7 +218,7 @@ TEST_F(CommandApplication, ReturnToTheLobbyFromEveryOpenPhase) {
         EXPECT_EQ(terminal_flow_phase(), 10);
         EXPECT_EQ(terminal_flow_is_open(), 0);
         EXPECT_EQ(race_log().resets.size(), 11u);
-        EXPECT_EQ(placeholder_names().back(), "pregame_reset");
+        EXPECT_EQ(pregame_game_id, 0);  // the pregame card was reset
         TearDown();
     }
 }
