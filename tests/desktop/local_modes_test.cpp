@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include "guest/core/ui/palette.h"
 #include "guest/shell/catalog.h"
@@ -44,6 +47,37 @@ DesignPoint cell_centre(int cell) {
 bool marked(const Screen &s, int cell) {
     DesignPoint c = cell_centre(cell);
     return !s.shows({c.x + 60, c.y}, palette(kCream), 10);
+}
+
+// The in-game shell: its help button in the right corner, the right
+// column's card, the dialogs' buttons (a row at y 570) and the results
+// overlay's buttons (a row at y 610: "Play again" wide, "Lobby" last).
+constexpr DesignPoint kHelpButton = {1916, 56};
+constexpr DesignPoint kRightPanel = {1700, 800};
+constexpr DesignPoint kGotIt = {1000, 630};
+constexpr DesignPoint kGoToLobby = {1224, 630};
+constexpr DesignPoint kLobbyButton = {1352, 670};
+
+// `dim` is clearly darker than `lit`.
+bool darker(Rgb dim, Rgb lit) {
+    return dim.r + dim.g + dim.b + 20 < lit.r + lit.g + lit.b;
+}
+
+// The help dialog: its card and the gold "Got it" in the middle of the row.
+bool help_dialog(const Screen &s) {
+    return s.shows({1000, 450}, palette(kCream)) && s.shows({860, 640}, palette(kGold)) &&
+           !s.shows({600, 600}, palette(kGold));
+}
+
+// The results: the overlay card, the gold "Play again" and the cream "Lobby".
+bool results_overlay(const Screen &s) {
+    return s.shows({1000, 450}, palette(kCream)) && s.shows({500, 640}, palette(kGold)) &&
+           s.shows({1204, 640}, palette(kCream));
+}
+
+// "Back to the lobby?": the cream "Stay here" left, the gold "Go to lobby" right.
+bool back_to_lobby_dialog(const Screen &s) {
+    return s.shows({588, 590}, palette(kCream)) && s.shows({1036, 590}, palette(kGold));
 }
 
 bool home_screen(const Screen &s) {
@@ -96,10 +130,23 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
         << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
 
-    // The demo: the host opens, the bot answers each move on the next tick
-    // (centre, corner 2, then the block at 3), and the host's fork wins.
+    // The demo: a fresh board in the in-game shell; its help dialog dims
+    // the game and "Got it" closes it.
     ASSERT_TRUE(run.click(kDemoCard)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("demo board", board_with({}))) << run.report();
+    std::optional<Screen> board = run.wait_for_screen("demo board", board_with({}));
+    ASSERT_TRUE(board) << run.report();
+    const Rgb panel = board->at(kRightPanel);
+    ASSERT_TRUE(run.click(kHelpButton)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("demo help", [panel](const Screen &s) {
+        return help_dialog(s) && darker(s.at(kRightPanel), panel);
+    })) << run.report();
+    ASSERT_TRUE(run.click(kGotIt)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("demo after help", [panel](const Screen &s) {
+        return board_with({})(s) && s.shows(kRightPanel, panel);
+    })) << run.report();
+
+    // The host opens, the bot answers each move on the next tick (centre,
+    // corner 2, then the block at 3), and the host's fork wins: the results.
     tap(run, 0);
     ASSERT_TRUE(run.wait_for_screen("demo bot centre", board_with({0, 4}))) << run.report();
     tap(run, 8);
@@ -107,10 +154,12 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     tap(run, 6);
     ASSERT_TRUE(run.wait_for_screen("demo bot blocks", board_with({0, 4, 8, 2, 6, 3}))) << run.report();
     tap(run, 7);
-    ASSERT_TRUE(run.wait_for_screen("demo won", board_with({0, 4, 8, 2, 6, 3, 7}))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("demo won", results_overlay)) << run.report();
 
-    // Left closes the demo's route at the results: home again.
-    ASSERT_TRUE(run.press_key("Left")) << run.report();
+    // "Lobby", confirmed: home again.
+    ASSERT_TRUE(run.click(kLobbyButton)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("back to the lobby", back_to_lobby_dialog)) << run.report();
+    ASSERT_TRUE(run.click(kGoToLobby)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home after the demo", home_screen)) << run.report();
 
     // Practice: its catalog with the back button and every tile open; the
