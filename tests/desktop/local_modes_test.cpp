@@ -15,6 +15,7 @@
 #include "guest/shell/catalog.h"
 #include "support/desktop_run.h"
 #include "support/skip.h"
+#include "support/test_phone.h"
 
 namespace talvex::desktop {
 namespace {
@@ -31,6 +32,7 @@ constexpr int32_t kRing = 2;
 constexpr int32_t kBoardBlue = 1;
 constexpr int32_t kCream = 4;
 constexpr int32_t kGold = 5;
+constexpr int32_t kDeepPanel = 8;
 
 // Home's cards, two by two in the 1000-wide column: practice top right,
 // the quick demo bottom right.
@@ -174,6 +176,74 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     ASSERT_TRUE(run.wait_for_screen("practice bot reply", board_with({4, 0}))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("practice host to move", host_to_move, 5s)) << run.report();
 
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+// The host lobby's invite: its two deep panels under the top bar.
+bool invite_screen(const Screen &s) {
+    return s.shows({1000, 50}, palette(kTopBar)) && s.shows({350, 830}, palette(kDeepPanel)) &&
+           s.shows({1200, 262}, palette(kDeepPanel));
+}
+
+// A friend dropped out: the invite again, with the gold "Try again" in the
+// invite card's right footer place (362, 728, 270 x 120).
+bool dropped_out_screen(const Screen &s) {
+    return invite_screen(s) && s.shows({420, 825}, palette(kGold));
+}
+
+// The room's catalog: the top bar and every tile's cream face.
+bool room_catalog(const Screen &s) {
+    if (!s.shows({1000, 50}, palette(kTopBar))) return false;
+    const double w = shell::catalog_tile_w(), h = shell::catalog_tile_h();
+    for (int n = 0; n < 10; ++n) {
+        if (!s.shows({shell::catalog_tile_x(n) + w / 2, shell::catalog_tile_y(n) + h - 14}, palette(kCream))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A phone seated at the home screen is sent nothing while the demo runs:
+// the demo's session has no place for it.
+TEST(DesktopLocalModes, APhoneJoinedAtHomeGetsNothingDuringTheDemo) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    TestPhone phone(run.join_link());
+    ASSERT_TRUE(phone.connect(30s)) << phone.notes();
+    ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+    while (phone.next(1s)) {
+    }  // the join's answer and views
+
+    ASSERT_TRUE(run.click(kDemoCard)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("demo board", board_with({}))) << run.report();
+    tap(run, 4);
+    ASSERT_TRUE(run.wait_for_screen("demo bot answers", board_with({4, 0}))) << run.report();
+    std::optional<Envelope> sent = phone.next(2s);
+    EXPECT_FALSE(sent.has_value()) << "kind " << (sent ? sent->kind() : 0) << " seat " << (sent ? sent->seat() : 0);
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+// A phone that leaves the host lobby's room brings the invite back with
+// "Try again"; a phone joining again hands the room to the catalog.
+TEST(DesktopLocalModes, APhoneLeavingTheLobbyBringsTryAgainAndItsReturnTheCatalog) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    {
+        TestPhone phone(run.join_link());
+        ASSERT_TRUE(phone.connect(30s)) << phone.notes();
+        ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+        ASSERT_TRUE(run.wait_for_screen("catalog", room_catalog)) << run.report();
+    }  // the phone leaves
+    ASSERT_TRUE(run.wait_for_screen("friend dropped out", dropped_out_screen)) << run.report();
+    TestPhone again(run.join_link());
+    ASSERT_TRUE(again.connect(30s)) << again.notes();
+    ASSERT_GE(again.join(30s), 1) << again.notes() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog again", room_catalog)) << run.report();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 
