@@ -15,6 +15,7 @@
 #include "guest/core/app_start.h"
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_contract.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/seat_submit.h"
@@ -198,6 +199,48 @@ TEST_F(LocalModes, PracticeExitRestoresNetworkPlay) {
     phone_joins(5);
     EXPECT_FALSE(room.take_sent().empty());
     EXPECT_EQ(session::seats::assigned[1], 1);
+}
+
+// Maze bombers' row taking the bot's inputs with a scripted result.
+std::vector<GameCommand> bot_inputs;
+int32_t bot_input_result = 0;
+
+int32_t scripted_bot_input(const GameCommand &command) {
+    bot_inputs.push_back(command);
+    return bot_input_result;
+}
+
+// The action bots act on every 6th call, once per lockstep turn; a refused
+// input is tried again at the next 6th call with the turn then current.
+TEST_F(LocalModes, ActionBotSubmitsEverySixthCallOncePerTurn) {
+    open_test_room(2);
+    GameContractRow row = *game_contract_row(3);
+    row.moves[0] = GameMove{6, scripted_bot_input};
+    game_contract_replace(row);
+    bot_inputs.clear();
+    placeholder_set_answer("practice_maze_bot_input", 9);
+    selected_game = 3;
+    maze_phase = 1;
+    lockstep::next_commit_turn = 30;
+    practice_reset_action();
+
+    bot_input_result = 6;  // refused: tried again six calls later
+    for (int32_t call = 1; call <= 12; ++call) practice_action_step();
+    ASSERT_EQ(bot_inputs.size(), 2u);
+    EXPECT_EQ(bot_inputs[0].seat, 1);
+    EXPECT_EQ(bot_inputs[0].arg0, 30);
+    EXPECT_EQ(bot_inputs[0].arg1, 9);
+    EXPECT_EQ(practice_action_last_turn, -1);
+
+    bot_input_result = 0;  // accepted once, then nothing until the turn moves on
+    for (int32_t call = 1; call <= 18; ++call) practice_action_step();
+    EXPECT_EQ(bot_inputs.size(), 3u);
+    EXPECT_EQ(practice_action_last_turn, 30);
+    lockstep::next_commit_turn = 31;
+    for (int32_t call = 1; call <= 6; ++call) practice_action_step();
+    ASSERT_EQ(bot_inputs.size(), 4u);
+    EXPECT_EQ(bot_inputs[3].arg0, 31);
+    EXPECT_EQ(practice_action_ticks, 0);
 }
 
 struct BotCase {
