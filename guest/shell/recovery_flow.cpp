@@ -24,8 +24,8 @@ struct FailureRow {
 
 // Rows 0..11: severity 1 passes (reconnecting), 3 means the room cannot go on.
 constexpr FailureRow kFailureRows[kLastFailure + 1] = {
-    {0, 0},      {2, 1 | 4}, {2, 2 | 8}, {2, 1 | 2}, {2, 1 | 2},  {3, 2 | 8},
-    {2, 1 | 2}, {1, 1 | 2}, {2, 2 | 16}, {2, 2},    {2, 1 | 2}, {3, 32},
+    {0, 0},     {2, 1 | 4}, {2, 2 | 8},  {2, 1 | 2}, {2, 1 | 2}, {3, 2 | 8},
+    {2, 1 | 2}, {1, 1 | 2}, {2, 2 | 16}, {2, 2},     {2, 1 | 2}, {3, 32},
 };
 
 int32_t presentation_ticks(void) {
@@ -170,9 +170,8 @@ int32_t recovery_flow_take_pressed(int32_t action) {
 }
 
 int32_t recovery_flow_overlay_shown(void) {
-    return recovery_flow::active != 0 && recovery_flow::severity == 3 && game_shell_state::connection_state == 0
-               ? 1
-               : 0;
+    return recovery_flow::active != 0 && recovery_flow::severity == 3 && game_shell_state::connection_state == 0 ? 1
+                                                                                                                 : 0;
 }
 
 int32_t recovery_flow_hit_action_button(float design_x, float design_y) {

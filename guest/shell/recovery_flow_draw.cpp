@@ -43,14 +43,14 @@ void recovery_flow_draw_actions(void) {
     ui_draw_text_fitted(kit::fonts::body, recovery_flow_hint(), kTextX, 520, kTextW, 50, kAlignCentre, 1);
     draw_right_button();
     if (recovery_flow_action_enabled(kRecoveryActionBack) != 0) {
-        ui_draw_labelled_chip(kit::fonts::label, kLeftButtonX, kButtonY, kButtonW, kButtonH, 0,
-                              guest::text_key("Back"), 1, pressed(kRecoveryActionBack), 0);
+        ui_draw_labelled_chip(kit::fonts::label, kLeftButtonX, kButtonY, kButtonW, kButtonH, 0, guest::text_key("Back"),
+                              1, pressed(kRecoveryActionBack), 0);
     }
 }
 
 void recovery_flow_draw_overlay(void) {
     ui_draw_modal_dialog(recovery_flow_title(), recovery_flow_detail(), kWarningIcon, kDialogTone);
-    ui_draw_text_fitted(kit::fonts::body, recovery_flow_hint(), kTextX, 486, kTextW, 60, kAlignCentre, 1);
+    ui_draw_text_centred(kit::fonts::body, recovery_flow_hint(), kTextX, 486, kTextW, 60, 1);
     ui_draw_text_in_box(kit::fonts::label, kRightButtonX, kButtonY, kButtonW, kButtonH, guest::text_key("Leave"), 3, 0,
                         0);
 }

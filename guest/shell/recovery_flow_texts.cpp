@@ -20,9 +20,8 @@ constexpr uint32_t kFreshInvite = guest::text_key("Go back and ask the host for 
 
 constexpr FailureTexts kTexts[] = {
     {guest::text_key("READY"), guest::text_key("Nothing went wrong."), kStayHidden, kRetryOrBack},
-    {guest::text_key("INVITE COULD NOT START"),
-     guest::text_key("This device could not create a local invite address."), kStayHidden,
-     guest::text_key("Check Wi-Fi and try creating the invite again, or cancel.")},
+    {guest::text_key("INVITE COULD NOT START"), guest::text_key("This device could not create a local invite address."),
+     kStayHidden, guest::text_key("Check Wi-Fi and try creating the invite again, or cancel.")},
     {guest::text_key("INVITE INVALID OR EXPIRED"), guest::text_key("This invite is missing, malformed, or expired."),
      kStayHidden, kFreshInvite},
     {guest::text_key("HOST NOT ON THIS WI-FI"), guest::text_key("The host could not be found on this Wi-Fi network."),

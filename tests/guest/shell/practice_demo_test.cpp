@@ -101,8 +101,8 @@ TEST_F(LocalModes, PracticeEntersALocalOnlySessionWithTheBot) {
     // that a new session's game resets leave alone (chess, overhead rally).
     std::vector<std::string> names = placeholder_names();
     for (const char *reset : {"go_fish_present_reset", "checkers_present_reset", "chess_present_reset",
-                              "naval_present_reset", "maze_present_reset", "word_present_reset",
-                              "sketch_present_reset", "caption_present_reset", "rally_present_reset"}) {
+                              "naval_present_reset", "maze_present_reset", "word_present_reset", "sketch_present_reset",
+                              "caption_present_reset", "rally_present_reset"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), reset), names.end()) << reset;
     }
     EXPECT_EQ(ui_practice_mode, 1);

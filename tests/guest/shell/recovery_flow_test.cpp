@@ -26,13 +26,13 @@ struct FocusCase {
 
 TEST_F(RecoveryFlow, OpeningFocusesTheFirstEnabledAction) {
     const FocusCase cases[] = {
-        {1, 2, 1, 2},   // try again
-        {2, 2, 2, 2},   // back (8 comes later in the order)
-        {9, 0, 2, 2},   // back only
-        {11, 0, 32, 3}, // leave the room
-        {7, 2, 1, 1},   // reconnecting passes
-        {1, 0, 0, 2},   // no retry allowed and nothing else to focus
-        {12, 2, 0, 2},  // outside the table: no actions
+        {1, 2, 1, 2},    // try again
+        {2, 2, 2, 2},    // back (8 comes later in the order)
+        {9, 0, 2, 2},    // back only
+        {11, 0, 32, 3},  // leave the room
+        {7, 2, 1, 1},    // reconnecting passes
+        {1, 0, 0, 2},    // no retry allowed and nothing else to focus
+        {12, 2, 0, 2},   // outside the table: no actions
     };
     for (const FocusCase &c : cases) {
         recovery_flow_reset();
