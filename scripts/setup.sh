@@ -29,6 +29,8 @@ DEB_PACKAGES=(
   libegl-dev libgles-dev libgl-dev libdrm-dev libgbm-dev
   # for the end-to-end test of the room server against a real browser
   chromium
+  # for the desktop tests: a private X display, real input and window captures
+  xvfb xdotool x11-apps
 )
 
 missing_packages() {

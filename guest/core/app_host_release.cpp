@@ -60,7 +60,7 @@ int32_t catalog_release(DesignPoint point) {
     }
     int32_t tile = shell::catalog_hit_tile(point.x, point.y);
     if (tile < 0) return 0;
-    int32_t game_id = shell::catalog_slot_game_id(catalog_preview_page, tile, connected);
+    int32_t game_id = shell::catalog_slot_game_id(catalog_preview_page, tile);
     if (game_id < 1) {
         app::last_result = kResultCannotStart;
     } else if (practice_active != 0) {

@@ -60,9 +60,9 @@ void draw_catalog(void) {
         return;
     }
     ui_draw_screen_title(guest::text_key("Pick a game"), practice_active);
-    shell::lobby_draw_status_line(main_catalog_font, connected, 1);
+    shell::lobby_draw_status_line(main_catalog_font, connected);
     for (int32_t slot = 0; slot < kCatalogSlots; ++slot) {
-        int32_t game = shell::catalog_slot_game_id(catalog_preview_page, slot, connected);
+        int32_t game = shell::catalog_slot_game_id(catalog_preview_page, slot);
         if (game > 0) shell::catalog_draw_tile(game, slot, connected);
     }
 }

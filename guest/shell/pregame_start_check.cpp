@@ -1,15 +1,14 @@
-// PLACEHOLDER: stands in for the pregame card's start check until the card
-// lands. It records its call and returns the answer a test set for it,
-// else 0 (not allowed).
+// The pregame card's start check that the select-game command asks: the
+// start was armed (one press, one start) and these seats still fit the card.
 #include "guest/shell/pregame_start_check.h"
 
-#include "guest/placeholders/call_record.h"
+#include "guest/guest_state.h"
+#include "guest/shell/pregame.h"
 
 namespace shell {
 
-// PLACEHOLDER
 int32_t pregame_start_allowed(int32_t mask, int32_t count) {
-    return placeholder_record("pregame_start_allowed", mask, count);
+    return pregame_start_guard != 0 && pregame_fits(mask, count) != 0 ? 1 : 0;
 }
 
 }  // namespace shell

@@ -135,16 +135,19 @@ TEST_F(AppHostSeatInput, MazeTapLatchesOutsidePlay) {
 
 TEST_F(AppHostSeatInput, CatalogTileWithoutAGameStartsNothing) {
     app::lobby = 1;
-    placeholder_set_answer("catalog_hit_tile", 4);
-    placeholder_set_answer("catalog_slot_game_id", 0);
-    tap();
+    catalog_preview_page = 1;  // a page without games
+    pointer(600, 300, false, true);
+    app_host_seat_input();
     EXPECT_EQ(app::last_result, 8);
-    EXPECT_EQ(calls("catalog_request_start"), 0u);
-    placeholder_set_answer("catalog_slot_game_id", 3);
+    EXPECT_EQ(pregame_game_id, 0);
+    // Page 0's tile 1 holds go fish, but with no registry built the catalog
+    // refuses to open it.
+    catalog_preview_page = 0;
     app::last_result = 0;
-    tap();
-    EXPECT_EQ(placeholder_args("catalog_request_start"), (std::vector<int32_t>{3, 0, 0}));
+    pointer(600, 300, false, true);
+    app_host_seat_input();
     EXPECT_EQ(app::last_result, 8);
+    EXPECT_EQ(pregame_game_id, 0);
 }
 
 TEST_F(AppHostSeatInput, RecoveryRetryRecordsThePendingGeneration) {

@@ -58,6 +58,9 @@ TEST_F(AppMain, ResetsTheApplicationState) {
         {"main_ui_font", &main_ui_font, 0},
         {"main_catalog_font", &main_catalog_font, 0},
         {"terminal_flow.phase", &terminal_flow::phase, 0},
+        {"catalog_preview_focus_game_id", &catalog_preview_focus_game_id, 1},
+        {"catalog_preview_pressed_slot", &catalog_preview_pressed_slot, -1},
+        {"pregame_game_id", &pregame_game_id, 0},
     };
     for (const ResetCase &c : cases) *c.cell = 77;
     guest_entry_main();
@@ -88,7 +91,6 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "rally_scene_clear_pointers",
         "game_shell_reduced_motion",
         "rally_present_reset",
-        "catalog_preview_reset",
         // the new session: tic-tac-toe's own reset, then the seven games still stood in for
         "game_contract_placeholder_reset",
         "game_contract_placeholder_reset",
@@ -108,7 +110,6 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
     EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{1});
     EXPECT_EQ(placeholder_args("game_shell_set_accessibility"), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(placeholder_args("pregame_update_seats", 1), (std::vector<int32_t>{1, 1}));
     EXPECT_EQ(session::session_epoch, 1);
     EXPECT_EQ(session::seats::assigned[0], 1);
     EXPECT_EQ(session::seats::client_id[0], 1);

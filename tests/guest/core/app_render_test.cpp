@@ -40,7 +40,9 @@ protected:
         EXPECT_EQ(calls.front(), "game_shell_sync_host_view");
         EXPECT_EQ(calls.back(), "game_shell_sync_host_view");
         std::vector<std::string> screen(calls.begin() + 1, calls.end() - 1);
-        std::erase_if(screen, [](const std::string &call) { return call == "terminal_flow_is_open"; });
+        std::erase_if(screen, [](const std::string &call) {
+            return call == "terminal_flow_is_open" || call == "session_connected_count";
+        });
         return screen;
     }
     // The last call of the screen: the one that draws it; the shell's own
@@ -50,6 +52,7 @@ protected:
         std::vector<std::string> calls = render_screen();
         if (calls.empty() && ttt_scene_viewer_seat == 0) return "ttt_render";
         if (!calls.empty()) return calls.back();
+        if (drew_rect(1520, 440)) return "pregame_draw";  // its start button
         if (drew_rect(1136, 784)) return "shell_draw_home_screen";
         if (drew_rect(684, 1276)) return "shell_draw_entry_screen";
         if (drew_rect(400, 1200)) return "entry_join_screen_draw";
@@ -108,31 +111,26 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
 TEST_F(AppRender, TheCatalogDrawsItsTitleStatusAndTiles) {
     answer("entry_navigation_route", 1);
     set_connected_seats(3);
-    answer("catalog_slot_game_id", 6);
     app::lobby = 1;
     practice_active = 1;
     main_catalog_font = 44;
     kit::fonts::heading = 5;
-    catalog_preview_page = 1;
-    std::vector<std::string> calls = render_screen();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "catalog_draw_tile"), 10);
+    catalog_preview_page = 0;
+    render_screen();
     // The title: the top bar, and in practice the back button's room before
     // the text (its shadow first).
     EXPECT_EQ(gfx_cmd_f32[gfx_cmd::record_at(gfx_cmd::kRectRecords, 0) + 2], 2000.0f);
     EXPECT_EQ(gfx_cmd_f32[gfx_cmd::record_at(gfx_cmd::kRectRecords, 0) + 3], 112.0f);
-    ASSERT_EQ(gfx_cmd_i32[gfx_cmd::kWordTexts], 2);
+    ASSERT_GE(gfx_cmd_i32[gfx_cmd::kWordTexts], 2);
     EXPECT_EQ(gfx_cmd_i32[gfx_cmd::record_at(gfx_cmd::kTextWordRecords, 1)], 5);
     EXPECT_EQ(gfx_cmd_f32[gfx_cmd::record_at(gfx_cmd::kTextFloatRecords, 1)], 156.0f);
-    EXPECT_EQ(placeholder_args("lobby_draw_status_line"), (std::vector<int32_t>{44, 3, 1}));
-    EXPECT_EQ(placeholder_args("catalog_slot_game_id"), (std::vector<int32_t>{1, 0, 3}));
-    EXPECT_EQ(placeholder_args("catalog_draw_tile"), (std::vector<int32_t>{6, 0, 3}));
-    // Empty slots (a game id below 1) draw no tile.
-    clear_answers();
-    answer("entry_navigation_route", 1);
-    answer("catalog_slot_game_id", 0);
-    calls = render_screen();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "catalog_draw_tile"), 0);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "catalog_slot_game_id"), 10);
+    // The status pill, then a tile in each of the ten slots of page 0.
+    EXPECT_TRUE(drew_rect(1560.75f, 358.5f));
+    const int32_t rects_with_tiles = gfx_cmd_i32[gfx_cmd::kWordRects];
+    // A page without games draws no tile.
+    catalog_preview_page = 1;
+    render_screen();
+    EXPECT_LT(gfx_cmd_i32[gfx_cmd::kWordRects], rects_with_tiles);
 }
 
 struct GameCase {

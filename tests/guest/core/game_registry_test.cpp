@@ -67,10 +67,14 @@ TEST_F(GameRegistry, PackRegistryHoldsTheCorePackAndFourCatalogPacks) {
 TEST_F(GameRegistry, RebuildResetsTheNeighbouringState) {
     terminal_flow::active = 1;
     terminal_flow::phase = 3;
+    pregame_game_id = 4;
+    pregame_start_guard = 1;
     game_registry_register_games();
     EXPECT_EQ(terminal_flow::active, 0);
     EXPECT_EQ(terminal_flow::phase, 0);
-    for (const char *name : {"family_table_reset_all", "pregame_reset"}) {
+    EXPECT_EQ(pregame_game_id, 0);
+    EXPECT_EQ(pregame_start_guard, 0);
+    for (const char *name : {"family_table_reset_all"}) {
         int calls = 0;
         for (const std::string &call : placeholder_names()) calls += call == name;
         EXPECT_EQ(calls, 1) << name;

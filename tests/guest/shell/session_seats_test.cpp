@@ -160,11 +160,13 @@ TEST_F(SessionSeatsTest, SeatMaskHasOnlySeatsZeroToSevenOfAValidMask) {
 
 // The pregame card's seat panel follows every seat change.
 TEST_F(SessionSeatsTest, SeatChangesReachThePregamePanel) {
-    placeholder_reset();
+    pregame_game_id = 2;  // an open card
     ASSERT_EQ(shell::session_assign_seat(5, 5), 1);
+    EXPECT_EQ(pregame_active_mask, 0b11);
+    EXPECT_EQ(pregame_connected_count, 2);
     ASSERT_EQ(shell::session_disconnect_seat(1, 5), 1);
-    EXPECT_EQ(placeholder_args("pregame_update_seats", 0), (std::vector<int32_t>{0b11, 2}));
-    EXPECT_EQ(placeholder_args("pregame_update_seats", 1), (std::vector<int32_t>{0b1, 1}));
+    EXPECT_EQ(pregame_active_mask, 0b1);
+    EXPECT_EQ(pregame_connected_count, 1);
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+// Drawing the pregame card: title and description, help button, the game
+// card, how to play, the seats at the table and the start button.
+#include "guest/core/catalog_texts.h"
+#include "guest/core/gfx/command_writer.h"
+#include "guest/core/guest_text.h"
+#include "guest/core/ui/kit_shapes.h"
+#include "guest/core/ui/layout.h"
+#include "guest/core/ui/numbers.h"
+#include "guest/core/ui/palette.h"
+#include "guest/core/ui/text.h"
+#include "guest/core/ui/widgets.h"
+#include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
+#include "guest/shell/pregame.h"
+
+namespace shell {
+namespace {
+
+constexpr int32_t kIconHelp = 1;
+constexpr int32_t kIconPlayers = 6;
+constexpr int32_t kIconStart = 8;
+constexpr int32_t kIconLock = 11;
+constexpr int32_t kIconClock = 14;
+constexpr int32_t kSeats = 8;
+constexpr float kBadge = 80;
+
+struct CardState {
+    int32_t game;
+    int32_t mask;
+    bool help;
+    bool unavailable;
+    bool loading;
+    bool start_ready;
+    bool full_view;  // a complete entry the room can play: every text is shown
+};
+
+void draw_title(const CardState &c) {
+    const uint32_t title = game_title_text(c.game);
+    ui_draw_screen_title(title, 1);
+    if (!c.full_view) return;
+    const float left = 40 + 88 + 28 + ui_measure_text(kit::fonts::heading, title) + 32;
+    const float right = 1872 - 40;
+    if (right > left) {
+        ui_draw_text_fitted(kit::fonts::body, game_description_text_key(c.game), left, 4, right - left, 100,
+                            kAlignStart, 6);
+    }
+}
+
+void draw_game_card(const CardState &c) {
+    ui_draw_card_panel(40, 132, 620, 744, 44, 4);
+    ui_draw_rounded_rect(58, 150, 584, 574, 32, catalog_card_colour(c.game), 1.0f);
+    const float side = 514;  // min(574 - 60, 620 - 96)
+    const int32_t sprite = catalog_game_art_sprite(c.game);
+    if (sprite != 0) {
+        gfx_draw_sprite_rotated(sprite, 58 + (584 - side) / 2, 150 + (574 - side) / 2, side, side, 0,
+                                c.full_view ? 255 : 110);
+    }
+    if (c.full_view) {
+        ui_draw_pill(80, 766, 260, 72, 10);
+        ui_draw_icon(kIconPlayers, 102, 784, 36, 0, 1.0f);
+        ui_draw_text_fitted(kit::fonts::label, game_player_count_text_key(c.game), 150, 766, 170, 72, kAlignStart, 0);
+        ui_draw_pill(360, 766, 260, 72, 10);
+        ui_draw_icon(kIconClock, 382, 784, 36, 0, 1.0f);
+        ui_draw_text_fitted(kit::fonts::label, catalog_play_time_text(c.game), 430, 766, 170, 72, kAlignStart, 0);
+        return;
+    }
+    ui_draw_text_fitted(kit::fonts::heading, guest::text_key("Game unavailable"), 80, 736, 540, 70, kAlignStart, 3);
+    ui_draw_text_fitted(kit::fonts::body, guest::text_key("This room can't start this game."), 80, 800, 540, 50,
+                        kAlignStart, 1);
+}
+
+void draw_how_to_play(const CardState &c) {
+    ui_draw_card_panel(684, 132, 1276, 550, 44, 8);
+    ui_draw_text_aligned_shadow(kit::fonts::heading, guest::text_key("How to play"), 716, 148, 1212, 80, kAlignStart,
+                                4);
+    if (!c.full_view) return;
+    for (int32_t k = 0; k < 3; ++k) {
+        const float y = 242 + 92 * static_cast<float>(k);
+        ui_draw_circle(748, y + 36, 30, 5, 1.0f);
+        ui_draw_number(kit::fonts::label, k + 1, 718, y + 6, 60, 60, kAlignCentre, 0);
+        ui_draw_text_fitted(kit::fonts::body, game_rules_text_key(c.game, k), 800, y, 1128, 72, kAlignStart, 4);
+    }
+    ui_draw_framed_rect(716, 524, 1212, 72, 24, 1);
+    ui_draw_text_aligned(kit::fonts::small, guest::text_key("Controls"), 744, 524, 200, 72, kAlignStart, 6);
+    ui_draw_text_fitted(kit::fonts::body, game_controls_hint_text(c.game), 924, 524, 976, 72, kAlignStart, 4);
+    if (c.help) {
+        ui_draw_text_fitted(kit::fonts::small, game_catalog_privacy_note_key(c.game), 744, 608, 1156, 44, kAlignStart,
+                            7);
+    }
+}
+
+void draw_seat_badge(int32_t seat, int32_t mask) {
+    ui_layout_seat_slot(seat);
+    const float cx = ui_rect_x + ui_rect_w / 2, cy = ui_rect_y + ui_rect_h / 2;
+    const float r = kBadge / 2;
+    if (mask >= 0 && (mask >> seat) % 2 == 1) {
+        ui_draw_circle(cx, cy, r, 0, 1.0f);
+        ui_draw_circle(cx, cy, r - 4, ui_seat_colour(seat), 1.0f);
+        const float icon = 0.6f * kBadge;
+        ui_draw_icon(kIconPlayers, cx - icon / 2, cy - icon / 2, icon, 0, 1.0f);
+        return;
+    }
+    ui_draw_circle(cx, cy, r, 9, 1.0f);
+    ui_draw_number(kit::fonts::small, seat + 1, cx - r, cy - r, kBadge, kBadge, kAlignCentre, 1);
+}
+
+void draw_seats(const CardState &c) {
+    ui_draw_card_panel(684, 706, 812, 170, 36, 8);
+    uint32_t status = guest::text_key("At the table");
+    int32_t tone = 4;
+    if (c.unavailable) {
+        status = guest::text_key("Unavailable");
+        tone = 3;
+    } else if (c.loading) {
+        status = guest::text_key("Checking the room...");
+        tone = 5;
+    }
+    ui_draw_text_aligned(kit::fonts::label, status, 712, 716, 756, 56, kAlignStart, tone);
+    for (int32_t seat = 0; seat < kSeats; ++seat) draw_seat_badge(seat, c.mask);
+}
+
+void draw_action_button(const CardState &c) {
+    ui_layout_pregame_panel(4);
+    const float x = ui_rect_x, y = ui_rect_y, w = ui_rect_w, h = ui_rect_h;
+    if (c.start_ready && !c.loading && !c.unavailable) {
+        ui_draw_labelled_chip(kit::fonts::heading, x, y, w, h, kIconStart, guest::text_key("Start!"), 0, 0, 0);
+    } else if (c.loading) {
+        ui_draw_labelled_chip(kit::fonts::label, x, y, w, h, kIconClock, guest::text_key("Starting..."), 4, 0, 0);
+    } else if (c.unavailable) {
+        ui_draw_labelled_chip(kit::fonts::label, x, y, w, h, kIconLock, guest::text_key("Unavailable"), 4, 0, 0);
+    } else {
+        ui_draw_labelled_chip(kit::fonts::label, x, y, w, h, kIconPlayers, guest::text_key("Need players"), 4, 0, 0);
+    }
+}
+
+}  // namespace
+
+void pregame_draw(void) {
+    if (pregame_game_id <= 0) return;
+    CardState c;
+    c.game = pregame_game_id;
+    c.mask = room_active_mask;
+    c.help = pregame_help_expanded != 0;
+    c.unavailable = pregame_unavailable != 0;
+    c.loading = pregame_loading != 0;
+    c.start_ready = pregame_can_start(room_active_mask, room_connected_count) != 0;
+    c.full_view = pregame_entry_complete(c.game) != 0 && !c.unavailable;
+    draw_title(c);
+    ui_draw_icon_button(1872, 12, 88, kIconHelp, c.help ? 0 : 2, 0);
+    draw_game_card(c);
+    draw_how_to_play(c);
+    draw_seats(c);
+    draw_action_button(c);
+}
+
+}  // namespace shell

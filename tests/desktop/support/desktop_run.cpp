@@ -1,0 +1,340 @@
+#include "desktop_run.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+namespace talvex::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kToolLimit{20000};
+// How long a press is held when no check says when it took effect: several
+// frames of the 60 Hz loop, with room for a slow (sanitized) build.
+constexpr milliseconds kHoldTime{250};
+constexpr milliseconds kHeldCheckLimit{10000};
+constexpr milliseconds kPollPause{25};
+const char kWindowTitle[] = "quilby_and_reruruv";
+const char kSupervisionMagic[] = "TALVEX-SUPERVISION/1\n";
+
+std::string default_program() {
+    return std::string(TALVEX_TEST_BUILD_DIR) + "/bin/quilby_and_reruruv";
+}
+
+// The program's sanitizer options: the test's own, with leak checking off.
+// SDL unloads the X11 libraries it opened before the process ends, so the
+// few blocks they keep for the process's life are reported from a module
+// that is gone and no suppression by module can match them. The program's
+// own leaks are checked by the runs on the offscreen driver.
+std::string program_asan_options() {
+    const char *own = std::getenv("ASAN_OPTIONS");
+    std::string options = own != nullptr ? own : "";
+    return "ASAN_OPTIONS=" + options + (options.empty() ? "" : ":") + "detect_leaks=0";
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+// Reads from `fd` until `want` bytes arrived, it closes or the time is up.
+std::string read_for(int fd, size_t want, milliseconds limit) {
+    std::string bytes;
+    const auto deadline = Clock::now() + limit;
+    while (bytes.size() < want) {
+        auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+        pollfd p = {fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) break;
+        char chunk[4096];
+        ssize_t n = read(fd, chunk, std::min(sizeof chunk, want - bytes.size()));
+        if (n <= 0) break;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    return bytes;
+}
+
+// The supervision message: the magic line, a big-endian 32-bit length and
+// the join link.
+std::string read_join_link(int fd, milliseconds limit) {
+    const size_t magic = sizeof kSupervisionMagic - 1;
+    std::string head = read_for(fd, magic + 4, limit);
+    if (head.size() != magic + 4 || head.compare(0, magic, kSupervisionMagic) != 0) return {};
+    size_t length = 0;
+    for (size_t i = 0; i < 4; ++i) length = length << 8 | uint8_t(head[magic + i]);
+    if (length == 0 || length > 4096) return {};
+    std::string link = read_for(fd, length, limit);
+    return link.size() == length ? link : std::string();
+}
+
+std::string capture_folder() {
+    std::string folder = std::string(TALVEX_TEST_BUILD_DIR) + "/desktop-captures";
+    if (const auto *info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+        folder += std::string("/") + info->test_suite_name() + "." + info->name();
+    }
+    // A run's captures replace the last run's.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+}  // namespace
+
+bool desktop_tools_available() {
+    return tool_on_path("Xvfb") && tool_on_path("xdotool") && tool_on_path("xwd");
+}
+
+DesignMap DesignMap::for_window(int width, int height) {
+    DesignMap map;
+    map.scale = std::min(width / kDesignWidth, height / kDesignHeight);
+    map.left = (width - std::round(kDesignWidth * map.scale)) / 2.0;
+    map.top = (height - std::round(kDesignHeight * map.scale)) / 2.0;
+    return map;
+}
+
+int DesignMap::px(double design_x) const {
+    return static_cast<int>(std::floor(left + design_x * scale));
+}
+
+int DesignMap::py(double design_y) const {
+    return static_cast<int>(std::floor(top + design_y * scale));
+}
+
+bool Screen::shows(DesignPoint p, Rgb colour, int tolerance) const {
+    return channel_distance(at(p), colour) <= tolerance;
+}
+
+DesktopRun::~DesktopRun() {
+    program_.stop();
+    display_.stop();
+}
+
+bool DesktopRun::start() {
+    return start(Options{});
+}
+
+bool DesktopRun::start(const Options &options) {
+    capture_dir_ = capture_folder();
+    if (!display_.start(options.screen, options.start_limit)) {
+        note("Xvfb did not announce a display");
+        return false;
+    }
+    note("display " + display_.name());
+    int link_pipe[2];
+    if (pipe2(link_pipe, O_CLOEXEC) != 0) return false;
+    std::vector<std::string> env = {display_.variable(),
+                                    "SDL_VIDEODRIVER=x11",
+                                    "SDL_RENDER_DRIVER=software",
+                                    "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1",
+                                    "TALVEX_NETWORK_SUPERVISION_HANDLE=" + std::to_string(link_pipe[1]),
+                                    program_asan_options()};
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    std::string program = options.program.empty() ? default_program() : options.program;
+    bool started = program_.start({program}, child_environment(env), {link_pipe[1]});
+    close(link_pipe[1]);
+    if (!started) {
+        close(link_pipe[0]);
+        note("could not start " + program);
+        return false;
+    }
+    join_link_ = read_join_link(link_pipe[0], options.start_limit);
+    close(link_pipe[0]);
+    if (join_link_.empty()) {
+        note("no join link on the supervision pipe");
+        return false;
+    }
+    return find_window(options.start_limit);
+}
+
+bool DesktopRun::xdotool(const std::vector<std::string> &args, std::string *output) {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ToolResult result = run_tool(argv, {display_.variable()}, kToolLimit);
+    if (output != nullptr) *output = result.output;
+    return result.status == 0;
+}
+
+bool DesktopRun::find_window(milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline && program_.running()) {
+        std::string found;
+        if (xdotool({"search", "--onlyvisible", "--pid", std::to_string(program_.pid()), "--name",
+                     std::string("^") + kWindowTitle + "$"},
+                    &found)) {
+            std::string id = trimmed(found.substr(0, found.find('\n')));
+            if (!id.empty()) {
+                window_ = id;
+                note("window " + window_);
+                // No window manager runs on the display: give the window the
+                // keyboard focus ourselves.
+                return xdotool({"windowfocus", window_});
+            }
+        }
+        std::this_thread::sleep_for(kPollPause);
+    }
+    note(program_.running() ? "the window never appeared" : "the program ended before its window appeared");
+    return false;
+}
+
+std::optional<WindowGeometry> DesktopRun::geometry() {
+    std::string shell;
+    if (window_.empty() || !xdotool({"getwindowgeometry", "--shell", window_}, &shell)) return std::nullopt;
+    WindowGeometry g;
+    // Lines of NAME=value; -1 for a name that is missing.
+    shell.insert(0, "\n");
+    auto value = [&](const std::string &name) {
+        size_t at = shell.find("\n" + name + "=");
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 2);
+    };
+    g.width = value("WIDTH");
+    g.height = value("HEIGHT");
+    g.x = value("X");
+    g.y = value("Y");
+    if (g.width <= 0 || g.height <= 0) return std::nullopt;
+    return g;
+}
+
+bool DesktopRun::wait_for_geometry(const std::function<bool(WindowGeometry)> &check, milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    std::optional<WindowGeometry> last;
+    while (Clock::now() < deadline && program_.running()) {
+        last = geometry();
+        if (last && check(*last)) return true;
+        std::this_thread::sleep_for(kPollPause);
+    }
+    note(last ? "window stayed at " + std::to_string(last->width) + "x" + std::to_string(last->height)
+              : std::string("no window geometry"));
+    return false;
+}
+
+std::optional<Screen> DesktopRun::capture() {
+    if (window_.empty()) return std::nullopt;
+    ToolResult dump = run_tool({"xwd", "-silent", "-id", window_}, {display_.variable()}, kToolLimit);
+    if (dump.status != 0) return std::nullopt;
+    std::optional<Image> image = decode_xwd(dump.output);
+    if (!image) return std::nullopt;
+    Screen screen;
+    screen.map = DesignMap::for_window(image->width, image->height);
+    screen.image = std::move(*image);
+    return screen;
+}
+
+void DesktopRun::save(const std::string &name, const Screen &screen) {
+    std::string path = capture_dir_ + "/" + name + ".png";
+    if (screen.image.save_png(path) == 0) note("capture " + path);
+}
+
+std::optional<Screen> DesktopRun::wait_for_screen(const std::string &name, const ScreenCheck &check,
+                                                  milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    std::optional<Screen> last;
+    while (Clock::now() < deadline && program_.running()) {
+        std::optional<Screen> screen = capture();
+        if (screen) {
+            if (check(*screen)) {
+                save(name, *screen);
+                return screen;
+            }
+            last = std::move(screen);
+        }
+        std::this_thread::sleep_for(kPollPause);
+    }
+    note("screen \"" + name + "\" never showed");
+    if (last) save(name + "-last-seen", *last);
+    return std::nullopt;
+}
+
+bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
+    if (while_held) return wait_for_screen("while holding " + what, while_held, kHeldCheckLimit).has_value();
+    stay_for_frames();
+    return true;
+}
+
+// One capture is a round trip through the X server, so the last input has
+// reached the window before the time starts to count.
+void DesktopRun::stay_for_frames() {
+    const auto until = Clock::now() + kHoldTime;
+    capture();
+    while (Clock::now() < until) std::this_thread::sleep_for(kPollPause);
+}
+
+// A release stays for some frames too: the program's key latch and its
+// press-and-release on one card need a tick that sees everything up before
+// the next press.
+bool DesktopRun::release(bool released) {
+    if (released) stay_for_frames();
+    return released;
+}
+
+bool DesktopRun::pointer_to(DesignPoint at) {
+    std::optional<WindowGeometry> g = geometry();
+    if (!g) return false;
+    DesignMap map = DesignMap::for_window(g->width, g->height);
+    int x = map.px(at.x), y = map.py(at.y);
+    return xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+}
+
+bool DesktopRun::pointer_down() {
+    return xdotool({"mousedown", "1"});
+}
+
+bool DesktopRun::pointer_up() {
+    return xdotool({"mouseup", "1"});
+}
+
+bool DesktopRun::click(DesignPoint at, const ScreenCheck &while_held) {
+    if (!pointer_to(at) || !pointer_down()) return false;
+    bool held = hold("the pointer", while_held);
+    return release(pointer_up()) && held;
+}
+
+bool DesktopRun::slide(DesignPoint from, DesignPoint to, const ScreenCheck &at_end_while_held) {
+    if (!pointer_to(from) || !pointer_down()) return false;
+    bool held = hold("the pointer", {});
+    held = pointer_to(to) && hold("the pointer", at_end_while_held) && held;
+    return release(pointer_up()) && held;
+}
+
+bool DesktopRun::key_down(const std::string &key) {
+    return xdotool({"keydown", key});
+}
+
+bool DesktopRun::key_up(const std::string &key) {
+    return xdotool({"keyup", key});
+}
+
+bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held) {
+    if (!key_down(key)) return false;
+    bool held = hold(key, while_held);
+    return release(key_up(key)) && held;
+}
+
+int DesktopRun::quit_with_escape(milliseconds limit) {
+    if (!press_key("Escape")) note("xdotool could not press Escape");
+    int status = program_.wait_exit(limit);
+    if (status < 0) note("the program did not exit after Escape");
+    return status;
+}
+
+std::string DesktopRun::report() const {
+    // The provenance manifest is one very long line that says nothing about
+    // a failed step.
+    std::string log, all = program_.log();
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('\n', at);
+        if (end == std::string::npos) end = all.size();
+        if (all.compare(at, 27, "Talvex package provenance: ") != 0) log += all.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return "harness:\n" + notes_ + "program log:\n" + log + "display log:\n" + display_.log();
+}
+
+}  // namespace talvex::desktop

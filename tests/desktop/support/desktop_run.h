@@ -1,0 +1,149 @@
+// The desktop harness: the real program on a private X display, driven the
+// way a person drives it and watched through window captures.
+//
+//   DesktopRun run;
+//   ASSERT_TRUE(run.start()) << run.report();        // Xvfb, program, window
+//   auto home = run.wait_for_screen("home", looks_like_home);
+//   run.click({1000, 450}, looks_like_next_screen);   // press, hold, release
+//   EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+//
+// Each run starts its own Xvfb (-displayfd picks a free display) and stops it
+// at the end. The program runs with SDL's x11 video driver and the software
+// renderer; its join link goes to a supervision pipe, so no join card opens,
+// and the room advertises 127.0.0.1. Input goes through xdotool as real X
+// events (XTEST), so the program sees it through its own event pump; every
+// press is held for some frames, and so is every release before the next
+// press (the program latches keys and pairs presses with releases).
+// Captures come from xwd and are decoded here. Every wait is a bounded poll for a window state or a
+// capture that passes a check; nothing waits on a frame count.
+//
+// Points are in design units (the guest's 2000 x 900 canvas) and are mapped
+// to window pixels from the window's geometry at the time, letterboxed as
+// the renderer presents the canvas. Captures of named steps are written as
+// PNG files to <build>/desktop-captures/<test>/ for looking at.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "xvfb_display.h"
+#include "xwd_image.h"
+
+namespace talvex::desktop {
+
+inline constexpr double kDesignWidth = 2000.0;
+inline constexpr double kDesignHeight = 900.0;
+
+struct DesignPoint {
+    double x = 0, y = 0;
+};
+
+// The canvas inside a window: the largest 2000 x 900 rectangle that fits,
+// centred (the renderer's letterbox).
+struct DesignMap {
+    double scale = 1, left = 0, top = 0;
+    static DesignMap for_window(int width, int height);
+    int px(double design_x) const;
+    int py(double design_y) const;
+};
+
+// One capture of the window with the map of its canvas.
+struct Screen {
+    Image image;
+    DesignMap map;
+    Rgb at(DesignPoint p) const { return image.at(map.px(p.x), map.py(p.y)); }
+    // The colour at a design point is `colour`, each channel within `tolerance`.
+    bool shows(DesignPoint p, Rgb colour, int tolerance = 6) const;
+};
+
+using ScreenCheck = std::function<bool(const Screen &)>;
+
+// The window's size and its top-left corner on the screen.
+struct WindowGeometry {
+    int width = 0, height = 0;
+    int x = 0, y = 0;
+};
+
+// True when Xvfb, xdotool and xwd are installed.
+bool desktop_tools_available();
+
+class DesktopRun {
+public:
+    struct Options {
+        std::string program;              // default: the built quilby_and_reruruv
+        std::string screen = "2800x1400x24";
+        std::vector<std::string> env;     // more "NAME=value" for the program
+        std::chrono::milliseconds start_limit{60000};
+    };
+
+    DesktopRun() = default;
+    ~DesktopRun();
+    DesktopRun(const DesktopRun &) = delete;
+    DesktopRun &operator=(const DesktopRun &) = delete;
+
+    // Starts the display and the program, reads the join link from the
+    // supervision pipe and waits for the program's window to be mapped.
+    bool start();
+    bool start(const Options &options);
+
+    // The private join link the program published ("http://127.0.0.1:...").
+    const std::string &join_link() const { return join_link_; }
+    const std::string &display() const { return display_.name(); }
+
+    std::optional<WindowGeometry> geometry();
+    // Waits until the window's size passes `check`.
+    bool wait_for_geometry(const std::function<bool(WindowGeometry)> &check, std::chrono::milliseconds limit);
+
+    std::optional<Screen> capture();
+    // Captures until one passes `check` or the time is up; the passing
+    // capture, or nothing. The last capture is written under `name`.
+    std::optional<Screen> wait_for_screen(const std::string &name, const ScreenCheck &check,
+                                          std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+    // Pointer 0 (the mouse): moves to the design point, presses, holds until
+    // `while_held` passes (or, without one, for a few frames), releases and
+    // stays released for a few frames.
+    // False when an X tool failed or the held check never passed.
+    bool click(DesignPoint at, const ScreenCheck &while_held = {});
+    // Presses at `from`, moves to `to` while held, then releases there.
+    bool slide(DesignPoint from, DesignPoint to, const ScreenCheck &at_end_while_held = {});
+    bool pointer_to(DesignPoint at);
+    bool pointer_down();
+    bool pointer_up();
+
+    // A key by its X key name ("Return", "Right", "Escape"): pressed, held
+    // until `while_held` passes (or for a few frames), then released for a
+    // few frames.
+    bool press_key(const std::string &key, const ScreenCheck &while_held = {});
+    bool key_down(const std::string &key);
+    bool key_up(const std::string &key);
+
+    // Escape, then the program's exit status (-1 when it did not exit).
+    int quit_with_escape(std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+    // The program's log, the display's log and what the harness saw.
+    std::string report() const;
+    std::string program_log() const { return program_.log(); }
+
+private:
+    bool find_window(std::chrono::milliseconds limit);
+    bool xdotool(const std::vector<std::string> &args, std::string *output = nullptr);
+    bool hold(const std::string &what, const ScreenCheck &while_held);
+    bool release(bool released);
+    void stay_for_frames();
+    void note(const std::string &line) { notes_ += line + "\n"; }
+    void save(const std::string &name, const Screen &screen);
+
+    XvfbDisplay display_;
+    ChildProcess program_;
+    std::string window_;
+    std::string join_link_;
+    std::string capture_dir_;
+    std::string notes_;
+};
+
+}  // namespace talvex::desktop

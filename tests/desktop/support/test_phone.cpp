@@ -1,0 +1,141 @@
+#include "test_phone.h"
+
+#include <thread>
+#include <vector>
+
+#include "talvex_network.h"
+
+namespace talvex::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kMagic = 0x4D455445;
+constexpr int32_t kKindJoin = 1;
+constexpr int32_t kKindResponse = 3;
+constexpr int32_t kKindSnapshotChunk = 4;
+constexpr int32_t kConnected = 1;
+constexpr auto kPollPause = std::chrono::milliseconds(5);
+
+int32_t read_word(const uint8_t *bytes) {
+    return static_cast<int32_t>(uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
+                                uint32_t(bytes[3]));
+}
+
+}  // namespace
+
+int32_t envelope_checksum(const std::array<int32_t, 36> &words) {
+    uint32_t h = 29;
+    for (size_t i = 0; i < 34; ++i) h = h * 31u + static_cast<uint32_t>(words[i]);
+    h = h * 31u + static_cast<uint32_t>(words[35]);
+    return static_cast<int32_t>(h);
+}
+
+TestPhone::TestPhone(const std::string &join_link) {
+    client_ = talvex_network_client_create(join_link.data(), join_link.size());
+    if (client_ == nullptr) notes_ += "the join link was refused by the native client\n";
+}
+
+TestPhone::~TestPhone() {
+    if (client_ == nullptr) return;
+    talvex_network_client_disconnect(client_);
+    talvex_network_client_destroy(client_);
+}
+
+bool TestPhone::connect(std::chrono::milliseconds limit) {
+    if (client_ == nullptr || talvex_network_client_connect(client_) != 0) return false;
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        if (talvex_network_client_status(client_) == kConnected) return true;
+        std::this_thread::sleep_for(kPollPause);
+    }
+    notes_ += "never connected (status " + std::to_string(talvex_network_client_status(client_)) + ")\n";
+    return false;
+}
+
+bool TestPhone::send(const Envelope &envelope) {
+    std::array<uint8_t, 144> bytes{};
+    for (size_t w = 0; w < 36; ++w) {
+        const uint32_t value = static_cast<uint32_t>(envelope.words[w]);
+        for (size_t b = 0; b < 4; ++b) bytes[4 * w + b] = static_cast<uint8_t>(value >> (24 - 8 * b));
+    }
+    return talvex_network_client_send(client_, bytes.data(), bytes.size()) == 0;
+}
+
+int32_t TestPhone::join(std::chrono::milliseconds limit) {
+    // Room identity with nothing selected: pack 0, rules and snapshot
+    // version 1; epoch 0 names the current session; no seat yet.
+    Envelope join;
+    join.words[0] = kMagic;
+    join.words[1] = 1;
+    join.words[2] = kKindJoin;
+    join.words[5] = 1;
+    join.words[6] = 1;
+    join.words[9] = -1;
+    join.words[10] = ++sequence_;
+    join.words[35] = 36;
+    join.words[34] = envelope_checksum(join.words);
+    if (client_ == nullptr || !send(join)) {
+        notes_ += "the join could not be sent\n";
+        return -1;
+    }
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        std::optional<Envelope> e = next(left);
+        if (!e) break;
+        if (e->kind() == kKindResponse && e->words[10] == sequence_) {
+            if (e->payload(0) != 0) notes_ += "the join was answered " + std::to_string(e->payload(0)) + "\n";
+            return e->payload(0) == 0 ? e->seat() : -1;
+        }
+    }
+    notes_ += "the join was not answered\n";
+    return -1;
+}
+
+std::optional<Envelope> TestPhone::next(std::chrono::milliseconds limit) {
+    if (client_ == nullptr) return std::nullopt;
+    std::vector<uint8_t> buffer(TALVEX_NETWORK_MAX_MESSAGE);
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        int32_t got = talvex_network_client_poll(client_, buffer.data(), buffer.size());
+        if (got == 0) {
+            std::this_thread::sleep_for(kPollPause);
+            continue;
+        }
+        if (got != 144) {
+            notes_ += "a message of " + std::to_string(got) + " bytes\n";
+            continue;
+        }
+        Envelope e;
+        for (size_t w = 0; w < 36; ++w) e.words[w] = read_word(buffer.data() + 4 * w);
+        if (e.words[0] != kMagic || e.words[35] != 36 || e.words[34] != envelope_checksum(e.words)) {
+            notes_ += "an envelope that breaks the wire rules\n";
+            continue;
+        }
+        return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<RoomView> TestPhone::wait_for_room_view(const RoomViewCheck &check, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        std::optional<Envelope> e = next(left);
+        if (!e) break;
+        if (e->kind() != kKindSnapshotChunk || e->game() != 0) continue;
+        RoomView view;
+        for (int k = 0; k < 16; ++k) view[static_cast<size_t>(k)] = e->payload(k);
+        last_view_ = view;
+        if (check(view)) return view;
+    }
+    std::string seen;
+    if (last_view_) {
+        for (int32_t w : *last_view_) seen += " " + std::to_string(w);
+    }
+    notes_ += "no room view passed the check; the last one:" + (seen.empty() ? std::string(" none") : seen) + "\n";
+    return std::nullopt;
+}
+
+}  // namespace talvex::desktop

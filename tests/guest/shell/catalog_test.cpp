@@ -1,0 +1,191 @@
+// The game catalog against a fake room (the guest's room globals set
+// directly): press and slide feedback, the room catalog focus and its
+// broadcast reset, the locked tiles of a full room, and the status pill.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/ui/kit_fixture.h"
+#include "guest/core/app_input.h"
+#include "guest/core/game_registry.h"
+#include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
+
+namespace guest_test {
+namespace {
+
+// Tile centres: row n / 5 at y 132 + 384 row, column n % 5 at 40 + 388.8 col.
+float tile_cx(int32_t n) {
+    return 40 + 388.8f * static_cast<float>(n % 5) + 182;
+}
+float tile_cy(int32_t n) {
+    return 132 + 384.0f * static_cast<float>(n / 5) + 180;
+}
+
+class Catalog : public GuestCoreTest {
+protected:
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        game_registry_register_games();
+        shell::catalog_preview_reset();
+        shell::catalog_preview_take_focus_dirty();
+    }
+    // One tick of pointer 0 through the host's input, on the catalog.
+    static void pointer(float x, float y, bool down, bool pressed, bool released) {
+        app::lobby = 1;
+        host_pointer_at(x, y, down, pressed, released);
+        app_host_seat_input();
+    }
+};
+
+TEST_F(Catalog, TilesTileTheRootAreaHalfOpen) {
+    EXPECT_FLOAT_EQ(shell::catalog_tile_w(), 364.8f);
+    EXPECT_FLOAT_EQ(shell::catalog_tile_h(), 360.0f);
+    EXPECT_FLOAT_EQ(shell::catalog_tile_x(4), 40 + 4 * 388.8f);
+    EXPECT_FLOAT_EQ(shell::catalog_tile_y(7), 516.0f);
+    EXPECT_EQ(shell::catalog_hit_tile(40, 132), 0);
+    EXPECT_EQ(shell::catalog_hit_tile(404.8f, 200), -1);  // the gap after tile 0
+    EXPECT_EQ(shell::catalog_hit_tile(428.8f, 200), 1);
+    EXPECT_EQ(shell::catalog_hit_tile(500, 492), -1);  // the bottom edge of row 0
+    EXPECT_EQ(shell::catalog_hit_tile(1959, 875), 9);
+    EXPECT_EQ(shell::catalog_hit_tile(1960, 875), -1);
+    EXPECT_EQ(shell::catalog_slot_game_id(0, 9), 10);
+    EXPECT_EQ(shell::catalog_slot_game_id(1, 0), 0);
+    EXPECT_EQ(shell::catalog_slot_game_id(0, 10), 0);
+}
+
+TEST_F(Catalog, ASlideAcrossTilesRefocusesAndTheReleaseOpensTheTileUnderIt) {
+    room_active_mask = 0b11;
+    room_connected_count = 2;
+    pointer(tile_cx(0), tile_cy(0), true, true, false);
+    EXPECT_EQ(catalog_preview_pressed_slot, 0);
+    pointer(tile_cx(6), tile_cy(6), true, false, false);
+    EXPECT_EQ(catalog_preview_pressed_slot, 6);
+    EXPECT_EQ(catalog_preview_focus_game_id, 7);
+    EXPECT_EQ(catalog_preview_focus_slot, 6);
+    EXPECT_EQ(room_catalog_focus_game_id, 7);
+    EXPECT_EQ(pregame_game_id, 0);
+    pointer(tile_cx(2), tile_cy(2), false, false, true);
+    EXPECT_EQ(catalog_preview_pressed_slot, -1);
+    EXPECT_EQ(pregame_game_id, 3);
+    EXPECT_EQ(catalog_preview_game_id, 0);  // the catalog closed its choice
+    EXPECT_EQ(app::last_result, 0);
+}
+
+TEST_F(Catalog, AReleaseOutsideEveryTileOnlyClearsThePress) {
+    pointer(tile_cx(3), tile_cy(3), true, true, false);
+    shell::catalog_preview_take_focus_dirty();
+    pointer(1000, 60, false, false, true);
+    EXPECT_EQ(catalog_preview_pressed_slot, -1);
+    EXPECT_EQ(pregame_game_id, 0);
+    EXPECT_EQ(catalog_preview_focus_game_id, 4);
+    EXPECT_EQ(shell::catalog_preview_take_focus_dirty(), 0);
+}
+
+TEST_F(Catalog, NoFocusIsWrittenWhileAGameIsSelected) {
+    shell::catalog_preview_refocus_slot(4);
+    ASSERT_EQ(room_catalog_focus_game_id, 5);
+    selected_game = 2;
+    EXPECT_EQ(shell::catalog_preview_refocus_slot(8), 1);  // the preview itself moves
+    EXPECT_EQ(catalog_preview_focus_game_id, 9);
+    EXPECT_EQ(room_catalog_focus_game_id, 5);
+    EXPECT_EQ(shell::room_catalog_set_focus(0, 0, 0), 0);
+    EXPECT_EQ(room_catalog_focus_game_id, 5);
+    selected_game = 0;
+    // Refusals write nothing either.
+    const int32_t refused[][3] = {{11, 0, 0}, {3, 1, 0}, {3, 0, 2}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}};
+    for (const auto &r : refused) EXPECT_EQ(shell::room_catalog_set_focus(r[0], r[1], r[2]), 0) << r[0];
+    EXPECT_EQ(room_catalog_focus_game_id, 5);
+    room_catalog_focus_owner_seat = 3;
+    EXPECT_EQ(shell::room_catalog_set_focus(0, 0, 0), 1);
+    EXPECT_EQ(room_catalog_focus_game_id, 0);
+    EXPECT_EQ(room_catalog_focus_owner_seat, 0);
+}
+
+TEST_F(Catalog, EveryFocusChangeGivesOneDirtyFlagTakenOnce) {
+    EXPECT_EQ(shell::catalog_preview_take_focus_dirty(), 0);
+    shell::catalog_preview_press_slot(5);
+    shell::catalog_preview_press_slot(5);  // the same tile again: no change
+    EXPECT_EQ(shell::catalog_preview_take_focus_dirty(), 1);
+    EXPECT_EQ(shell::catalog_preview_take_focus_dirty(), 0);
+    shell::catalog_preview_clear_pressed();
+    shell::catalog_preview_press_slot(5);
+    EXPECT_EQ(shell::catalog_preview_take_focus_dirty(), 0);
+    EXPECT_EQ(shell::catalog_preview_press_slot(10), 0);
+    EXPECT_EQ(shell::catalog_preview_press_slot(-1), 0);
+    EXPECT_EQ(catalog_preview_pressed_slot, 5);
+    EXPECT_EQ(shell::catalog_preview_take_focus_dirty(), 0);
+}
+
+TEST_F(Catalog, ARequestForADisabledGameOrAnotherPageIsRefused) {
+    game_registry_reset();
+    EXPECT_EQ(shell::catalog_request_start(1, 0b11, 2), 0);
+    game_registry_register_games();
+    catalog_preview_page = 1;
+    EXPECT_EQ(shell::catalog_request_start(1, 0b11, 2), 0);
+    catalog_preview_page = 0;
+    EXPECT_EQ(pregame_game_id, 0);
+    EXPECT_EQ(shell::catalog_request_start(1, 0b11, 2), 1);
+    EXPECT_EQ(pregame_game_id, 1);
+    EXPECT_EQ(pregame_unavailable, 0);
+}
+
+class CatalogDrawing : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        load_kit_fonts();
+        fake_kit_atlases();
+        game_registry_register_games();
+        shell::catalog_preview_reset();
+        new_frame();
+    }
+    static int32_t texts_equal(const std::string &text) {
+        auto all = texts();
+        return static_cast<int32_t>(std::count_if(all.begin(), all.end(), [&](const EmittedText &t) {
+            return t.text == text;
+        }));
+    }
+};
+
+TEST_F(CatalogDrawing, WithThreeSeatsTheTwoPlayerTilesAreLockedYetOpenAnUnavailableCard) {
+    for (int32_t slot = 0; slot < 10; ++slot) shell::catalog_draw_tile(slot + 1, slot, 3);
+    // The dimming rectangle of a locked tile covers the tile below its top:
+    // palette 0 at alpha 0.45, once for each of games 1, 4, 5 and 9.
+    int32_t dims = 0;
+    for (const EmittedRect &r : rects()) {
+        if (has_palette_colour(r.r, r.g, r.b, 0) && r.a == 0.45f) ++dims;
+    }
+    EXPECT_GT(dims, 0);
+    new_frame();
+    shell::catalog_draw_tile(1, 0, 3);
+    int32_t one_locked = 0;
+    for (const EmittedRect &r : rects()) one_locked += has_palette_colour(r.r, r.g, r.b, 0) && r.a == 0.45f;
+    new_frame();
+    shell::catalog_draw_tile(2, 1, 3);
+    for (const EmittedRect &r : rects()) EXPECT_FALSE(has_palette_colour(r.r, r.g, r.b, 0) && r.a == 0.45f);
+    EXPECT_EQ(dims, 4 * one_locked);
+    EXPECT_EQ(texts_equal("Tic-Tac-Toe"), 0);  // this frame holds only Go Fish
+    EXPECT_EQ(texts_equal("Go Fish"), 1);
+    EXPECT_EQ(texts_equal("2-8"), 1);
+
+    // The release on a locked tile still opens its card, unavailable.
+    EXPECT_EQ(shell::catalog_request_start(1, 0b111, 3), 1);
+    EXPECT_EQ(pregame_game_id, 1);
+    EXPECT_EQ(pregame_unavailable, 1);
+}
+
+TEST_F(CatalogDrawing, TheStatusPillCountsTheRoomOrNamesTheBot) {
+    shell::lobby_draw_status_line(0, 3);
+    EXPECT_EQ(texts_equal("3"), 1);
+    EXPECT_EQ(texts_equal(" in the room"), 1);
+    new_frame();
+    ui_practice_mode = 1;
+    shell::lobby_draw_status_line(0, 3);
+    EXPECT_EQ(texts_equal("You vs. a bot"), 1);
+    EXPECT_EQ(texts_equal(" in the room"), 0);
+}
+
+}  // namespace
+}  // namespace guest_test

@@ -1,0 +1,204 @@
+// The pregame card against a fake room: seat fit, the start guard and its
+// release, seat changes that disarm, the flags the phones see, the hit tests
+// and what the card draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/ui/kit_fixture.h"
+#include "guest/core/game_registry.h"
+#include "guest/guest_state.h"
+#include "guest/shell/pregame.h"
+
+namespace guest_test {
+namespace {
+
+class Pregame : public GuestCoreTest {
+protected:
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        game_registry_register_games();
+    }
+    // A room of the given seats with the card of `game` open for them.
+    static void open_for_room(int32_t game, int32_t mask, int32_t count) {
+        room_active_mask = mask;
+        room_connected_count = count;
+        app::lobby = 1;
+        shell::pregame_open(game, mask, count);
+    }
+};
+
+TEST_F(Pregame, MasksFitOnlyTheirOwnSeatCount) {
+    struct Case {
+        int32_t mask, count, fits;
+    };
+    const Case cases[] = {{0b101, 2, 1}, {0b101, 3, 0}, {0, 0, 1},   {255, 8, 1},
+                          {256, 1, 0},   {-1, 8, 0},    {0b1, 9, 0}, {0b11, -1, 0}};
+    for (const Case &c : cases) EXPECT_EQ(shell::pregame_mask_fits(c.mask, c.count), c.fits) << c.mask << " " << c.count;
+    open_for_room(2, 0b101, 3);
+    EXPECT_EQ(pregame_unavailable, 1);
+    EXPECT_EQ(shell::pregame_toggle_help(), 0);
+    open_for_room(2, 0b101, 2);
+    EXPECT_EQ(pregame_unavailable, 0);
+    EXPECT_EQ(shell::pregame_fits(0b101, 2), 1);
+    EXPECT_EQ(shell::pregame_fits(0b011, 2), 0);  // not the seats the card was checked against
+}
+
+TEST_F(Pregame, ChessWithThreeSeatsOpensUnavailableAndIgnoresHelp) {
+    open_for_room(9, 0b111, 3);
+    EXPECT_EQ(pregame_game_id, 9);
+    EXPECT_EQ(pregame_unavailable, 1);
+    EXPECT_EQ(shell::pregame_toggle_help(), 0);
+    EXPECT_EQ(pregame_help_expanded, 0);
+    EXPECT_EQ(shell::pregame_arm_start(0b111, 3), 0);
+    EXPECT_EQ(shell::pregame_flags(), 2);
+    EXPECT_EQ(shell::pregame_min_players(9), 2);
+    EXPECT_EQ(shell::pregame_max_players(3), 4);
+    EXPECT_EQ(shell::pregame_max_players(11), 0);
+}
+
+TEST_F(Pregame, StartTwiceStartsOnceAndTheFlagsShowTheStart) {
+    open_for_room(1, 0b11, 2);
+    app::last_result = 0;
+    shell::pregame_try_start();
+    // The session is not in this test: the start route was taken and the
+    // card stays armed until the select-game command clears the pregame.
+    EXPECT_EQ(pregame_start_guard, 1);
+    EXPECT_EQ(pregame_loading, 1);
+    EXPECT_EQ(shell::pregame_flags(), 9);
+    EXPECT_EQ(shell::pregame_start_allowed(0b11, 2), 1);
+    app::last_result = 0;
+    shell::pregame_try_start();
+    EXPECT_EQ(app::last_result, 8);
+    EXPECT_EQ(shell::pregame_flags(), 9);
+    EXPECT_EQ(shell::pregame_arm_start(0b11, 2), 0);
+    const std::vector<std::string> calls = placeholder_names();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "session_seat_select_game"), 1);
+    EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(Pregame, ASeatChangeDisarmsAndAnUnavailableCardIsNeverArmed) {
+    open_for_room(6, 0b111, 3);
+    ASSERT_EQ(shell::pregame_arm_start(0b111, 3), 1);
+    shell::pregame_update_seats(0b111, 3);  // the same seats keep the start
+    EXPECT_EQ(shell::pregame_flags(), 9);
+    shell::pregame_update_seats(0b011, 2);
+    EXPECT_EQ(pregame_start_guard, 0);
+    EXPECT_EQ(pregame_loading, 0);
+    EXPECT_EQ(shell::pregame_start_allowed(0b011, 2), 0);
+    EXPECT_EQ(shell::pregame_can_start(0b011, 2), 1);
+    // A phone leaving a two-player game's table mid-start: guard and
+    // unavailable never together.
+    open_for_room(4, 0b11, 2);
+    ASSERT_EQ(shell::pregame_arm_start(0b11, 2), 1);
+    shell::pregame_update_seats(0b1, 1);
+    EXPECT_EQ(shell::pregame_flags(), 2);
+    shell::pregame_update_seats(0b11, 2);
+    EXPECT_EQ(shell::pregame_flags(), 0);
+    // With no card nothing is stored.
+    shell::pregame_reset();
+    shell::pregame_update_seats(0b11, 2);
+    EXPECT_EQ(pregame_active_mask, 0);
+}
+
+TEST_F(Pregame, AFailedStartReleasesTheGuardUnlessItWentToRecovery) {
+    open_for_room(1, 0b11, 2);
+    shell::pregame_release_guard();  // not armed: nothing
+    EXPECT_EQ(shell::pregame_flags(), 0);
+    // Checkers needs two connected seats in the session, which has none
+    // here: the start fails on the card, which can be pressed again.
+    open_for_room(4, 0b11, 2);
+    app::lobby = 1;
+    shell::pregame_try_start();
+    EXPECT_EQ(app::last_result, 8);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(shell::pregame_flags(), 0);
+    EXPECT_EQ(shell::pregame_can_start(0b11, 2), 1);
+    // A refused selection goes to the recovery screen and keeps the guard
+    // until the pregame is reset.
+    placeholder_set_answer("session_seat_select_game", 8);
+    open_for_room(1, 0b11, 2);
+    shell::pregame_try_start();
+    EXPECT_EQ(app::lobby, 4);
+    EXPECT_EQ(shell::pregame_flags(), 9);
+    shell::pregame_reset();
+    EXPECT_EQ(shell::pregame_flags(), 0);
+}
+
+TEST_F(Pregame, HitTestsAreHalfOpen) {
+    EXPECT_EQ(shell::pregame_hit_back(40, 12), 1);
+    EXPECT_EQ(shell::pregame_hit_back(128, 50), 0);
+    EXPECT_EQ(shell::pregame_hit_right_corner(1872, 12), 1);
+    EXPECT_EQ(shell::pregame_hit_right_corner(1960, 50), 0);
+    EXPECT_EQ(shell::pregame_hit_action_button(1520, 706), 1);
+    EXPECT_EQ(shell::pregame_hit_action_button(1959, 875), 1);
+    EXPECT_EQ(shell::pregame_hit_action_button(1960, 800), 0);
+    EXPECT_EQ(shell::pregame_hit_action_button(1600, 876), 0);
+    shell::ui_layout_seat_slot(7);
+    EXPECT_FLOAT_EQ(ui_rect_x, 708 + 97 * 7);
+    EXPECT_FLOAT_EQ(ui_rect_w, 85);
+    shell::ui_layout_pregame_panel(3);
+    EXPECT_FLOAT_EQ(ui_rect_x, 684);
+    EXPECT_FLOAT_EQ(ui_rect_w, 812);
+}
+
+class PregameDrawing : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        load_kit_fonts();
+        fake_kit_atlases();
+        game_registry_register_games();
+        new_frame();
+    }
+    static bool drew(const std::string &text) {
+        auto all = texts();
+        return std::any_of(all.begin(), all.end(), [&](const EmittedText &t) { return t.text == text; });
+    }
+};
+
+TEST_F(PregameDrawing, TheButtonAndStatusFollowTheCard) {
+    room_active_mask = 0b11;
+    room_connected_count = 2;
+    shell::pregame_open(1, 0b11, 2);
+    shell::pregame_draw();
+    EXPECT_TRUE(drew("Tic-Tac-Toe"));
+    EXPECT_TRUE(drew("How to play"));
+    EXPECT_TRUE(drew("At the table"));
+    EXPECT_TRUE(drew("Start!"));
+    EXPECT_TRUE(drew("Controls"));
+    EXPECT_TRUE(drew("2 players"));
+    EXPECT_FALSE(drew("Game unavailable"));
+
+    new_frame();
+    ASSERT_EQ(shell::pregame_arm_start(0b11, 2), 1);
+    shell::pregame_draw();
+    EXPECT_TRUE(drew("Starting..."));
+    EXPECT_TRUE(drew("Checking the room..."));
+    EXPECT_FALSE(drew("Start!"));
+
+    new_frame();
+    room_active_mask = 0b111;
+    room_connected_count = 3;
+    shell::pregame_update_seats(0b111, 3);
+    shell::pregame_draw();
+    EXPECT_TRUE(drew("Game unavailable"));
+    EXPECT_TRUE(drew("This room can't start this game."));
+    EXPECT_TRUE(drew("Unavailable"));
+    EXPECT_FALSE(drew("Controls"));
+    // Three seats in the room: badges 4..8 show their numbers.
+    EXPECT_FALSE(drew("3"));
+    EXPECT_TRUE(drew("4"));
+    EXPECT_TRUE(drew("8"));
+
+    new_frame();
+    room_active_mask = 0b11;
+    room_connected_count = 2;
+    shell::pregame_open(6, 0b1, 1);
+    shell::pregame_draw();
+    EXPECT_TRUE(drew("Unavailable"));
+}
+
+}  // namespace
+}  // namespace guest_test
