@@ -228,7 +228,9 @@ std::optional<Screen> DesktopRun::capture() {
 }
 
 void DesktopRun::save(const std::string &name, const Screen &screen) {
-    std::string path = capture_dir_ + "/" + name + ".png";
+    std::string file = name;
+    std::replace(file.begin(), file.end(), ' ', '-');
+    std::string path = capture_dir_ + "/" + file + ".png";
     if (screen.image.save_png(path) == 0) note("capture " + path);
 }
 

@@ -198,6 +198,15 @@ TEST_F(PregameDrawing, TheButtonAndStatusFollowTheCard) {
     shell::pregame_open(6, 0b1, 1);
     shell::pregame_draw();
     EXPECT_TRUE(drew("Unavailable"));
+
+    // A card that fits its own seats while the room has moved on, before the
+    // seat update: nothing to start yet.
+    new_frame();
+    shell::pregame_open(6, 0b111, 3);
+    shell::pregame_draw();
+    EXPECT_TRUE(drew("Need players"));
+    EXPECT_TRUE(drew("At the table"));
+    EXPECT_FALSE(drew("Start!"));
 }
 
 }  // namespace
