@@ -1,33 +1,119 @@
-// The in-game shell: the operations the guest's entries call, for now
-// placeholders (see PLACEHOLDERS.md).
+// The in-game shell: the record game_shell_state that wraps every room game
+// on the host's screen, rebuilt from the app and the end-of-game flow, and
+// the step that turns the host's presses and keys into intents, small codes
+// the app acts on once. The chrome is drawn by page_chrome.h, the results
+// overlay by end_of_game_overlay.h.
 #pragma once
 
 #include <cstdint>
 
 namespace shell {
 
-// 1 while the shell asks for reduced motion.
-int32_t game_shell_reduced_motion(void);
+// Intents raised by the shell (game_shell_state.pending_intent), taken once.
+enum ShellIntent : int32_t {
+    kShellIntentNone = 0,
+    kShellOpenMenu = 1,
+    kShellCloseMenu = 2,
+    kShellRequestLeave = 3,
+    kShellCancelLeave = 4,
+    kShellConfirmLeave = 5,
+    kShellRequestRematch = 6,
+    kShellAcceptRematch = 7,
+    kShellDeclineRematch = 8,
+    kShellOpenResultsDialog = 9,
+    kShellStayOnResults = 10,
+    kShellLeaveResults = 11,
+};
+
+// Modal dialogs: how to play, leave this game, back to the lobby.
+enum ShellModal : int32_t {
+    kShellNoModal = 0,
+    kShellHelpModal = 1,
+    kShellLeaveModal = 2,
+    kShellResultsModal = 3,
+};
+
+// The shell's status and connection states.
+enum ShellStatus : int32_t { kShellGetReady = 0, kShellPlaying = 1, kShellResults = 2 };
+enum ShellConnection : int32_t { kShellLocal = 0, kShellConnected = 1, kShellReconnecting = 2 };
+
+// Opens the shell for a game (a game id below 1 resets it instead). Every
+// value is clamped or defaulted into its range; the terminal copies are
+// cleared, while the open dialog, the pending intent, the press, the key
+// latch, the warning and the accessibility flags survive, so a sync every
+// tick keeps an open dialog.
+void game_shell_open(int32_t game_id, int32_t variant, int32_t viewer_seat, int32_t turn_seat, int32_t role,
+                     int32_t connection_state, int32_t active_count, int32_t status, int32_t private_visible);
+// Inactive, variant 1, game 0, seats -1, every other field 0; the
+// accessibility flags are preferences and stay.
 void game_shell_reset(void);
-void game_shell_set_accessibility(int32_t high_contrast, int32_t reduced_motion);
+// Rebuilds the host's view (seat 0) from the selected game, the room's
+// network status and the end-of-game flow. Runs once per tick and twice per
+// render.
 void game_shell_sync_host_view(void);
-// Before and after a screen is drawn: the backdrop and column cards, then
-// the shell's layers (page_chrome.h).
-void game_shell_frame_begin(void);
-void game_shell_update(void);
+// The shell's status: 2 at the results, 1 while a game is played, else 0.
+int32_t app_match_stage(void);
+
+// The end-of-game copies: present stores every value, absent clears them.
+void game_shell_set_terminal(int32_t present, int32_t phase, int32_t result_kind, int32_t outcome, int32_t winner,
+                             int32_t participant, int32_t connected, int32_t required, int32_t requested,
+                             int32_t accepted, int32_t declined, int32_t reason, int32_t round_index,
+                             int32_t round_total, int32_t score, int32_t rank, int32_t waiting);
+// Stores a connection state with its warning (0..180 ticks); a drop raises
+// the reconnecting failure of the recovery flow once, a return clears it.
+void game_shell_set_connection(int32_t state, int32_t warning_ticks);
+// Counts the warning down once per tick, before the sync.
+void game_shell_warning_countdown(void);
 // 1 while the connection warning strip is shown.
 int32_t game_shell_warning_shown(void);
-// The results overlay over a finished game.
+// 1 while the results overlay is up (not once the return is confirmed).
+int32_t game_shell_results_showing(void);
+int32_t game_shell_is_viewer_turn(void);
+int32_t game_shell_viewer_accepted(void);
+int32_t game_shell_viewer_declined(void);
+// 1 for a participant (role 2) while a rematch request is open (phases 2, 3).
+int32_t game_shell_answering_rematch(void);
+
+void game_shell_set_accessibility(int32_t high_contrast, int32_t reduced_motion);
+// 1 while the shell asks for reduced motion.
+int32_t game_shell_reduced_motion(void);
+int32_t game_shell_connection_state(void);
+// The layout family 1..4; 1 for a value outside that range.
+int32_t game_shell_variant(void);
+
+// The intent operations: each raises its intent and moves the dialog state
+// when its guard holds, giving 1, else changes nothing and gives 0.
+int32_t game_shell_open_menu(void);
+int32_t game_shell_close_menu(void);
+int32_t game_shell_request_leave(void);
+int32_t game_shell_cancel_leave(void);
+int32_t game_shell_confirm_leave(void);
+int32_t game_shell_open_results_dialog(void);
+int32_t game_shell_stay_on_results(void);
+int32_t game_shell_leave_results(void);
+int32_t game_shell_request_rematch(void);
+int32_t game_shell_accept_rematch(void);
+int32_t game_shell_decline_rematch(void);
+// The pending intent, cleared.
+int32_t game_shell_take_intent(void);
+
+// The intent of the shell's keys (Escape, Return, Space), latched so that a
+// held key acts once; 0 when none.
+int32_t game_shell_keyboard_input(void);
+// A press of pointer 0 in design units: 1 when it lands on a shell control
+// (or anywhere while a dialog is open), which the shell then holds.
+int32_t game_shell_pointer_hit(float design_x, float design_y);
+// The release: the intent of the control under it when the press was held
+// by the shell, else 0.
+int32_t game_shell_pointer_input(float design_x, float design_y);
+// 1 while the shell holds the pointer (a dialog open or a press held).
+int32_t game_shell_captures_pointer(void);
+
+// Drawing around a game's screen (page_chrome.cpp): the backdrop and column
+// cards before it, the shell's layers after it.
+void game_shell_frame_begin(void);
+void game_shell_update(void);
+// The results overlay, the shell's third layer (end_of_game_overlay.h).
 void game_shell_draw_results(void);
 
-// The intent code of the shell's keyboard shortcuts, 0 when none.
-int32_t game_shell_keyboard_input(void);
-// 1 when the shell takes a press at the point (it then holds the pointer).
-int32_t game_shell_pointer_hit(float design_x, float design_y);
-// The intent code of a release routed through the shell, 0 when none.
-int32_t game_shell_pointer_input(float design_x, float design_y);
-// 1 while the shell holds the pointer.
-int32_t game_shell_captures_pointer(void);
-// Counts down the shell's warning.
-void game_shell_warning_countdown(void);
 }  // namespace shell

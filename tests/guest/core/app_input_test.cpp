@@ -133,26 +133,30 @@ TEST_F(AppInput, PlayAgainByMode) {
     EXPECT_EQ(placeholder_args("practice_start_round"), std::vector<int32_t>{4});
 }
 
+// The shell's keys and a press held on its help button each end the tick;
+// a press the shell does not take leaves the tick to the game.
 TEST_F(AppInput, ShellInputTakesKeysReleasesAndCapture) {
-    placeholder_set_answer("game_shell_keyboard_input", 8);
+    game_shell_state::active = 1;
+    runtime_host_frame::keys[41] = 1;  // Escape: the leave dialog
     EXPECT_EQ(app_shell_input(), 1);
-    EXPECT_EQ(placeholder_names(), std::vector<std::string>{"game_shell_keyboard_input"});
+    EXPECT_EQ(game_shell_state::modal, 2);
+    runtime_host_frame::keys[41] = 0;
+    game_shell_state::modal = 0;
+    EXPECT_EQ(app_shell_input(), 0);  // keys released, nothing pressed
 
-    placeholder_reset();
-    runtime_host_frame::pointer_count = 1;
-    runtime_host_frame::pointers::went_up[0] = 1;
-    placeholder_set_answer("game_shell_pointer_input", 7);
+    host_pointer_at(1900, 50, true, true, false);  // a press on the help button is held
     EXPECT_EQ(app_shell_input(), 1);
-    EXPECT_EQ(placeholder_args("game_shell_pointer_hit"), std::vector<int32_t>{});
+    host_pointer_at(1900, 50, false, false, true);  // and its release opens the help
+    EXPECT_EQ(app_shell_input(), 1);
+    EXPECT_EQ(game_shell_state::modal, 1);
 
-    placeholder_reset();
-    runtime_host_frame::pointers::went_up[0] = 0;
-    runtime_host_frame::pointers::went_down[0] = 1;
+    game_shell_state::modal = 0;
+    host_pointer_at(1000, 500, true, true, false);  // a press on the game is the game's
     EXPECT_EQ(app_shell_input(), 0);
-    EXPECT_EQ(placeholder_args("game_shell_pointer_hit").size(), 2u);
-    EXPECT_EQ(placeholder_args("game_shell_pointer_input"), std::vector<int32_t>{});
-    placeholder_set_answer("game_shell_captures_pointer", 1);
-    EXPECT_EQ(app_shell_input(), 1);
+    host_pointer_at(1900, 50, false, false, true);
+    EXPECT_EQ(app_shell_input(), 0);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    EXPECT_EQ(app::last_result, 0);
 }
 
 struct PointCase {

@@ -71,7 +71,8 @@ TEST_F(AppMain, ResetsTheApplicationState) {
 // each presentation that takes it, and the catalog preview is reset before
 // and after the new session.
 TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
-    placeholder_set_answer("game_shell_reduced_motion", 1);
+    game_shell_state::reduced_motion = 1;  // as asked for until the shell's accessibility is set
+    game_shell_state::high_contrast = 1;
     ttt_present_pending_cell = 4;
     guest_entry_main();
     EXPECT_EQ(ttt_present_pending_cell, -1);  // tic-tac-toe's presentation was reset first
@@ -80,16 +81,11 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "maze_present_reset",
         "checkers_present_reset",
         "naval_present_reset",
-        "game_shell_reduced_motion",
         "word_present_reset",
-        "game_shell_reduced_motion",
         "caption_present_reset",
-        "game_shell_reset",
-        "game_shell_set_accessibility",
         "solo_demo_stop",
         "recovery_flow_reset",  // the host lobby resets the recovery flow first
         "rally_scene_clear_pointers",
-        "game_shell_reduced_motion",
         "rally_present_reset",
         // the new session: tic-tac-toe's own reset, then the seven games still stood in for
         "game_contract_placeholder_reset",
@@ -101,15 +97,15 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "game_contract_placeholder_reset",
         "family_table_reset_all",
         "family_table_reset_all",
-        "pregame_reset",
-        "pregame_update_seats",
-        "pregame_update_seats",
-        "catalog_preview_reset",
     };
     EXPECT_EQ(placeholder_names(), expected);
     EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
-    EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{1});
-    EXPECT_EQ(placeholder_args("game_shell_set_accessibility"), (std::vector<int32_t>{0, 0}));
+    // The shell is reset and its accessibility set to (0, 0) between the two.
+    EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{0});
+    EXPECT_EQ(game_shell_state::reduced_motion, 0);
+    EXPECT_EQ(game_shell_state::high_contrast, 0);
+    EXPECT_EQ(game_shell_state::active, 0);
+    EXPECT_EQ(game_shell_state::viewer_seat, -1);
     EXPECT_EQ(session::session_epoch, 1);
     EXPECT_EQ(session::seats::assigned[0], 1);
     EXPECT_EQ(session::seats::client_id[0], 1);

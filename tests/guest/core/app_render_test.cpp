@@ -17,8 +17,8 @@ namespace {
 
 class AppRender : public GuestCoreTest {
 protected:
-    // Renders one frame and returns the calls made between the two host-view
-    // syncs, less the questions that chose the screen: the screen's own
+    // Renders one frame and returns its recorded calls less the shell's own
+    // (the recovery flow it raises or draws over the game): the screen's
     // calls. The route and the host lobby's hold are real state.
     std::vector<std::string> render_screen() {
         placeholder_reset();
@@ -33,16 +33,10 @@ protected:
             }
         }
         EXPECT_EQ(guest_entry_render(), 0);
-        std::vector<std::string> calls = placeholder_names();
-        std::erase(calls, "game_shell_draw_results");  // the active shell's overlay, after the screen
-        EXPECT_GE(calls.size(), 2u);
-        if (calls.size() < 2) return {};
-        EXPECT_EQ(calls.front(), "game_shell_sync_host_view");
-        EXPECT_EQ(calls.back(), "game_shell_sync_host_view");
-        std::vector<std::string> screen(calls.begin() + 1, calls.end() - 1);
-        std::erase_if(screen, [](const std::string &call) {
-            return call == "terminal_flow_is_open" || call == "session_connected_count";
-        });
+        std::vector<std::string> screen = placeholder_names();
+        for (const char *shell_call : {"recovery_flow_open", "recovery_flow_reset", "recovery_flow_title"}) {
+            std::erase(screen, shell_call);
+        }
         return screen;
     }
     // The last call of the screen: the one that draws it; the shell's own
@@ -229,12 +223,14 @@ TEST_F(AppRender, TheShellDrawsAroundTheGame) {
     answer("entry_navigation_route", 3);
     app::lobby = 2;
     selected_game = 1;
-    game_shell_state::active = 1;
+    app::game_started = 1;  // the host-view sync opens the shell
     EXPECT_EQ(screen_drawn(), "ttt_render");
+    EXPECT_EQ(game_shell_state::active, 1);
     EXPECT_TRUE(drew_rect(0, 2000));  // the top bar
     EXPECT_TRUE(drew_rect(1560, 400));  // the right column card
-    game_shell_state::active = 0;
+    app::game_started = 0;
     render_screen();
+    EXPECT_EQ(game_shell_state::active, 0);
     EXPECT_FALSE(drew_rect(0, 2000));
     EXPECT_FALSE(drew_rect(1560, 400));
 }

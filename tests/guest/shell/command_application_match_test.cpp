@@ -172,10 +172,13 @@ protected:
 
 TEST_F(CommandApplicationMatch, HostAndTwoPhonesFromSelectionToRematchAndBack) {
     // Two phones take seats 1 and 2; each sees the room.
+    // The first friend in the lobby opens the catalog, whose focus goes to
+    // every phone at the end of the tick.
     std::vector<SentMessage> sent = join(kPhoneA);
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].word(9), 1);
     expect_view(sent[1], kPhoneA);
+    expect_view(sent[2], kPhoneA);
     sent = join(kPhoneB);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].word(9), 2);

@@ -14,6 +14,7 @@
 #include "guest/shell/command_application.h"
 #include "guest/shell/game_contract.h"
 #include "guest/shell/game_rules.h"
+#include "guest/shell/pregame.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seat_submit.h"
 #include "guest/shell/seats.h"
@@ -154,13 +155,13 @@ TEST_F(CommandApplication, PregameCardDecidesTheSelection) {
     pregame_game_id = kRace;
     EXPECT_EQ(handle(0, 5, 2, 0), 8);  // another game than the card's
     EXPECT_EQ(handle(0, 5, kRace, 0), 8);  // the card's start is not armed
-    EXPECT_EQ(placeholder_args("pregame_start_allowed"), (std::vector<int32_t>{kThreeSeats, 3}));
     EXPECT_EQ(selected_game, 0);
-    placeholder_set_answer("pregame_start_allowed", 1);
+    shell::pregame_open(kRace, kThreeSeats, 3);
+    ASSERT_EQ(shell::pregame_arm_start(kThreeSeats, 3), 1);
     EXPECT_EQ(handle(0, 5, kRace, 0), 0);
     EXPECT_EQ(selected_game, kRace);
-    std::vector<std::string> names = placeholder_names();
-    EXPECT_EQ(names.back(), "pregame_reset");
+    EXPECT_EQ(pregame_game_id, 0);  // the start closed the card
+    EXPECT_EQ(pregame_start_guard, 0);
 }
 
 // Every game is reset in id order, then the shared tables once; the focus
@@ -209,6 +210,7 @@ TEST_F(CommandApplication, ReturnToTheLobbyFromEveryOpenPhase) {
         }
         install_reset_loggers();
         race_log().resets.clear();
+        pregame_game_id = kRace;
         EXPECT_EQ(handle(0, 20, 0, 0), 0);
         EXPECT_EQ(selected_game, 0);
         EXPECT_EQ(room_last_game_id, kRace);
@@ -217,7 +219,7 @@ TEST_F(CommandApplication, ReturnToTheLobbyFromEveryOpenPhase) {
         EXPECT_EQ(terminal_flow_phase(), 10);
         EXPECT_EQ(terminal_flow_is_open(), 0);
         EXPECT_EQ(race_log().resets.size(), 11u);
-        EXPECT_EQ(placeholder_names().back(), "pregame_reset");
+        EXPECT_EQ(pregame_game_id, 0);
         TearDown();
     }
 }

@@ -219,7 +219,7 @@ TEST_F(PageChrome, UpdateDrawsTheOpenDialogUnlessTheRecoveryOverlayShows) {
     recovery_flow::severity = 3;
     shell::game_shell_update();
     EXPECT_FALSE(drew("Back to the lobby?"));
-    EXPECT_EQ(placeholder_names(), (std::vector<std::string>{"game_shell_draw_results", "recovery_flow_draw_overlay"}));
+    EXPECT_EQ(placeholder_names(), (std::vector<std::string>{"recovery_flow_draw_overlay"}));  // no results: no overlay
 
     // An inactive shell draws nothing at all.
     new_frame();

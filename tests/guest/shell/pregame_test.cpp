@@ -10,6 +10,7 @@
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/pregame.h"
+#include "race_game.h"
 
 namespace guest_test {
 namespace {
@@ -59,23 +60,26 @@ TEST_F(Pregame, ChessWithThreeSeatsOpensUnavailableAndIgnoresHelp) {
 }
 
 TEST_F(Pregame, StartTwiceStartsOnceAndTheFlagsShowTheStart) {
+    open_test_room(2);
+    install_race_game(1);
+    race_log_clear();
     open_for_room(1, 0b11, 2);
-    app::last_result = 0;
-    shell::pregame_try_start();
-    // The session is not in this test: the start route was taken and the
-    // card stays armed until the select-game command clears the pregame.
-    EXPECT_EQ(pregame_start_guard, 1);
-    EXPECT_EQ(pregame_loading, 1);
+    // Armed, the card shows the start (flags 9) and lets it through once.
+    ASSERT_EQ(shell::pregame_arm_start(0b11, 2), 1);
     EXPECT_EQ(shell::pregame_flags(), 9);
     EXPECT_EQ(shell::pregame_start_allowed(0b11, 2), 1);
-    app::last_result = 0;
+    EXPECT_EQ(shell::pregame_arm_start(0b11, 2), 0);
+    shell::pregame_release_guard();
+    // "Start!" twice: the first press starts the game through the session,
+    // whose selection closes the card; the second finds no card (8).
+    app::last_result = -1;
+    shell::pregame_try_start();
+    EXPECT_EQ(app::last_result, 0);
+    EXPECT_EQ(selected_game, 1);
+    EXPECT_EQ(pregame_game_id, 0);
     shell::pregame_try_start();
     EXPECT_EQ(app::last_result, 8);
-    EXPECT_EQ(shell::pregame_flags(), 9);
-    EXPECT_EQ(shell::pregame_arm_start(0b11, 2), 0);
-    const std::vector<std::string> calls = placeholder_names();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "session_seat_select_game"), 1);
-    EXPECT_EQ(placeholder_args("session_seat_select_game"), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(race_log().starts.size(), 1u);
 }
 
 TEST_F(Pregame, ASeatChangeDisarmsAndAnUnavailableCardIsNeverArmed) {

@@ -1,0 +1,100 @@
+// The results overlay's texts, chosen from the shell's terminal copies, and
+// the rectangles of its buttons, which the drawing and the shell's hit tests
+// share.
+#include "guest/shell/end_of_game_overlay.h"
+
+#include "guest/core/guest_text.h"
+#include "guest/core/ui/page_layouts.h"
+#include "guest/guest_state.h"
+#include "guest/shell/end_of_game_overlay_layout.h"
+#include "guest/shell/final_ranks.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/terminal_flow.h"
+
+namespace shell {
+
+namespace {
+
+using guest::text_key;
+
+constexpr int32_t kRoleParticipant = 2;
+
+int32_t hit(const OverlayButton &button, float x, float y) {
+    return ui_point_in_rect(button.x, kOverlayButtonTop, button.w, kOverlayButtonHeight, x, y);
+}
+
+uint32_t rematch_message(void) {
+    if (game_shell_state::role != kRoleParticipant) return text_key("Rematch requested. Waiting for your friend.");
+    if (game_shell_viewer_accepted() != 0) return text_key("You're ready. Waiting for the other players.");
+    return text_key("Your friend requested a rematch. Choose below.");
+}
+
+uint32_t settled_message(void) {
+    int32_t kind = game_shell_state::terminal_result_kind;
+    if (kind == kResultFinalScore || kind == kResultFinalRanking) {
+        return text_key("Your final score and rank are authoritative.");
+    }
+    if (kind == kResultRounds) return text_key("Final round complete. Scores and rank are authoritative.");
+    return text_key("Play again, or head back to the lobby.");
+}
+
+}  // namespace
+
+uint32_t game_shell_results_title(void) {
+    switch (game_shell_state::terminal_result_kind) {
+        case kResultFinalScore:
+            return text_key("Final score");
+        case kResultFinalRanking:
+            return text_key("Final ranking");
+        default:
+            break;
+    }
+    switch (game_shell_state::terminal_outcome) {
+        case kOutcomeWin:
+            return text_key("You win!");
+        case kOutcomeLoss:
+            return text_key("Nice try!");
+        case kOutcomeDraw:
+            return text_key("It's a draw");
+        default:
+            return text_key("Game over");
+    }
+}
+
+uint32_t game_shell_results_message(void) {
+    switch (game_shell_state::terminal_phase) {
+        case kFlowRematchRequested:
+        case kFlowAccepting:
+            return rematch_message();
+        case kFlowReady:
+            return text_key("Both players are ready. Starting the rematch.");
+        case kFlowDeclined:
+            return text_key("Rematch declined. The settled board stays visible.");
+        case kFlowInterrupted:
+            return game_shell_state::terminal_interruption_reason == kFlowReasonHostLeft
+                       ? text_key("The host left. Rematch is unavailable.")
+                       : text_key("A player disconnected. Rematch is paused safely.");
+        case kFlowReturnRequested:
+            return text_key("Return to the game catalog? The settled board will close.");
+        default:
+            return settled_message();
+    }
+}
+
+int32_t game_shell_hit_play_again(float x, float y) {
+    return hit(kPlayAgainButton, x, y);
+}
+
+int32_t game_shell_hit_accept(float x, float y) {
+    return hit(kAcceptButton, x, y);
+}
+
+int32_t game_shell_hit_decline(float x, float y) {
+    return hit(kDeclineButton, x, y);
+}
+
+int32_t game_shell_hit_lobby(float x, float y) {
+    return hit(kLobbyButton, x, y);
+}
+
+}  // namespace shell

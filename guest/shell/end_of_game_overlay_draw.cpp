@@ -1,0 +1,150 @@
+// Drawing the results overlay: the cover over the settled game, the card
+// with its outcome badge, title and message, the row of figures, and the
+// buttons the rematch handshake allows.
+#include "guest/core/guest_text.h"
+#include "guest/core/ui/kit_shapes.h"
+#include "guest/core/ui/layout.h"
+#include "guest/core/ui/text.h"
+#include "guest/core/ui/widgets.h"
+#include "guest/guest_state.h"
+#include "guest/shell/end_of_game_overlay.h"
+#include "guest/shell/end_of_game_overlay_layout.h"
+#include "guest/shell/final_ranks.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/page_chrome.h"
+#include "guest/shell/terminal_flow.h"
+
+namespace shell {
+
+namespace {
+
+using guest::text_key;
+
+constexpr int32_t kVariantPrivateViews = 2;
+constexpr int32_t kVariantDrawing = 3;
+constexpr int32_t kRoleHost = 1;
+
+// The card and its text column.
+constexpr float kCardX = 440, kCardY = 130, kCardW = 1120, kCardH = 640, kCardRadius = 48;
+constexpr int32_t kCardTone = 4;
+constexpr float kColumnTop = 230, kColumnH = 540, kColumnInset = 56, kColumnGap = 16;
+constexpr float kTitleH = 100, kMessageH = 56, kFiguresH = 96;
+
+// The badge, centred on x 1000 over the card's top edge.
+constexpr float kBadgeX = 1000, kBadgeY = 138, kBadgeShadowDrop = 8, kBadgeRadius = 75, kBadgeInset = 6;
+constexpr float kBadgeIcon = 80;
+
+// The figures: blocks 260 x 80, 24 apart, centred in their band.
+constexpr float kBlockW = 260, kBlockH = 80, kBlockGap = 24;
+
+struct ButtonLook {
+    int32_t icon;
+    uint32_t label;
+    int32_t style;
+};
+
+struct BadgeLook {
+    int32_t tone, icon;
+};
+
+BadgeLook badge_look(void) {
+    switch (game_shell_state::terminal_outcome) {
+        case kOutcomeLoss:
+            return {2, 4};
+        case kOutcomeDraw:
+            return {6, 3};
+        default:
+            return {5, 13};
+    }
+}
+
+// Private views and drawings are hidden completely; a board stays visible
+// under the dim.
+void cover_game(void) {
+    int32_t variant = game_shell_state::variant;
+    if (variant == kVariantPrivateViews || variant == kVariantDrawing) {
+        game_shell_draw_backdrop();
+    } else {
+        ui_draw_canvas_dim();
+    }
+}
+
+void draw_badge(void) {
+    BadgeLook look = badge_look();
+    ui_draw_circle(kBadgeX, kBadgeY + kBadgeShadowDrop, kBadgeRadius, 0, 1);
+    ui_draw_circle(kBadgeX, kBadgeY, kBadgeRadius, 0, 1);
+    ui_draw_circle(kBadgeX, kBadgeY, kBadgeRadius - kBadgeInset, look.tone, 1);
+    ui_draw_icon(look.icon, kBadgeX - kBadgeIcon / 2, kBadgeY - kBadgeIcon / 2, kBadgeIcon, 0, 1);
+}
+
+void draw_figures(float x, float y, float w, float h) {
+    int32_t kind = game_shell_state::terminal_result_kind;
+    bool rounds = game_shell_state::terminal_round_total > 1;
+    bool scored = kind >= kResultFinalScore && kind <= kResultRounds;
+    int32_t n = (rounds ? 1 : 0) + (scored ? 2 : 0);
+    if (n == 0) return;
+    float width = kBlockW * static_cast<float>(n) + kBlockGap * static_cast<float>(n - 1);
+    float left = ui_align_x(x, w, width, kAlignCentre);
+    float top = ui_align_y(y, h, kBlockH, kAlignCentre);
+    if (rounds) {
+        kit_draw_text_block(left, top, kBlockW, kBlockH, text_key("Round"), game_shell_state::terminal_round_index,
+                            game_shell_state::terminal_round_total);
+        left += kBlockW + kBlockGap;
+    }
+    if (!scored) return;
+    kit_draw_text_block(left, top, kBlockW, kBlockH, text_key("Score"), game_shell_state::terminal_score, 0);
+    left += kBlockW + kBlockGap;
+    kit_draw_text_block(left, top, kBlockW, kBlockH, text_key("Rank"), game_shell_state::terminal_rank, 0);
+}
+
+// Title, message and figures stacked down the card, 16 apart.
+void draw_text_column(void) {
+    ui_layout_reset(kCardX, kColumnTop, kCardW, kColumnH);
+    ui_pad(kColumnInset, 0, kColumnInset, 0);
+    ui_begin_column(kColumnGap, 0);
+    ui_take(kTitleH);
+    ui_draw_text_aligned(kit::fonts::title, game_shell_results_title(), ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h,
+                         kAlignCentre, 0);
+    ui_take(kMessageH);
+    ui_draw_text_aligned(kit::fonts::body, game_shell_results_message(), ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h,
+                         kAlignCentre, 1);
+    ui_take(kFiguresH);
+    draw_figures(ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h);
+    ui_pop();
+}
+
+void draw_button(const OverlayButton &place, const ButtonLook &look) {
+    ui_draw_labelled_chip(kit::fonts::label, place.x, kOverlayButtonTop, place.w, kOverlayButtonHeight, look.icon,
+                          look.label, look.style, 0, 0);
+}
+
+void draw_buttons(void) {
+    using namespace game_shell_state;
+    bool answering = game_shell_answering_rematch() != 0;
+    bool accepted = game_shell_viewer_accepted() != 0;
+    bool declined = game_shell_viewer_declined() != 0;
+    if (role == kRoleHost && terminal_phase == kFlowSettled) {
+        draw_button(kPlayAgainButton, {9, text_key("Play again"), 0});
+    } else if (answering && !accepted && !declined) {
+        draw_button(kAcceptButton, {3, text_key("Accept"), 0});
+        draw_button(kDeclineButton, {2, text_key("Decline"), 3});
+    } else if (answering && accepted) {
+        draw_button(kAcceptButton, {3, text_key("Ready"), 4});
+    } else {
+        draw_button(kPlayAgainButton, {14, text_key("Waiting"), 4});
+    }
+    draw_button(kLobbyButton, {10, text_key("Lobby"), 1});
+}
+
+}  // namespace
+
+void game_shell_draw_results(void) {
+    if (game_shell_state::terminal_active == 0 || game_shell_state::status != kShellResults) return;
+    cover_game();
+    ui_draw_card_panel(kCardX, kCardY, kCardW, kCardH, kCardRadius, kCardTone);
+    draw_badge();
+    draw_text_column();
+    draw_buttons();
+}
+
+}  // namespace shell

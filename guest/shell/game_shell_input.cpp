@@ -1,0 +1,166 @@
+// The host's presses, releases and keys through the in-game shell. A press
+// is held by the shell when it lands on one of its controls, or anywhere
+// while a dialog is open; only a held press acts on release, over whichever
+// control it ends (it need not be the one it started on). Keys are latched:
+// holding one acts once, and the next needs all three released first.
+#include "guest/core/host_frame.h"
+#include "guest/guest_state.h"
+#include "guest/shell/end_of_game_overlay.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/page_chrome.h"
+#include "guest/shell/recovery_flow.h"
+#include "guest/shell/terminal_flow.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int32_t kReturn = 40;
+constexpr int32_t kEscape = 41;
+constexpr int32_t kSpace = 44;
+constexpr int32_t kRoleHost = 1;
+// The help dialog's "Got it" sits on the centre button of the dialog row.
+constexpr float kCentreButtonX = 800;
+constexpr float kDialogButtonW = 400;
+
+bool key_down(int32_t code) {
+    return host_frame_key_down(code) != 0;
+}
+
+bool recovery_overlay_shown(void) {
+    return recovery_flow_overlay_shown() != 0;
+}
+
+// The overlay's "Leave" button is the right button of the dialog row.
+bool on_recovery_leave(float x, float y) {
+    return recovery_overlay_shown() && game_shell_hit_dialog_right(x, y) != 0;
+}
+
+bool on_results_button(float x, float y) {
+    return game_shell_hit_play_again(x, y) != 0 || game_shell_hit_accept(x, y) != 0 ||
+           game_shell_hit_decline(x, y) != 0 || game_shell_hit_lobby(x, y) != 0;
+}
+
+bool on_shell_control(float x, float y) {
+    if (on_recovery_leave(x, y)) return true;
+    if (game_shell_state::terminal_active != 0 && on_results_button(x, y)) return true;
+    return game_shell_hit_menu_button(x, y) != 0 || game_shell_hit_back_button(x, y) != 0;
+}
+
+void release_in_dialog(int32_t modal, float x, float y) {
+    switch (modal) {
+        case kShellHelpModal:
+            if (ui_hit_dialog_button(x, y, kCentreButtonX, kDialogButtonW) != 0) game_shell_close_menu();
+            break;
+        case kShellLeaveModal:
+            if (game_shell_hit_dialog_left(x, y) != 0) {
+                game_shell_cancel_leave();
+            } else if (game_shell_hit_dialog_right(x, y) != 0) {
+                game_shell_confirm_leave();
+            }
+            break;
+        case kShellResultsModal:
+            if (game_shell_hit_dialog_left(x, y) != 0) {
+                game_shell_stay_on_results();
+            } else if (game_shell_hit_dialog_right(x, y) != 0) {
+                game_shell_leave_results();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// The results buttons: true when the release was theirs, even when the
+// intent operation refused it ("Play again" outside its phase is not theirs
+// and falls through to the top bar).
+bool release_on_results(float x, float y) {
+    using namespace game_shell_state;
+    bool answering = game_shell_answering_rematch() != 0;
+    if (role == kRoleHost && terminal_phase == kFlowSettled && game_shell_hit_play_again(x, y) != 0) {
+        game_shell_request_rematch();
+        return true;
+    }
+    if (answering && game_shell_hit_accept(x, y) != 0) {
+        game_shell_accept_rematch();
+        return true;
+    }
+    if (answering && game_shell_hit_decline(x, y) != 0) {
+        game_shell_decline_rematch();
+        return true;
+    }
+    if (game_shell_hit_lobby(x, y) != 0) {
+        game_shell_open_results_dialog();
+        return true;
+    }
+    return false;
+}
+
+void release_on_top_bar(float x, float y) {
+    if (game_shell_hit_menu_button(x, y) != 0) {
+        game_shell_open_menu();
+    } else if (game_shell_hit_back_button(x, y) != 0) {
+        game_shell_request_leave();
+    }
+}
+
+}  // namespace
+
+int32_t game_shell_pointer_hit(float design_x, float design_y) {
+    if (game_shell_state::active == 0) return 0;
+    bool captured = game_shell_state::modal != kShellNoModal || on_shell_control(design_x, design_y);
+    game_shell_state::pointer_captured = captured ? 1 : 0;
+    return captured ? 1 : 0;
+}
+
+int32_t game_shell_pointer_input(float design_x, float design_y) {
+    if (game_shell_state::active == 0) return 0;
+    bool captured = game_shell_state::pointer_captured != 0;
+    int32_t modal = game_shell_state::modal;
+    game_shell_state::pointer_captured = 0;
+    if (modal != kShellNoModal) game_shell_state::pending_intent = kShellIntentNone;
+    if (!captured) return game_shell_take_intent();
+    if (modal != kShellNoModal) {
+        release_in_dialog(modal, design_x, design_y);
+        return game_shell_take_intent();
+    }
+    if (on_recovery_leave(design_x, design_y)) {
+        game_shell_state::pending_intent = kShellConfirmLeave;
+        return game_shell_take_intent();
+    }
+    if (game_shell_state::terminal_active != 0 && release_on_results(design_x, design_y)) {
+        return game_shell_take_intent();
+    }
+    release_on_top_bar(design_x, design_y);
+    return game_shell_take_intent();
+}
+
+int32_t game_shell_keyboard_input(void) {
+    if (game_shell_state::active == 0) return 0;
+    bool escape = key_down(kEscape);
+    bool confirm = key_down(kReturn) || key_down(kSpace);
+    if (!escape && !confirm) {
+        game_shell_state::keyboard_latched = 0;
+        return 0;
+    }
+    if (game_shell_state::keyboard_latched != 0) return 0;
+    game_shell_state::keyboard_latched = 1;
+    int32_t modal = game_shell_state::modal;
+    if (escape) {
+        if (modal == kShellHelpModal) game_shell_close_menu();
+        if (modal == kShellLeaveModal) game_shell_cancel_leave();
+        if (modal == kShellResultsModal) game_shell_stay_on_results();
+        if (modal == kShellNoModal) game_shell_request_leave();
+    } else if (modal == kShellLeaveModal) {
+        game_shell_confirm_leave();
+    } else if (modal == kShellResultsModal) {
+        game_shell_leave_results();
+    }
+    return game_shell_take_intent();
+}
+
+int32_t game_shell_captures_pointer(void) {
+    return game_shell_state::modal != kShellNoModal || game_shell_state::pointer_captured != 0 ? 1 : 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,260 @@
+// The results overlay as the draw-command writer records it: the cover, the
+// outcome badge, the title and message, the figures row and the buttons the
+// handshake allows, and the overlay's end with the flow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/ui/kit_fixture.h"
+#include "guest/core/ui/kit_shapes.h"
+#include "guest/core/ui/text.h"
+#include "guest/shell/end_of_game_overlay.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/terminal_flow.h"
+
+namespace guest_test {
+namespace {
+
+struct Badge {
+    int32_t disc_cell;  // the inner disc's cell in the disc atlas
+    int32_t icon_cell;
+};
+
+class Overlay : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        if (HasFatalFailure()) return;
+        fake_kit_atlases();
+        load_kit_fonts();
+        kit::art::backdrop::sprite_ref = 9;
+        kit::art::backdrop::width = 2000;
+        kit::art::backdrop::height = 900;
+        shell::terminal_flow_reset();
+    }
+    // The host's shell at the results of a game of the variant, with the
+    // flow's copy: phase, result kind, outcome, reason, rounds, score, rank.
+    static void results(int32_t variant, int32_t phase, int32_t kind, int32_t outcome) {
+        shell::game_shell_open(1, variant, 0, -1, 1, 1, 2, 2, variant == 2 ? 1 : 0);
+        shell::game_shell_set_terminal(1, phase, kind, outcome, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    }
+    static std::vector<std::string> text_strings() {
+        std::vector<std::string> out;
+        for (const EmittedText &t : texts()) out.push_back(t.text);
+        return out;
+    }
+    static bool drew(const std::string &text) {
+        std::vector<std::string> all = text_strings();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+    static float text_x(const std::string &text) {
+        for (const EmittedText &t : texts()) {
+            if (t.text == text) return t.x;
+        }
+        return -1;
+    }
+    // The disc drawn last centred on the badge, and the icon in its middle.
+    static Badge badge() {
+        Badge b{-1, -1};
+        for (const EmittedSprite &s : sprites()) {
+            float cx = s.f[0] + s.f[2] / 2, cy = s.f[1] + s.f[3] / 2;
+            int32_t cell = static_cast<int32_t>(s.f[5] / s.f[6]) * 16 + static_cast<int32_t>(s.f[4] / s.f[6]);
+            if (s.sprite == 1 && std::fabs(cx - 1000) < 0.01f && std::fabs(cy - 138) < 0.01f) b.disc_cell = cell;
+            if (s.sprite == 2 && s.f[0] == 960 && s.f[1] == 98 && s.f[2] == 80) b.icon_cell = cell;
+        }
+        return b;
+    }
+    // Left edges of the figure blocks: each is a pill 260 x 80 whose outer
+    // rounded rectangle is drawn as two bands 174 wide, 43 in from its ends.
+    static std::vector<float> block_lefts() {
+        std::vector<float> lefts;
+        for (const EmittedRect &r : rects()) {
+            bool seen = std::find(lefts.begin(), lefts.end(), r.x - 43) != lefts.end();
+            if (r.w == 174 && !seen) lefts.push_back(r.x - 43);
+        }
+        return lefts;
+    }
+    static bool dimmed() {
+        for (const EmittedRect &r : rects()) {
+            if (r.x == 0 && r.y == 0 && r.w == 2000 && r.h == 900) return true;
+        }
+        return false;
+    }
+    static bool backdrop_drawn() {
+        for (const EmittedSprite &s : sprites()) {
+            if (s.sprite == 9) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Overlay, TheHostsBoardWin) {
+    results(1, 1, 1, 1);
+    shell::game_shell_draw_results();
+    EXPECT_TRUE(dimmed());  // the settled board stays visible under the dim
+    EXPECT_FALSE(backdrop_drawn());
+    Badge b = badge();
+    EXPECT_EQ(b.disc_cell, kit_disc_cell(5));
+    EXPECT_EQ(b.icon_cell, 13);
+    std::vector<std::string> expected = {"You win!", "Play again, or head back to the lobby.", "Play again", "Lobby"};
+    EXPECT_EQ(text_strings(), expected);  // no figures, one wide button and the lobby
+    EXPECT_TRUE(block_lefts().empty());
+    float title_w = ui_measure_text(kit::fonts::title, guest::text_key("You win!"));
+    EXPECT_FLOAT_EQ(text_x("You win!"), 496 + (1008 - title_w) / 2);
+    // "Play again" is centred with its icon on the wide button.
+    float label_w = ui_measure_text(kit::fonts::label, guest::text_key("Play again"));
+    EXPECT_FLOAT_EQ(text_x("Play again"), 488 + (672 - (60 + 16 + label_w)) / 2 + 76);
+    EXPECT_GT(text_x("Lobby"), 1192);
+    EXPECT_LT(text_x("Lobby"), 1512);
+}
+
+struct OutcomeCase {
+    int32_t outcome, disc_tone, icon;
+    const char *title;
+};
+
+TEST_F(Overlay, BadgeAndTitleFollowTheOutcome) {
+    const OutcomeCase cases[] = {
+        {2, 2, 4, "Nice try!"}, {3, 6, 3, "It's a draw"}, {0, 5, 13, "Game over"}, {1, 5, 13, "You win!"}};
+    for (const OutcomeCase &c : cases) {
+        new_frame();
+        results(1, 1, 1, c.outcome);
+        shell::game_shell_draw_results();
+        EXPECT_EQ(badge().disc_cell, kit_disc_cell(c.disc_tone)) << c.title;
+        EXPECT_EQ(badge().icon_cell, c.icon) << c.title;
+        EXPECT_EQ(text_strings().front(), c.title);
+    }
+}
+
+TEST_F(Overlay, GoFishFinalScore) {
+    results(2, 1, 4, 0);
+    game_shell_state::terminal_score = 3;
+    game_shell_state::terminal_rank = 1;
+    shell::game_shell_draw_results();
+    EXPECT_TRUE(backdrop_drawn());  // private views are hidden completely
+    EXPECT_FALSE(dimmed());
+    EXPECT_EQ(badge().disc_cell, kit_disc_cell(5));
+    EXPECT_EQ(badge().icon_cell, 13);
+    EXPECT_EQ(text_strings()[0], "Final score");
+    EXPECT_EQ(text_strings()[1], "Your final score and rank are authoritative.");
+    // Two blocks, 544 wide in all, from x 728.
+    EXPECT_EQ(block_lefts(), (std::vector<float>{728, 1012}));
+    std::vector<EmittedRect> r = rects();
+    EXPECT_TRUE(std::any_of(r.begin(), r.end(), [](const EmittedRect &e) { return e.w == 174 && e.y == 426; }));
+    EXPECT_FLOAT_EQ(text_x("Score"), 728 + 32);
+    EXPECT_FLOAT_EQ(text_x("Rank"), 1012 + 32);
+    EXPECT_FALSE(drew("Round"));
+
+    new_frame();
+    game_shell_state::terminal_result_kind = 5;
+    shell::game_shell_draw_results();
+    EXPECT_EQ(text_strings()[0], "Final ranking");
+}
+
+TEST_F(Overlay, WordMatchOverFiveRounds) {
+    results(2, 1, 6, 1);
+    game_shell_state::terminal_round_index = 5;
+    game_shell_state::terminal_round_total = 5;
+    shell::game_shell_draw_results();
+    EXPECT_EQ(text_strings()[1], "Final round complete. Scores and rank are authoritative.");
+    // Three blocks, 828 wide in all, from x 586: round, score, rank.
+    EXPECT_EQ(block_lefts(), (std::vector<float>{586, 870, 1154}));
+    EXPECT_FLOAT_EQ(text_x("Round"), 586 + 32);
+    EXPECT_FLOAT_EQ(text_x("Score"), 870 + 32);
+    EXPECT_FLOAT_EQ(text_x("Rank"), 1154 + 32);
+
+    // Rounds alone, for a game of several rounds that keeps no score.
+    new_frame();
+    game_shell_state::terminal_result_kind = 1;
+    shell::game_shell_draw_results();
+    EXPECT_EQ(block_lefts(), std::vector<float>{496 + (1008 - 260) / 2});
+}
+
+struct MessageCase {
+    int32_t role, phase, reason, accepted;
+    const char *message;
+    std::vector<std::string> buttons;
+};
+
+TEST_F(Overlay, MessagesAndButtonsFollowTheHandshake) {
+    const MessageCase cases[] = {
+        {1, 2, 0, 0, "Rematch requested. Waiting for your friend.", {"Waiting", "Lobby"}},
+        {2, 2, 0, 0, "Your friend requested a rematch. Choose below.", {"Accept", "Decline", "Lobby"}},
+        {2, 3, 0, 1, "You're ready. Waiting for the other players.", {"Ready", "Lobby"}},
+        {1, 4, 0, 0, "Both players are ready. Starting the rematch.", {"Waiting", "Lobby"}},
+        {1, 5, 3, 0, "Rematch declined. The settled board stays visible.", {"Waiting", "Lobby"}},
+        {1, 6, 1, 0, "The host left. Rematch is unavailable.", {"Waiting", "Lobby"}},
+        {1, 6, 2, 0, "A player disconnected. Rematch is paused safely.", {"Waiting", "Lobby"}},
+        {1, 8, 0, 0, "Return to the game catalog? The settled board will close.", {"Waiting", "Lobby"}},
+        {2, 1, 0, 0, "Play again, or head back to the lobby.", {"Waiting", "Lobby"}},
+    };
+    for (const MessageCase &c : cases) {
+        SCOPED_TRACE(c.message);
+        new_frame();
+        results(1, c.phase, 1, 1);
+        game_shell_state::role = c.role;
+        game_shell_state::terminal_interruption_reason = c.reason;
+        game_shell_state::terminal_accepted_mask = c.accepted;
+        shell::game_shell_draw_results();
+        std::vector<std::string> t = text_strings();
+        ASSERT_GE(t.size(), 2u);
+        EXPECT_EQ(t[1], c.message);
+        EXPECT_EQ(std::vector<std::string>(t.begin() + 2, t.end()), c.buttons);
+    }
+}
+
+TEST_F(Overlay, HitRectanglesAreHalfOpen) {
+    struct Hit {
+        int32_t (*test)(float, float);
+        float x, y;
+        int32_t hit;
+    };
+    const Hit hits[] = {
+        {shell::game_shell_hit_play_again, 488, 610, 1},   {shell::game_shell_hit_play_again, 1160, 650, 0},
+        {shell::game_shell_hit_play_again, 1159.5f, 729.5f, 1}, {shell::game_shell_hit_play_again, 600, 730, 0},
+        {shell::game_shell_hit_accept, 807.5f, 650, 1},    {shell::game_shell_hit_accept, 808, 650, 0},
+        {shell::game_shell_hit_decline, 840, 650, 1},      {shell::game_shell_hit_decline, 839.5f, 650, 0},
+        {shell::game_shell_hit_lobby, 1192, 609.5f, 0},    {shell::game_shell_hit_lobby, 1511.5f, 700, 1},
+        {shell::game_shell_hit_lobby, 1512, 700, 0},
+    };
+    for (const Hit &h : hits) EXPECT_EQ(h.test(h.x, h.y), h.hit) << h.x << ", " << h.y;
+}
+
+// Through the host-view sync: drawn while the return is confirmed (phase 9),
+// gone once the flow closed (phase 10) even on the results screen.
+TEST_F(Overlay, GoneOnceTheFlowClosed) {
+    set_connected_seats(2);
+    selected_game = 1;
+    app::game_started = 1;
+    app::lobby = 3;
+    app::network_status = 1;
+    tic_tac_toe::phase = 1;
+    ASSERT_EQ(shell::terminal_flow_open(1, 5, 1, 1, 3, 3), 1);
+    ASSERT_EQ(shell::terminal_flow_request_return(), 1);
+    ASSERT_EQ(shell::terminal_flow_confirm_return(), 1);
+    shell::game_shell_sync_host_view();
+    shell::game_shell_draw_results();
+    EXPECT_TRUE(drew("You win!"));
+    EXPECT_EQ(shell::game_shell_results_showing(), 0);  // no rematch from here
+
+    new_frame();
+    ASSERT_EQ(shell::terminal_flow_close(), 1);
+    shell::game_shell_sync_host_view();
+    EXPECT_EQ(game_shell_state::status, 2);
+    EXPECT_EQ(game_shell_state::terminal_active, 0);
+    shell::game_shell_draw_results();
+    EXPECT_TRUE(texts().empty());
+    EXPECT_TRUE(sprites().empty());
+
+    // Nor is anything drawn while the game is still in play.
+    results(1, 1, 1, 1);
+    game_shell_state::status = 1;
+    shell::game_shell_draw_results();
+    EXPECT_TRUE(rects().empty());
+}
+
+}  // namespace
+}  // namespace guest_test

@@ -1,0 +1,117 @@
+// Tic-tac-toe inside the in-game shell as the render entry draws it, with
+// the program's real art and fonts, accepted by the runtime's validator and
+// drawn by the software renderer: the game in play, its help dialog over the
+// dimmed game, and the results overlay after the host's win. Checked by
+// pixel at layout-fixed points and written to <build>/screen-captures/ to be
+// looked at.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "guest/core/game_registry.h"
+#include "guest/core/gfx/command_writer.h"
+#include "guest/core/guest_entries.h"
+#include "guest/games/board/tic_tac_toe.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/terminal_flow.h"
+#include "shell/game_shell_fixture.h"
+#include "shell/render_pixels_fixture.h"
+
+namespace guest_test {
+namespace {
+
+class ShellPixels : public RenderPixelsTest {
+protected:
+    void SetUp() override {
+        RenderPixelsTest::SetUp();
+        if (HasFatalFailure()) return;
+        game_registry_register_games();
+        shell::terminal_flow_reset();
+        board_games::ttt_present_reset();
+        // The quick demo's tic-tac-toe: the host (seat 0) against the bot.
+        host_plays_tic_tac_toe();
+        entry_navigation::route = 3;
+        solo_demo::active = 1;
+        // X (the host) on 0 and 4, O (the bot) on 2 and 6.
+        const int32_t board[9] = {1, 0, 2, 0, 1, 0, 2, 0, 0};
+        for (int i = 0; i < 9; ++i) tic_tac_toe::board[i] = ttt_present_board[i] = board[i];
+        tic_tac_toe::move_count = 4;
+    }
+    // One frame of the render entry.
+    void render(const std::string &name) {
+        gfx_frame_construction_active = 0;  // the writer fixture leaves a frame open
+        ASSERT_EQ(guest_entry_render(), 0);
+        draw_and_save(name);
+    }
+    // Only the shell's layers, over the bare backdrop and column cards.
+    void render_shell_only(const std::string &name) {
+        gfx_frame_construction_active = 0;
+        gfx_reset_commands();
+        gfx_frame_begin();
+        shell::game_shell_frame_begin();
+        shell::game_shell_update();
+        gfx_frame_end(0);
+        draw_and_save(name);
+    }
+};
+
+// An empty cell's cream face (cell 8, bottom right of the board).
+constexpr float kEmptyCellX = 1215, kEmptyCellY = 700;
+
+TEST_F(ShellPixels, PlayingThenHelpOverTheDimmedGame) {
+    render("ttt-playing");
+    EXPECT_TRUE(near(pixel(kEmptyCellX, kEmptyCellY), 4));
+    EXPECT_TRUE(near(pixel(kEmptyCellX, 800), 4));
+    EXPECT_TRUE(near(pixel(760, 56), 5));  // the turn banner's gold pill: the host's turn
+    EXPECT_FALSE(near(pixel(1000, 400), 4));  // no dialog yet
+
+    game_shell_state::modal = 1;
+    render("ttt-help-dialog");
+    EXPECT_EQ(game_shell_state::modal, 1);  // the sync keeps an open dialog
+    EXPECT_TRUE(near(pixel(1000, 400), 4));  // the dialog's card
+    EXPECT_TRUE(near(pixel(830, 640), 5));   // "Got it"
+    EXPECT_FALSE(near(pixel(kEmptyCellX, 800), 4));  // the board below the card is dimmed
+}
+
+TEST_F(ShellPixels, TheHostsWinShowsTheResultsOverTheSettledBoard) {
+    // X completes the diagonal 0, 4, 8.
+    tic_tac_toe::board[8] = ttt_present_board[8] = 1;
+    tic_tac_toe::phase = 2;
+    tic_tac_toe::winner_seat = 0;
+    tic_tac_toe::move_count = 5;
+    render("ttt-results");
+    EXPECT_EQ(shell::terminal_flow_is_open(), 1);
+    EXPECT_EQ(game_shell_state::terminal_outcome, 1);
+    EXPECT_TRUE(near(pixel(945, 138), 5));   // the badge's gold disc beside its icon
+    EXPECT_TRUE(near(pixel(1000, 400), 4));  // the card
+    EXPECT_TRUE(near(pixel(520, 690), 5));   // "Play again"
+    EXPECT_TRUE(near(pixel(1230, 690), 4));  // "Lobby"
+    EXPECT_FALSE(near(pixel(kEmptyCellX, 800), 4));  // the settled board below the card is dimmed
+
+    // The lobby dialog over the results.
+    game_shell_state::modal = 3;
+    render("ttt-results-lobby-dialog");
+    EXPECT_EQ(game_shell_state::modal, 3);
+    EXPECT_TRUE(near(pixel(1060, 640), 5));  // "Go to lobby"
+}
+
+// Word match's results over five rounds, its private views hidden behind
+// the backdrop, with the round, score and rank blocks.
+TEST_F(ShellPixels, FiguresRowOfAGameOfRounds) {
+    shell::game_shell_open(6, 2, 0, -1, 1, 1, 3, 2, 1);
+    shell::game_shell_set_terminal(1, 1, 6, 1, 1, 7, 7, 7, 0, 0, 0, 0, 5, 5, 12, 1, 0);
+    render_shell_only("word-match-results");
+    EXPECT_TRUE(near(pixel(945, 138), 5));   // the win badge
+    EXPECT_TRUE(near(pixel(600, 466), 10));  // the round block's pill
+    EXPECT_TRUE(near(pixel(1400, 466), 10)); // the rank block's pill
+    EXPECT_TRUE(near(pixel(1000, 400), 4));  // the card above the figures
+
+    // A participant asked to answer a rematch.
+    game_shell_state::role = 2;
+    game_shell_state::terminal_phase = 2;
+    render_shell_only("word-match-rematch-answer");
+    EXPECT_TRUE(near(pixel(500, 690), 5));  // "Accept"
+}
+
+}  // namespace
+}  // namespace guest_test

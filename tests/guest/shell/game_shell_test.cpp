@@ -1,0 +1,366 @@
+// The in-game shell: opening and its clamps, the host-view sync with the end
+// of a game and the connection, the intents raised by keys and by presses
+// the shell holds, and their guards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/guest_core_fixture.h"
+#include "shell/game_shell_fixture.h"
+#include "guest/core/catalog_texts.h"
+#include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/terminal_flow.h"
+
+namespace guest_test {
+namespace {
+
+constexpr int kReturn = 40, kEscape = 41, kSpace = 44;
+
+class GameShell : public GuestCoreTest {
+protected:
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        shell::terminal_flow_reset();
+        // Tic-tac-toe in play on the host's screen, seat 0 to move.
+        shell::game_shell_open(1, 1, 0, 0, 1, 1, 2, 1, 0);
+    }
+    // Exactly these keys are down this tick.
+    static void keys_down(std::initializer_list<int> keys) {
+        for (int k : {kReturn, kEscape, kSpace}) runtime_host_frame::keys[k] = 0;
+        for (int k : keys) runtime_host_frame::keys[k] = 1;
+    }
+    // A press at one point and its release at another: the release's intent.
+    static int32_t tap(float press_x, float press_y, float release_x, float release_y) {
+        shell::game_shell_pointer_hit(press_x, press_y);
+        return shell::game_shell_pointer_input(release_x, release_y);
+    }
+    static int32_t tap(float x, float y) { return tap(x, y, x, y); }
+    // The results of a settled game in phase 1, for the given role.
+    static void at_results(int32_t role, int32_t phase) {
+        game_shell_state::role = role;
+        game_shell_state::status = 2;
+        shell::game_shell_set_terminal(1, phase, 1, 1, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+    }
+};
+
+// Points on the controls (design units).
+constexpr float kHelpX = 1900, kHelpY = 50;
+constexpr float kBackX = 80, kBackY = 50;
+constexpr float kBlankX = 1000, kBlankY = 300;
+constexpr float kDialogLeftX = 700, kDialogRightX = 1200, kDialogCentreX = 1000, kDialogRowY = 600;
+constexpr float kPlayAgainX = 600, kAcceptX = 600, kDeclineX = 1000, kLobbyX = 1300, kResultsRowY = 650;
+
+TEST_F(GameShell, HeldKeysRaiseOneIntentUntilAllAreReleased) {
+    keys_down({kEscape});
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 3);  // the leave dialog
+    EXPECT_EQ(game_shell_state::modal, 2);
+    for (int held = 0; held < 5; ++held) EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
+    keys_down({kSpace});  // another key while one is still latched
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
+    keys_down({});
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
+    EXPECT_EQ(game_shell_state::keyboard_latched, 0);
+    keys_down({kEscape, kReturn});  // Escape wins over Return: keep playing
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 4);
+    EXPECT_EQ(game_shell_state::modal, 0);
+
+    // Return and Space act only in the leave and lobby dialogs.
+    keys_down({});
+    shell::game_shell_keyboard_input();
+    keys_down({kReturn});
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    game_shell_state::modal = 2;
+    keys_down({});
+    shell::game_shell_keyboard_input();
+    keys_down({kSpace});
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 5);  // leave
+}
+
+TEST_F(GameShell, EscapeAtTheResultsOpensTheLobbyDialog) {
+    at_results(1, 1);
+    keys_down({kEscape});
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 9);
+    EXPECT_EQ(game_shell_state::modal, 3);
+    keys_down({});
+    shell::game_shell_keyboard_input();
+    keys_down({kEscape});
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 10);  // stay here
+    keys_down({});
+    shell::game_shell_keyboard_input();
+    keys_down({kEscape});
+    shell::game_shell_keyboard_input();
+    keys_down({});
+    shell::game_shell_keyboard_input();
+    keys_down({kReturn});
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 11);  // go to lobby
+    // The back button at the results asks the same.
+    EXPECT_EQ(tap(kBackX, kBackY), 9);
+}
+
+TEST_F(GameShell, OnlyAHeldPressActsOnRelease) {
+    // A press on the board is the game's; its release on the help button
+    // does nothing.
+    EXPECT_EQ(shell::game_shell_pointer_hit(kBlankX, kBlankY), 0);
+    EXPECT_EQ(shell::game_shell_captures_pointer(), 0);
+    EXPECT_EQ(shell::game_shell_pointer_input(kHelpX, kHelpY), 0);
+    EXPECT_EQ(game_shell_state::modal, 0);
+
+    // A press held on the help button may end on the back button.
+    EXPECT_EQ(shell::game_shell_pointer_hit(kHelpX, kHelpY), 1);
+    EXPECT_EQ(shell::game_shell_captures_pointer(), 1);
+    EXPECT_EQ(shell::game_shell_pointer_input(kBackX, kBackY), 3);
+    EXPECT_EQ(game_shell_state::modal, 2);
+
+    // With a dialog open every press is held, so a press on its blank area
+    // released on a button acts.
+    EXPECT_EQ(shell::game_shell_pointer_hit(kBlankX, kBlankY), 1);
+    EXPECT_EQ(shell::game_shell_pointer_input(kDialogLeftX, kDialogRowY), 4);  // keep playing
+    EXPECT_EQ(game_shell_state::pointer_captured, 0);
+    EXPECT_EQ(shell::game_shell_captures_pointer(), 0);
+
+    EXPECT_EQ(tap(kBackX, kBackY), 3);
+    EXPECT_EQ(tap(kBlankX, kBlankY, kDialogRightX, kDialogRowY), 5);  // leave
+    EXPECT_EQ(tap(kHelpX, kHelpY), 1);
+    EXPECT_EQ(tap(kHelpX, kHelpY), 0);  // help's button is not in its dialog
+    EXPECT_EQ(game_shell_state::modal, 1);
+    EXPECT_EQ(tap(kDialogCentreX, kDialogRowY), 2);  // got it
+
+    // A press the shell does not hold frees the pointer of an earlier one.
+    shell::game_shell_pointer_hit(kHelpX, kHelpY);
+    shell::game_shell_pointer_hit(kBlankX, kBlankY);
+    EXPECT_EQ(shell::game_shell_captures_pointer(), 0);
+    EXPECT_EQ(shell::game_shell_pointer_input(kHelpX, kHelpY), 0);
+
+    // An inactive shell takes nothing.
+    shell::game_shell_reset();
+    EXPECT_EQ(shell::game_shell_pointer_hit(kHelpX, kHelpY), 0);
+    keys_down({kEscape});
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
+}
+
+TEST_F(GameShell, ResultsButtonsFollowTheRoleAndPhase) {
+    at_results(1, 1);
+    EXPECT_EQ(tap(kPlayAgainX, kResultsRowY), 6);
+    EXPECT_EQ(tap(kLobbyX, kResultsRowY), 9);
+    EXPECT_EQ(tap(kDialogLeftX, kDialogRowY), 10);
+    // Outside phase 1 "Play again" ("Waiting") falls through and does nothing.
+    game_shell_state::terminal_phase = 2;
+    EXPECT_EQ(tap(kPlayAgainX, kResultsRowY), 0);
+    EXPECT_EQ(game_shell_state::modal, 0);
+
+    // A participant answers once; a second accept gives nothing.
+    at_results(2, 2);
+    EXPECT_EQ(tap(kAcceptX, kResultsRowY), 7);
+    game_shell_state::terminal_accepted_mask = 1;  // the flow took seat 0's answer
+    EXPECT_EQ(tap(kAcceptX, kResultsRowY), 0);
+    EXPECT_EQ(tap(kDeclineX, kResultsRowY), 0);
+    EXPECT_EQ(shell::game_shell_accept_rematch(), 0);
+    game_shell_state::terminal_accepted_mask = 0;
+    game_shell_state::terminal_phase = 3;
+    EXPECT_EQ(tap(kDeclineX, kResultsRowY), 8);
+    game_shell_state::terminal_phase = 1;
+    EXPECT_EQ(tap(kAcceptX, kResultsRowY), 0);
+    EXPECT_EQ(shell::game_shell_request_rematch(), 0);  // not the host
+
+    // Once the return is confirmed the results no longer take a rematch.
+    at_results(1, 9);
+    EXPECT_EQ(shell::game_shell_results_showing(), 0);
+    EXPECT_EQ(tap(kPlayAgainX, kResultsRowY), 0);
+}
+
+TEST_F(GameShell, NoDialogOpensOverAnother) {
+    EXPECT_EQ(shell::game_shell_request_leave(), 1);
+    EXPECT_EQ(shell::game_shell_open_menu(), 0);
+    EXPECT_EQ(shell::game_shell_open_results_dialog(), 0);
+    EXPECT_EQ(shell::game_shell_close_menu(), 0);
+    EXPECT_EQ(shell::game_shell_stay_on_results(), 0);
+    EXPECT_EQ(game_shell_state::modal, 2);
+    EXPECT_EQ(shell::game_shell_take_intent(), 3);
+    EXPECT_EQ(shell::game_shell_take_intent(), 0);
+    EXPECT_EQ(shell::game_shell_cancel_leave(), 1);
+    EXPECT_EQ(shell::game_shell_open_results_dialog(), 0);  // no results yet
+    EXPECT_EQ(shell::game_shell_request_rematch(), 0);
+}
+
+struct OpenCase {
+    int32_t variant, viewer, turn, role, connection, count, status;
+    int32_t want_variant, want_viewer, want_turn, want_role, want_connection, want_count, want_status;
+};
+
+TEST_F(GameShell, OpenClampsEveryValue) {
+    const OpenCase cases[] = {
+        {7, 0, 12, 9, 1, 2, 1, catalog_category(5), 0, 7, 0, 1, 2, 1},
+        {0, -3, -5, -1, 3, 12, 3, catalog_category(5), -1, -1, 0, 0, 8, 0},
+        {4, 9, -1, 3, 2, -4, 2, 4, 7, -1, 3, 2, 0, 2},
+    };
+    game_shell_state::modal = 1;
+    game_shell_state::pending_intent = 4;
+    game_shell_state::warning_ticks = 30;
+    game_shell_state::reduced_motion = 1;
+    for (const OpenCase &c : cases) {
+        shell::game_shell_set_terminal(1, 2, 1, 1, 1, 3, 3, 3, 1, 0, 0, 0, 1, 5, 9, 1, 2);
+        shell::game_shell_open(5, c.variant, c.viewer, c.turn, c.role, c.connection, c.count, c.status, 1);
+        EXPECT_EQ(game_shell_state::active, 1);
+        EXPECT_EQ(game_shell_state::variant, c.want_variant);
+        EXPECT_EQ(game_shell_state::viewer_seat, c.want_viewer);
+        EXPECT_EQ(game_shell_state::current_turn_seat, c.want_turn);
+        EXPECT_EQ(game_shell_state::role, c.want_role);
+        EXPECT_EQ(game_shell_state::connection_state, c.want_connection);
+        EXPECT_EQ(game_shell_state::active_count, c.want_count);
+        EXPECT_EQ(game_shell_state::status, c.want_status);
+        EXPECT_EQ(game_shell_state::terminal_active, 0);
+        EXPECT_EQ(game_shell_state::terminal_score, 0);
+        EXPECT_EQ(game_shell_state::terminal_waiting_mask, 0);
+    }
+    // An open dialog, its intent, the warning and the flags survive.
+    EXPECT_EQ(game_shell_state::modal, 1);
+    EXPECT_EQ(game_shell_state::pending_intent, 4);
+    EXPECT_EQ(game_shell_state::warning_ticks, 30);
+    EXPECT_EQ(game_shell_state::reduced_motion, 1);
+
+    // No game: the shell is reset.
+    shell::game_shell_open(0, 1, 0, 0, 1, 1, 2, 1, 0);
+    EXPECT_EQ(game_shell_state::active, 0);
+    EXPECT_EQ(game_shell_state::variant, 1);
+    EXPECT_EQ(game_shell_state::viewer_seat, -1);
+    EXPECT_EQ(game_shell_state::current_turn_seat, -1);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    EXPECT_EQ(game_shell_state::reduced_motion, 1);  // a preference, kept
+
+    game_shell_state::variant = 9;
+    EXPECT_EQ(shell::game_shell_variant(), 1);
+    shell::game_shell_set_connection(2, 500);
+    EXPECT_EQ(game_shell_state::warning_ticks, 180);
+    shell::game_shell_set_connection(7, -3);
+    EXPECT_EQ(game_shell_state::connection_state, 2);  // out of range: kept
+    EXPECT_EQ(game_shell_state::warning_ticks, 0);
+}
+
+// The host's view: tic-tac-toe started in a room of two, seat 0 to move.
+class HostView : public GameShell {
+protected:
+    void SetUp() override {
+        GameShell::SetUp();
+        shell::game_shell_reset();
+        host_plays_tic_tac_toe();
+    }
+    static size_t reconnecting_opened() {
+        size_t n = 0;
+        for (size_t i = 0; i < placeholder_call_count(); ++i) {
+            const PlaceholderCall *call = placeholder_call_at(i);
+            std::vector<int32_t> args(call->args, call->args + call->arg_count);
+            if (std::string(call->name) == "recovery_flow_open" && args == std::vector<int32_t>{7, 2}) ++n;
+        }
+        return n;
+    }
+    static size_t calls(const char *name) {
+        std::vector<std::string> names = placeholder_names();
+        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
+    }
+};
+
+TEST_F(HostView, SyncFollowsTheGameAndItsEnd) {
+    shell::game_shell_sync_host_view();
+    EXPECT_EQ(game_shell_state::active, 1);
+    EXPECT_EQ(game_shell_state::game_id, 1);
+    EXPECT_EQ(game_shell_state::variant, 1);
+    EXPECT_EQ(game_shell_state::viewer_seat, 0);
+    EXPECT_EQ(game_shell_state::current_turn_seat, 0);
+    EXPECT_EQ(game_shell_state::role, 1);
+    EXPECT_EQ(game_shell_state::connection_state, 1);
+    EXPECT_EQ(game_shell_state::active_count, 2);
+    EXPECT_EQ(game_shell_state::status, 1);
+    EXPECT_EQ(game_shell_state::private_visible, 0);
+
+    // The host wins: the flow opens at the sync and the host's copy shows it.
+    tic_tac_toe::phase = 2;
+    tic_tac_toe::winner_seat = 0;
+    tic_tac_toe::move_count = 5;
+    shell::game_shell_sync_host_view();
+    EXPECT_EQ(shell::terminal_flow_is_open(), 1);
+    EXPECT_EQ(game_shell_state::status, 2);
+    EXPECT_EQ(game_shell_state::current_turn_seat, -1);
+    EXPECT_EQ(game_shell_state::terminal_active, 1);
+    EXPECT_EQ(game_shell_state::terminal_phase, 1);
+    EXPECT_EQ(game_shell_state::terminal_result_kind, 1);
+    EXPECT_EQ(game_shell_state::terminal_outcome, 1);
+    EXPECT_EQ(game_shell_state::terminal_winner_mask, 1);
+    EXPECT_EQ(game_shell_state::terminal_participant_mask, 3);
+    EXPECT_EQ(game_shell_state::terminal_required_mask, 3);
+    EXPECT_EQ(shell::game_shell_results_showing(), 1);
+
+    // A flow left open by another game is not this game's result.
+    terminal_flow::game_id = 4;
+    tic_tac_toe::phase = 1;
+    shell::game_shell_sync_host_view();
+    EXPECT_EQ(game_shell_state::status, 2);
+    EXPECT_EQ(game_shell_state::terminal_active, 0);
+
+    // No game started: the shell is reset.
+    app::game_started = 0;
+    shell::game_shell_sync_host_view();
+    EXPECT_EQ(game_shell_state::active, 0);
+}
+
+TEST_F(HostView, MatchStage) {
+    const int32_t lobby_stage[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 0}};
+    for (const auto &[lobby, stage] : lobby_stage) {
+        app::lobby = lobby;
+        EXPECT_EQ(shell::app_match_stage(), stage) << lobby;
+    }
+    app::lobby = 2;
+    ASSERT_EQ(shell::terminal_flow_open(1, 5, 1, 1, 3, 3), 1);
+    EXPECT_EQ(shell::app_match_stage(), 2);
+    selected_game = 0;
+    EXPECT_EQ(shell::app_match_stage(), 1);
+}
+
+TEST_F(HostView, ANetworkDropRaisesReconnectingOnceAndItsReturnClearsOnlyThat) {
+    shell::game_shell_sync_host_view();
+    app::network_status = 0;
+    for (int tick = 0; tick < 3; ++tick) {
+        shell::game_shell_warning_countdown();
+        shell::game_shell_sync_host_view();
+        shell::game_shell_sync_host_view();
+    }
+    EXPECT_EQ(reconnecting_opened(), 1u);
+    EXPECT_EQ(game_shell_state::connection_state, 2);
+    EXPECT_EQ(game_shell_state::warning_ticks, 58);  // 60, counted down twice since
+    EXPECT_EQ(shell::game_shell_warning_shown(), 1);
+
+    // Back: the reconnecting failure is cleared.
+    recovery_flow::failure = 7;
+    app::network_status = 1;
+    shell::game_shell_sync_host_view();
+    EXPECT_EQ(calls("recovery_flow_reset"), 1u);
+    EXPECT_EQ(game_shell_state::warning_ticks, 0);
+    EXPECT_EQ(shell::game_shell_warning_shown(), 0);
+
+    // A failure raised over the reconnecting one outlives the return.
+    placeholder_reset();
+    recovery_flow::failure = 0;  // as the reset left it
+    app::network_status = -2;
+    shell::game_shell_sync_host_view();
+    EXPECT_EQ(reconnecting_opened(), 1u);
+    recovery_flow::failure = 10;
+    app::network_status = 1;
+    shell::game_shell_sync_host_view();
+    EXPECT_EQ(calls("recovery_flow_reset"), 0u);
+
+    // Local play never reconnects.
+    placeholder_reset();
+    practice_active = 1;
+    app::network_status = 0;
+    shell::game_shell_sync_host_view();
+    EXPECT_EQ(game_shell_state::connection_state, 0);
+    EXPECT_EQ(reconnecting_opened(), 0u);
+    EXPECT_EQ(shell::game_shell_warning_shown(), 0);
+}
+
+}  // namespace
+}  // namespace guest_test
