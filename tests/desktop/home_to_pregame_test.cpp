@@ -90,7 +90,7 @@ bool view_in_room_with_focus(const RoomView &v, int32_t focus) {
     return v[1] == 1 && v[4] == 2 && v[8] == focus && v[12] == 0;
 }
 
-TEST(DesktopEntry, HomeJoinHelpInviteAndQuit) {
+TEST(DesktopEntry, FromHomeThroughTheLobbyToAReadyPregameCard) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
