@@ -1,5 +1,6 @@
 // The pregame card's state: opening, seat checks, the start guard and the
 // start itself. Drawing is in pregame_draw.cpp.
+#include "guest/shell/game_rules.h"
 #include "guest/shell/pregame.h"
 
 #include "guest/core/app_start.h"
@@ -75,7 +76,7 @@ int32_t pregame_open(int32_t game_id, int32_t active_mask, int32_t connected_cou
     pregame_active_mask = active_mask;
     pregame_connected_count = connected_count;
     pregame_unavailable = pregame_mask_fits(active_mask, connected_count) == 0 ||
-                          pregame_entry_complete(game_id) == 0 ||
+                          catalog_entry_complete(game_id) == 0 ||
                           count_in_range(game_id, connected_count) == 0;
     return pregame_unavailable != 0 ? 0 : 1;
 }
@@ -92,7 +93,7 @@ void pregame_update_seats(int32_t active_mask, int32_t connected_count) {
     if (pregame_mask_fits(active_mask, connected_count) == 0 ||
         count_in_range(pregame_game_id, connected_count) == 0) {
         pregame_unavailable = 1;
-    } else if (pregame_entry_complete(pregame_game_id) != 0) {
+    } else if (catalog_entry_complete(pregame_game_id) != 0) {
         // An incomplete entry keeps whatever it had: it opened unavailable.
         pregame_unavailable = 0;
     }
@@ -100,7 +101,7 @@ void pregame_update_seats(int32_t active_mask, int32_t connected_count) {
 
 int32_t pregame_fits(int32_t mask, int32_t count) {
     const int32_t game = pregame_game_id;
-    if (game <= 0 || pregame_unavailable != 0 || pregame_entry_complete(game) == 0) return 0;
+    if (game <= 0 || pregame_unavailable != 0 || catalog_entry_complete(game) == 0) return 0;
     if (pregame_mask_fits(mask, count) == 0 ||
         pregame_mask_fits(pregame_active_mask, pregame_connected_count) == 0) {
         return 0;

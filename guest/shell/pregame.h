@@ -18,9 +18,6 @@ int32_t pregame_open(int32_t game_id, int32_t active_mask, int32_t connected_cou
 // Re-checks an open card after a seat change; a change disarms a pending start.
 void pregame_update_seats(int32_t active_mask, int32_t connected_count);
 
-// 1 for a room game whose catalog entry is complete: every text the card
-// shows is set, and its player range and play time are sound.
-int32_t pregame_entry_complete(int32_t game_id);
 // Player range of a room game; 0 and 0 for any other id.
 int32_t pregame_min_players(int32_t game_id);
 int32_t pregame_max_players(int32_t game_id);

@@ -11,6 +11,7 @@
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
+#include "guest/shell/game_rules.h"
 #include "guest/shell/pregame.h"
 
 namespace shell {
@@ -144,7 +145,7 @@ void pregame_draw(void) {
     c.unavailable = pregame_unavailable != 0;
     c.loading = pregame_loading != 0;
     c.start_ready = pregame_can_start(room_active_mask, room_connected_count) != 0;
-    c.full_view = pregame_entry_complete(c.game) != 0 && !c.unavailable;
+    c.full_view = catalog_entry_complete(c.game) != 0 && !c.unavailable;
     draw_title(c);
     ui_draw_icon_button(1872, 12, 88, kIconHelp, c.help ? 0 : 2, 0);
     draw_game_card(c);

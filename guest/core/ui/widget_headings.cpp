@@ -45,11 +45,17 @@ void kit_draw_text_block(float x, float y, float w, float h, uint32_t label_key,
     }
 }
 
+// A label too wide for the pill even in the smallest font keeps the pill to
+// itself: the icon is left out rather than the text running over the edge.
 void kit_draw_icon_pill(float x, float y, float w, float h, int32_t icon, uint32_t key) {
     ui_draw_pill(x, y, w, h, 10);
     float s = 0.52f * h;
     int32_t font = ui_fit_font(kit::fonts::label, key, w - s - 40);
     float label_w = ui_measure_text(font, key);
+    if (label_w > w - s - 40) {
+        ui_draw_text_aligned(ui_fit_font(kit::fonts::label, key, w - 16), key, x, y, w, h, kAlignCentre, 0);
+        return;
+    }
     float ix = ui_align_x(x, w, s + 10 + label_w, kAlignCentre);
     float iy = ui_align_y(y, h, s, kAlignCentre);
     ui_draw_icon(icon, ix, iy, s, 0, 1);

@@ -74,11 +74,9 @@ TEST_F(GameRegistry, RebuildResetsTheNeighbouringState) {
     EXPECT_EQ(terminal_flow::phase, 0);
     EXPECT_EQ(pregame_game_id, 0);
     EXPECT_EQ(pregame_start_guard, 0);
-    for (const char *name : {"family_table_reset_all"}) {
-        int calls = 0;
-        for (const std::string &call : placeholder_names()) calls += call == name;
-        EXPECT_EQ(calls, 1) << name;
-    }
+    int calls = 0;
+    for (const std::string &call : placeholder_names()) calls += call == "family_table_reset_all";
+    EXPECT_EQ(calls, 1);
 }
 
 // A registry holding the first two room games, for the refusals.

@@ -48,10 +48,10 @@ protected:
         room.install();
         ASSERT_EQ(guest_entry_main(), 0);
         room.take_sent();
-        // The host is hosting a room (route 1), whether the route is read
-        // from the navigation state or answered by its stand-in.
+        // The host is hosting a room (route 1).
         entry_navigation::route = 1;
-        entry_navigation::route = 1;
+        // The program has ticked before any phone arrives.
+        tick();
     }
     void TearDown() override {
         FakeRoom::uninstall();
@@ -172,8 +172,8 @@ protected:
 
 TEST_F(CommandApplicationMatch, HostAndTwoPhonesFromSelectionToRematchAndBack) {
     // Two phones take seats 1 and 2; each sees the room.
-    // The first friend in the lobby opens the catalog, whose focus goes to
-    // every phone at the end of the tick.
+    // The first friend resets the catalog preview, whose focus change resends
+    // every view at the end of the tick.
     std::vector<SentMessage> sent = join(kPhoneA);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].word(9), 1);

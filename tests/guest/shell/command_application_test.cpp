@@ -14,10 +14,10 @@
 #include "guest/shell/command_application.h"
 #include "guest/shell/game_contract.h"
 #include "guest/shell/game_rules.h"
-#include "guest/shell/pregame.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seat_submit.h"
 #include "guest/shell/seats.h"
+#include "guest/shell/pregame.h"
 #include "guest/shell/terminal_flow.h"
 #include "race_game.h"
 
@@ -152,15 +152,14 @@ TEST_F(CommandApplication, DeselectAfterAConfirmedReturn) {
 }
 
 TEST_F(CommandApplication, PregameCardDecidesTheSelection) {
-    pregame_game_id = kRace;
+    pregame_open(kRace, kThreeSeats, 3);
     EXPECT_EQ(handle(0, 5, 2, 0), 8);  // another game than the card's
     EXPECT_EQ(handle(0, 5, kRace, 0), 8);  // the card's start is not armed
     EXPECT_EQ(selected_game, 0);
-    shell::pregame_open(kRace, kThreeSeats, 3);
-    ASSERT_EQ(shell::pregame_arm_start(kThreeSeats, 3), 1);
+    ASSERT_EQ(pregame_arm_start(kThreeSeats, 3), 1);  // "Start!" pressed: the card allows this start
     EXPECT_EQ(handle(0, 5, kRace, 0), 0);
     EXPECT_EQ(selected_game, kRace);
-    EXPECT_EQ(pregame_game_id, 0);  // the start closed the card
+    EXPECT_EQ(pregame_game_id, 0);  // the card's state was reset
     EXPECT_EQ(pregame_start_guard, 0);
 }
 
@@ -219,7 +218,7 @@ TEST_F(CommandApplication, ReturnToTheLobbyFromEveryOpenPhase) {
         EXPECT_EQ(terminal_flow_phase(), 10);
         EXPECT_EQ(terminal_flow_is_open(), 0);
         EXPECT_EQ(race_log().resets.size(), 11u);
-        EXPECT_EQ(pregame_game_id, 0);
+        EXPECT_EQ(pregame_game_id, 0);  // the pregame card was reset
         TearDown();
     }
 }

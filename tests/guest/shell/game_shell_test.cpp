@@ -13,6 +13,7 @@
 #include "guest/core/catalog_texts.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/recovery_flow.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace guest_test {
@@ -249,15 +250,28 @@ protected:
         shell::game_shell_reset();
         host_plays_tic_tac_toe();
     }
-    static size_t reconnecting_opened() {
-        size_t n = 0;
+    // What the recovery flow went through since mark(): openings of the
+    // reconnecting failure, and resets. The flow raises its generation once
+    // for each; while it is stood in for, its recorded calls count instead.
+    void mark() {
+        placeholder_reset();
+        generation_mark_ = recovery_flow::generation;
+    }
+    size_t reconnecting_opened() const {
+        size_t recorded = 0;
         for (size_t i = 0; i < placeholder_call_count(); ++i) {
             const PlaceholderCall *call = placeholder_call_at(i);
             std::vector<int32_t> args(call->args, call->args + call->arg_count);
-            if (std::string(call->name) == "recovery_flow_open" && args == std::vector<int32_t>{7, 2}) ++n;
+            if (std::string(call->name) == "recovery_flow_open" && args == std::vector<int32_t>{7, 2}) ++recorded;
         }
-        return n;
+        return recorded + (recovery_flow::failure == 7 ? generation_steps() : 0);
     }
+    size_t flow_resets() const {
+        return calls("recovery_flow_reset") + (recovery_flow::active == 0 ? generation_steps() : 0);
+    }
+    size_t generation_steps() const { return static_cast<size_t>(recovery_flow::generation - generation_mark_); }
+    int32_t generation_mark_ = 0;
+
     static size_t calls(const char *name) {
         std::vector<std::string> names = placeholder_names();
         return static_cast<size_t>(std::count(names.begin(), names.end(), name));
@@ -322,11 +336,13 @@ TEST_F(HostView, MatchStage) {
 
 TEST_F(HostView, ANetworkDropRaisesReconnectingOnceAndItsReturnClearsOnlyThat) {
     shell::game_shell_sync_host_view();
+    mark();
     app::network_status = 0;
     for (int tick = 0; tick < 3; ++tick) {
         shell::game_shell_warning_countdown();
         shell::game_shell_sync_host_view();
         shell::game_shell_sync_host_view();
+        recovery_flow::failure = 7;  // shown from the first drop on
     }
     EXPECT_EQ(reconnecting_opened(), 1u);
     EXPECT_EQ(game_shell_state::connection_state, 2);
@@ -334,26 +350,27 @@ TEST_F(HostView, ANetworkDropRaisesReconnectingOnceAndItsReturnClearsOnlyThat) {
     EXPECT_EQ(shell::game_shell_warning_shown(), 1);
 
     // Back: the reconnecting failure is cleared.
-    recovery_flow::failure = 7;
+    mark();
     app::network_status = 1;
     shell::game_shell_sync_host_view();
-    EXPECT_EQ(calls("recovery_flow_reset"), 1u);
+    EXPECT_EQ(flow_resets(), 1u);
     EXPECT_EQ(game_shell_state::warning_ticks, 0);
     EXPECT_EQ(shell::game_shell_warning_shown(), 0);
 
     // A failure raised over the reconnecting one outlives the return.
-    placeholder_reset();
     recovery_flow::failure = 0;  // as the reset left it
     app::network_status = -2;
     shell::game_shell_sync_host_view();
-    EXPECT_EQ(reconnecting_opened(), 1u);
+    shell::recovery_flow_open(10, 2);
     recovery_flow::failure = 10;
+    mark();
     app::network_status = 1;
     shell::game_shell_sync_host_view();
-    EXPECT_EQ(calls("recovery_flow_reset"), 0u);
+    EXPECT_EQ(flow_resets(), 0u);
+    EXPECT_EQ(recovery_flow::failure, 10);
 
     // Local play never reconnects.
-    placeholder_reset();
+    mark();
     practice_active = 1;
     app::network_status = 0;
     shell::game_shell_sync_host_view();

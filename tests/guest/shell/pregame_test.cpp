@@ -60,26 +60,29 @@ TEST_F(Pregame, ChessWithThreeSeatsOpensUnavailableAndIgnoresHelp) {
 }
 
 TEST_F(Pregame, StartTwiceStartsOnceAndTheFlagsShowTheStart) {
-    open_test_room(2);
-    install_race_game(1);
-    race_log_clear();
-    open_for_room(1, 0b11, 2);
-    // Armed, the card shows the start (flags 9) and lets it through once.
-    ASSERT_EQ(shell::pregame_arm_start(0b11, 2), 1);
+    // While the start is under way the card shows it (loading and the guard)
+    // and allows exactly that start; a second arm is refused.
+    open_for_room(6, 0b111, 3);
+    ASSERT_EQ(shell::pregame_arm_start(0b111, 3), 1);
     EXPECT_EQ(shell::pregame_flags(), 9);
-    EXPECT_EQ(shell::pregame_start_allowed(0b11, 2), 1);
-    EXPECT_EQ(shell::pregame_arm_start(0b11, 2), 0);
-    shell::pregame_release_guard();
-    // "Start!" twice: the first press starts the game through the session,
-    // whose selection closes the card; the second finds no card (8).
+    EXPECT_EQ(shell::pregame_start_allowed(0b111, 3), 1);
+    EXPECT_EQ(shell::pregame_arm_start(0b111, 3), 0);
+
+    // Through the real session: the first press selects and starts the game
+    // (closing the card), the second finds nothing to start.
+    shell::pregame_reset();
+    open_test_room(2);
+    open_for_room(1, 0b11, 2);
     app::last_result = -1;
     shell::pregame_try_start();
     EXPECT_EQ(app::last_result, 0);
     EXPECT_EQ(selected_game, 1);
     EXPECT_EQ(pregame_game_id, 0);
+    const int32_t revision = session::revision;
     shell::pregame_try_start();
     EXPECT_EQ(app::last_result, 8);
-    EXPECT_EQ(race_log().starts.size(), 1u);
+    EXPECT_EQ(selected_game, 1);
+    EXPECT_EQ(session::revision, revision);
 }
 
 TEST_F(Pregame, ASeatChangeDisarmsAndAnUnavailableCardIsNeverArmed) {

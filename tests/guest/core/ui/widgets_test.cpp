@@ -7,6 +7,7 @@
 
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/layout.h"
+#include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
 #include "kit_fixture.h"
 
@@ -219,6 +220,27 @@ TEST_F(Widgets, TitleHeadingsAndDialog) {
     for (const EmittedText &e : t) all += e.text;
     EXPECT_EQ(all, "3BlueRed3/10");
     EXPECT_FLOAT_EQ(t[0].y, 100 + 192 + 14 + 6);  // step 2 is 192 lower; label 40 in 52
+}
+
+
+// An icon pill keeps its icon while the label fits beside it; a label too
+// wide for that even in the smallest font is drawn alone, inside the pill.
+TEST_F(Widgets, IconPillsKeepTheirLabelInside) {
+    load_kit_fonts();
+    const uint32_t time = guest::text_key("10-20 min");
+    kit_draw_icon_pill(0, 0, 320, 52, 14, time);
+    EXPECT_EQ(icon_cells(), (std::vector<int32_t>{14}));
+    ASSERT_EQ(texts().size(), 1u);
+
+    new_frame();
+    const float narrow = 154;  // a catalog tile's pill
+    kit_draw_icon_pill(100, 0, narrow, 52, 14, time);
+    EXPECT_TRUE(icon_cells().empty());
+    std::vector<EmittedText> t = texts();
+    ASSERT_EQ(t.size(), 1u);
+    const float width = ui_measure_text(t[0].font, time);
+    EXPECT_GE(t[0].x, 100 + 8);
+    EXPECT_LE(t[0].x + width, 100 + narrow - 8);
 }
 
 }  // namespace
