@@ -238,10 +238,11 @@ TEST(DesktopTicTacToe, TheTestPhonesMovesShowOnTheHostsBoard) {
     EXPECT_EQ(phone.command({kPlace, 4}, 30s), kResultNotYourTurn) << phone.notes();
 
     // A press on a cell that slides off the board places nothing and leaves
-    // no cell pending: the next press rings again.
+    // no cell pending: the status card is back to "Tap an empty square"
+    // (gold, not "Placing your mark") and the next press rings again.
     ASSERT_TRUE(run.slide(cell_centre(5), {1450, 500}, pending_ring(5))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("slid off", [](const Screen &s) {
-        return !pending_ring(5)(s) && board_shows("000000000")(s);
+        return !pending_ring(5)(s) && board_shows("000000000")(s) && s.shows({1600, 330}, palette_rgb(kGold));
     })) << run.report();
     ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
     ASSERT_TRUE(view("100000000", 1)) << phone.notes();
