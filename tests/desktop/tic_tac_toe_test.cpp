@@ -42,11 +42,11 @@ Rgb palette_rgb(int32_t id) {
 }
 
 // Palette ids of what these screens show.
-constexpr int32_t kNavy = 0;    // the top bar
-constexpr int32_t kCyan = 2;    // seat 1's mark, the pending ring, the pregame card's band
-constexpr int32_t kCoral = 3;   // seat 0's mark
-constexpr int32_t kCream = 4;   // an empty cell's face, the results card
-constexpr int32_t kGold = 5;    // "Start!", the win badge, "Play again"
+constexpr int32_t kNavy = 0;   // the top bar
+constexpr int32_t kCyan = 2;   // seat 1's mark, the pending ring, the pregame card's band
+constexpr int32_t kCoral = 3;  // seat 0's mark
+constexpr int32_t kCream = 4;  // an empty cell's face, the results card
+constexpr int32_t kGold = 5;   // "Start!", the win badge, "Play again"
 constexpr int32_t kDeepPanel = 8;
 
 // The screens on the way to the game. Home: no top bar, the host card gold.
@@ -131,9 +131,9 @@ void host_starts_tic_tac_toe(DesktopRun &run, const std::function<void()> &join)
 // The host's click on a cell: the pending ring while pressed, then its mark.
 void host_places(DesktopRun &run, int cell) {
     ASSERT_TRUE(run.click(cell_centre(cell), pending_ring(cell))) << "cell " << cell << "\n" << run.report();
-    ASSERT_TRUE(run.wait_for_screen("host took " + std::to_string(cell),
-                                    [cell](const Screen &s) { return cell_shows(s, cell, '1'); }))
-        << run.report();
+    ASSERT_TRUE(run.wait_for_screen("host took " + std::to_string(cell), [cell](const Screen &s) {
+        return cell_shows(s, cell, '1');
+    })) << run.report();
 }
 
 // The phone page's player, run by node.
@@ -196,8 +196,8 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
     // The page sees the same round end: the board, the host's win, its loss;
     // and the host the results overlay, the phone still in the room.
     const std::string line = wait_for_page_line(page, 60s);
-    for (const char *expected : {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111220000\"",
-                                 "\"winner\":\"0\"", "\"result\":\"lost\"", "\"errors\":[]", "You lost."}) {
+    for (const char *expected : {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111220000\"", "\"winner\":\"0\"",
+                                 "\"result\":\"lost\"", "\"errors\":[]", "You lost."}) {
         EXPECT_NE(line.find(expected), std::string::npos) << expected << " in " << line << "\n" << page.log();
     }
     EXPECT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();

@@ -182,8 +182,8 @@ int32_t TestPhone::command(const std::vector<int32_t> &payload, std::chrono::mil
     return -1;
 }
 
-std::optional<std::vector<int32_t>> TestPhone::wait_for_game_view(
-    int32_t game, const std::function<bool(const std::vector<int32_t> &)> &check, std::chrono::milliseconds limit) {
+std::optional<std::vector<int32_t>> TestPhone::wait_for_game_view(int32_t game, const GameViewCheck &check,
+                                                                  std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
     std::vector<int32_t> last;
     while (Clock::now() < deadline) {
@@ -197,8 +197,8 @@ std::optional<std::vector<int32_t>> TestPhone::wait_for_game_view(
     }
     std::string seen;
     for (int32_t w : last) seen += " " + std::to_string(w);
-    notes_ += "no view of game " + std::to_string(game) + " passed the check; the last one:" +
-              (seen.empty() ? std::string(" none") : seen) + "\n";
+    if (seen.empty()) seen = " none";
+    notes_ += "no view of game " + std::to_string(game) + " passed the check; the last one:" + seen + "\n";
     return std::nullopt;
 }
 

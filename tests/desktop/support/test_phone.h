@@ -63,8 +63,8 @@ public:
     int32_t command(const std::vector<int32_t> &payload, std::chrono::milliseconds limit);
     // Reads the host's envelopes until a view of `game` (one chunk, up to 16
     // words) passes the check; the view's words, or nothing.
-    std::optional<std::vector<int32_t>> wait_for_game_view(int32_t game,
-                                                           const std::function<bool(const std::vector<int32_t> &)> &check,
+    using GameViewCheck = std::function<bool(const std::vector<int32_t> &)>;
+    std::optional<std::vector<int32_t>> wait_for_game_view(int32_t game, const GameViewCheck &check,
                                                            std::chrono::milliseconds limit);
     // What went wrong, for a failure message.
     const std::string &notes() const { return notes_; }
