@@ -96,7 +96,8 @@ async function main() {
     }
     return errors.length === 0 ? 0 : 1;
   } catch (error) {
-    console.log("failed " + error.message.split("\n")[0]);
+    // The room secret stays out of the log, as the page keeps it out of its own.
+    console.log("failed " + error.message.split("\n")[0].replace(/#secret=[0-9a-f]*/g, "#secret=..."));
     if (page) console.log("page " + JSON.stringify(await pageState(page, errors).catch(() => ({}))));
     return 1;
   } finally {
