@@ -8,6 +8,7 @@
 #include "guest/core/ui/widgets.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 
 namespace board_games {
