@@ -4,7 +4,8 @@
 // headless Chromium (Debian's /usr/bin/chromium, or TALVEX_CHROMIUM), waits
 // for its seat in the room, then for each cell of CELLS ("3,4") waits for its
 // turn and taps that cell's button, and waits until the room has taken the
-// mark. Last it waits for the round to end and prints the page's state as
+// mark; a "reload" among the cells reloads the page and waits until it shows
+// the game again from the same seat. Last it waits for the round to end and prints the page's state as
 // one line "page {...}" (document.body.dataset, the result text, any page
 // errors), writes a screenshot of the page when given a path, and keeps the
 // page open, its phone still in the room, until it is
@@ -40,6 +41,15 @@ async function play(page, cells) {
   await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: STEP_MS });
   step("playing");
   for (const cell of cells) {
+    if (cell === "reload") {
+      const board = await page.evaluate(() => document.body.dataset.board);
+      await page.reload({ timeout: STEP_MS });
+      await page.waitForFunction(
+        ([seat, board]) => document.body.dataset.seat === seat && document.body.dataset.board === board,
+        [seat, board], { timeout: STEP_MS });
+      step("reloaded seat=" + seat + " board=" + board);
+      continue;
+    }
     const button = `button[data-cell="${cell}"]`;
     // The page enables a cell only on its seat's turn while it is empty.
     await page.waitForFunction(
@@ -73,7 +83,7 @@ async function main() {
     console.error("usage: node tic_tac_toe_phone_page.mjs JOIN_LINK CELLS");
     return 1;
   }
-  const cells = cellList.split(",").filter((c) => c !== "").map(Number);
+  const cells = cellList.split(",").filter((c) => c !== "").map((c) => (c === "reload" ? c : Number(c)));
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true,

@@ -178,11 +178,13 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
 
-    // The page plays seat 1: cells 3 and 4 on its turns.
+    // The page plays seat 1: cells 3 and 4 on its turns, and between the two
+    // it is reloaded, taking its seat back.
     ChildProcess page;
     host_starts_tic_tac_toe(run, [&] {
-        ASSERT_TRUE(page.start({player->node, player->script, run.join_link(), "3,4", run.capture_path("phone-page")},
-                               child_environment({})));
+        ASSERT_TRUE(
+            page.start({player->node, player->script, run.join_link(), "3,reload,4", run.capture_path("phone-page")},
+                       child_environment({})));
     });
     if (HasFatalFailure()) return;
 
@@ -200,6 +202,7 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
                                  "\"result\":\"lost\"", "\"errors\":[]", "You lost."}) {
         EXPECT_NE(line.find(expected), std::string::npos) << expected << " in " << line << "\n" << page.log();
     }
+    EXPECT_NE(page.log().find("step reloaded seat=1 board=100200000"), std::string::npos) << page.log();
     EXPECT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
     kill(page.pid(), SIGTERM);
     EXPECT_EQ(page.wait_exit(30s), 0) << page.log();
