@@ -5,7 +5,7 @@
 // for its seat in the room, then for each cell of CELLS ("3,4") waits for its
 // turn and taps that cell's button, and waits until the room has taken the
 // mark; a "reload" among the cells reloads the page and waits until it shows
-// the game again from the same seat. Last it waits for the round to end and prints the page's state as
+// the game again from the same seat, every mark it had still there. Last it waits for the round to end and prints the page's state as
 // one line "page {...}" (document.body.dataset, the result text, any page
 // errors), writes a screenshot of the page when given a path, and keeps the
 // page open, its phone still in the room, until it is
@@ -44,8 +44,14 @@ async function play(page, cells) {
     if (cell === "reload") {
       const board = await page.evaluate(() => document.body.dataset.board);
       await page.reload({ timeout: STEP_MS });
+      // The host may have moved meanwhile: every mark from before the reload
+      // shows again, from the same seat.
       await page.waitForFunction(
-        ([seat, board]) => document.body.dataset.seat === seat && document.body.dataset.board === board,
+        ([seat, board]) => {
+          const data = document.body.dataset;
+          return data.seat === seat && data.board.length === 9 &&
+            [...board].every((mark, i) => mark === "0" || data.board[i] === mark);
+        },
         [seat, board], { timeout: STEP_MS });
       step("reloaded seat=" + seat + " board=" + board);
       continue;
