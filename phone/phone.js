@@ -170,6 +170,17 @@ export const KIND_VIEW = 4;
 export const KIND_TERMINAL = 5;
 export const COMMAND_PLACE = 2;
 
+const IDENTITY_WORDS = ["game_id", "pack_id", "rules_version", "snapshot_version"];
+
+function isResumeState(state) {
+  if (state === null || typeof state !== "object" || typeof state.identity !== "object") return false;
+  if (!Number.isInteger(state.seat) || state.seat < 0 || state.seat > 7 || state.identity === null) return false;
+  return IDENTITY_WORDS.every((name) => {
+    const word = state.identity[name];
+    return Number.isInteger(word) && word >= 0 && word <= 0x7fffffff;
+  });
+}
+
 export class PhoneSession {
   constructor() {
     this.connection = 0;  // 0 until the room names it
@@ -313,6 +324,25 @@ export class PhoneSession {
     return null;
   }
 
+  // What a reloaded page needs to take its seat back: the seat and the
+  // identity words its join must carry. The room hands the same resume
+  // credential the same connection, and a seat is held by its connection,
+  // so a first join from a reloaded page would be refused for good. null
+  // while the page has no seat.
+  resumeState() {
+    return this.seat >= 0 ? { seat: this.seat, identity: { ...this.identity } } : null;
+  }
+
+  // Takes a resumeState back, so the next join names the seat; false, with
+  // nothing changed, for anything that is not one.
+  resumeFrom(state) {
+    if (!isResumeState(state)) return false;
+    this.seat = state.seat;
+    this.connection = 0;  // a join may leave it out; the response names it
+    this.identity = { ...state.identity };
+    return true;
+  }
+
   // What the page shows, as plain values.
   summary() {
     const out = { seat: this.seat, status: "joining", turn: "", board: "", winner: "", result: "" };
@@ -344,6 +374,7 @@ export class PhoneSession {
 export const ANSWER_WAIT_MS = 3000;
 const SECRET = /^#secret=([0-9a-f]{64})$/;
 const CREDENTIAL_KEY = "talvex-resume";
+const SEAT_KEY = "talvex-seat";
 const GAME_TITLES = ["", "Tic-Tac-Toe", "Go Fish", "Maze Bombers", "Checkers", "Naval Grid", "Word Match",
   "Sketch Guess", "Caption Party", "Chess", "Overhead Rally"];
 const SEAT_NAMES = ["Blue", "Red", "Gold", "Mint", "Purple", "Green", "Pink", "Orange"];
@@ -371,6 +402,19 @@ function resumeCredential(storage) {
   return credential;
 }
 
+// The seat the page held before a reload, or null.
+function savedSeat(storage) {
+  try {
+    return JSON.parse(storage.getItem(SEAT_KEY) || "null");
+  } catch {
+    return null;
+  }
+}
+
+function saveSeat(storage, state) {
+  if (state !== null) storage.setItem(SEAT_KEY, JSON.stringify(state));
+}
+
 function gameTitle(id) {
   return GAME_TITLES[id] || (id > 0 ? "Game " + id : "No game yet");
 }
@@ -388,6 +432,7 @@ class PhonePage {
     this.doc = doc;
     this.secret = secret;
     this.session = new PhoneSession();
+    this.session.resumeFrom(savedSeat(sessionStorage));
     this.socket = null;
     this.retryMs = 500;
     this.answerTimer = 0;
@@ -416,7 +461,10 @@ class PhonePage {
         clearTimeout(this.answerTimer);
         this.message = REFUSALS[this.session.lastResult] || "";
       }
-      if (what !== null) this.show();
+      if (what !== null) {
+        saveSeat(sessionStorage, this.session.resumeState());
+        this.show();
+      }
     };
     socket.onclose = () => {
       if (this.socket !== socket) return;

@@ -213,6 +213,30 @@ test("no answer: the next view names the seat; a dropped socket rejoins its seat
   assert.deepEqual([rejoin.kind, rejoin.session_epoch, rejoin.connection_handle, rejoin.seat_handle], [1, 0, 9, 2]);
 });
 
+test("a reloaded page joins naming its seat, with the identity it last saw", () => {
+  const before = new phone.PhoneSession();
+  assert.equal(before.resumeState(), null);
+  before.receive(bytesOf(ANSWER_HEX));
+  before.receive(viewChunk(1, 5, tttWords("100000000", 1, -1, 0)));
+  const saved = JSON.parse(JSON.stringify(before.resumeState()));
+  const s = new phone.PhoneSession();
+  assert.equal(s.resumeFrom(saved), true);
+  const j = phone.decodeEnvelope(s.join()).envelope;
+  assert.deepEqual(
+    [j.kind, j.game_id, j.pack_id, j.rules_version, j.snapshot_version, j.session_epoch,
+      j.connection_handle, j.seat_handle],
+    [1, 1, 0, 1, 1, 0, 0, 1]);
+  // Anything else saved leaves a fresh page, whose join asks for a seat.
+  const identity = saved.identity;
+  for (const bad of [null, 3, "1", {}, { seat: 1 }, { seat: 8, identity }, { seat: 1.5, identity },
+    { seat: 1, identity: null }, { seat: 1, identity: { ...identity, pack_id: -1 } },
+    { seat: 1, identity: { ...identity, rules_version: "1" } }]) {
+    const fresh = new phone.PhoneSession();
+    assert.equal(fresh.resumeFrom(bad), false, JSON.stringify(bad));
+    assert.equal(phone.decodeEnvelope(fresh.join()).envelope.seat_handle, -1);
+  }
+});
+
 test("a view in several chunks is shown once whole", () => {
   const s = new phone.PhoneSession();
   s.receive(bytesOf(ANSWER_HEX));

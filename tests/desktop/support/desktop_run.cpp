@@ -227,10 +227,14 @@ std::optional<Screen> DesktopRun::capture() {
     return screen;
 }
 
-void DesktopRun::save(const std::string &name, const Screen &screen) {
+std::string DesktopRun::capture_path(const std::string &name) const {
     std::string file = name;
     std::replace(file.begin(), file.end(), ' ', '-');
-    std::string path = capture_dir_ + "/" + file + ".png";
+    return capture_dir_ + "/" + file + ".png";
+}
+
+void DesktopRun::save(const std::string &name, const Screen &screen) {
+    std::string path = capture_path(name);
     if (screen.image.save_png(path) == 0) note("capture " + path);
 }
 

@@ -128,6 +128,9 @@ public:
     // The program's log, the display's log and what the harness saw.
     std::string report() const;
     std::string program_log() const { return program_.log(); }
+    // The PNG file a capture named `name` is written to (other tools may
+    // write their own captures of the run there too).
+    std::string capture_path(const std::string &name) const;
 
 private:
     bool find_window(std::chrono::milliseconds limit);

@@ -1,5 +1,6 @@
 #include "test_phone.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -12,6 +13,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kMagic = 0x4D455445;
 constexpr int32_t kKindJoin = 1;
+constexpr int32_t kKindCommand = 2;
 constexpr int32_t kKindResponse = 3;
 constexpr int32_t kKindSnapshotChunk = 4;
 constexpr int32_t kConnected = 1;
@@ -113,6 +115,7 @@ std::optional<Envelope> TestPhone::next(std::chrono::milliseconds limit) {
             notes_ += "an envelope that breaks the wire rules\n";
             continue;
         }
+        follow(e);
         return e;
     }
     return std::nullopt;
@@ -135,6 +138,67 @@ std::optional<RoomView> TestPhone::wait_for_room_view(const RoomViewCheck &check
         for (int32_t w : *last_view_) seen += " " + std::to_string(w);
     }
     notes_ += "no room view passed the check; the last one:" + (seen.empty() ? std::string(" none") : seen) + "\n";
+    return std::nullopt;
+}
+
+void TestPhone::follow(const Envelope &e) {
+    if (e.kind() == kKindResponse) {
+        connection_ = e.words[8];
+        seat_ = e.seat();
+        ack_ = e.words[11];
+    }
+    if (seat_ >= 0 && e.seat() == seat_) last_to_seat_ = e;
+}
+
+int32_t TestPhone::command(const std::vector<int32_t> &payload, std::chrono::milliseconds limit) {
+    if (client_ == nullptr || !last_to_seat_ || payload.empty() || payload.size() > 16) {
+        notes_ += "no seat to send a command from\n";
+        return -1;
+    }
+    Envelope command;
+    command.words[0] = kMagic;
+    command.words[1] = 1;
+    command.words[2] = kKindCommand;
+    for (size_t w = 3; w <= 7; ++w) command.words[w] = last_to_seat_->words[w];  // game, pack, versions, epoch
+    command.words[8] = connection_;
+    command.words[9] = seat_;
+    command.words[10] = ack_ + 1;
+    command.words[13] = static_cast<int32_t>(payload.size());
+    for (size_t k = 0; k < payload.size(); ++k) command.words[18 + k] = payload[k];
+    command.words[35] = 36;
+    command.words[34] = envelope_checksum(command.words);
+    if (!send(command)) {
+        notes_ += "the command could not be sent\n";
+        return -1;
+    }
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        std::optional<Envelope> e = next(left);
+        if (!e) break;
+        if (e->kind() == kKindResponse && e->words[10] == command.words[10]) return e->payload(0);
+    }
+    notes_ += "the command was not answered\n";
+    return -1;
+}
+
+std::optional<std::vector<int32_t>> TestPhone::wait_for_game_view(int32_t game, const GameViewCheck &check,
+                                                                  std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    std::vector<int32_t> last;
+    while (Clock::now() < deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        std::optional<Envelope> e = next(left);
+        if (!e) break;
+        if (e->kind() != kKindSnapshotChunk || e->game() != game || e->words[15] != 1) continue;
+        const int32_t count = std::clamp(e->words[13], 0, 16);
+        last.assign(e->words.begin() + 18, e->words.begin() + 18 + count);
+        if (check(last)) return last;
+    }
+    std::string seen;
+    for (int32_t w : last) seen += " " + std::to_string(w);
+    if (seen.empty()) seen = " none";
+    notes_ += "no view of game " + std::to_string(game) + " passed the check; the last one:" + seen + "\n";
     return std::nullopt;
 }
 

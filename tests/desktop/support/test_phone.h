@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct TalvexNetworkClient;
 
@@ -54,15 +55,31 @@ public:
     // last room view seen is kept either way.
     std::optional<RoomView> wait_for_room_view(const RoomViewCheck &check, std::chrono::milliseconds limit);
     const std::optional<RoomView> &last_room_view() const { return last_view_; }
+
+    // A command (kind 2) from this phone's seat, the way a phone's page
+    // sends one: the game's identity and the epoch from the last envelope
+    // sent to the seat, the sequence one past the room's last ack. Waits for
+    // its response: the result code, or -1 when unsent or unanswered.
+    int32_t command(const std::vector<int32_t> &payload, std::chrono::milliseconds limit);
+    // Reads the host's envelopes until a view of `game` (one chunk, up to 16
+    // words) passes the check; the view's words, or nothing.
+    using GameViewCheck = std::function<bool(const std::vector<int32_t> &)>;
+    std::optional<std::vector<int32_t>> wait_for_game_view(int32_t game, const GameViewCheck &check,
+                                                           std::chrono::milliseconds limit);
     // What went wrong, for a failure message.
     const std::string &notes() const { return notes_; }
 
 private:
     bool send(const Envelope &envelope);
+    // Keeps what a phone keeps of an envelope to its seat: its connection,
+    // seat and ack from a response, the identity words from any.
+    void follow(const Envelope &envelope);
 
     TalvexNetworkClient *client_ = nullptr;
     int32_t sequence_ = 0;
     std::optional<RoomView> last_view_;
+    int32_t connection_ = 0, seat_ = -1, ack_ = 0;
+    std::optional<Envelope> last_to_seat_;
     std::string notes_;
 };
 

@@ -1,0 +1,124 @@
+// node tic_tac_toe_phone_page.mjs JOIN_LINK CELLS [SCREENSHOT.png]
+//
+// A phone's player for the desktop tic-tac-toe test: opens the join link in
+// headless Chromium (Debian's /usr/bin/chromium, or TALVEX_CHROMIUM), waits
+// for its seat in the room, then for each cell of CELLS ("3,4") waits for its
+// turn and taps that cell's button, and waits until the room has taken the
+// mark; a "reload" among the cells reloads the page and waits until it shows
+// the game again from the same seat, every mark it had still there. Last it waits for the round to end and prints the page's state as
+// one line "page {...}" (document.body.dataset, the result text, any page
+// errors), writes a screenshot of the page when given a path, and keeps the
+// page open, its phone still in the room, until it is
+// sent SIGTERM. Progress goes to standard output as "step ..." lines. Exits
+// 0 when every step happened in time, 1 otherwise.
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+// Each step waits at most this long: the host's side of a step (a person at
+// the program, under sanitizers) is the slow part.
+const STEP_MS = 60000;
+const here = fileURLToPath(new URL(".", import.meta.url));
+const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
+
+function step(text) {
+  console.log("step " + text);
+}
+
+// The page's state for the report.
+async function pageState(page, errors) {
+  return {
+    data: await page.evaluate(() => ({ ...document.body.dataset })),
+    result: await page.textContent("#result"),
+    turn: await page.textContent("#turn"),
+    errors,
+  };
+}
+
+async function play(page, cells) {
+  await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
+  const seat = await page.evaluate(() => document.body.dataset.seat);
+  step("lobby seat=" + seat);
+  await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: STEP_MS });
+  step("playing");
+  for (const cell of cells) {
+    if (cell === "reload") {
+      const board = await page.evaluate(() => document.body.dataset.board);
+      await page.reload({ timeout: STEP_MS });
+      // The host may have moved meanwhile: every mark from before the reload
+      // shows again, from the same seat.
+      await page.waitForFunction(
+        ([seat, board]) => {
+          const data = document.body.dataset;
+          return data.seat === seat && data.board.length === 9 &&
+            [...board].every((mark, i) => mark === "0" || data.board[i] === mark);
+        },
+        [seat, board], { timeout: STEP_MS });
+      step("reloaded seat=" + seat + " board=" + board);
+      continue;
+    }
+    const button = `button[data-cell="${cell}"]`;
+    // The page enables a cell only on its seat's turn while it is empty.
+    await page.waitForFunction(
+      ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
+      [seat, button], { timeout: STEP_MS });
+    await page.click(button, { timeout: STEP_MS });
+    await page.waitForFunction(
+      ([index, seat]) => document.body.dataset.board[index] === String(Number(seat) + 1),
+      [cell, seat], { timeout: STEP_MS });
+    step("placed " + cell + " board=" + (await page.evaluate(() => document.body.dataset.board)));
+  }
+  await page.waitForFunction(
+    () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
+  step("round over");
+}
+
+// True once SIGTERM arrives, false when it has not within a step's time.
+function finishSignal() {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(false), STEP_MS);
+    process.once("SIGTERM", () => {
+      clearTimeout(timer);
+      resolve(true);
+    });
+  });
+}
+
+async function main() {
+  const [link, cellList, screenshot] = process.argv.slice(2);
+  if (!link || cellList === undefined) {
+    console.error("usage: node tic_tac_toe_phone_page.mjs JOIN_LINK CELLS");
+    return 1;
+  }
+  const cells = cellList.split(",").filter((c) => c !== "").map((c) => (c === "reload" ? c : Number(c)));
+  const browser = await chromium.launch({
+    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
+    timeout: STEP_MS,
+  });
+  const errors = [];
+  let page;
+  try {
+    page = await browser.newPage();
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.goto(link, { timeout: STEP_MS });
+    step("opened");
+    await play(page, cells);
+    console.log("page " + JSON.stringify(await pageState(page, errors)));
+    if (screenshot) await page.screenshot({ path: screenshot, timeout: STEP_MS });
+    if (!(await finishSignal())) {
+      console.log("failed never told to finish");
+      return 1;
+    }
+    return errors.length === 0 ? 0 : 1;
+  } catch (error) {
+    // The room secret stays out of the log, as the page keeps it out of its own.
+    console.log("failed " + error.message.split("\n")[0].replace(/#secret=[0-9a-f]*/g, "#secret=..."));
+    if (page) console.log("page " + JSON.stringify(await pageState(page, errors).catch(() => ({}))));
+    return 1;
+  } finally {
+    await browser.close();
+  }
+}
+
+process.exitCode = await main();
