@@ -17,6 +17,7 @@
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/session.h"
+#include "guest/shell/session_open.h"
 #include "guest/shell/solo_demo.h"
 
 namespace {
@@ -44,9 +45,11 @@ void reset_game_host_state(void) {
     app::sketch_last_coord = -1;
 }
 
-// A new session with the host at seat 0.
+// A new session with the host at seat 0. Its revisions start low again, so
+// every game's presentation starts over with it.
 void open_host_session(void) {
     shell::session_new();
+    shell::reset_game_presentations();
     shell::session_assign_seat(1, 1);
 }
 

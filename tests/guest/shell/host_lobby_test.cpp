@@ -287,7 +287,12 @@ TEST_F(HostLobby, TheTeardownRunsOnce) {
         fake_room(tick >= 30 ? 2 : 1);
         app::network_port = -5;  // the teardown reads the port again
         app_tick();
-        if (app::network_port != -5) ++teardowns;
+        if (app::network_port != -5) {
+            ++teardowns;
+            // the new session's revisions start low: every presentation starts over
+            EXPECT_EQ(calls("chess_present_reset"), 1u);
+            EXPECT_EQ(calls("go_fish_present_reset"), 1u);
+        }
         new_sessions += static_cast<int>(calls("session_new"));
         presenting += shell::host_lobby_presenting();
     }
