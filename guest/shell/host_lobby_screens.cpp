@@ -17,7 +17,10 @@ namespace {
 
 constexpr int32_t kNoText = 0;
 constexpr float kGuideWidth = 220;
-constexpr float kGuideHeight = 220.0f * 410.0f / 380.0f;
+constexpr float kGuideAspect = 410.0f / 380.0f;  // height over width
+// The picture gives way to a body line that does not fit beside it even in
+// the smallest font, rather than the line running over the card's edge.
+constexpr float kNarrowGuideWidth = 180;
 constexpr int32_t kSeats = 8;
 
 struct InviteTexts {
@@ -46,14 +49,32 @@ InviteTexts invite_texts(int32_t phase) {
     }
 }
 
+bool fits_in(uint32_t key, float width) {
+    return ui_measure_text(ui_fit_font(kit::fonts::body, key, width), key) <= width;
+}
+
+// The guide picture's width on the card: its own, or narrower when a body
+// line needs the room.
+float guide_width_for(const InviteTexts &t, float card_w) {
+    float text_w = card_w - kGuideWidth - 76;
+    if (fits_in(t.second, text_w) && (t.third == kNoText || fits_in(t.third, text_w))) return kGuideWidth;
+    return kNarrowGuideWidth;
+}
+
+void draw_guide(float x, float y, float width) {
+    int32_t sprite = host_lobby_guide_sprite();
+    if (sprite != 0) gfx_draw_sprite_rotated(sprite, x + 28, y + 28, width, width * kGuideAspect, 0, 255);
+}
+
 void draw_invite_card(void) {
     ui_layout_standard(1);
     float x = ui_rect_x, y = ui_rect_y, w = ui_rect_w, h = ui_rect_h;
     ui_draw_card_panel(x, y, w, h, 40, 8);
-    host_lobby_draw_guide();
     int32_t phase = host_lobby_phase();
     InviteTexts t = invite_texts(phase);
-    float text_x = x + 268, text_w = w - 296;
+    float guide_w = guide_width_for(t, w);
+    draw_guide(x, y, guide_w);
+    float text_x = x + 28 + guide_w + 20, text_w = w - guide_w - 76;
     ui_draw_text_fitted(kit::fonts::heading, t.heading, text_x, y + 48, text_w, 70, kAlignStart, t.heading_tone);
     ui_draw_text_fitted(kit::fonts::body, t.second, text_x, y + 128, text_w, 50, kAlignStart, 4);
     if (t.third != kNoText) ui_draw_text_fitted(kit::fonts::body, t.third, text_x, y + 178, text_w, 50, kAlignStart, 4);
@@ -119,10 +140,8 @@ int32_t host_lobby_guide_sprite(void) {
 }
 
 void host_lobby_draw_guide(void) {
-    int32_t sprite = host_lobby_guide_sprite();
-    if (sprite == 0) return;
     ui_layout_standard(1);
-    gfx_draw_sprite_rotated(sprite, ui_rect_x + 28, ui_rect_y + 28, kGuideWidth, kGuideHeight, 0, 255);
+    draw_guide(ui_rect_x, ui_rect_y, kGuideWidth);
 }
 
 void shell_draw_entry_screen(void) {

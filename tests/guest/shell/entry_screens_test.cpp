@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "core/ui/kit_fixture.h"
+#include "guest/core/ui/page_layouts.h"
+#include "guest/core/ui/text.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
+#include "runtime/state_key.h"
 
 namespace guest_test {
 namespace {
@@ -90,17 +93,18 @@ struct InvitePhase {
     int32_t phase;
     std::vector<std::string> lines;
     bool steps, try_again, seats;
+    bool narrow_guide;  // a body line needs the room beside the picture
 };
 
 TEST_F(EntryScreens, InviteScreenByPhase) {
     const InvitePhase phases[] = {
-        {1, {"Waiting for friends", "Derariv on the same Wi-Fi", "can join with your invite."}, true, false, true},
-        {2, {"How to invite", "Everyone joins the same Wi-Fi,", "then opens the invite link."}, true, false, true},
-        {3, {"A friend joined!", "Opening the game list..."}, false, false, true},
-        {4, {"Waiting for friends", "Derariv on the same Wi-Fi", "can join with your invite."}, false, false, true},
-        {5, {"A friend dropped out", "Their seat is saved;", "they can rejoin from the invite."}, false, true, true},
-        {6, {"Invite unavailable", "No safe link right now.", "Try again, or go back."}, false, true, true},
-        {7, {"Invite cancelled", "Back to the start..."}, false, false, false},
+        {1, {"Waiting for friends", "Derariv on the same Wi-Fi", "can join with your invite."}, true, false, true, false},
+        {2, {"How to invite", "Everyone joins the same Wi-Fi,", "then opens the invite link."}, true, false, true, true},
+        {3, {"A friend joined!", "Opening the game list..."}, false, false, true, false},
+        {4, {"Waiting for friends", "Derariv on the same Wi-Fi", "can join with your invite."}, false, false, true, false},
+        {5, {"A friend dropped out", "Their seat is saved;", "they can rejoin from the invite."}, false, true, true, true},
+        {6, {"Invite unavailable", "No safe link right now.", "Try again, or go back."}, false, true, true, false},
+        {7, {"Invite cancelled", "Back to the start..."}, false, false, false, false},
     };
     for (const InvitePhase &p : phases) {
         SCOPED_TRACE(p.phase);
@@ -111,7 +115,14 @@ TEST_F(EntryScreens, InviteScreenByPhase) {
         ASSERT_GE(all.size(), 1 + p.lines.size());
         EXPECT_EQ(all[0], "Invite friends");
         EXPECT_EQ(std::vector<std::string>(all.begin() + 1, all.begin() + 1 + p.lines.size()), p.lines);
-        EXPECT_FLOAT_EQ(text_named(p.lines[0]).x, 40 + 268);
+        EXPECT_FLOAT_EQ(text_named(p.lines[0]).x, p.narrow_guide ? 40 + 228 : 40 + 268);
+        // Every line stays inside the card's padding, whatever its length.
+        ui_layout_standard(1);
+        const float inner_right = ui_rect_x + ui_rect_w - 28;
+        for (const std::string &line : p.lines) {
+            const EmittedText t = text_named(line);
+            EXPECT_LE(t.x + ui_measure_text(t.font, talvex::fnv1a(line)), inner_right) << line;
+        }
         EXPECT_EQ(drew("Pick a game together"), p.steps);
         EXPECT_EQ(drew("Try again"), p.try_again);
         EXPECT_EQ(drew("You (host)"), p.seats);
