@@ -19,7 +19,7 @@ log() { echo "setup: $*" >&2; }
 
 # ---------------------------------------------------------------- packages
 DEB_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git dpkg-dev
+  build-essential cmake ninja-build pkg-config git dpkg-dev ccache
   libcjson-dev libstb-dev libssl-dev librsvg2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3 curl nodejs

@@ -9,12 +9,19 @@ cd "$ROOT"
 
 SDL_PREFIX="$("$ROOT/scripts/setup.sh" | sed -n 's/^TALVEX_SDL_PREFIX=//p')"
 JOBS="$(nproc)"
+
+# A compiler cache beside the SDL prefix: a later run (a CI runner that keeps
+# /var/cache, or this machine) recompiles only what changed. Paths under the
+# clone are hashed relative to it, so a fresh clone at another path still hits.
+export CCACHE_DIR="${CCACHE_DIR:-${TALVEX_DEPS_HOME:-/var/cache/talvex-deps}/ccache}"
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+CACHE=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 FUZZ_SECONDS="${TALVEX_FUZZ_SECONDS:-5}"
 
 echo "== building tests (sanitizers on)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVEX_SANITIZE=ON -DTALVEX_WERROR=ON -DTALVEX_REQUIRE_SDL=ON \
-  -DCMAKE_PREFIX_PATH="$SDL_PREFIX" >/dev/null
+  -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
 cmake --build build/test -j "$JOBS"
 
 echo "== running tests"
@@ -26,7 +33,7 @@ ctest --test-dir build/test --output-on-failure -j "$JOBS"
 
 echo "== benchmarks (Release)"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_SANITIZE=OFF -DTALVEX_BENCH=ON \
-  -DTALVEX_TESTS=OFF -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" >/dev/null
+  -DTALVEX_TESTS=OFF -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
 cmake --build build/bench -j "$JOBS" --target bench_frame_pacing bench_capture bench_sprite_bake bench_render_frame \
   bench_guest_frame bench_replay
 build/bench/bench/bench_frame_pacing
@@ -38,7 +45,7 @@ build/bench/bench/bench_replay
 
 echo "== building fuzz targets (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTALVEX_FUZZ=ON -DTALVEX_WERROR=ON >/dev/null
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTALVEX_FUZZ=ON -DTALVEX_WERROR=ON "${CACHE[@]}" >/dev/null
 cmake --build build/fuzz -j "$JOBS"
 
 echo "== running fuzz targets for ${FUZZ_SECONDS}s each"
