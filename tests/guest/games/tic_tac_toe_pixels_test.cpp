@@ -4,63 +4,31 @@
 // tic_tac_toe.png for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "core/ui/kit_fixture.h"
-#include "guest/core/host_frame.h"
-#include "guest/core/ui/kit_resources.h"
-#include "guest/core/ui/palette.h"
+#include "core/ui/render_pixels_fixture.h"
 #include "guest/games/board/tic_tac_toe.h"
-#include "runtime/gfx/command_validation.h"
-#include "runtime/gfx/image_writers.h"
-#include "runtime/gfx/presentation_state.h"
-#include "runtime/gfx/renderer_draw.h"
-#include "runtime/gfx/resource_hooks.h"
-#include "runtime/host_buffers.h"
 
 namespace guest_test {
 namespace {
 
 using namespace board_games;
 
-class TicTacToePixels : public KitTest {
+class TicTacToePixels : public RenderPixelsTest {
 protected:
     void SetUp() override {
-        KitTest::SetUp();
+        RenderPixelsTest::SetUp();
         if (HasFatalFailure()) return;
-        host_f32[50] = 2000;
-        host_f32[51] = 900;
-        host_frame_read();
-        kit_load();
         ASSERT_GT(kit::art::tokens::sprite_ref, 0);
-        PresentationState &p = presentation();
-        p.lifecycle = RENDERER_READY;
-        p.renderer_usable = true;
     }
-    void TearDown() override {
-        renderer_forget_frames();
-        presentation().lifecycle = RENDERER_NOT_STARTED;
-        presentation().renderer_usable = false;
-        KitTest::TearDown();
-    }
+    void load_resources() override { kit_load(); }
     void draw() {
         ASSERT_EQ(gfx_frame_end(0), 0);
-        ASSERT_EQ(gfx_validate_commands(gfx_cmd_i32, gfx_cmd_f32), GFX_ACCEPTED);
-        word(gfx_cmd::kWordFlags) &= ~gfx_cmd::kFlagComplete;  // draw without presenting
-        renderer_reset_frame_queues();
-        renderer_draw_frame(gfx_cmd_i32, gfx_cmd_f32, gfx_cmd_u8, 1);
+        draw_written_frame();
     }
     static bool near(int x, int y, int32_t colour) {
-        SDL_Rect one = {x, y, 1, 1};
-        SDL_Surface *shot = SDL_RenderReadPixels(presentation().renderer, &one);
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        if (shot != nullptr) SDL_ReadSurfacePixel(shot, 0, 0, &r, &g, &b, &a);
-        SDL_DestroySurface(shot);
-        auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
-        return std::abs(r - byte(ui_palette_r(colour))) <= 3 && std::abs(g - byte(ui_palette_g(colour))) <= 3 &&
-               std::abs(b - byte(ui_palette_b(colour))) <= 3;
+        return RenderPixelsTest::near(pixel(static_cast<float>(x), static_cast<float>(y)), colour);
     }
     static void capture(const char *name) {
         const char *dir = std::getenv("TALVEX_TEST_CAPTURE_DIR");

@@ -15,7 +15,7 @@
 #include "guest/shell/game_shell.h"
 #include "guest/shell/terminal_flow.h"
 #include "shell/game_shell_fixture.h"
-#include "shell/render_pixels_fixture.h"
+#include "core/ui/render_pixels_fixture.h"
 
 namespace guest_test {
 namespace {

@@ -5,77 +5,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/ui/kit_fixture.h"
+#include "core/ui/render_pixels_fixture.h"
 #include "guest/core/guest_entries.h"
-#include "guest/core/host_frame.h"
-#include "guest/core/ui/kit_resources.h"
 #include "guest/shell/recovery_flow.h"
-#include "runtime/gfx/command_validation.h"
-#include "runtime/gfx/image_writers.h"
-#include "runtime/gfx/presentation_state.h"
-#include "runtime/gfx/renderer_draw.h"
-#include "runtime/gfx/resource_hooks.h"
-#include "runtime/host_buffers.h"
 
 namespace guest_test {
 namespace {
 
 using namespace shell;
 
-class RecoveryScreen : public KitTest {
+class RecoveryScreen : public RenderPixelsTest {
 protected:
     void SetUp() override {
-        KitTest::SetUp();
+        RenderPixelsTest::SetUp();
         if (HasFatalFailure()) return;
-        host_f32[50] = 2000;
-        host_f32[51] = 900;
-        host_frame_read();
-        app_load_main_resources();
         ASSERT_GT(kit::fonts::heading, 0);
-        PresentationState &p = presentation();
-        p.lifecycle = RENDERER_READY;
-        p.renderer_usable = true;
         entry_navigation::route = 1;  // hosting, on the recovery screen
         app::lobby = 4;
-    }
-    void TearDown() override {
-        renderer_forget_frames();
-        presentation().lifecycle = RENDERER_NOT_STARTED;
-        presentation().renderer_usable = false;
-        KitTest::TearDown();
     }
     // One frame of the render entry: validated, drawn and saved; its texts.
     std::vector<std::string> render(const std::string &name) {
         gfx_frame_construction_active = 0;
         EXPECT_EQ(guest_entry_render(), 0);
-        EXPECT_EQ(gfx_validate_commands(gfx_cmd_i32, gfx_cmd_f32), GFX_ACCEPTED);
-        word(gfx_cmd::kWordFlags) &= ~gfx_cmd::kFlagComplete;
-        renderer_reset_frame_queues();
-        renderer_draw_frame(gfx_cmd_i32, gfx_cmd_f32, gfx_cmd_u8, 1);
-        save(name);
+        draw_and_save(name);
         std::vector<std::string> shown;
         for (const EmittedText &t : texts()) shown.push_back(t.text);
         return shown;
-    }
-    static void save(const std::string &name) {
-        SDL_Surface *shot = SDL_RenderReadPixels(presentation().renderer, nullptr);
-        ASSERT_NE(shot, nullptr);
-        SDL_Surface *rgba = SDL_ConvertSurface(shot, SDL_PIXELFORMAT_BGRA32);
-        SDL_DestroySurface(shot);
-        ASSERT_NE(rgba, nullptr);
-        std::vector<uint8_t> pixels;
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto *row = static_cast<const uint8_t *>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-            pixels.insert(pixels.end(), row, row + 4 * rgba->w);
-        }
-        std::string folder = std::string(TALVEX_TEST_BUILD_DIR) + "/screen-captures";
-        std::filesystem::create_directories(folder);
-        EXPECT_EQ(write_png_rgba((folder + "/" + name + ".png").c_str(), rgba->w, rgba->h, pixels.data()), 1);
-        SDL_DestroySurface(rgba);
     }
     static bool has(const std::vector<std::string> &shown, const std::string &text) {
         return std::find(shown.begin(), shown.end(), text) != shown.end();

@@ -4,47 +4,24 @@
 // written to <build>/screen-captures/ to be looked at.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "core/ui/kit_fixture.h"
+#include "core/ui/render_pixels_fixture.h"
 #include "guest/core/game_registry.h"
 #include "guest/core/guest_entries.h"
-#include "guest/core/host_frame.h"
-#include "guest/core/ui/kit_resources.h"
-#include "guest/core/ui/palette.h"
 #include "guest/shell/catalog.h"
 #include "guest/shell/pregame.h"
-#include "runtime/gfx/command_validation.h"
-#include "runtime/gfx/image_writers.h"
-#include "runtime/gfx/presentation_state.h"
-#include "runtime/gfx/renderer_draw.h"
-#include "runtime/gfx/resource_hooks.h"
-#include "runtime/host_buffers.h"
 
 namespace guest_test {
 namespace {
 
-struct Rgb8 {
-    int r, g, b;
-};
-
-class ScreenPixels : public KitTest {
+class ScreenPixels : public RenderPixelsTest {
 protected:
     void SetUp() override {
-        KitTest::SetUp();
+        RenderPixelsTest::SetUp();
         if (HasFatalFailure()) return;
-        host_f32[50] = 2000;
-        host_f32[51] = 900;
-        host_frame_read();
-        app_load_main_resources();
         ASSERT_GT(kit::fonts::heading, 0);
         ASSERT_GT(main_art_ttt::sprite_ref, 0);
-        PresentationState &p = presentation();
-        p.lifecycle = RENDERER_READY;
-        p.renderer_usable = true;
         game_registry_register_games();
         shell::catalog_preview_reset();
         // Hosting, on the catalog, with a fake room of the host and one phone.
@@ -54,50 +31,11 @@ protected:
         room_connected_count = 2;
         set_connected_seats(2);
     }
-    void TearDown() override {
-        renderer_forget_frames();
-        presentation().lifecycle = RENDERER_NOT_STARTED;
-        presentation().renderer_usable = false;
-        KitTest::TearDown();
-    }
     // One frame of the render entry, validated and drawn, then saved.
     void render(const std::string &name) {
         gfx_frame_construction_active = 0;  // the writer fixture leaves a frame open
         ASSERT_EQ(guest_entry_render(), 0);
-        ASSERT_EQ(gfx_validate_commands(gfx_cmd_i32, gfx_cmd_f32), GFX_ACCEPTED);
-        word(gfx_cmd::kWordFlags) &= ~gfx_cmd::kFlagComplete;  // draw without presenting
-        renderer_reset_frame_queues();
-        renderer_draw_frame(gfx_cmd_i32, gfx_cmd_f32, gfx_cmd_u8, 1);
-        save(name);
-    }
-    static void save(const std::string &name) {
-        SDL_Surface *shot = SDL_RenderReadPixels(presentation().renderer, nullptr);
-        ASSERT_NE(shot, nullptr);
-        SDL_Surface *rgba = SDL_ConvertSurface(shot, SDL_PIXELFORMAT_BGRA32);
-        SDL_DestroySurface(shot);
-        ASSERT_NE(rgba, nullptr);
-        std::vector<uint8_t> pixels;
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto *row = static_cast<const uint8_t *>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-            pixels.insert(pixels.end(), row, row + 4 * rgba->w);
-        }
-        std::string folder = std::string(TALVEX_TEST_BUILD_DIR) + "/screen-captures";
-        std::filesystem::create_directories(folder);
-        EXPECT_EQ(write_png_rgba((folder + "/" + name + ".png").c_str(), rgba->w, rgba->h, pixels.data()), 1);
-        SDL_DestroySurface(rgba);
-    }
-    static Rgb8 pixel(float x, float y) {
-        SDL_Rect one = {static_cast<int>(x), static_cast<int>(y), 1, 1};
-        SDL_Surface *shot = SDL_RenderReadPixels(presentation().renderer, &one);
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        if (shot != nullptr) SDL_ReadSurfacePixel(shot, 0, 0, &r, &g, &b, &a);
-        SDL_DestroySurface(shot);
-        return {r, g, b};
-    }
-    static bool near(Rgb8 p, int32_t colour) {
-        auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
-        return std::abs(p.r - byte(ui_palette_r(colour))) <= 3 && std::abs(p.g - byte(ui_palette_g(colour))) <= 3 &&
-               std::abs(p.b - byte(ui_palette_b(colour))) <= 3;
+        draw_and_save(name);
     }
 };
 

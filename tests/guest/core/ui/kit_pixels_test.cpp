@@ -3,69 +3,27 @@
 // drawn by the software renderer, checked pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "guest/core/host_frame.h"
-#include "guest/core/ui/kit_resources.h"
 #include "guest/core/ui/kit_shapes.h"
-#include "guest/core/ui/palette.h"
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
-#include "kit_fixture.h"
-#include "runtime/gfx/command_validation.h"
-#include "runtime/gfx/presentation_state.h"
-#include "runtime/gfx/renderer_draw.h"
-#include "runtime/gfx/resource_hooks.h"
-#include "runtime/host_buffers.h"
+#include "render_pixels_fixture.h"
 
 namespace guest_test {
 namespace {
 
-struct Rgb8 {
-    int r, g, b;
-};
-
-class KitPixels : public KitTest {
+class KitPixels : public RenderPixelsTest {
 protected:
     void SetUp() override {
-        KitTest::SetUp();
+        RenderPixelsTest::SetUp();
         if (HasFatalFailure()) return;
-        host_f32[50] = 2000;
-        host_f32[51] = 900;
-        host_frame_read();
-        kit_load();
         ASSERT_GT(kit::art::discs::sprite_ref, 0);
         ASSERT_GT(kit::fonts::heading, 0);
-        PresentationState &p = presentation();
-        p.lifecycle = RENDERER_READY;
-        p.renderer_usable = true;
     }
-    void TearDown() override {
-        renderer_forget_frames();
-        presentation().lifecycle = RENDERER_NOT_STARTED;
-        presentation().renderer_usable = false;
-        KitTest::TearDown();
-    }
+    void load_resources() override { kit_load(); }
     // Closes the frame, checks the runtime accepts it and draws it.
     void draw() {
         ASSERT_EQ(gfx_frame_end(0), 0);
-        ASSERT_EQ(gfx_validate_commands(gfx_cmd_i32, gfx_cmd_f32), GFX_ACCEPTED);
-        word(gfx_cmd::kWordFlags) &= ~gfx_cmd::kFlagComplete;  // draw without presenting
-        renderer_reset_frame_queues();
-        renderer_draw_frame(gfx_cmd_i32, gfx_cmd_f32, gfx_cmd_u8, 1);
-    }
-    static Rgb8 pixel(int x, int y) {
-        SDL_Rect one = {x, y, 1, 1};
-        SDL_Surface *shot = SDL_RenderReadPixels(presentation().renderer, &one);
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        if (shot != nullptr) SDL_ReadSurfacePixel(shot, 0, 0, &r, &g, &b, &a);
-        SDL_DestroySurface(shot);
-        return {r, g, b};
-    }
-    static bool near(Rgb8 p, int32_t colour) {
-        auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
-        return std::abs(p.r - byte(ui_palette_r(colour))) <= 3 && std::abs(p.g - byte(ui_palette_g(colour))) <= 3 &&
-               std::abs(p.b - byte(ui_palette_b(colour))) <= 3;
+        draw_written_frame();
     }
     // Pixels of the palette colour in a box.
     static int count(int32_t colour, int x0, int y0, int w, int h) {

@@ -1,4 +1,4 @@
-// Screens drawn for real: the kit's art and fonts loaded by the application
+// Screens drawn for real: the application's art and fonts (or the kit's alone)
 // on a 2000 x 900 display, each frame accepted by the runtime's validator and
 // drawn by the software renderer, read back by pixel and saved as a PNG under
 // <build>/screen-captures/ for a person to look at.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/kit_fixture.h"
+#include "kit_fixture.h"
 #include "guest/core/host_frame.h"
 #include "guest/core/ui/kit_resources.h"
 #include "guest/core/ui/palette.h"
@@ -36,25 +36,31 @@ protected:
         host_f32[50] = 2000;
         host_f32[51] = 900;
         host_frame_read();
-        app_load_main_resources();
+        load_resources();
         ASSERT_GT(kit::fonts::title, 0);
         ASSERT_GT(kit::art::backdrop::sprite_ref, 0);
         PresentationState &p = presentation();
         p.lifecycle = RENDERER_READY;
         p.renderer_usable = true;
     }
+    // The application's resources; a test of the kit alone loads only the kit.
+    virtual void load_resources() { app_load_main_resources(); }
     void TearDown() override {
         renderer_forget_frames();
         presentation().lifecycle = RENDERER_NOT_STARTED;
         presentation().renderer_usable = false;
         KitTest::TearDown();
     }
-    // The written frame, validated and drawn without presenting, then saved.
-    static void draw_and_save(const std::string &name) {
+    // The written frame, validated and drawn without presenting.
+    static void draw_written_frame(void) {
         ASSERT_EQ(gfx_validate_commands(gfx_cmd_i32, gfx_cmd_f32), GFX_ACCEPTED);
         word(gfx_cmd::kWordFlags) &= ~gfx_cmd::kFlagComplete;
         renderer_reset_frame_queues();
         renderer_draw_frame(gfx_cmd_i32, gfx_cmd_f32, gfx_cmd_u8, 1);
+    }
+    // The written frame drawn, then saved.
+    static void draw_and_save(const std::string &name) {
+        draw_written_frame();
         save(name);
     }
     static void save(const std::string &name) {
