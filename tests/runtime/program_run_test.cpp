@@ -201,6 +201,11 @@ TEST(ProgramRun, WithoutABundleExits255) {
     ASSERT_EQ(chdir(old_cwd), 0);
     ASSERT_TRUE(run.started());
     EXPECT_EQ(run.finish(), 255);
+    // Headless, the error box cannot open, so the run does not wait on it.
+    EXPECT_NE(run.log().find("Talvex room could not start: the guest bundle ./network_guest.bundle could not be read "
+                             "(No such file or directory); rebuild or reinstall the program\n"),
+              std::string::npos)
+        << run.log();
     EXPECT_NE(run.log().find("Talvex mobile initialization stopped with status -1\n"), std::string::npos) << run.log();
 }
 
