@@ -280,6 +280,10 @@ bool DesktopRun::release(bool released) {
     return released;
 }
 
+bool DesktopRun::resize(int width, int height) {
+    return xdotool({"windowsize", window_, std::to_string(width), std::to_string(height)});
+}
+
 bool DesktopRun::pointer_to(DesignPoint at) {
     std::optional<WindowGeometry> g = geometry();
     if (!g) return false;

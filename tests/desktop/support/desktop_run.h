@@ -98,6 +98,9 @@ public:
     // Waits until the window's size passes `check`.
     bool wait_for_geometry(const std::function<bool(WindowGeometry)> &check, std::chrono::milliseconds limit);
 
+    // Sets the window's size, as a person dragging its corner would.
+    bool resize(int width, int height);
+
     std::optional<Screen> capture();
     // Captures until one passes `check` or the time is up; the passing
     // capture, or nothing. The last capture is written under `name`.
