@@ -145,7 +145,7 @@ void host_lobby_draw_guide(void) {
 }
 
 void shell_draw_entry_screen(void) {
-    ui_draw_screen_title(guest::text_key("Invite friends"), 0);
+    ui_draw_screen_title(guest::text_key("Invite friends"), 1);
     draw_invite_card();
     draw_seats_card();
 }

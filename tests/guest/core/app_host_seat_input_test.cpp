@@ -7,6 +7,7 @@
 
 #include "guest/core/app_input.h"
 #include "guest/guest_state.h"
+#include "guest/shell/host_lobby.h"
 #include "guest/shell/recovery_flow.h"
 #include "guest_core_fixture.h"
 #include "shell/race_game.h"
@@ -162,6 +163,42 @@ TEST_F(AppHostSeatInput, RecoveryRetryRecordsThePendingGeneration) {
     EXPECT_EQ(main_recovery_pending_generation, recovery_flow::pending_generation);
     EXPECT_EQ(recovery_flow::retry_wait_ticks, 15);
     EXPECT_EQ(main_recovery_pending_game, 5);
+}
+
+// The back button in the left corner of the host lobby's invite and of the
+// room's catalog cancels the invite: the lobby's cancelled hold, then its
+// teardown to the home screen. On a pregame card the same corner goes back
+// to the catalog instead.
+TEST_F(AppHostSeatInput, HostingBackButtonCancelsTheInvite) {
+    struct Case {
+        const char *screen;
+        int32_t lobby, lobby_phase, pregame_game, ends_tick, phase_after, lobby_after;
+    };
+    const Case cases[] = {
+        {"invite", 0, 1, 0, 1, 7, 0},
+        {"invite, a friend dropped out", 0, 5, 0, 1, 7, 0},
+        {"room catalog", 1, 4, 0, 1, 7, 0},
+        {"pregame card", 1, 4, 1, 0, 4, 1},
+    };
+    for (const Case &c : cases) {
+        shell::host_lobby_open_invite();
+        entry_navigation::route = 1;
+        set_connected_seats(c.lobby == 0 ? 1 : 2);
+        host_lobby_state::phase = c.lobby_phase;
+        app::lobby = c.lobby;
+        pregame_game_id = c.pregame_game;
+        pointer(84, 56, false, true);
+        EXPECT_EQ(app_host_seat_input(), c.ends_tick) << c.screen;
+        EXPECT_EQ(host_lobby_state::phase, c.phase_after) << c.screen;
+        EXPECT_EQ(app::lobby, c.lobby_after) << c.screen;
+        EXPECT_EQ(pregame_game_id, 0) << c.screen;
+    }
+    // Just outside the button's right edge nothing is cancelled.
+    shell::host_lobby_open_invite();
+    app::lobby = 0;
+    pointer(128, 56, false, true);
+    EXPECT_EQ(app_host_seat_input(), 0);
+    EXPECT_EQ(host_lobby_state::phase, 1);
 }
 
 }  // namespace
