@@ -8,7 +8,9 @@
 //
 // The room secret from "#secret=" is only ever handed to the WebSocket; it
 // is never written to the console or to storage. The resume credential,
-// which brings a dropped phone back to its seat, lives in sessionStorage.
+// which brings a dropped phone back to its seat, and that seat live in the
+// room's localStorage, shared by the page's tabs: the link opened again in a
+// new tab takes the same seat back.
 
 // ---------------------------------------------------------------------------
 // Envelope codec.
@@ -171,6 +173,8 @@ export const KIND_TERMINAL = 5;
 export const COMMAND_PLACE = 2;
 
 const IDENTITY_WORDS = ["game_id", "pack_id", "rules_version", "snapshot_version"];
+// The identity words of a room with no game selected.
+const ROOM_IDENTITY = { game_id: 0, pack_id: 0, rules_version: 1, snapshot_version: 1 };
 
 function isResumeState(state) {
   if (state === null || typeof state !== "object" || typeof state.identity !== "object") return false;
@@ -187,27 +191,34 @@ export class PhoneSession {
     this.seat = -1;
     this.epoch = 0;       // 0 names the room's current epoch in a join
     this.ack = 0;         // the room's count of this seat's commands
-    this.identity = { game_id: 0, pack_id: 0, rules_version: 1, snapshot_version: 1 };
+    this.identity = { ...ROOM_IDENTITY };
     this.awaiting = false;  // a join or command waits for its response
     this.unanswered = false;  // that wait ran out: take the identity from the next view
     this.lastResult = -1;
     this.view = null;       // { game, revision, words }
     this.chunks = null;     // view chunks being gathered
+    this.joining = false;   // a join waits for its response
+    this.rejoins = 0;       // joins naming the seat since the last response
   }
 
   // A join: a first one asks for any seat, a later one names its seat and
-  // connection. Returns the bytes to send.
+  // connection. The room ignores a join whose identity is not the room's
+  // own, and a page that was away does not know whether the game it left is
+  // still on: every second join naming the seat carries the identity of the
+  // room with no game. Returns the bytes to send.
   join() {
     const envelope = emptyEnvelope();
     envelope.kind = KIND_JOIN;
     if (this.seat >= 0) {
-      Object.assign(envelope, this.identity);
+      Object.assign(envelope, this.rejoins % 2 === 0 ? this.identity : ROOM_IDENTITY);
       envelope.connection_handle = this.connection;
       envelope.seat_handle = this.seat;
+      this.rejoins += 1;
     } else {
       envelope.rules_version = 1;
       envelope.snapshot_version = 1;
     }
+    this.joining = true;
     return this.sent(encodeEnvelope(envelope));
   }
 
@@ -246,6 +257,7 @@ export class PhoneSession {
   // The socket dropped: whatever was in flight will not be answered.
   dropped() {
     this.awaiting = false;
+    this.joining = false;
     this.chunks = null;
   }
 
@@ -281,6 +293,8 @@ export class PhoneSession {
     this.lastResult = envelope.payload[0];
     this.awaiting = false;
     this.unanswered = false;
+    this.joining = false;
+    this.rejoins = 0;
     return "response";
   }
 
@@ -432,7 +446,7 @@ class PhonePage {
     this.doc = doc;
     this.secret = secret;
     this.session = new PhoneSession();
-    this.session.resumeFrom(savedSeat(sessionStorage));
+    this.session.resumeFrom(savedSeat(localStorage));
     this.socket = null;
     this.retryMs = 500;
     this.answerTimer = 0;
@@ -446,7 +460,7 @@ class PhonePage {
   }
 
   connect() {
-    const credential = resumeCredential(sessionStorage);
+    const credential = resumeCredential(localStorage);
     const socket = new WebSocket("ws://" + location.host + "/session",
       ["talvex-v1", this.secret, "talvex-resume-v1." + credential]);
     socket.binaryType = "arraybuffer";
@@ -462,7 +476,7 @@ class PhonePage {
         this.message = REFUSALS[this.session.lastResult] || "";
       }
       if (what !== null) {
-        saveSeat(sessionStorage, this.session.resumeState());
+        saveSeat(localStorage, this.session.resumeState());
         this.show();
       }
     };
@@ -484,9 +498,14 @@ class PhonePage {
     this.socket.send(bytes);
     clearTimeout(this.answerTimer);
     this.answerTimer = setTimeout(() => {
+      const joining = this.session.joining;
       if (this.session.noAnswer()) {
         this.message = "No answer from the room yet.";
         this.show();
+        // The room answers no join it refuses, for instance a new seat
+        // while a game is on, or an identity that is no longer the room's:
+        // ask again until it answers.
+        if (joining) this.send(this.session.join());
       }
     }, ANSWER_WAIT_MS);
   }

@@ -5,9 +5,14 @@
 // for its seat in the room, then for each cell of CELLS ("3,4") waits for its
 // turn and taps that cell's button, and waits until the room has taken the
 // mark; a "reload" among the cells reloads the page and waits until it shows
-// the game again from the same seat, every mark it had still there. Last it waits for the round to end and prints the page's state as
+// the game again from the same seat, every mark it had still there; a
+// "leave" closes the page mid-game and, once told with SIGUSR1 (the host
+// has seen the friend gone), opens the link again in a new tab of the same
+// browser, which must take the same seat back, every mark still there; a "next" waits for the round to end and then for the host's next
+// game to start, an empty board. Last it waits for the round to end and prints the page's state as
 // one line "page {...}" (document.body.dataset, the result text, any page
-// errors), writes a screenshot of the page when given a path, and keeps the
+// errors), writes a screenshot of the page when given a path (and, around a
+// "leave", PATH-left.png before it and PATH-back.png after), and keeps the
 // page open, its phone still in the room, until it is
 // sent SIGTERM. Progress goes to standard output as "step ..." lines. Exits
 // 0 when every step happened in time, 1 otherwise.
@@ -24,6 +29,17 @@ function step(text) {
   console.log("step " + text);
 }
 
+// True once the signal arrives, false when it has not within a step's time.
+function signal(name) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(false), STEP_MS);
+    process.once(name, () => {
+      clearTimeout(timer);
+      resolve(true);
+    });
+  });
+}
+
 // The page's state for the report.
 async function pageState(page, errors) {
   return {
@@ -34,7 +50,24 @@ async function pageState(page, errors) {
   };
 }
 
-async function play(page, cells) {
+// The host may have moved meanwhile: every mark from before shows again,
+// from the same seat.
+async function waitForSeatAndMarks(page, seat, board) {
+  await page.waitForFunction(
+    ([seat, board]) => {
+      const data = document.body.dataset;
+      return data.seat === seat && data.board.length === 9 &&
+        [...board].every((mark, i) => mark === "0" || data.board[i] === mark);
+    },
+    [seat, board], { timeout: STEP_MS });
+}
+
+function besideScreenshot(screenshot, suffix) {
+  return screenshot ? screenshot.replace(/(\.png)?$/, "-" + suffix + ".png") : null;
+}
+
+// Plays the cells; returns the page it ends on (a "leave" opens another).
+async function play(page, cells, watch, screenshot) {
   await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
   const seat = await page.evaluate(() => document.body.dataset.seat);
   step("lobby seat=" + seat);
@@ -44,16 +77,36 @@ async function play(page, cells) {
     if (cell === "reload") {
       const board = await page.evaluate(() => document.body.dataset.board);
       await page.reload({ timeout: STEP_MS });
-      // The host may have moved meanwhile: every mark from before the reload
-      // shows again, from the same seat.
-      await page.waitForFunction(
-        ([seat, board]) => {
-          const data = document.body.dataset;
-          return data.seat === seat && data.board.length === 9 &&
-            [...board].every((mark, i) => mark === "0" || data.board[i] === mark);
-        },
-        [seat, board], { timeout: STEP_MS });
+      await waitForSeatAndMarks(page, seat, board);
       step("reloaded seat=" + seat + " board=" + board);
+      continue;
+    }
+    if (cell === "leave") {
+      const board = await page.evaluate(() => document.body.dataset.board);
+      const link = page.url();
+      const left = besideScreenshot(screenshot, "left");
+      if (left) await page.screenshot({ path: left, timeout: STEP_MS });
+      const told = signal("SIGUSR1");  // listening before the host can see the page gone
+      await page.close();
+      step("left board=" + board);
+      if (!(await told)) throw new Error("never told to come back");
+      page = await page.context().newPage();
+      watch(page);
+      await page.goto(link, { timeout: STEP_MS });
+      await waitForSeatAndMarks(page, seat, board);
+      const back = besideScreenshot(screenshot, "back");
+      if (back) await page.screenshot({ path: back, timeout: STEP_MS });
+      step("back seat=" + seat + " board=" + board);
+      continue;
+    }
+    if (cell === "next") {
+      await page.waitForFunction(
+        () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
+      step("round over");
+      await page.waitForFunction(
+        () => document.body.dataset.status === "playing" && document.body.dataset.board === "000000000",
+        null, { timeout: STEP_MS });
+      step("next game seat=" + (await page.evaluate(() => document.body.dataset.seat)));
       continue;
     }
     const button = `button[data-cell="${cell}"]`;
@@ -70,18 +123,9 @@ async function play(page, cells) {
   await page.waitForFunction(
     () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
   step("round over");
+  return page;
 }
 
-// True once SIGTERM arrives, false when it has not within a step's time.
-function finishSignal() {
-  return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(false), STEP_MS);
-    process.once("SIGTERM", () => {
-      clearTimeout(timer);
-      resolve(true);
-    });
-  });
-}
 
 async function main() {
   const [link, cellList, screenshot] = process.argv.slice(2);
@@ -89,7 +133,7 @@ async function main() {
     console.error("usage: node tic_tac_toe_phone_page.mjs JOIN_LINK CELLS");
     return 1;
   }
-  const cells = cellList.split(",").filter((c) => c !== "").map((c) => (c === "reload" ? c : Number(c)));
+  const cells = cellList.split(",").filter((c) => c !== "").map((c) => (/^[0-8]$/.test(c) ? Number(c) : c));
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true,
@@ -99,14 +143,16 @@ async function main() {
   const errors = [];
   let page;
   try {
-    page = await browser.newPage();
-    page.on("pageerror", (error) => errors.push(error.message));
+    const watch = (p) => p.on("pageerror", (error) => errors.push(error.message));
+    // One context for every tab, so a new tab shares the page's storage.
+    page = await (await browser.newContext()).newPage();
+    watch(page);
     await page.goto(link, { timeout: STEP_MS });
     step("opened");
-    await play(page, cells);
+    page = await play(page, cells, watch, screenshot);
     console.log("page " + JSON.stringify(await pageState(page, errors)));
     if (screenshot) await page.screenshot({ path: screenshot, timeout: STEP_MS });
-    if (!(await finishSignal())) {
+    if (!(await signal("SIGTERM"))) {
       console.log("failed never told to finish");
       return 1;
     }

@@ -168,6 +168,17 @@ std::string wait_for_page_line(ChildProcess &page, std::chrono::milliseconds lim
     return {};
 }
 
+// Waits until the player's log holds `text`.
+bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (page.log().find(text) != std::string::npos) return true;
+        if (!page.running()) return false;
+        std::this_thread::sleep_for(25ms);
+    }
+    return false;
+}
+
 TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     std::optional<PagePlayer> player = PagePlayer::find();
@@ -204,6 +215,83 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
     }
     EXPECT_NE(page.log().find("step reloaded seat=1 board=100200000"), std::string::npos) << page.log();
     EXPECT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
+    kill(page.pid(), SIGTERM);
+    EXPECT_EQ(page.wait_exit(30s), 0) << page.log();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+// The invite screen in the game's place while the friend who left is away:
+// the invite with "Try again" gold in its footer, and none of the game's
+// column cards sticking out above the invite's cards.
+bool friend_away(const Screen &s) {
+    return invite(s) && s.shows({500, 745}, palette_rgb(kGold)) && !s.shows({200, 180}, palette_rgb(kDeepPanel)) &&
+           !s.shows({1760, 180}, palette_rgb(kDeepPanel));
+}
+// The results overlay's "Lobby" and its dialog's "Go to lobby".
+constexpr DesignPoint kLobby{1352, 670};
+constexpr DesignPoint kGoToLobby{1224, 630};
+bool back_to_lobby_dialog(const Screen &s) {
+    return s.shows({1100, 600}, palette_rgb(kGold));
+}
+
+// The page closes mid-game: the host shows the friend gone on the invite
+// screen; the link opened again in a new tab takes seat 1 back and the game
+// goes on to the host's win; then the host goes back to the catalog and
+// starts a new game, which seats the same phone, and they play it out.
+TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    std::optional<PagePlayer> player = PagePlayer::find();
+    if (!player) {
+        if (std::getenv("CI") != nullptr) FAIL() << "node, Chromium and playwright-core are required";
+        GTEST_SKIP() << "node, Chromium or playwright-core is missing";
+    }
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ChildProcess page;
+    host_starts_tic_tac_toe(run, [&] {
+        ASSERT_TRUE(page.start(
+            {player->node, player->script, run.join_link(), "3,leave,4,next,4,5", run.capture_path("left-page")},
+            child_environment({})));
+    });
+    if (HasFatalFailure()) return;
+
+    // The page takes 3 and leaves at once: the host's screen turns from the
+    // board to the invite.
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
+    ASSERT_TRUE(run.wait_for_screen("friend away", friend_away)) << page.log() << run.report();
+    ASSERT_TRUE(wait_for_log(page, "step left board=100200000", 60s)) << page.log();
+    kill(page.pid(), SIGUSR1);  // the page comes back in a new tab
+    ASSERT_TRUE(run.wait_for_screen("friend back", board_shows("100200000"))) << page.log() << run.report();
+    EXPECT_NE(page.log().find("step back seat=1 board=100200000"), std::string::npos) << page.log();
+
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
+    ASSERT_TRUE(run.wait_for_screen("page took 4", board_shows("110220000"))) << page.log() << run.report();
+    ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
+
+    // Back to the catalog through the results, and a new game.
+    ASSERT_TRUE(run.click(kLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("lobby dialog", back_to_lobby_dialog)) << run.report();
+    ASSERT_TRUE(run.click(kGoToLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog again", catalog)) << run.report();
+    ASSERT_TRUE(run.click(kTicTacToeTile)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame again", pregame_ready)) << run.report();
+    ASSERT_TRUE(run.click(kStart)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("new game", game_started)) << run.report();
+
+    // The same phone plays seat 1 of the new game on its turns.
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
+    ASSERT_TRUE(run.wait_for_screen("page took 4 anew", board_shows("100020000"))) << page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
+    ASSERT_TRUE(run.wait_for_screen("page took 5", board_shows("110022000"))) << page.log() << run.report();
+    ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
+    const std::string line = wait_for_page_line(page, 60s);
+    for (const char *expected : {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111022000\"",
+                                 "\"result\":\"lost\"", "\"errors\":[]"}) {
+        EXPECT_NE(line.find(expected), std::string::npos) << expected << " in " << line << "\n" << page.log();
+    }
+    EXPECT_NE(page.log().find("step next game seat=1"), std::string::npos) << page.log();
+    EXPECT_TRUE(run.wait_for_screen("results again", host_win_results)) << run.report();
     kill(page.pid(), SIGTERM);
     EXPECT_EQ(page.wait_exit(30s), 0) << page.log();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();

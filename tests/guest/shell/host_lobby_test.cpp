@@ -143,7 +143,9 @@ TEST_F(HostLobby, AtMostTwoRetriesPerFailure) {
     EXPECT_EQ(shell::host_lobby_hit_card_buttons(400, 750), 3);
 
     for (int32_t n = 1; n <= 2; ++n) {
+        EXPECT_EQ(shell::host_lobby_can_retry(), 1) << n;  // "Try again" shows
         ASSERT_EQ(shell::host_lobby_retry_invite(), 1) << n;
+        EXPECT_EQ(shell::host_lobby_can_retry(), 0) << n;
         EXPECT_EQ(host_lobby_state::phase, 1);
         EXPECT_EQ(host_lobby_state::retry_kind, 1);
         EXPECT_EQ(host_lobby_state::retry_count, n);
@@ -160,6 +162,8 @@ TEST_F(HostLobby, AtMostTwoRetriesPerFailure) {
         EXPECT_EQ(host_invite_visual_state, 5);
         EXPECT_EQ(host_lobby_state::retry_generation, 0);
     }
+    // Used up: the button that would do nothing is no longer offered.
+    EXPECT_EQ(shell::host_lobby_can_retry(), 0);
     EXPECT_EQ(shell::host_lobby_retry_invite(), 0);
     EXPECT_EQ(shell::recovery_flow_retries_exhausted(), 1);
     EXPECT_EQ(host_lobby_state::phase, 6);
