@@ -50,16 +50,23 @@ bool upload_block(SDL_Texture *texture, int32_t x, int32_t y, const uint8_t *blo
     return SDL_UpdateTexture(texture, &rect, block, 8);
 }
 
-// A texture of width x height holding transparent pixels everywhere.
+// A texture of width x height holding transparent pixels everywhere. The
+// zeros go up in bands from one small buffer: a page-sized buffer would be
+// fresh memory touched once, which costs more than the upload itself.
 SDL_Texture *create_clear_texture(SDL_Renderer *renderer, int32_t width, int32_t height) {
-    size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    void *zeros = calloc(bytes, 1);
+    constexpr size_t kBandBytes = 256 * 1024;
+    size_t row_bytes = static_cast<size_t>(width) * 4;
+    int32_t band_rows = static_cast<int32_t>(std::clamp<size_t>(kBandBytes / row_bytes, 1, static_cast<size_t>(height)));
+    void *zeros = calloc(row_bytes * static_cast<size_t>(band_rows), 1);
     if (zeros == nullptr) return nullptr;
     SDL_Texture *texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (texture != nullptr && !SDL_UpdateTexture(texture, nullptr, zeros, width * 4)) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
+    for (int32_t y = 0; texture != nullptr && y < height; y += band_rows) {
+        SDL_Rect band = {0, y, width, std::min(band_rows, height - y)};
+        if (!SDL_UpdateTexture(texture, &band, zeros, static_cast<int>(row_bytes))) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
     }
     free(zeros);
     return texture;
@@ -156,13 +163,23 @@ int32_t gfx_atlas_upload(int32_t page, int32_t cell_x, int32_t cell_y, const uin
     AtlasPage *p = page_at(page);
     if (p == nullptr || pixels == nullptr || w <= 0 || h <= 0) return 0;
     if (region_width < static_cast<int64_t>(w) + 2 || region_height < static_cast<int64_t>(h) + 2) return 0;
-    uint8_t *block = static_cast<uint8_t *>(malloc(static_cast<size_t>(region_width) * region_height * 4));
-    if (block == nullptr) return 0;
-    atlas_fill_bordered_block(pixels, w, h, region_width, region_height, block);
-    SDL_Rect rect = {cell_x - 1, cell_y - 1, region_width, region_height};
-    bool uploaded = SDL_UpdateTexture(p->texture, &rect, block, region_width * 4);
-    free(block);
-    return uploaded ? 1 : 0;
+    // The image goes up from the caller's pixels and only the border strips
+    // are built, which spares a copy of the whole block.
+    SDL_Rect image = {cell_x, cell_y, w, h};
+    if (!SDL_UpdateTexture(p->texture, &image, pixels, w * 4)) return 0;
+    BlockPart parts[4];
+    int32_t count = atlas_border_parts(w, h, region_width, region_height, parts);
+    for (int32_t i = 0; i < count; i++) {
+        const BlockPart &part = parts[i];
+        uint8_t *strip = static_cast<uint8_t *>(malloc(static_cast<size_t>(part.width) * part.height * 4));
+        if (strip == nullptr) return 0;
+        atlas_fill_block_part(pixels, w, h, part, strip);
+        SDL_Rect rect = {cell_x - 1 + part.x, cell_y - 1 + part.y, part.width, part.height};
+        bool uploaded = SDL_UpdateTexture(p->texture, &rect, strip, part.width * 4);
+        free(strip);
+        if (!uploaded) return 0;
+    }
+    return 1;
 }
 
 void gfx_atlas_release_region(int32_t page, int32_t x, int32_t y, int32_t width, int32_t height) {

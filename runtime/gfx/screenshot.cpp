@@ -66,20 +66,25 @@ bool matches_recording_size(const SDL_Surface *surface) {
     return false;
 }
 
-// The surface's rows without padding, written as PNG or BMP.
+// The surface's rows without padding, written as PNG or BMP. Rows that
+// carry no padding are written straight from the surface.
 int32_t write_surface(const SDL_Surface *surface, const char *path, bool png) {
     if (surface->w <= 0 || surface->h <= 0 || surface->pixels == nullptr) return 0;
     size_t row_bytes = 4 * static_cast<size_t>(surface->w);
-    uint8_t *pixels = static_cast<uint8_t *>(malloc(row_bytes * static_cast<size_t>(surface->h)));
-    if (pixels == nullptr) return 0;
     const uint8_t *source = static_cast<const uint8_t *>(surface->pixels);
-    for (int y = 0; y < surface->h; ++y) {
-        memcpy(pixels + row_bytes * static_cast<size_t>(y), source + static_cast<size_t>(surface->pitch) * y,
-               row_bytes);
+    uint8_t *copy = nullptr;
+    if (static_cast<size_t>(surface->pitch) != row_bytes) {
+        copy = static_cast<uint8_t *>(malloc(row_bytes * static_cast<size_t>(surface->h)));
+        if (copy == nullptr) return 0;
+        for (int y = 0; y < surface->h; ++y) {
+            memcpy(copy + row_bytes * static_cast<size_t>(y), source + static_cast<size_t>(surface->pitch) * y,
+                   row_bytes);
+        }
     }
+    const uint8_t *pixels = copy != nullptr ? copy : source;
     int32_t written = png ? write_png_rgba(path, surface->w, surface->h, pixels)
                           : write_bmp_bgra(path, surface->w, surface->h, pixels);
-    free(pixels);
+    free(copy);
     return written;
 }
 

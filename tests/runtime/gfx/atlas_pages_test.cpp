@@ -42,6 +42,8 @@ TEST_F(AtlasPages, AFreshPageHoldsOnlyItsReservedBlocks) {
             EXPECT_EQ(at(px, py), expected) << px << "," << py;
         }
     }
+    // The zeros go up in bands: the last rows are clear too.
+    for (const Rgba &texel : page_texels(p->texture, {2038, 2040, 10, 8})) ASSERT_EQ(texel, kClear);
 }
 
 TEST_F(AtlasPages, UploadsRepeatTheImageEdgesIntoTheBorder) {
@@ -59,6 +61,15 @@ TEST_F(AtlasPages, UploadsRepeatTheImageEdgesIntoTheBorder) {
         EXPECT_EQ(block[row * 4 + 3], right);
     }
     EXPECT_EQ(gfx_atlas_upload(page, x, y, image, 2, 1, 3, 3), 0);  // region too small for the border
+
+    // A kept, larger region: the edges repeat out to its edges.
+    ASSERT_EQ(gfx_atlas_upload(page, x, y, image, 2, 1, 5, 4), 1);
+    block = page_texels(gfx_atlas_page(page)->texture, {x - 1, y - 1, 5, 4});
+    for (int row = 0; row < 4; row++) {
+        for (int column = 0; column < 5; column++) {
+            EXPECT_EQ(block[row * 5 + column], column < 2 ? left : right) << column << "," << row;
+        }
+    }
 }
 
 TEST_F(AtlasPages, TooWideForASharedPageGetsAPageOfItsOwn) {
