@@ -52,7 +52,19 @@ SDL_Surface *read_whole_target(SDL_Renderer *renderer) {
     SDL_Surface *read = SDL_RenderReadPixels(renderer, nullptr);
     SDL_SetRenderLogicalPresentation(renderer, w, h, mode);
     if (read == nullptr) return nullptr;
-    // BGRA32 is the byte order blue, green, red, alpha on every machine.
+    // BGRA32 is the byte order blue, green, red, alpha on every machine. A
+    // read-back that already holds blue, green, red bytes is made opaque in
+    // place rather than converted into a copy.
+    if (read->format == SDL_PIXELFORMAT_BGRA32) return read;
+    if (read->format == SDL_PIXELFORMAT_BGRX32 && SDL_LockSurface(read)) {
+        uint8_t *rows = static_cast<uint8_t *>(read->pixels);
+        for (int y = 0; y < read->h; ++y) {
+            uint8_t *row = rows + static_cast<size_t>(read->pitch) * y;
+            for (int x = 0; x < read->w; ++x) row[x * 4 + 3] = 255;
+        }
+        SDL_UnlockSurface(read);
+        return read;
+    }
     SDL_Surface *converted = SDL_ConvertSurface(read, SDL_PIXELFORMAT_BGRA32);
     SDL_DestroySurface(read);
     return converted;

@@ -41,8 +41,8 @@ struct SpriteBakeResult {
     uint64_t modification_time;  // the file's, taken before it was read
 };
 
-// Places and uploads `pixels` (premultiplied, width x height, freed here in
-// every case) for `entry`. 1/0.
+// Places and uploads `pixels` (premultiplied, width x height, from SDL's
+// allocator and freed here with SDL_free in every case) for `entry`. 1/0.
 int32_t gfx_store_sprite(SpriteEntry *entry, const char *path, int32_t logical_width, int32_t logical_height,
                          uint8_t *pixels, int32_t width, int32_t height, const SpriteBakeResult &bake);
 

@@ -50,7 +50,8 @@ TEST_F(AtlasPages, UploadsRepeatTheImageEdgesIntoTheBorder) {
     int32_t x = 0, y = 0;
     int32_t page = gfx_atlas_place(2, 1, &x, &y);
     ASSERT_EQ(page, 0);
-    const uint8_t image[8] = {10, 20, 30, 255, 40, 50, 60, 255};
+    uint8_t image[8] = {10, 20, 30, 255, 40, 50, 60, 255};
+    gfx_atlas_to_page_order(page, image, 2, 1);
     ASSERT_EQ(gfx_atlas_upload(page, x, y, image, 2, 1, 4, 3), 1);
     std::vector<Rgba> block = page_texels(gfx_atlas_page(page)->texture, {x - 1, y - 1, 4, 3});
     const Rgba left{10, 20, 30, 255}, right{40, 50, 60, 255};

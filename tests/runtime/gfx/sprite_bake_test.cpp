@@ -119,7 +119,7 @@ TEST_F(SpriteBake, AnSvgWiderThanOneCairoSurfaceIsDrawnWhole) {
         const uint8_t *p = pixels + (33000 + x) * 4;  // second row
         EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), kRed) << x;
     }
-    free(pixels);
+    SDL_free(pixels);
 }
 
 TEST_F(SpriteBake, TheFormatFollowsTheNameIgnoringCase) {
