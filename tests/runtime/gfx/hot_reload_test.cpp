@@ -137,6 +137,7 @@ TEST_F(HotReload, TheWatcherSeesChangesInFoldersMadeAfterItStarted) {
     ASSERT_TRUE(change_seen());
     int32_t handle = gfx_load_sprite(asset("late/deeper/a.svg").c_str(), 4, 4);
     ASSERT_NE(handle, 0);
+    ASSERT_EQ(sprite_texels(drawn(handle))[0], kRed);
 
     write_text("late/deeper/a.svg", solid_svg(4, 4, "blue"));
     ASSERT_TRUE(eventually([&] {
