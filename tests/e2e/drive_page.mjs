@@ -9,7 +9,9 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-const TIMEOUT_MS = 30000;
+// Each step waits at most this long: Chromium takes seconds to start on a
+// loaded two-core machine.
+const TIMEOUT_MS = 60000;
 const CHROMIUM_ARGS = [
   "--no-sandbox",
   "--disable-gpu",

@@ -1,0 +1,26 @@
+// How long one step of a desktop test may take before it fails. A limit only
+// bounds how long a failing step takes to report; a sanitized program on a
+// loaded two-core machine can take tens of seconds for a step that takes a
+// frame on an idle one. So each step is given at least kStepLimit, and a
+// shorter limit that a test passes to the harness is raised to it.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+
+namespace talvex::desktop {
+
+inline constexpr std::chrono::milliseconds kStepLimit{60000};
+
+// Start-up, to the program's first frame, is the one longer step: a
+// sanitized program bakes its sprites and fonts first, several seconds of
+// CPU time, which a loaded machine running tests side by side stretches to
+// minutes.
+inline constexpr std::chrono::milliseconds kStartLimit{300000};
+
+// A limit a test passes, raised to the least any step is given.
+inline std::chrono::milliseconds patient(std::chrono::milliseconds limit) {
+    return std::max(limit, kStepLimit);
+}
+
+}  // namespace talvex::desktop
