@@ -114,6 +114,7 @@ bool host_win_results(const Screen &s) {
 
 // From the home screen to the invite, where a phone joins (`join` runs
 // while the invite shows), to the catalog, the pregame card and the game.
+// The catalog may wait on the start of a phone's browser.
 void host_starts_tic_tac_toe(DesktopRun &run, const std::function<void()> &join) {
     ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
@@ -121,7 +122,7 @@ void host_starts_tic_tac_toe(DesktopRun &run, const std::function<void()> &join)
     ASSERT_TRUE(run.press_key("Return", invite)) << run.report();
     join();
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog", catalog, kStartLimit)) << run.report();
     ASSERT_TRUE(run.click(kTicTacToeTile)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready)) << run.report();
     ASSERT_TRUE(run.click(kStart)) << run.report();

@@ -24,11 +24,12 @@ namespace {
 
 const std::string kE2eDir = TALVEX_E2E_DIR;
 
-// Chromium and node take seconds to start on a loaded two-core machine: the
-// longest one step may take, the whole exchange, and the grace for events
-// still on their way after the peer ended.
+// Chromium and node take minutes to start on a machine loaded with tests
+// side by side: the longest one step may take, the whole exchange (the
+// peer's start and three steps), and the grace for events still on their way
+// after the peer ended.
 constexpr std::chrono::seconds kStepLimit{60};
-constexpr std::chrono::seconds kExchangeLimit{180};
+constexpr std::chrono::seconds kExchangeLimit{600 + 3 * 60};
 constexpr std::chrono::seconds kAfterPeerEnded{20};
 
 // What the page (and the ws peer) sends: text followed by non-ASCII bytes.

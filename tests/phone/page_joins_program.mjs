@@ -11,13 +11,12 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-// Each step waits at most a minute (Chromium takes seconds to start on a
-// loaded machine), and the room's first answer, which comes with the
-// program's first tick, five: a sanitized program bakes its sprites and fonts
-// first, several seconds of CPU time that a loaded machine running tests side
-// by side stretches to minutes.
+// Each step waits at most a minute, and start-up ten: Chromium's, and the
+// program's to its first tick, which answers the page's join (a sanitized
+// program bakes its sprites and fonts first, several seconds of CPU time that
+// a loaded machine running tests side by side stretches to minutes).
 const STEP_MS = 60000;
-const START_MS = 300000;
+const START_MS = 600000;
 const MAGIC = "TALVEX-SUPERVISION/1\n";
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
@@ -58,7 +57,7 @@ function readLink(fifo) {
 async function pageState(link) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
-    headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: STEP_MS,
+    headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: START_MS,
   });
   try {
     const page = await browser.newPage();

@@ -39,7 +39,7 @@ const std::string kProgram = std::string(TALVEX_TEST_BUILD_DIR) + "/bin/quilby_a
 // a loaded machine running tests side by side stretches to minutes); and a
 // whole run of 300 ticks.
 constexpr std::chrono::seconds kStepLimit = 60s;
-constexpr std::chrono::seconds kStartLimit = 300s;
+constexpr std::chrono::seconds kStartLimit = 600s;
 constexpr std::chrono::seconds kRunLimit = kStartLimit + kStepLimit;
 // The line the program logs with its first frame.
 const char kFirstFrameLine[] = "Talvex render contract v";

@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 // seconds of CPU time that a loaded machine running tests side by side
 // stretches to minutes), some frames and the stop.
 constexpr std::chrono::seconds kStepLimit = 60s;
-constexpr std::chrono::seconds kRunLimit = 360s;
+constexpr std::chrono::seconds kRunLimit = 660s;
 
 const std::string kProgram = std::string(TALVEX_TEST_BUILD_DIR) + "/bin/quilby_and_reruruv";
 

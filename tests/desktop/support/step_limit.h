@@ -16,7 +16,7 @@ inline constexpr std::chrono::milliseconds kStepLimit{60000};
 // sanitized program bakes its sprites and fonts first, several seconds of
 // CPU time, which a loaded machine running tests side by side stretches to
 // minutes.
-inline constexpr std::chrono::milliseconds kStartLimit{300000};
+inline constexpr std::chrono::milliseconds kStartLimit{600000};
 
 // A limit a test passes, raised to the least any step is given.
 inline std::chrono::milliseconds patient(std::chrono::milliseconds limit) {

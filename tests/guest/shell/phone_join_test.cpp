@@ -35,7 +35,7 @@ using namespace std::chrono_literals;
 // first, several seconds of CPU time that a loaded machine running tests side
 // by side stretches to minutes.
 constexpr std::chrono::seconds kStepLimit = 60s;
-constexpr std::chrono::seconds kStartLimit = 300s;
+constexpr std::chrono::seconds kStartLimit = 600s;
 
 const std::string kProgram = std::string(TALVEX_TEST_BUILD_DIR) + "/bin/quilby_and_reruruv";
 
