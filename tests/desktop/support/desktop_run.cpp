@@ -23,7 +23,9 @@ constexpr milliseconds kToolLimit = kStepLimit;
 // effect: the second proves the program's next pump reads the input, the
 // third that the tick after it ran, and one more for margin.
 constexpr int kHoldFrames = 4;
-constexpr milliseconds kPollPause{25};
+// Between two polls of the window; a capture is a megabyte-sized round trip
+// through the X server, which a faster poll would only take from the program.
+constexpr milliseconds kPollPause{100};
 const char kWindowTitle[] = "quilby_and_reruruv";
 const char kSupervisionMagic[] = "TALVEX-SUPERVISION/1\n";
 // The line the program logs with its first frame.

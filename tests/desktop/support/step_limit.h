@@ -1,8 +1,9 @@
 // How long one step of a desktop test may take before it fails. A limit only
 // bounds how long a failing step takes to report; a sanitized program on a
-// loaded two-core machine can take tens of seconds for a step that takes a
-// frame on an idle one. So each step is given at least kStepLimit, and a
-// shorter limit that a test passes to the harness is raised to it.
+// loaded machine can take minutes for a step that takes a frame on an idle
+// one (the first frame of a screen bakes its art). So each step is given at
+// least kStepLimit, and a shorter limit that a test passes to the harness is
+// raised to it.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 namespace talvex::desktop {
 
-inline constexpr std::chrono::milliseconds kStepLimit{60000};
+inline constexpr std::chrono::milliseconds kStepLimit{180000};
 
 // Start-up, to the program's first frame, is the one longer step: a
 // sanitized program bakes its sprites and fonts first, several seconds of
