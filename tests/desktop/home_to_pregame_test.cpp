@@ -94,7 +94,7 @@ TEST(DesktopEntry, FromHomeThroughTheLobbyToAReadyPregameCard) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }, 30s))
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
 
@@ -112,19 +112,19 @@ TEST(DesktopEntry, FromHomeThroughTheLobbyToAReadyPregameCard) {
     // A phone joins by the link: "A friend joined!", then the catalog, whose
     // focus the phone is shown.
     TestPhone phone(run.join_link());
-    ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-    ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+    ASSERT_TRUE(phone.connect()) << phone.notes();
+    ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
-    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }, 30s))
+    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }))
         << phone.notes();
 
     // A click on tic-tac-toe's tile opens its pregame card, "Start!" ready;
     // the phone sees the card: role 3, game 1, no flags.
     ASSERT_TRUE(run.click(tile_point(0, kTileW / 2, kTileH / 2))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready_screen)) << run.report();
-    EXPECT_TRUE(phone.wait_for_room_view(
-        [](const RoomView &v) { return v[1] == 3 && v[4] == 2 && v[12] == 1 && v[15] == 0; }, 30s))
-        << phone.notes();
+    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) {
+        return v[1] == 3 && v[4] == 2 && v[12] == 1 && v[15] == 0;
+    })) << phone.notes();
 
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
@@ -142,15 +142,15 @@ TEST(DesktopEntry, ACancelledInviteKeepsAPhoneJoinedAtHome) {
     ASSERT_TRUE(run.wait_for_screen("home after cancel", home_screen)) << run.report();
 
     TestPhone phone(run.join_link());
-    ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-    ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+    ASSERT_TRUE(phone.connect()) << phone.notes();
+    ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("home with a phone", home_screen)) << run.report();
 
     // Had the home screen's ticks torn the room down again, the seat would
     // be gone and the invite would wait for a friend.
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
-    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }, 30s))
+    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }))
         << phone.notes();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }

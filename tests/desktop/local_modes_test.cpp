@@ -128,7 +128,7 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }, 30s))
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
 
@@ -174,7 +174,7 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     ASSERT_TRUE(run.wait_for_screen("practice fresh board", fresh)) << run.report();
     tap(run, 4);
     ASSERT_TRUE(run.wait_for_screen("practice bot reply", board_with({4, 0}))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("practice host to move", host_to_move, 5s)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("practice host to move", host_to_move)) << run.report();
 
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
@@ -211,16 +211,19 @@ TEST(DesktopLocalModes, APhoneJoinedAtHomeGetsNothingDuringTheDemo) {
     ASSERT_TRUE(run.start()) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
     TestPhone phone(run.join_link());
-    ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-    ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+    ASSERT_TRUE(phone.connect()) << phone.notes();
+    ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
+    // The room view follows the join's answer in the same tick; then
+    // anything else the room had queued for the phone.
+    ASSERT_TRUE(phone.wait_for_room_view([](const RoomView &) { return true; })) << phone.notes();
     while (phone.next(1s)) {
-    }  // the join's answer and views
+    }
 
     ASSERT_TRUE(run.click(kDemoCard)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("demo board", board_with({}))) << run.report();
     tap(run, 4);
     ASSERT_TRUE(run.wait_for_screen("demo bot answers", board_with({4, 0}))) << run.report();
-    std::optional<Envelope> sent = phone.next(2s);
+    std::optional<Envelope> sent = phone.next(2s);  // the demo's ticks have run: anything sent is on its way
     EXPECT_FALSE(sent.has_value()) << "kind " << (sent ? sent->kind() : 0) << " seat " << (sent ? sent->seat() : 0);
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
@@ -235,14 +238,14 @@ TEST(DesktopLocalModes, APhoneLeavingTheLobbyBringsTryAgainAndItsReturnTheCatalo
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     {
         TestPhone phone(run.join_link());
-        ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-        ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+        ASSERT_TRUE(phone.connect()) << phone.notes();
+        ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
         ASSERT_TRUE(run.wait_for_screen("catalog", room_catalog)) << run.report();
     }  // the phone leaves
     ASSERT_TRUE(run.wait_for_screen("friend dropped out", dropped_out_screen)) << run.report();
     TestPhone again(run.join_link());
-    ASSERT_TRUE(again.connect(30s)) << again.notes();
-    ASSERT_GE(again.join(30s), 1) << again.notes() << run.report();
+    ASSERT_TRUE(again.connect()) << again.notes();
+    ASSERT_GE(again.join(), 1) << again.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog again", room_catalog)) << run.report();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }

@@ -20,8 +20,10 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 // Each step waits at most this long: the host's side of a step (a person at
-// the program, under sanitizers) is the slow part.
+// the program, under sanitizers) is the slow part. Chromium's start gets
+// longer: it takes minutes on a machine loaded with tests side by side.
 const STEP_MS = 60000;
+const START_MS = 600000;
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
 
@@ -138,7 +140,7 @@ async function main() {
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
-    timeout: STEP_MS,
+    timeout: START_MS,
   });
   const errors = [];
   let page;
@@ -147,7 +149,7 @@ async function main() {
     // One context for every tab, so a new tab shares the page's storage.
     page = await (await browser.newContext()).newPage();
     watch(page);
-    await page.goto(link, { timeout: STEP_MS });
+    await page.goto(link, { timeout: START_MS });
     step("opened");
     page = await play(page, cells, watch, screenshot);
     console.log("page " + JSON.stringify(await pageState(page, errors)));

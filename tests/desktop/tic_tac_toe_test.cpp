@@ -114,14 +114,15 @@ bool host_win_results(const Screen &s) {
 
 // From the home screen to the invite, where a phone joins (`join` runs
 // while the invite shows), to the catalog, the pregame card and the game.
+// The catalog may wait on the start of a phone's browser.
 void host_starts_tic_tac_toe(DesktopRun &run, const std::function<void()> &join) {
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }, 30s))
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home)) << run.report();
     ASSERT_TRUE(run.press_key("Return", invite)) << run.report();
     join();
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog", catalog, kStartLimit)) << run.report();
     ASSERT_TRUE(run.click(kTicTacToeTile)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready)) << run.report();
     ASSERT_TRUE(run.click(kStart)) << run.report();
@@ -208,7 +209,7 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
 
     // The page sees the same round end: the board, the host's win, its loss;
     // and the host the results overlay, the phone still in the room.
-    const std::string line = wait_for_page_line(page, 60s);
+    const std::string line = wait_for_page_line(page, 2 * kStepLimit);
     for (const char *expected : {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111220000\"", "\"winner\":\"0\"",
                                  "\"result\":\"lost\"", "\"errors\":[]", "You lost."}) {
         EXPECT_NE(line.find(expected), std::string::npos) << expected << " in " << line << "\n" << page.log();
@@ -216,7 +217,7 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
     EXPECT_NE(page.log().find("step reloaded seat=1 board=100200000"), std::string::npos) << page.log();
     EXPECT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
     kill(page.pid(), SIGTERM);
-    EXPECT_EQ(page.wait_exit(30s), 0) << page.log();
+    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 
@@ -315,18 +316,18 @@ TEST(DesktopTicTacToe, TheTestPhonesMovesShowOnTheHostsBoard) {
     ASSERT_TRUE(run.start()) << run.report();
     TestPhone phone(run.join_link());
     host_starts_tic_tac_toe(run, [&] {
-        ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-        ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+        ASSERT_TRUE(phone.connect()) << phone.notes();
+        ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
     });
     if (HasFatalFailure()) return;
     auto view = [&](const std::string &board, int32_t turn) {
-        return phone.wait_for_game_view(
-            kGameTicTacToe, [&](const std::vector<int32_t> &v) { return view_is(v, board, turn); }, 30s);
+        return phone.wait_for_game_view(kGameTicTacToe,
+                                        [&](const std::vector<int32_t> &v) { return view_is(v, board, turn); });
     };
     ASSERT_TRUE(view("000000000", 0)) << phone.notes();
 
     // Out of turn the phone is refused and nothing changes.
-    EXPECT_EQ(phone.command({kPlace, 4}, 30s), kResultNotYourTurn) << phone.notes();
+    EXPECT_EQ(phone.command({kPlace, 4}), kResultNotYourTurn) << phone.notes();
 
     // A press on a cell that slides off the board places nothing and leaves
     // no cell pending: the status card is back to "Tap an empty square"
@@ -339,10 +340,10 @@ TEST(DesktopTicTacToe, TheTestPhonesMovesShowOnTheHostsBoard) {
     ASSERT_TRUE(view("100000000", 1)) << phone.notes();
 
     // The phone's mark mid-game, on the host's board.
-    EXPECT_EQ(phone.command({kPlace, 4}, 30s), 0) << phone.notes();
+    EXPECT_EQ(phone.command({kPlace, 4}), 0) << phone.notes();
     ASSERT_TRUE(run.wait_for_screen("phone took 4", board_shows("100020000"))) << run.report();
     ASSERT_TRUE(view("100020000", 0)) << phone.notes();
-    EXPECT_EQ(phone.command({kPlace, 8}, 30s), kResultNotYourTurn) << phone.notes();
+    EXPECT_EQ(phone.command({kPlace, 8}), kResultNotYourTurn) << phone.notes();
     ASSERT_NO_FATAL_FAILURE(host_places(run, 8));
     ASSERT_TRUE(run.wait_for_screen("host took 8", board_shows("100020001"))) << run.report();
     EXPECT_TRUE(view("100020001", 1)) << phone.notes();

@@ -46,12 +46,13 @@ TestPhone::~TestPhone() {
 
 bool TestPhone::connect(std::chrono::milliseconds limit) {
     if (client_ == nullptr || talvex_network_client_connect(client_) != 0) return false;
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     while (Clock::now() < deadline) {
         if (talvex_network_client_status(client_) == kConnected) return true;
         std::this_thread::sleep_for(kPollPause);
     }
-    notes_ += "never connected (status " + std::to_string(talvex_network_client_status(client_)) + ")\n";
+    notes_ += "not connected within " + std::to_string(patient(limit).count() / 1000) + " s (status " +
+              std::to_string(talvex_network_client_status(client_)) + ")\n";
     return false;
 }
 
@@ -81,7 +82,7 @@ int32_t TestPhone::join(std::chrono::milliseconds limit) {
         notes_ += "the join could not be sent\n";
         return -1;
     }
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     while (Clock::now() < deadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         std::optional<Envelope> e = next(left);
@@ -91,7 +92,7 @@ int32_t TestPhone::join(std::chrono::milliseconds limit) {
             return e->payload(0) == 0 ? e->seat() : -1;
         }
     }
-    notes_ += "the join was not answered\n";
+    notes_ += "the join was not answered within " + std::to_string(patient(limit).count() / 1000) + " s\n";
     return -1;
 }
 
@@ -122,7 +123,7 @@ std::optional<Envelope> TestPhone::next(std::chrono::milliseconds limit) {
 }
 
 std::optional<RoomView> TestPhone::wait_for_room_view(const RoomViewCheck &check, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     while (Clock::now() < deadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         std::optional<Envelope> e = next(left);
@@ -171,20 +172,20 @@ int32_t TestPhone::command(const std::vector<int32_t> &payload, std::chrono::mil
         notes_ += "the command could not be sent\n";
         return -1;
     }
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     while (Clock::now() < deadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         std::optional<Envelope> e = next(left);
         if (!e) break;
         if (e->kind() == kKindResponse && e->words[10] == command.words[10]) return e->payload(0);
     }
-    notes_ += "the command was not answered\n";
+    notes_ += "the command was not answered within " + std::to_string(patient(limit).count() / 1000) + " s\n";
     return -1;
 }
 
 std::optional<std::vector<int32_t>> TestPhone::wait_for_game_view(int32_t game, const GameViewCheck &check,
                                                                   std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     std::vector<int32_t> last;
     while (Clock::now() < deadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());

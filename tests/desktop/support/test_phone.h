@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "step_limit.h"
+
 struct TalvexNetworkClient;
 
 namespace talvex::desktop {
@@ -44,28 +46,33 @@ public:
     TestPhone(const TestPhone &) = delete;
     TestPhone &operator=(const TestPhone &) = delete;
 
+    // Every wait but next()'s is given at least kStepLimit (step_limit.h).
+
     // Connects and waits until the room's WebSocket session is open.
-    bool connect(std::chrono::milliseconds limit);
+    bool connect(std::chrono::milliseconds limit = kStepLimit);
     // Sends a first join (no seat, the current epoch) and waits for its
     // answer; the seat the room gave, or -1 when refused or not answered.
-    int32_t join(std::chrono::milliseconds limit);
-    // The next envelope from the host, checked against the wire rules.
+    int32_t join(std::chrono::milliseconds limit = kStepLimit);
+    // The next envelope from the host, checked against the wire rules, or
+    // nothing once `limit` has passed (exactly: a test may ask that nothing
+    // comes within a time).
     std::optional<Envelope> next(std::chrono::milliseconds limit);
     // Reads the host's envelopes until a room view passes the check; the
     // last room view seen is kept either way.
-    std::optional<RoomView> wait_for_room_view(const RoomViewCheck &check, std::chrono::milliseconds limit);
+    std::optional<RoomView> wait_for_room_view(const RoomViewCheck &check,
+                                               std::chrono::milliseconds limit = kStepLimit);
     const std::optional<RoomView> &last_room_view() const { return last_view_; }
 
     // A command (kind 2) from this phone's seat, the way a phone's page
     // sends one: the game's identity and the epoch from the last envelope
     // sent to the seat, the sequence one past the room's last ack. Waits for
     // its response: the result code, or -1 when unsent or unanswered.
-    int32_t command(const std::vector<int32_t> &payload, std::chrono::milliseconds limit);
+    int32_t command(const std::vector<int32_t> &payload, std::chrono::milliseconds limit = kStepLimit);
     // Reads the host's envelopes until a view of `game` (one chunk, up to 16
     // words) passes the check; the view's words, or nothing.
     using GameViewCheck = std::function<bool(const std::vector<int32_t> &)>;
     std::optional<std::vector<int32_t>> wait_for_game_view(int32_t game, const GameViewCheck &check,
-                                                           std::chrono::milliseconds limit);
+                                                           std::chrono::milliseconds limit = kStepLimit);
     // What went wrong, for a failure message.
     const std::string &notes() const { return notes_; }
 
