@@ -14,7 +14,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -22,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "guest/core/ui/palette.h"
 #include "support/desktop_run.h"
+#include "support/screens.h"
 #include "support/skip.h"
 #include "support/test_phone.h"
 
@@ -36,39 +35,13 @@ constexpr int32_t kGameTicTacToe = 1;
 constexpr int32_t kPlace = 2;
 constexpr int32_t kResultNotYourTurn = 9;
 
-Rgb palette_rgb(int32_t id) {
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
-    return {byte(ui_palette_r(id)), byte(ui_palette_g(id)), byte(ui_palette_b(id))};
-}
+// Palette ids of what the board shows.
+constexpr int32_t kCyan = kPaletteCyan;    // seat 1's mark, the pending ring, the pregame card's band
+constexpr int32_t kCoral = kPaletteCoral;  // seat 0's mark
+constexpr int32_t kCream = kPaletteCream;  // an empty cell's face, the results card
+constexpr int32_t kGold = kPaletteGold;    // the turn banner, the win badge
 
-// Palette ids of what these screens show.
-constexpr int32_t kNavy = 0;   // the top bar
-constexpr int32_t kCyan = 2;   // seat 1's mark, the pending ring, the pregame card's band
-constexpr int32_t kCoral = 3;  // seat 0's mark
-constexpr int32_t kCream = 4;  // an empty cell's face, the results card
-constexpr int32_t kGold = 5;   // "Start!", the win badge, "Play again"
-constexpr int32_t kDeepPanel = 8;
-
-// The screens on the way to the game. Home: no top bar, the host card gold.
-bool home(const Screen &s) {
-    return !s.shows({1000, 50}, palette_rgb(kNavy)) && s.shows({300, 560}, palette_rgb(kGold));
-}
-// The invite: the top bar over the invite card, a deep panel.
-bool invite(const Screen &s) {
-    return s.shows({1000, 50}, palette_rgb(kNavy)) && s.shows({350, 830}, palette_rgb(kDeepPanel));
-}
-// The catalog with tic-tac-toe's tile (the first) focused: its ring left of
-// the tile, and the tile's cream face.
-bool catalog(const Screen &s) {
-    return s.shows({36, 312}, palette_rgb(kCyan)) && s.shows({222, 478}, palette_rgb(kCream));
-}
-// Tic-tac-toe's pregame card with "Start!" ready in the action slot
-// (1520, 706, 440 x 170).
-bool pregame_ready(const Screen &s) {
-    return s.shows({70, 400}, palette_rgb(kCyan)) && s.shows({1540, 791}, palette_rgb(kGold));
-}
-constexpr DesignPoint kTicTacToeTile{222, 312};
-constexpr DesignPoint kStart{1740, 791};
+constexpr int kTicTacToeTile = 0;
 
 // The board: a 720 x 720 card centred in the main column, its 660-unit grid
 // 30 in, cells of 220 with 202-unit faces.
@@ -103,13 +76,11 @@ ScreenCheck pending_ring(int cell) {
 bool game_started(const Screen &s) {
     return board_shows("000000000")(s) && s.shows({760, 56}, palette_rgb(kGold));
 }
-// The results overlay after the host's win: the gold badge disc, the cream
-// card, "Play again" gold and "Lobby" cream, and below the card the board
-// dimmed (an empty cell's face no longer cream).
+// The results overlay after the host's win: the overlay with the gold
+// badge disc, and below the card the board dimmed (an empty cell's face no
+// longer cream).
 bool host_win_results(const Screen &s) {
-    return s.shows({945, 138}, palette_rgb(kGold)) && s.shows({1000, 400}, palette_rgb(kCream)) &&
-           s.shows({520, 690}, palette_rgb(kGold)) && s.shows({1230, 690}, palette_rgb(kCream)) &&
-           !s.shows({1000, 800}, palette_rgb(kCream));
+    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kGold)) && !s.shows({1000, 800}, palette_rgb(kCream));
 }
 
 // From the home screen to the invite, where a phone joins (`join` runs
@@ -118,14 +89,17 @@ bool host_win_results(const Screen &s) {
 void host_starts_tic_tac_toe(DesktopRun &run, const std::function<void()> &join) {
     ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home)) << run.report();
-    ASSERT_TRUE(run.press_key("Return", invite)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     join();
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog, kStartLimit)) << run.report();
-    ASSERT_TRUE(run.click(kTicTacToeTile)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready)) << run.report();
-    ASSERT_TRUE(run.click(kStart)) << run.report();
+    const ScreenCheck focused = catalog_focused_on(kTicTacToeTile);
+    ASSERT_TRUE(run.wait_for_screen("catalog", [&](const Screen &s) { return catalog_screen(s) && focused(s); },
+                                    kStartLimit))
+        << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kTicTacToeTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(kCyan))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("game", game_started)) << run.report();
 }
 

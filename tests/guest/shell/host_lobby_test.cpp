@@ -294,8 +294,9 @@ TEST_F(HostLobby, TheTeardownRunsOnce) {
         if (app::network_port != -5) {
             ++teardowns;
             // the new session's revisions start low: every presentation starts over
-            EXPECT_EQ(calls("chess_present_reset"), 1u);
-            EXPECT_EQ(calls("go_fish_present_reset"), 1u);
+            for (const std::string &reset : still_standing_in({"chess_present_reset", "go_fish_present_reset"})) {
+                EXPECT_EQ(calls(reset.c_str()), 1u) << reset;
+            }
         }
         new_sessions += static_cast<int>(calls("session_new"));
         presenting += shell::host_lobby_presenting();

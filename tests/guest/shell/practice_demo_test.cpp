@@ -103,13 +103,19 @@ protected:
 TEST_F(LocalModes, PracticeEntersALocalOnlySessionWithTheBot) {
     entry_navigation::route = 4;
     placeholder_reset();
+    ttt_present_last_revision = 99;
     practice_enter();
     // Every game's presentation starts over with the new session, also those
-    // that a new session's game resets leave alone (chess, overhead rally).
+    // that a new session's game resets leave alone (chess, overhead rally):
+    // tic-tac-toe's as its state shows, the others' by their stand-ins' calls
+    // while they stand in (fresh_session_test.cpp shows each built game take
+    // the new session's first view).
+    EXPECT_EQ(ttt_present_last_revision, -1);
     std::vector<std::string> names = placeholder_names();
-    for (const char *reset : {"go_fish_present_reset", "checkers_present_reset", "chess_present_reset",
-                              "naval_present_reset", "maze_present_reset", "word_present_reset", "sketch_present_reset",
-                              "caption_present_reset", "rally_present_reset"}) {
+    for (const std::string &reset : still_standing_in(
+             {"go_fish_present_reset", "checkers_present_reset", "chess_present_reset", "naval_present_reset",
+              "maze_present_reset", "word_present_reset", "sketch_present_reset", "caption_present_reset",
+              "rally_present_reset"})) {
         EXPECT_NE(std::find(names.begin(), names.end(), reset), names.end()) << reset;
     }
     EXPECT_EQ(ui_practice_mode, 1);
