@@ -199,14 +199,8 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
 // the invite with "Try again" gold in its footer, and none of the game's
 // column cards sticking out above the invite's cards.
 bool friend_away(const Screen &s) {
-    return invite(s) && s.shows({500, 745}, palette_rgb(kGold)) && !s.shows({200, 180}, palette_rgb(kDeepPanel)) &&
-           !s.shows({1760, 180}, palette_rgb(kDeepPanel));
-}
-// The results overlay's "Lobby" and its dialog's "Go to lobby".
-constexpr DesignPoint kLobby{1352, 670};
-constexpr DesignPoint kGoToLobby{1224, 630};
-bool back_to_lobby_dialog(const Screen &s) {
-    return s.shows({1100, 600}, palette_rgb(kGold));
+    return invite_screen(s) && s.shows({500, 745}, palette_rgb(kGold)) &&
+           !s.shows({200, 180}, palette_rgb(kPaletteDeepPanel)) && !s.shows({1760, 180}, palette_rgb(kPaletteDeepPanel));
 }
 
 // The page closes mid-game: the host shows the friend gone on the invite
@@ -245,13 +239,13 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     ASSERT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
 
     // Back to the catalog through the results, and a new game.
-    ASSERT_TRUE(run.click(kLobby)) << run.report();
+    ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("lobby dialog", back_to_lobby_dialog)) << run.report();
-    ASSERT_TRUE(run.click(kGoToLobby)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("catalog again", catalog)) << run.report();
-    ASSERT_TRUE(run.click(kTicTacToeTile)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame again", pregame_ready)) << run.report();
-    ASSERT_TRUE(run.click(kStart)) << run.report();
+    ASSERT_TRUE(run.click(kDialogGoToLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog again", catalog_screen)) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kTicTacToeTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame again", pregame_ready(kCyan))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("new game", game_started)) << run.report();
 
     // The same phone plays seat 1 of the new game on its turns.
