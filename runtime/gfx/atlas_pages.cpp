@@ -11,6 +11,7 @@
 #include "runtime/gfx/atlas_border.h"
 #include "runtime/gfx/gfx_hooks.h"
 #include "runtime/gfx/graphics.h"
+#include "runtime/gfx/texture_format.h"
 
 namespace {
 
@@ -51,19 +52,6 @@ bool upload_block(SDL_Texture *texture, int32_t x, int32_t y, const uint8_t *blo
     return SDL_UpdateTexture(texture, &rect, block, 8);
 }
 
-// The 32-bit format of a page: ABGR8888 (bytes R, G, B, A) when the renderer
-// takes it, else ARGB8888 (bytes B, G, R, A) when it takes that. SDL would
-// otherwise convert every upload through a copy of its own.
-SDL_PixelFormat page_format(SDL_Renderer *renderer) {
-    const auto *formats = static_cast<const SDL_PixelFormat *>(
-        SDL_GetPointerProperty(SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
-    bool bgra = false;
-    for (; formats != nullptr && *formats != SDL_PIXELFORMAT_UNKNOWN; formats++) {
-        if (*formats == SDL_PIXELFORMAT_RGBA32) return SDL_PIXELFORMAT_RGBA32;
-        bgra = bgra || *formats == SDL_PIXELFORMAT_BGRA32;
-    }
-    return bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
-}
 
 // A texture of width x height holding transparent pixels everywhere. The
 // zeros go up in bands from one small buffer: a page-sized buffer would be
@@ -146,7 +134,7 @@ int32_t gfx_atlas_create_page(int32_t width, int32_t height, int32_t dedicated) 
     int32_t slot = free_slot();
     if (slot < 0) return -1;
 
-    SDL_PixelFormat format = page_format(renderer);
+    SDL_PixelFormat format = gfx_native_rgba_format(renderer);
     SDL_Texture *texture = create_clear_texture(renderer, format, width, height);
     if (texture == nullptr) return -1;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "runtime/gfx/font_table.h"
+#include "runtime/gfx/texture_format.h"
 #include "runtime/gfx/presentation_state.h"
 #include "runtime/gfx/resource_log_switch.h"
 
@@ -51,20 +52,6 @@ uint8_t *bake_coverage(const FontSlot &slot, int32_t raster, int32_t *side, stbt
     return nullptr;
 }
 
-// The renderer's own format for the atlas: RGBA32 when it takes that, else
-// BGRA32 when it takes that. White texels have the same bytes in both, so
-// the atlas goes up as it is, without SDL converting it through a copy of
-// its own.
-SDL_PixelFormat atlas_format(SDL_Renderer *renderer) {
-    const auto *formats = static_cast<const SDL_PixelFormat *>(
-        SDL_GetPointerProperty(SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
-    bool bgra = false;
-    for (; formats != nullptr && *formats != SDL_PIXELFORMAT_UNKNOWN; formats++) {
-        if (*formats == SDL_PIXELFORMAT_RGBA32) return SDL_PIXELFORMAT_RGBA32;
-        bgra = bgra || *formats == SDL_PIXELFORMAT_BGRA32;
-    }
-    return bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
-}
 
 // Uploads the white texels whose alpha is the coverage, a band of rows at a
 // time from one small buffer.
@@ -92,7 +79,8 @@ bool upload_white_texels(SDL_Texture *texture, const uint8_t *coverage, int32_t 
 SDL_Texture *atlas_texture(const uint8_t *coverage, int32_t side) {
     SDL_Renderer *renderer = presentation().renderer;
     if (renderer == nullptr) return nullptr;
-    SDL_Texture *texture = SDL_CreateTexture(renderer, atlas_format(renderer), SDL_TEXTUREACCESS_STATIC, side, side);
+    SDL_Texture *texture =
+        SDL_CreateTexture(renderer, gfx_native_rgba_format(renderer), SDL_TEXTUREACCESS_STATIC, side, side);
     bool filled = texture != nullptr && upload_white_texels(texture, coverage, side) &&
                   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) &&
                   SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);

@@ -13,6 +13,7 @@
 #include "guest/core/ui/palette.h"
 #include "guest/shell/catalog.h"
 #include "support/desktop_run.h"
+#include "support/screens.h"
 #include "support/skip.h"
 #include "support/test_phone.h"
 
@@ -21,18 +22,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Rgb palette(int32_t id) {
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
-    return {byte(ui_palette_r(id)), byte(ui_palette_g(id)), byte(ui_palette_b(id))};
-}
+Rgb palette(int32_t id) { return palette_rgb(id); }
 
-constexpr int32_t kTopBar = 0;
-constexpr int32_t kBoardBlue = 1;
-constexpr int32_t kCyan = 2;
-constexpr int32_t kCoral = 3;
-constexpr int32_t kCream = 4;
-constexpr int32_t kGold = 5;
-constexpr int32_t kDeepPanel = 8;
+constexpr int32_t kTopBar = kPaletteTopBar;
+constexpr int32_t kBoardBlue = kPaletteBoardBlue;
+constexpr int32_t kCyan = kPaletteCyan;
+constexpr int32_t kCoral = kPaletteCoral;
+constexpr int32_t kCream = kPaletteCream;
+constexpr int32_t kGold = kPaletteGold;
+constexpr int32_t kDeepPanel = kPaletteDeepPanel;
 
 // Home's cards: the host card focused top left, practice top right, the
 // quick demo bottom right.
@@ -43,17 +41,17 @@ constexpr DesignPoint kBackButton = {84, 56};
 constexpr DesignPoint kHelpButton = {1916, 56};
 
 // The top bar left of the title pill, where every screen with a title has it.
-bool has_top_bar(const Screen &s) {
+bool shows_top_bar(const Screen &s) {
     return s.shows({600, 50}, palette(kTopBar));
 }
 
 // The back button covers the top bar in the left corner.
 bool has_back_button(const Screen &s) {
-    return has_top_bar(s) && !s.shows(kBackButton, palette(kTopBar));
+    return shows_top_bar(s) && !s.shows(kBackButton, palette(kTopBar));
 }
 
-bool home_screen(const Screen &s) {
-    return !has_top_bar(s) && s.shows({76, 476}, palette(kCyan)) && s.shows({1500, 700}, palette(kCream));
+bool home_cards(const Screen &s) {
+    return !shows_top_bar(s) && s.shows({76, 476}, palette(kCyan)) && s.shows({1500, 700}, palette(kCream));
 }
 
 // The tic-tac-toe board: 720 x 720 centred in the main column, cells of 220
@@ -110,7 +108,7 @@ bool fresh_round(const Screen &s) {
 
 // The results: the overlay card, the gold "Play again" and the cream "Lobby".
 constexpr DesignPoint kPlayAgain = {800, 670};
-bool results_overlay(const Screen &s) {
+bool results_card(const Screen &s) {
     return s.shows({1000, 450}, palette(kCream)) && s.shows({500, 640}, palette(kGold)) &&
            s.shows({1204, 640}, palette(kCream));
 }
@@ -118,7 +116,7 @@ bool results_overlay(const Screen &s) {
 // The help dialog: its card and the gold "Got it" in the middle of the row,
 // over cell 7 of the board.
 constexpr DesignPoint kGotIt = {1000, 630};
-bool help_dialog(const Screen &s) {
+bool help_card(const Screen &s) {
     return s.shows({1000, 450}, palette(kCream)) && s.shows({860, 640}, palette(kGold)) &&
            !s.shows({600, 600}, palette(kGold));
 }
@@ -131,13 +129,13 @@ bool leave_dialog(const Screen &s) {
 }
 
 // The invite: its two deep panels under the top bar.
-bool invite_screen(const Screen &s) {
-    return has_top_bar(s) && s.shows({350, 830}, palette(kDeepPanel)) && s.shows({1200, 262}, palette(kDeepPanel));
+bool invite_panels(const Screen &s) {
+    return shows_top_bar(s) && s.shows({350, 830}, palette(kDeepPanel)) && s.shows({1200, 262}, palette(kDeepPanel));
 }
 
 // A catalog: the top bar and every tile's cream face.
 bool catalog(const Screen &s) {
-    if (!has_top_bar(s)) return false;
+    if (!shows_top_bar(s)) return false;
     const double w = shell::catalog_tile_w(), h = shell::catalog_tile_h();
     for (int n = 0; n < 10; ++n) {
         if (!s.shows({shell::catalog_tile_x(n) + w / 2, shell::catalog_tile_y(n) + h - 14}, palette(kCream))) {
@@ -157,7 +155,7 @@ protected:
             << run.report();
         // The first frame waits for the art to load, which takes long on a
         // busy machine.
-        ASSERT_TRUE(run.wait_for_screen("home", home_screen, 120s)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen("home", home_cards, 120s)) << run.report();
     }
 
     // The host taps each cell of `host` in turn and waits for the bot's
@@ -208,7 +206,7 @@ TEST_F(DesktopDeadEnds, PracticePlayAgainAfterADrawAWinAndALoss) {
     };
     for (const Round &round : rounds) {
         play(round.result, round.host, round.bot, true);
-        ASSERT_TRUE(run.wait_for_screen(round.result + " results", results_overlay)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen(round.result + " results", results_card)) << run.report();
         ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
         ASSERT_TRUE(run.wait_for_screen("next round after the " + round.result, fresh_round)) << run.report();
     }
@@ -241,7 +239,7 @@ TEST_F(DesktopDeadEnds, DialogButtonsOverTheBoardLeaveItAlone) {
         ASSERT_TRUE(run.wait_for_screen(mode.name + " board", fresh_round)) << run.report();
 
         ASSERT_TRUE(run.click(kHelpButton)) << run.report();
-        ASSERT_TRUE(run.wait_for_screen(mode.name + " help", help_dialog)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen(mode.name + " help", help_card)) << run.report();
         ASSERT_TRUE(run.click(kGotIt)) << run.report();
         ASSERT_TRUE(run.wait_for_screen(mode.name + " after got it", fresh_round)) << run.report();
 
@@ -261,7 +259,7 @@ TEST_F(DesktopDeadEnds, DialogButtonsOverTheBoardLeaveItAlone) {
             ASSERT_TRUE(run.wait_for_screen("practice catalog again", catalog)) << run.report();
             ASSERT_TRUE(run.click(kBackButton)) << run.report();
         }
-        ASSERT_TRUE(run.wait_for_screen(mode.name + " home again", home_screen)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen(mode.name + " home again", home_cards)) << run.report();
     }
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
@@ -271,21 +269,21 @@ TEST_F(DesktopDeadEnds, DialogButtonsOverTheBoardLeaveItAlone) {
 TEST_F(DesktopDeadEnds, InviteAndRoomCatalogGoBackHome) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     start_at_home();
-    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_panels)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("invite", [](const Screen &s) {
-        return invite_screen(s) && has_back_button(s);
+        return invite_panels(s) && has_back_button(s);
     })) << run.report();
     ASSERT_TRUE(run.click(kBackButton)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home after the invite", home_screen)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home after the invite", home_cards)) << run.report();
 
-    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_panels)) << run.report();
     TestPhone phone(run.join_link());
     ASSERT_TRUE(phone.connect(30s)) << phone.notes();
     ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("room catalog", [](const Screen &s) { return catalog(s) && has_back_button(s); }))
         << run.report();
     ASSERT_TRUE(run.click(kBackButton)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home after the catalog", home_screen)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home after the catalog", home_cards)) << run.report();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 

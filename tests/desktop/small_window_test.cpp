@@ -9,6 +9,7 @@
 #include "guest/core/ui/palette.h"
 #include "guest/shell/catalog.h"
 #include "support/desktop_run.h"
+#include "support/screens.h"
 #include "support/skip.h"
 #include "support/test_phone.h"
 
@@ -17,16 +18,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Rgb palette(int32_t id) {
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
-    return {byte(ui_palette_r(id)), byte(ui_palette_g(id)), byte(ui_palette_b(id))};
-}
+Rgb palette(int32_t id) { return palette_rgb(id); }
 
-constexpr int32_t kTopBar = 0;
-constexpr int32_t kRing = 2;
-constexpr int32_t kCream = 4;
-constexpr int32_t kGold = 5;
-constexpr int32_t kDeepPanel = 8;
+constexpr int32_t kTopBar = kPaletteTopBar;
+constexpr int32_t kRing = kPaletteCyan;
+constexpr int32_t kCream = kPaletteCream;
+constexpr int32_t kGold = kPaletteGold;
+constexpr int32_t kDeepPanel = kPaletteDeepPanel;
 
 // Relative luminance of a captured pixel, as the web's accessibility rules
 // define it.
@@ -40,7 +38,7 @@ double luminance(Rgb p) {
 
 // Home, letterboxed: the host card focused, and the wall of the title block
 // dark enough for the gold heading (4.5:1) beside and below its texts.
-bool home_screen(const Screen &s) {
+bool letterboxed_home(const Screen &s) {
     if (s.shows({1000, 50}, palette(kTopBar)) || !s.shows({76, 476}, palette(kRing))) return false;
     const double gold = luminance(palette(kGold));
     for (DesignPoint p : {DesignPoint{1040, 120}, DesignPoint{1040, 300}, DesignPoint{700, 200}, DesignPoint{90, 350}}) {
@@ -61,7 +59,7 @@ DesignPoint tile_face(int n) {
             shell::catalog_tile_y(n) + shell::catalog_tile_h() - 14};
 }
 
-bool catalog_screen(const Screen &s) {
+bool catalog_tiles(const Screen &s) {
     if (!s.shows({1000, 50}, palette(kTopBar))) return false;
     for (int n = 0; n < 10; ++n) {
         if (!s.shows(tile_face(n), palette(kCream))) return false;
@@ -94,14 +92,14 @@ TEST(DesktopSmallWindow, EntryScreensLetterboxedAt1280By720) {
     ASSERT_TRUE(run.resize(1280, 720)) << run.report();
     ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 1280 && g.height == 720; }, 30s))
         << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", letterboxed_home)) << run.report();
 
     ASSERT_TRUE(run.press_key("Return")) << run.report();
     {
         TestPhone phone(run.join_link());
         ASSERT_TRUE(phone.connect(30s)) << phone.notes();
         ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
-        ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen("catalog", catalog_tiles)) << run.report();
     }  // the phone leaves
     ASSERT_TRUE(run.wait_for_screen("friend dropped out", dropped_out_screen)) << run.report();
     TestPhone first(run.join_link()), second(run.join_link());
