@@ -5,12 +5,13 @@
 // for its seat in the room, then for each cell of CELLS ("3,4") waits for its
 // turn and taps that cell's button, and waits until the room has taken the
 // mark; a "reload" among the cells reloads the page and waits until it shows
-// the game again from the same seat, every mark it had still there. Last it waits for the round to end and prints the page's state as
-// one line "page {...}" (document.body.dataset, the result text, any page
-// errors), writes a screenshot of the page when given a path, and keeps the
-// page open, its phone still in the room, until it is
-// sent SIGTERM. Progress goes to standard output as "step ..." lines. Exits
-// 0 when every step happened in time, 1 otherwise.
+// the game again from the same seat, every mark it had still there. Last it
+// waits for the round to end, writes a screenshot of the page when given a
+// path, prints the page's state as one line "page {...}"
+// (document.body.dataset, the result text, any page errors) and keeps the
+// page open, its phone still in the room, until it is sent SIGTERM: the line
+// is the sign that it may be. Progress goes to standard output as
+// "step ..." lines. Exits 0 when every step happened in time, 1 otherwise.
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -74,10 +75,11 @@ async function play(page, cells) {
   step("round over");
 }
 
-// True once SIGTERM arrives, false when it has not within a step's time.
+// True once SIGTERM arrives, false when it has not in time (the host's last
+// steps may take minutes on a loaded machine).
 function finishSignal() {
   return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(false), STEP_MS);
+    const timer = setTimeout(() => resolve(false), START_MS);
     process.once("SIGTERM", () => {
       clearTimeout(timer);
       resolve(true);
@@ -106,9 +108,11 @@ async function main() {
     await page.goto(link, { timeout: START_MS });
     step("opened");
     await play(page, cells);
-    console.log("page " + JSON.stringify(await pageState(page, errors)));
     if (screenshot) await page.screenshot({ path: screenshot, timeout: STEP_MS });
-    if (!(await finishSignal())) {
+    // Listening for SIGTERM before the line that lets the test send it.
+    const finished = finishSignal();
+    console.log("page " + JSON.stringify(await pageState(page, errors)));
+    if (!(await finished)) {
       console.log("failed never told to finish");
       return 1;
     }
