@@ -8,14 +8,16 @@
 // the game again from the same seat, every mark it had still there; a
 // "leave" closes the page mid-game and, once told with SIGUSR1 (the host
 // has seen the friend gone), opens the link again in a new tab of the same
-// browser, which must take the same seat back, every mark still there; a "next" waits for the round to end and then for the host's next
-// game to start, an empty board. Last it waits for the round to end and prints the page's state as
-// one line "page {...}" (document.body.dataset, the result text, any page
-// errors), writes a screenshot of the page when given a path (and, around a
-// "leave", PATH-left.png before it and PATH-back.png after), and keeps the
-// page open, its phone still in the room, until it is
-// sent SIGTERM. Progress goes to standard output as "step ..." lines. Exits
-// 0 when every step happened in time, 1 otherwise.
+// browser, which must take the same seat back, every mark still there; a
+// "next" waits for the round to end and then for the host's next game to
+// start, an empty board. Last it waits for the round to end, writes a
+// screenshot of the page when given a path (and, around a "leave",
+// PATH-left.png before it and PATH-back.png after), prints the page's state
+// as one line "page {...}" (document.body.dataset, the result text, any page
+// errors) and keeps the page open, its phone still in the room, until it is
+// sent SIGTERM: the line is the sign that it may be. Progress goes to
+// standard output as "step ..." lines. Exits 0 when every step happened in
+// time, 1 otherwise.
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -34,7 +36,9 @@ function step(text) {
 // True once the signal arrives, false when it has not within a step's time.
 function signal(name) {
   return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(false), STEP_MS);
+    // The host's steps before it sends a signal may take minutes on a loaded
+    // machine.
+    const timer = setTimeout(() => resolve(false), START_MS);
     process.once(name, () => {
       clearTimeout(timer);
       resolve(true);
@@ -152,9 +156,11 @@ async function main() {
     await page.goto(link, { timeout: START_MS });
     step("opened");
     page = await play(page, cells, watch, screenshot);
-    console.log("page " + JSON.stringify(await pageState(page, errors)));
     if (screenshot) await page.screenshot({ path: screenshot, timeout: STEP_MS });
-    if (!(await signal("SIGTERM"))) {
+    // Listening for SIGTERM before the line that lets the test send it.
+    const finished = signal("SIGTERM");
+    console.log("page " + JSON.stringify(await pageState(page, errors)));
+    if (!(await finished)) {
       console.log("failed never told to finish");
       return 1;
     }

@@ -292,8 +292,8 @@ bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
 // xdotool has ended, so the X server has queued its input to the program
 // before the frames start to count.
 bool DesktopRun::stay_for_frames() {
-    if (frames_.wait_frames(kHoldFrames, kStepLimit, [this] { return program_.running(); })) return true;
-    note(program_.running() ? "the program presented no frames for " + std::to_string(kStepLimit.count() / 1000) + " s"
+    if (frames_.wait_frames(kHoldFrames, kStartLimit, [this] { return program_.running(); })) return true;
+    note(program_.running() ? "the program presented no frames for " + std::to_string(kStartLimit.count() / 1000) + " s"
                             : std::string("the program ended"));
     return false;
 }
@@ -355,7 +355,7 @@ bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held
 int DesktopRun::quit_with_escape(milliseconds limit) {
     // The program may end on the press, before the frames of a hold.
     if (!key_down("Escape")) note("xdotool could not press Escape");
-    frames_.wait_frames(kHoldFrames, kStepLimit, [this] { return program_.running(); });
+    frames_.wait_frames(kHoldFrames, kStartLimit, [this] { return program_.running(); });
     key_up("Escape");
     int status = program_.wait_exit(patient(limit));
     if (status < 0)

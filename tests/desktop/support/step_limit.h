@@ -11,12 +11,13 @@
 
 namespace talvex::desktop {
 
-inline constexpr std::chrono::milliseconds kStepLimit{180000};
+inline constexpr std::chrono::milliseconds kStepLimit{300000};
 
-// Start-up, to the program's first frame, is the one longer step: a
-// sanitized program bakes its sprites and fonts first, several seconds of
-// CPU time, which a loaded machine running tests side by side stretches to
-// minutes.
+// Start-up, to the program's first frame, is longer: a sanitized program
+// bakes its sprites and fonts first, several seconds of CPU time, which a
+// loaded machine running tests side by side stretches to minutes. A wait for
+// the program's next frames gets as long (the frame may be one that bakes a
+// screen's art).
 inline constexpr std::chrono::milliseconds kStartLimit{600000};
 
 // A limit a test passes, raised to the least any step is given.
