@@ -225,8 +225,9 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     if (HasFatalFailure()) return;
 
     // The page takes 3 and leaves at once: the host's screen turns from the
-    // board to the invite.
-    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
+    // board to the invite, maybe before a capture saw the host's mark, so the
+    // marks are read from the page's line below.
+    ASSERT_TRUE(run.click(cell_centre(0), pending_ring(0))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("friend away", friend_away)) << page.log() << run.report();
     ASSERT_TRUE(wait_for_log(page, "step left board=100200000", 60s)) << page.log();
     kill(page.pid(), SIGUSR1);  // the page comes back in a new tab
