@@ -1,16 +1,27 @@
-// node tic_tac_toe_phone_page.mjs JOIN_LINK CELLS [SCREENSHOT.png]
+// node tic_tac_toe_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX
 //
 // A phone's player for the desktop tic-tac-toe test: opens the join link in
-// headless Chromium (Debian's /usr/bin/chromium, or TALVEX_CHROMIUM), waits
-// for its seat in the room, then for each cell of CELLS ("3,4") waits for its
-// turn and taps that cell's button, and waits until the room has taken the
-// mark; a "reload" among the cells reloads the page and waits until it shows
-// the game again from the same seat, every mark it had still there. Last it waits for the round to end and prints the page's state as
-// one line "page {...}" (document.body.dataset, the result text, any page
-// errors), writes a screenshot of the page when given a path, and keeps the
-// page open, its phone still in the room, until it is
+// headless Chromium (Debian's /usr/bin/chromium, or TALVEX_CHROMIUM) on a
+// portrait phone's screen, waits for its seat in the room and for the game,
+// then takes the STEPS ("3,reload,4,over,rematch,...") in order:
+// - a cell number: waits for its turn, taps that cell's button in
+//   tic-tac-toe's section and waits until the room has taken the mark;
+// - "reload": reloads the page and waits until it shows the game again from
+//   the same seat, every mark it had still there;
+// - "over": waits for the round to end and prints the page's state as one
+//   line "round {...}" (document.body.dataset, the result text, the flow's
+//   words, any page errors);
+// - "rematch": waits until the end-of-game flow offers the rematch the host
+//   asked for, takes screenshots of it, taps "Play again" and waits for the
+//   new round;
+// - "shoot:NAME": takes screenshots.
+// Screenshots are taken on a portrait and a landscape phone
+// (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png) and the layout is
+// checked at both; each prints "shots NAME [problems]". Then it prints
+// "done" and keeps the page open, its phone still in the room, until it is
 // sent SIGTERM. Progress goes to standard output as "step ..." lines. Exits
-// 0 when every step happened in time, 1 otherwise.
+// 0 when every step happened in time with no layout problem and no page
+// error, 1 otherwise.
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -19,6 +30,11 @@ import { fileURLToPath } from "node:url";
 const STEP_MS = 60000;
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
+const { PHONE_SIZES, shootBothWays } = await import(join(here, "../phone/page_layout.mjs"));
+
+// Tic-tac-toe draws into its own section; its controls are looked up there.
+const GAME = 'section[data-game="1"]';
+const cellButton = (cell) => `${GAME} button[data-cell="${cell}"]`;
 
 function step(text) {
   console.log("step " + text);
@@ -29,47 +45,78 @@ async function pageState(page, errors) {
   return {
     data: await page.evaluate(() => ({ ...document.body.dataset })),
     result: await page.textContent("#result"),
-    turn: await page.textContent("#turn"),
+    flow: await page.textContent("#flow-state"),
     errors,
   };
 }
 
-async function play(page, cells) {
+async function reload(page, seat) {
+  const board = await page.evaluate(() => document.body.dataset.board);
+  await page.reload({ timeout: STEP_MS });
+  // The host may have moved meanwhile: every mark from before the reload
+  // shows again, from the same seat.
+  await page.waitForFunction(
+    ([seat, board]) => {
+      const data = document.body.dataset;
+      return data.seat === seat && (data.board || "").length === 9 &&
+        [...board].every((mark, i) => mark === "0" || data.board[i] === mark);
+    },
+    [seat, board], { timeout: STEP_MS });
+  step("reloaded seat=" + seat + " board=" + board);
+}
+
+async function place(page, seat, cell) {
+  // The page enables a cell only on its seat's turn while it is empty.
+  await page.waitForFunction(
+    ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
+    [seat, cellButton(cell)], { timeout: STEP_MS });
+  await page.click(cellButton(cell), { timeout: STEP_MS });
+  await page.waitForFunction(
+    ([index, seat]) => document.body.dataset.board[index] === String(Number(seat) + 1),
+    [cell, seat], { timeout: STEP_MS });
+  step("placed " + cell + " board=" + (await page.evaluate(() => document.body.dataset.board)));
+}
+
+async function shoot(page, prefix, name, problems) {
+  const found = await shootBothWays(page, prefix + "-" + name);
+  console.log("shots " + name + " " + JSON.stringify(found));
+  problems.push(...found);
+}
+
+async function rematch(page, prefix, problems) {
+  const button = 'button[data-flow="rematch"]';
+  await page.waitForSelector(button, { state: "visible", timeout: STEP_MS });
+  step("asked flow=" + (await page.evaluate(() => document.body.dataset.flow)) +
+    " words=" + (await page.textContent("#flow-state")));
+  await shoot(page, prefix, "rematch", problems);
+  await page.click(button, { timeout: STEP_MS });
+  await page.waitForFunction(
+    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed",
+    null, { timeout: STEP_MS });
+  step("rematch board=" + (await page.evaluate(() => document.body.dataset.board)));
+}
+
+async function play(page, steps, prefix, errors, problems) {
   await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
   const seat = await page.evaluate(() => document.body.dataset.seat);
   step("lobby seat=" + seat);
   await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: STEP_MS });
   step("playing");
-  for (const cell of cells) {
-    if (cell === "reload") {
-      const board = await page.evaluate(() => document.body.dataset.board);
-      await page.reload({ timeout: STEP_MS });
-      // The host may have moved meanwhile: every mark from before the reload
-      // shows again, from the same seat.
+  for (const item of steps) {
+    if (item === "reload") {
+      await reload(page, seat);
+    } else if (item === "over") {
       await page.waitForFunction(
-        ([seat, board]) => {
-          const data = document.body.dataset;
-          return data.seat === seat && data.board.length === 9 &&
-            [...board].every((mark, i) => mark === "0" || data.board[i] === mark);
-        },
-        [seat, board], { timeout: STEP_MS });
-      step("reloaded seat=" + seat + " board=" + board);
-      continue;
+        () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
+      console.log("round " + JSON.stringify(await pageState(page, errors)));
+    } else if (item === "rematch") {
+      await rematch(page, prefix, problems);
+    } else if (item.startsWith("shoot:")) {
+      await shoot(page, prefix, item.slice(6), problems);
+    } else {
+      await place(page, seat, Number(item));
     }
-    const button = `button[data-cell="${cell}"]`;
-    // The page enables a cell only on its seat's turn while it is empty.
-    await page.waitForFunction(
-      ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
-      [seat, button], { timeout: STEP_MS });
-    await page.click(button, { timeout: STEP_MS });
-    await page.waitForFunction(
-      ([index, seat]) => document.body.dataset.board[index] === String(Number(seat) + 1),
-      [cell, seat], { timeout: STEP_MS });
-    step("placed " + cell + " board=" + (await page.evaluate(() => document.body.dataset.board)));
   }
-  await page.waitForFunction(
-    () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
-  step("round over");
 }
 
 // True once SIGTERM arrives, false when it has not within a step's time.
@@ -84,12 +131,12 @@ function finishSignal() {
 }
 
 async function main() {
-  const [link, cellList, screenshot] = process.argv.slice(2);
-  if (!link || cellList === undefined) {
-    console.error("usage: node tic_tac_toe_phone_page.mjs JOIN_LINK CELLS");
+  const [link, stepList, prefix] = process.argv.slice(2);
+  if (!link || stepList === undefined || !prefix) {
+    console.error("usage: node tic_tac_toe_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX");
     return 1;
   }
-  const cells = cellList.split(",").filter((c) => c !== "").map((c) => (c === "reload" ? c : Number(c)));
+  const steps = stepList.split(",").filter((s) => s !== "");
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true,
@@ -97,20 +144,20 @@ async function main() {
     timeout: STEP_MS,
   });
   const errors = [];
+  const problems = [];
   let page;
   try {
-    page = await browser.newPage();
+    page = await browser.newPage({ viewport: PHONE_SIZES[0] });
     page.on("pageerror", (error) => errors.push(error.message));
     await page.goto(link, { timeout: STEP_MS });
     step("opened");
-    await play(page, cells);
-    console.log("page " + JSON.stringify(await pageState(page, errors)));
-    if (screenshot) await page.screenshot({ path: screenshot, timeout: STEP_MS });
+    await play(page, steps, prefix, errors, problems);
+    console.log("done");
     if (!(await finishSignal())) {
       console.log("failed never told to finish");
       return 1;
     }
-    return errors.length === 0 ? 0 : 1;
+    return errors.length === 0 && problems.length === 0 ? 0 : 1;
   } catch (error) {
     // The room secret stays out of the log, as the page keeps it out of its own.
     console.log("failed " + error.message.split("\n")[0].replace(/#secret=[0-9a-f]*/g, "#secret=..."));

@@ -6,7 +6,9 @@
 // One run has the phone's page in headless Chromium (tic_tac_toe_phone_page
 // .mjs, which taps its cells on its turns) and plays to the host's win on
 // the top row, the results overlay on the host's screen and the phone page
-// showing the host's win. The other has the native test phone, whose
+// showing the host's win; the host presses "Play again", the page accepts
+// the rematch and wins the second round. The other has the native test
+// phone, whose
 // commands and views are checked word by word while the host's screen shows
 // the board mid-game. The screens are checked at layout-fixed points against
 // the palette; every step waits for what it needs, within a time limit.
@@ -111,6 +113,13 @@ bool host_win_results(const Screen &s) {
            s.shows({520, 690}, palette_rgb(kGold)) && s.shows({1230, 690}, palette_rgb(kCream)) &&
            !s.shows({1000, 800}, palette_rgb(kCream));
 }
+// The results overlay after the host's loss: the badge disc cyan on the
+// cream card.
+bool host_loss_results(const Screen &s) {
+    return s.shows({945, 138}, palette_rgb(kCyan)) && s.shows({1000, 400}, palette_rgb(kCream));
+}
+// "Play again", the wide button of the overlay's row.
+constexpr DesignPoint kPlayAgain{824, 670};
 
 // From the home screen to the invite, where a phone joins (`join` runs
 // while the invite shows), to the catalog, the pregame card and the game.
@@ -152,13 +161,15 @@ struct PagePlayer {
     }
 };
 
-// Waits for the "page {...}" line the player prints once the round is over;
+// Waits for the nth line (from 0) the player prints starting with `prefix`;
 // the line, or "" when it did not come in time.
-std::string wait_for_page_line(ChildProcess &page, std::chrono::milliseconds limit) {
+std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, int nth,
+                               std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string log = page.log();
-        size_t at = log.find("page {");
+        size_t at = log.find(prefix);
+        for (int n = 0; n < nth && at != std::string::npos; ++n) at = log.find(prefix, at + 1);
         if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
             return log.substr(at, log.find('\n', at) - at);
         }
@@ -168,7 +179,13 @@ std::string wait_for_page_line(ChildProcess &page, std::chrono::milliseconds lim
     return {};
 }
 
-TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
+void expect_round(const std::string &line, const ChildProcess &page, const std::vector<const char *> &expected) {
+    for (const char *text : expected) {
+        EXPECT_NE(line.find(text), std::string::npos) << text << " in " << line << "\n" << page.log();
+    }
+}
+
+TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchAndWins) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     std::optional<PagePlayer> player = PagePlayer::find();
     if (!player) {
@@ -179,12 +196,16 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
     ASSERT_TRUE(run.start()) << run.report();
 
     // The page plays seat 1: cells 3 and 4 on its turns, and between the two
-    // it is reloaded, taking its seat back.
+    // it is reloaded, taking its seat back; after the round it accepts the
+    // host's rematch and plays 4, 2 and 6, with screenshots mid-round.
+    // Its screenshots go beside the run's captures, named phone-page-*.png.
     ChildProcess page;
+    std::string shots = run.capture_path("phone-page");
+    shots.resize(shots.size() - std::string(".png").size());
     host_starts_tic_tac_toe(run, [&] {
-        ASSERT_TRUE(
-            page.start({player->node, player->script, run.join_link(), "3,reload,4", run.capture_path("phone-page")},
-                       child_environment({})));
+        ASSERT_TRUE(page.start(
+            {player->node, player->script, run.join_link(), "3,reload,4,over,rematch,4,2,shoot:playing,6,over", shots},
+            child_environment({})));
     });
     if (HasFatalFailure()) return;
 
@@ -197,13 +218,33 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
 
     // The page sees the same round end: the board, the host's win, its loss;
     // and the host the results overlay, the phone still in the room.
-    const std::string line = wait_for_page_line(page, 60s);
-    for (const char *expected : {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111220000\"", "\"winner\":\"0\"",
-                                 "\"result\":\"lost\"", "\"errors\":[]", "You lost."}) {
-        EXPECT_NE(line.find(expected), std::string::npos) << expected << " in " << line << "\n" << page.log();
-    }
+    expect_round(wait_for_page_line(page, "round {", 0, 60s), page,
+                 {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111220000\"", "\"winner\":\"0\"",
+                  "\"result\":\"lost\"", "\"game\":\"1\"", "\"flow\":\"settled\"", "\"errors\":[]", "You lost."});
     EXPECT_NE(page.log().find("step reloaded seat=1 board=100200000"), std::string::npos) << page.log();
-    EXPECT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
+
+    // "Play again": the page is asked, accepts, and the new round starts on
+    // the host's screen.
+    ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("rematch started", game_started)) << page.log() << run.report();
+    EXPECT_NE(page.log().find("step asked flow=rematch-requested words=The host asked for a rematch."),
+              std::string::npos)
+        << page.log();
+
+    // The second round, won by the page on the diagonal 2-4-6.
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
+    ASSERT_TRUE(run.wait_for_screen("page took 4", board_shows("100020000"))) << page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
+    ASSERT_TRUE(run.wait_for_screen("page took 2", board_shows("112020000"))) << page.log() << run.report();
+    // The page answers 8 at once, so the results may cover the board before
+    // the host's mark can be seen there.
+    ASSERT_TRUE(run.click(cell_centre(8), pending_ring(8))) << run.report();
+    expect_round(wait_for_page_line(page, "round {", 1, 60s), page,
+                 {"\"status\":\"won\"", "\"board\":\"112020201\"", "\"winner\":\"1\"", "\"result\":\"won\"",
+                  "\"flow\":\"settled\"", "\"errors\":[]", "You won!"});
+    EXPECT_TRUE(run.wait_for_screen("host lost", host_loss_results)) << run.report();
+    EXPECT_NE(wait_for_page_line(page, "done", 0, 60s), "") << page.log();
     kill(page.pid(), SIGTERM);
     EXPECT_EQ(page.wait_exit(30s), 0) << page.log();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
