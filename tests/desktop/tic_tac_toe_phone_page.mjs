@@ -14,6 +14,9 @@
 // - "rematch": waits until the end-of-game flow offers the rematch the host
 //   asked for, takes screenshots of it, taps "Play again" and waits for the
 //   new round;
+// - "ready": taps "Ready for another round" while the round is settled
+//   (printing "step readied"), then waits for the new round the page
+//   accepts by itself once the host asks;
 // - "shoot:NAME": takes screenshots.
 // Screenshots are taken on a portrait and a landscape phone
 // (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png) and the layout is
@@ -96,6 +99,19 @@ async function rematch(page, prefix, problems) {
   step("rematch board=" + (await page.evaluate(() => document.body.dataset.board)));
 }
 
+async function ready(page) {
+  const button = 'button[data-flow="ready"]';
+  await page.waitForSelector(button, { state: "visible", timeout: STEP_MS });
+  await page.click(button, { timeout: STEP_MS });
+  await page.waitForFunction(
+    () => document.getElementById("flow-state").textContent.startsWith("You're ready."), null, { timeout: STEP_MS });
+  step("readied");
+  await page.waitForFunction(
+    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed",
+    null, { timeout: STEP_MS });
+  step("ready rematch board=" + (await page.evaluate(() => document.body.dataset.board)));
+}
+
 async function play(page, steps, prefix, errors, problems) {
   await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
   const seat = await page.evaluate(() => document.body.dataset.seat);
@@ -111,6 +127,8 @@ async function play(page, steps, prefix, errors, problems) {
       console.log("round " + JSON.stringify(await pageState(page, errors)));
     } else if (item === "rematch") {
       await rematch(page, prefix, problems);
+    } else if (item === "ready") {
+      await ready(page);
     } else if (item.startsWith("shoot:")) {
       await shoot(page, prefix, item.slice(6), problems);
     } else {

@@ -7,8 +7,9 @@
 // .mjs, which taps its cells on its turns) and plays to the host's win on
 // the top row, the results overlay on the host's screen and the phone page
 // showing the host's win; the host presses "Play again", the page accepts
-// the rematch and wins the second round. The other has the native test
-// phone, whose
+// the rematch and wins the second round, then says it is ready for a third,
+// which it accepts by itself when the host asks. The other has the native
+// test phone, whose
 // commands and views are checked word by word while the host's screen shows
 // the board mid-game. The screens are checked at layout-fixed points against
 // the palette; every step waits for what it needs, within a time limit.
@@ -185,7 +186,7 @@ void expect_round(const std::string &line, const ChildProcess &page, const std::
     }
 }
 
-TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchAndWins) {
+TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     std::optional<PagePlayer> player = PagePlayer::find();
     if (!player) {
@@ -197,15 +198,16 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchAndWins) {
 
     // The page plays seat 1: cells 3 and 4 on its turns, and between the two
     // it is reloaded, taking its seat back; after the round it accepts the
-    // host's rematch and plays 4, 2 and 6, with screenshots mid-round.
+    // host's rematch and plays 4, 2 and 6, with screenshots mid-round; after
+    // that round it says it is ready for another.
     // Its screenshots go beside the run's captures, named phone-page-*.png.
     ChildProcess page;
     std::string shots = run.capture_path("phone-page");
     shots.resize(shots.size() - std::string(".png").size());
     host_starts_tic_tac_toe(run, [&] {
-        ASSERT_TRUE(page.start(
-            {player->node, player->script, run.join_link(), "3,reload,4,over,rematch,4,2,shoot:playing,6,over", shots},
-            child_environment({})));
+        ASSERT_TRUE(page.start({player->node, player->script, run.join_link(),
+                                "3,reload,4,over,rematch,4,2,shoot:playing,6,over,ready", shots},
+                               child_environment({})));
     });
     if (HasFatalFailure()) return;
 
@@ -243,7 +245,14 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchAndWins) {
     expect_round(wait_for_page_line(page, "round {", 1, 60s), page,
                  {"\"status\":\"won\"", "\"board\":\"112020201\"", "\"winner\":\"1\"", "\"result\":\"won\"",
                   "\"flow\":\"settled\"", "\"errors\":[]", "You won!"});
-    EXPECT_TRUE(run.wait_for_screen("host lost", host_loss_results)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("host lost", host_loss_results)) << run.report();
+
+    // The page said it is ready: the host's next "Play again" starts the
+    // third round at once.
+    ASSERT_NE(wait_for_page_line(page, "step readied", 0, 60s), "") << page.log();
+    ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("third round", game_started)) << page.log() << run.report();
+    EXPECT_NE(wait_for_page_line(page, "step ready rematch board=000000000", 0, 60s), "") << page.log();
     EXPECT_NE(wait_for_page_line(page, "done", 0, 60s), "") << page.log();
     kill(page.pid(), SIGTERM);
     EXPECT_EQ(page.wait_exit(30s), 0) << page.log();
