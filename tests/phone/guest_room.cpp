@@ -13,6 +13,7 @@
 // answer), and "end" closes the reply.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -38,6 +39,9 @@ constexpr int32_t kHostClient = 1;  // the host's client id and stable handle
 
 bool parse_hex(const std::string &hex, EnvelopeWords &words) {
     if (hex.size() != 8 * words.size()) return false;
+    for (char c : hex) {
+        if (std::isxdigit(static_cast<unsigned char>(c)) == 0) return false;
+    }
     for (size_t w = 0; w < words.size(); ++w) {
         words[w] = static_cast<int32_t>(std::stoul(hex.substr(8 * w, 8), nullptr, 16));
     }
