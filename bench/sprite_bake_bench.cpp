@@ -166,7 +166,7 @@ int main() {
         Clock::time_point start = Clock::now();
         int32_t ok = svg_rasterize_file(backdrop_file.c_str(), 2000, 900, &pixels);
         rasterisations.push_back(ok ? ms_since(start) : -1);
-        free(pixels);
+        SDL_free(pixels);
     }
     printf("  of which rasterising alone: median %.2f ms\n", median(rasterisations));
 

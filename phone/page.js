@@ -10,7 +10,9 @@
 //
 // The room secret from "#secret=" is only ever handed to the WebSocket; it
 // is never written to the console or to storage. The resume credential,
-// which brings a dropped phone back to its seat, lives in sessionStorage.
+// which brings a dropped phone back to its seat, and that seat live in the
+// room's localStorage, shared by the page's tabs: the link opened again in a
+// new tab takes the same seat back.
 import { GAME_TITLES, PROGRAM_NAME, SEAT_NAMES } from "./kit.js";
 import { answering, flowOffers, flowPhaseName, flowText } from "./flow.js";
 import { gameModule, gameModules } from "./games/index.js";
@@ -81,7 +83,7 @@ class PhonePage {
     this.doc = doc;
     this.secret = secret;
     this.session = new PhoneSession();
-    this.session.resumeFrom(savedSeat(sessionStorage));
+    this.session.resumeFrom(savedSeat(localStorage));
     this.socket = null;
     this.retryMs = 500;
     this.answerTimer = 0;
@@ -111,7 +113,7 @@ class PhonePage {
   }
 
   connect() {
-    const credential = resumeCredential(sessionStorage);
+    const credential = resumeCredential(localStorage);
     const socket = new WebSocket("ws://" + location.host + "/session",
       ["talvex-v1", this.secret, "talvex-resume-v1." + credential]);
     socket.binaryType = "arraybuffer";
@@ -127,7 +129,7 @@ class PhonePage {
         this.message = REFUSALS[this.session.lastResult] || "";
       }
       if (what === null) return;
-      saveSeat(sessionStorage, this.session.resumeState());
+      saveSeat(localStorage, this.session.resumeState());
       this.followFlow();
       this.show();
     };
@@ -150,10 +152,15 @@ class PhonePage {
     this.socket.send(bytes);
     clearTimeout(this.answerTimer);
     this.answerTimer = setTimeout(() => {
+      const joining = this.session.joining;
       if (this.session.noAnswer()) {
         this.answeredRevision = -1;
         this.message = "No answer from the room yet.";
         this.show();
+        // The room answers no join it refuses, for instance a new seat
+        // while a game is on, or an identity that is no longer the room's:
+        // ask again until it answers.
+        if (joining) this.send(this.session.join());
       }
     }, ANSWER_WAIT_MS);
     return true;

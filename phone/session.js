@@ -99,6 +99,8 @@ function terminalFlow(first, second) {
 }
 
 const IDENTITY_WORDS = ["game_id", "pack_id", "rules_version", "snapshot_version"];
+// The identity words of a room with no game selected.
+const ROOM_IDENTITY = { game_id: 0, pack_id: 0, rules_version: 1, snapshot_version: 1 };
 
 function isResumeState(state) {
   if (state === null || typeof state !== "object" || typeof state.identity !== "object") return false;
@@ -115,7 +117,7 @@ export class PhoneSession {
     this.seat = -1;
     this.epoch = 0;       // 0 names the room's current epoch in a join
     this.ack = 0;         // the room's count of this seat's commands
-    this.identity = { game_id: 0, pack_id: 0, rules_version: 1, snapshot_version: 1 };
+    this.identity = { ...ROOM_IDENTITY };
     this.awaiting = false;  // a join or command waits for its response
     this.unanswered = false;  // that wait ran out: take the identity from the next view
     this.lastResult = -1;
@@ -123,21 +125,28 @@ export class PhoneSession {
     this.chunks = null;     // view chunks being gathered
     this.flow = null;       // the end-of-game flow, as last sent
     this.terminal = null;   // terminal chunks being gathered
+    this.joining = false;   // a join waits for its response
+    this.rejoins = 0;       // joins naming the seat since the last response
   }
 
   // A join: a first one asks for any seat, a later one names its seat and
-  // connection. Returns the bytes to send.
+  // connection. The room ignores a join whose identity is not the room's
+  // own, and a page that was away does not know whether the game it left is
+  // still on: every second join naming the seat carries the identity of the
+  // room with no game. Returns the bytes to send.
   join() {
     const envelope = emptyEnvelope();
     envelope.kind = KIND_JOIN;
     if (this.seat >= 0) {
-      Object.assign(envelope, this.identity);
+      Object.assign(envelope, this.rejoins % 2 === 0 ? this.identity : ROOM_IDENTITY);
       envelope.connection_handle = this.connection;
       envelope.seat_handle = this.seat;
+      this.rejoins += 1;
     } else {
       envelope.rules_version = 1;
       envelope.snapshot_version = 1;
     }
+    this.joining = true;
     return this.sent(encodeEnvelope(envelope));
   }
 
@@ -179,6 +188,7 @@ export class PhoneSession {
   // The socket dropped: whatever was in flight will not be answered.
   dropped() {
     this.awaiting = false;
+    this.joining = false;
     this.chunks = null;
     this.terminal = null;
   }
@@ -216,6 +226,8 @@ export class PhoneSession {
     this.lastResult = envelope.payload[0];
     this.awaiting = false;
     this.unanswered = false;
+    this.joining = false;
+    this.rejoins = 0;
     return "response";
   }
 
@@ -249,6 +261,10 @@ export class PhoneSession {
       if (hash !== envelope.authoritative_hash) return null;
     }
     this.view = { game: envelope.game_id, revision: envelope.authoritative_revision, words };
+    // The room sends no word of a flow once its game is left: a view of
+    // another game (the room's, back in the lobby) ends it, so the next
+    // game picked is not shown as the last one's settled round.
+    if (this.flow !== null && this.flow.game !== envelope.game_id) this.flow = null;
     return "view";
   }
 

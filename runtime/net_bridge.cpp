@@ -2,18 +2,26 @@
 
 #include <SDL3/SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "talvex_network.h"
+#include "network/lan/interfaces.h"
 #include "runtime/guest_functions.h"
+#include "runtime/room_start_failure.h"
 #include "runtime/whole_file.h"
 
 namespace {
 
+const RoomStartSystem kMachine = {talvex_network_host_start_bind, talvex::net::list_interface_ipv4, 0};
+
+RoomStartSystem g_system = kMachine;
 TalvexNetworkHost *g_host;
 HostEvent g_event;  // one poll at a time
+std::string g_start_failure;
 
 int32_t copy_join_text(int32_t (*copy)(const TalvexNetworkHost *, char *, size_t, size_t *), char *buffer,
                        size_t capacity) {
@@ -33,20 +41,40 @@ int32_t copy_join_text(int32_t (*copy)(const TalvexNetworkHost *, char *, size_t
 
 int32_t runtime_net_start(void) {
     if (g_host != nullptr) return -2;
+    g_start_failure.clear();
     const char *root = SDL_getenv("TALVEX_ASSET_ROOT");
-    if (root == nullptr || root[0] == '\0') return -1;
     char path[2048];
-    int written = snprintf(path, sizeof path, "%s/network_guest.bundle", root);
-    if (written < 0 || static_cast<size_t>(written) >= sizeof path) return -1;
+    int written =
+        root != nullptr && root[0] != '\0' ? snprintf(path, sizeof path, "%s/network_guest.bundle", root) : -1;
+    if (written < 0 || static_cast<size_t>(written) >= sizeof path) {
+        g_start_failure = explain_unreadable_bundle(nullptr, WholeFileResult::open_failed, 0);
+        return -1;
+    }
 
     uint8_t *bundle = nullptr;
     size_t length = 0;
-    if (read_whole_file(path, 1, kGuestBundleLimit, &bundle, &length) != WholeFileResult::ok) return -1;
+    WholeFileResult read = read_whole_file(path, 1, kGuestBundleLimit, &bundle, &length);
+    if (read != WholeFileResult::ok) {
+        g_start_failure = explain_unreadable_bundle(path, read, errno);
+        return -1;
+    }
     uint16_t port = 0;
-    g_host = talvex_network_host_start_bind(0, 0, bundle, length, &port);
+    g_host = g_system.start_bind(g_system.port, 0, bundle, length, &port);
+    if (g_host == nullptr) {
+        // The library read the variable with getenv; so does the explanation.
+        g_start_failure = explain_refused_start(
+            {path, bundle, length, getenv(talvex::net::kAdvertiseVariable), g_system.list_addresses, g_system.port});
+    }
     free(bundle);  // the library keeps its own parsed copy
-    if (g_host == nullptr) return -3;
-    return port;
+    return g_host != nullptr ? port : -3;
+}
+
+const char *runtime_net_start_failure(void) {
+    return g_start_failure.c_str();
+}
+
+void net_bridge_set_room_start(const RoomStartSystem *system) {
+    g_system = system != nullptr ? *system : kMachine;
 }
 
 void runtime_net_stop(void) {

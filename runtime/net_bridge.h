@@ -6,6 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+struct TalvexNetworkHost;  // the network library's room handle
 
 inline constexpr size_t kGuestBundleLimit = 33554432;  // 32 MiB, accepted
 
@@ -13,6 +17,23 @@ inline constexpr size_t kGuestBundleLimit = 33554432;  // 32 MiB, accepted
 // and any free port. The bound port; -1 no usable bundle, -2 already
 // running, -3 the library refused the start.
 int32_t runtime_net_start(void);
+
+// Why the last start failed, as one line that says what to do (see
+// room_start_failure.h); empty when it did not fail.
+const char *runtime_net_start_failure(void);
+
+// What a start goes through, replaceable so tests can stage each refusal:
+// the library's start, the machine's IPv4 addresses (read only to explain a
+// refused start; the library lists them itself) and the port asked for.
+struct RoomStartSystem {
+    TalvexNetworkHost *(*start_bind)(uint16_t port, uint32_t ipv4, const uint8_t *bundle, size_t bundle_len,
+                                     uint16_t *out_port);
+    std::optional<std::vector<uint32_t>> (*list_addresses)();
+    uint16_t port;
+};
+// Null restores the library's start, the machine's adapters and port 0 (any
+// free port).
+void net_bridge_set_room_start(const RoomStartSystem *system);
 
 // Stops the room when one runs.
 void runtime_net_stop(void);

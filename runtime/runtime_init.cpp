@@ -11,6 +11,7 @@
 #include "runtime/net_bridge.h"
 #include "runtime/runtime.h"
 #include "runtime/runtime_state.h"
+#include "runtime/start_error.h"
 
 RuntimeState g_runtime;
 
@@ -114,7 +115,10 @@ int32_t runtime_init(const runtime_config *config, const runtime_entries *entrie
         fputs("Talvex mobile runtime could not bind all guest globals\n", stderr);
         return undo_after_graphics();
     }
-    if (runtime_net_start() < 0) return undo_after_graphics();
+    if (runtime_net_start() < 0) {
+        runtime_report_start_error(runtime_net_start_failure());
+        return undo_after_graphics();
+    }
     if (!runtime_bind_host_buffers()) return undo_after_room_server();
 
     run_main_entry();

@@ -9,6 +9,7 @@
 #include "runtime/gfx/graphics.h"
 #include "runtime/gfx/screenshot.h"
 #include "runtime/join_card.h"
+#include "runtime/large_blocks.h"
 #include "runtime/net_bridge.h"
 #include "runtime/replay_import.h"
 
@@ -104,6 +105,7 @@ int32_t report_replay(int32_t status) {
 }  // namespace
 
 int32_t runtime_main(int argc, char **argv, const runtime_guest_program *guest) {
+    large_blocks_take_sdl_allocations();
     uint8_t *replay = nullptr;
     size_t replay_length = 0;
     const char *message = nullptr;

@@ -29,8 +29,9 @@ DEB_PACKAGES=(
   libegl-dev libgles-dev libgl-dev libdrm-dev libgbm-dev
   # for the end-to-end test of the room server against a real browser
   chromium
-  # for the desktop tests: a private X display, real input and window captures
-  xvfb xdotool x11-apps
+  # for the desktop tests: a private X display, real input, window captures,
+  # and the DAMAGE extension's client library to count presented frames
+  xvfb xdotool x11-apps libxdamage-dev
 )
 
 missing_packages() {

@@ -8,6 +8,7 @@
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
 #include "guest/shell/entry_navigation.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/recovery_flow.h"
 
@@ -36,7 +37,12 @@ void recovery_press(DesignPoint point) {
     if (recovery_back_button_hit(point.x, point.y) != 0) shell::recovery_flow_press(kRecoveryBack);
 }
 
+// The entry step runs before the shell's input, so a press the shell will
+// take (a dialog's button over the board, the top bar) is left alone here:
+// its release goes to the shell, and feedback given now would never be
+// answered.
 void press_feedback(DesignPoint point) {
+    if (shell::game_shell_takes_press(point.x, point.y) != 0) return;
     if (app::lobby == kScreenPlaying && selected_game == 1 && tic_tac_toe::phase == 1) {
         int32_t cell = ttt_board_hit_test(point.x, point.y);
         if (cell >= 0) board_games::ttt_present_set_pending(cell, app_local_sequence_tag());

@@ -19,11 +19,23 @@ namespace {
 constexpr int32_t kRally = 10;
 constexpr int32_t kRouteHosting = 1;
 
-// 1 when a button of the invite card ended the tick.
+// The back button in the left corner of the invite and of the room's
+// catalog cancels the invite, as the left footer button and the keys that
+// close the route do: "Invite cancelled" shows for its hold, then the room is
+// torn down and the home screen shows.
+void cancel_invite(void) {
+    app_enter_host_retry();
+}
+
+// 1 when the back button or a button of the invite card ended the tick.
 int32_t invite_card_release(DesignPoint point) {
+    if (ui_hit_corner_button(point.x, point.y) != 0) {
+        cancel_invite();
+        return 1;
+    }
     switch (shell::host_lobby_hit_card_buttons(point.x, point.y)) {
         case 1:
-            app_enter_host_retry();
+            cancel_invite();
             return 1;
         case 2:
             shell::host_lobby_toggle_help();
@@ -46,7 +58,7 @@ void pregame_release(DesignPoint point) {
     }
 }
 
-// 1 when leaving practice ended the tick.
+// 1 when leaving practice or the room ended the tick.
 int32_t catalog_release(DesignPoint point) {
     shell::catalog_preview_clear_pressed();
     int32_t connected = shell::session_connected_count();
@@ -56,6 +68,10 @@ int32_t catalog_release(DesignPoint point) {
     }
     if (practice_active != 0 && ui_hit_corner_button(point.x, point.y) != 0) {
         shell::practice_exit();
+        return 1;
+    }
+    if (shell::entry_navigation_route() == kRouteHosting && ui_hit_corner_button(point.x, point.y) != 0) {
+        cancel_invite();
         return 1;
     }
     int32_t tile = shell::catalog_hit_tile(point.x, point.y);

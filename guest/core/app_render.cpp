@@ -52,14 +52,16 @@ static_assert(sizeof checkers_board / sizeof checkers_board[0] == kCheckersSquar
 static_assert(sizeof ttt_present_board / sizeof ttt_present_board[0] == 9);
 
 // The catalog: the pregame card when a game is chosen, else the title, the
-// status line and the tiles of the current page.
+// status line and the tiles of the current page. Its back button leaves
+// practice, or in a room cancels the invite; the catalog shows on no other
+// route.
 void draw_catalog(void) {
     int32_t connected = shell::session_connected_count();
     if (pregame_game_id > 0) {
         shell::pregame_draw();
         return;
     }
-    ui_draw_screen_title(guest::text_key("Pick a game"), practice_active);
+    ui_draw_screen_title(guest::text_key("Pick a game"), 1);
     shell::lobby_draw_status_line(main_catalog_font, connected);
     for (int32_t slot = 0; slot < kCatalogSlots; ++slot) {
         int32_t game = shell::catalog_slot_game_id(catalog_preview_page, slot);

@@ -1,9 +1,10 @@
 // The selected game's end, winners, outcome kind and turn, read from each
-// game's state.
+// game's state (or through its contract row when the row reads them itself).
 #include "guest/core/app_selected_game.h"
 
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_contract.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ GameEnd maze_end(void) {
 }
 
 GameEnd selected_game_end(void) {
+    const shell::GameContractRow *row = shell::game_contract_row(selected_game);
+    if (row != nullptr && row->end != nullptr) {
+        shell::GameEnd end = row->end();
+        return {end.finished, end.winners_mask, end.result_kind, end.turn_seat};
+    }
     switch (selected_game) {
         case 1:
             return duel(tic_tac_toe::phase, tic_tac_toe::winner_seat, tic_tac_toe::current_seat);

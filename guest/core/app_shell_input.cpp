@@ -16,16 +16,28 @@ namespace {
 constexpr int32_t kHostSeat = 0;
 constexpr int32_t kReturnConfirmedPhase = 9;
 
-void leave_game(void) {
+// Asks for and confirms the return at once, so that the deselection that
+// follows passes: the session takes no selection while the flow is open,
+// except the one after a confirmed return.
+void settle_return(void) {
     if (shell::terminal_flow_is_open() != 0 && shell::terminal_flow_phase() != kReturnConfirmedPhase) {
         shell::terminal_flow_request_return();
         shell::terminal_flow_confirm_return();
     }
+}
+
+void leave_game(void) {
+    settle_return();
     app_return_to_lobby();
 }
 
 void play_again(void) {
+    // Practice's next round is a new start from the catalog, not a rematch:
+    // the settled result is closed first, or the start's return to the
+    // catalog and its selection of the game would both be refused and leave
+    // the finished board without its shell.
     if (practice_active != 0) {
+        settle_return();
         app_start_game(game_id_for_catalog_index(selected_game));
         return;
     }

@@ -6,6 +6,7 @@
 #include "guest/core/checked_index.h"
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_contract.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -62,9 +63,23 @@ void rank_maze(void) {
     }
 }
 
+// A game whose row reads its end: its participants ranked on its scores.
+void rank_from_row(GameEnd (*read_end)(void)) {
+    GameEnd end = read_end();
+    int32_t playing[kSeats];
+    for (int32_t seat = 0; seat < kSeats; ++seat) playing[seat] = seat_mask_bit(end.participants, seat) ? 1 : 0;
+    rank_by_competition(end.participants, playing, end.scores);
+    terminal_flow_set_rounds(end.round_index, end.round_total);
+}
+
 }  // namespace
 
 void terminal_flow_compute_ranks(void) {
+    const GameContractRow *row = game_contract_row(selected_game);
+    if (row != nullptr && row->end != nullptr) {
+        rank_from_row(row->end);
+        return;
+    }
     switch (selected_game) {
         case 1:
             rank_duel(tic_tac_toe::winner_seat);

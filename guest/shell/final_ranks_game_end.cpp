@@ -4,6 +4,7 @@
 #include "guest/core/app_selected_game.h"
 #include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
+#include "guest/shell/game_contract.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/terminal_flow.h"
 
@@ -14,10 +15,17 @@ namespace {
 constexpr int32_t kTwoSeats = 3;
 constexpr int32_t kKindDecided = 1;
 
+// The selected game's row when it reads the game's end itself.
+const GameContractRow *row_with_end(void) {
+    const GameContractRow *row = game_contract_row(selected_game);
+    return row != nullptr && row->end != nullptr ? row : nullptr;
+}
+
 }  // namespace
 
 int32_t terminal_flow_participants(void) {
     if (room_participant_mask > 0) return room_participant_mask;
+    if (const GameContractRow *row = row_with_end()) return row->end().participants;
     switch (selected_game) {
         case 1:
         case 4:
@@ -42,6 +50,7 @@ int32_t terminal_flow_participants(void) {
 }
 
 int32_t terminal_flow_progress_counter(void) {
+    if (const GameContractRow *row = row_with_end()) return row->end().progress;
     switch (selected_game) {
         case 1:
             return tic_tac_toe::move_count;

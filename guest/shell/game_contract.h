@@ -33,6 +33,19 @@ struct GameMove {
     int32_t (*apply)(const GameCommand &command);
 };
 
+// A game's end as the end-of-game check reads it (see final_ranks.h).
+struct GameEnd {
+    int32_t finished;      // 1 once the game has ended
+    int32_t result_kind;   // 1..6, as the end-of-game flow takes it
+    int32_t winners_mask;
+    int32_t turn_seat;     // the seat to move, -1 for none
+    int32_t participants;  // seat mask of the players
+    int32_t progress;      // tells one finished round from the next
+    int32_t scores[8];     // per seat; the participants are ranked on them
+    int32_t round_index;
+    int32_t round_total;
+};
+
 inline constexpr int32_t kGameContractMoveSlots = 2;
 inline constexpr int32_t kGameContractMaxWords = 64;
 
@@ -59,6 +72,10 @@ struct GameContractRow {
     // Told when one of its seats disconnects (0) or takes its seat back (1)
     // while the game is selected; nullptr for games that do not care.
     void (*seat_connection)(int32_t seat, int32_t connected) = nullptr;
+    // The game's end read through the row. The built-in rows leave it unset:
+    // the end-of-game check reads each room game's own fields by its id.
+    // A game a test puts in a row brings its end with it.
+    GameEnd (*end)(void) = nullptr;
 };
 
 // The row of a game id (1..10, 21..30), or nullptr for any other id.

@@ -100,8 +100,12 @@ int32_t game_shell_take_intent(void);
 // The intent of the shell's keys (Escape, Return, Space), latched so that a
 // held key acts once; 0 when none.
 int32_t game_shell_keyboard_input(void);
-// A press of pointer 0 in design units: 1 when it lands on a shell control
-// (or anywhere while a dialog is open), which the shell then holds.
+// 1 when a press at this design point is the shell's: the shell is shown
+// and the press lands on one of its controls, or anywhere while a dialog is
+// open. Such a press is never the game's, not even for press feedback.
+int32_t game_shell_takes_press(float design_x, float design_y);
+// A press of pointer 0 in design units: 1 when the shell takes it
+// (`game_shell_takes_press`), and then holds it.
 int32_t game_shell_pointer_hit(float design_x, float design_y);
 // The release: the intent of the control under it when the press was held
 // by the shell, else 0.

@@ -106,11 +106,16 @@ void release_on_top_bar(float x, float y) {
 
 }  // namespace
 
+int32_t game_shell_takes_press(float design_x, float design_y) {
+    if (game_shell_state::active == 0) return 0;
+    return game_shell_state::modal != kShellNoModal || on_shell_control(design_x, design_y) ? 1 : 0;
+}
+
 int32_t game_shell_pointer_hit(float design_x, float design_y) {
     if (game_shell_state::active == 0) return 0;
-    bool captured = game_shell_state::modal != kShellNoModal || on_shell_control(design_x, design_y);
-    game_shell_state::pointer_captured = captured ? 1 : 0;
-    return captured ? 1 : 0;
+    int32_t captured = game_shell_takes_press(design_x, design_y);
+    game_shell_state::pointer_captured = captured;
+    return captured;
 }
 
 int32_t game_shell_pointer_input(float design_x, float design_y) {

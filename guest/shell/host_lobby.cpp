@@ -30,6 +30,7 @@ constexpr int32_t kRetryReconnect = 2;
 constexpr int32_t kFailureInvite = 1;
 constexpr int32_t kFailureReconnecting = 7;
 constexpr int32_t kRetryLimit = 2;
+constexpr int32_t kRecoveryRetryAction = 1;
 constexpr int32_t kJoinedHoldTicks = 18;
 constexpr int32_t kCancelHoldTicks = 12;
 
@@ -167,6 +168,12 @@ int32_t host_lobby_toggle_help(void) {
         phase = help_return_phase;
     }
     return help_open;
+}
+
+int32_t host_lobby_can_retry(void) {
+    using namespace host_lobby_state;
+    if ((phase != kDroppedOut && phase != kUnavailable) || retry_count > 1) return 0;
+    return recovery_flow_action_enabled(kRecoveryRetryAction);
 }
 
 int32_t host_lobby_retry_invite(void) {

@@ -33,6 +33,9 @@ int32_t host_lobby_advance(int32_t connected_count);
 int32_t host_lobby_toggle_help(void);
 // Starts a retry from phase 5 or 6: 1 started, 0 refused.
 int32_t host_lobby_retry_invite(void);
+// 1 when a retry could start now (the failure's phase, a retry left, the
+// recovery flow offering one); the invite card draws "Try again" only then.
+int32_t host_lobby_can_retry(void);
 // Resolves a pending retry whose wait is over: 1 resolved, else 0.
 int32_t host_lobby_retry(int32_t network_status, int32_t connected_count);
 // The room server is not available: phase 6 (1), or 0 when nothing changed.

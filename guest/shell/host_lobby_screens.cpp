@@ -83,7 +83,8 @@ void draw_invite_card(void) {
                                   guest::text_key("Pick a game together")};
         for (int32_t n = 0; n < 3; ++n) kit_draw_numbered_step(n, steps[n], x, y + 250, w);
     }
-    if (phase == 5 || phase == 6) {
+    // Once the retries are used up the button would do nothing, so it goes.
+    if (host_lobby_can_retry() != 0) {
         ui_layout_footer_right_button();
         ui_draw_labelled_chip(kit::fonts::label, ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, 9,
                               guest::text_key("Try again"), 0, 0, 0);
@@ -145,7 +146,7 @@ void host_lobby_draw_guide(void) {
 }
 
 void shell_draw_entry_screen(void) {
-    ui_draw_screen_title(guest::text_key("Invite friends"), 0);
+    ui_draw_screen_title(guest::text_key("Invite friends"), 1);
     draw_invite_card();
     draw_seats_card();
 }

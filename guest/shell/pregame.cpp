@@ -19,8 +19,15 @@ int32_t seat_in_mask(int32_t mask, int32_t seat) {
     return seat >= 0 && seat < kSeats && mask >= 0 && (mask >> seat) % 2 == 1 ? 1 : 0;
 }
 
-int32_t count_in_range(int32_t game, int32_t count) {
-    return count >= pregame_min_players(game) && count <= pregame_max_players(game) ? 1 : 0;
+constexpr int32_t kFirstTwoSeats = 3;  // seats 0 and 1
+
+// The count within the game's range. The two-player games always play seats
+// 0 and 1, so they need exactly those two at the table: with seat 1 kept for
+// a friend who dropped out and another phone on seat 2, such a game would
+// seat the absent friend and wait for them for ever.
+int32_t seats_fit_game(int32_t game, int32_t mask, int32_t count) {
+    if (count < pregame_min_players(game) || count > pregame_max_players(game)) return 0;
+    return pregame_max_players(game) != 2 || mask == kFirstTwoSeats ? 1 : 0;
 }
 
 struct Rect {
@@ -77,7 +84,7 @@ int32_t pregame_open(int32_t game_id, int32_t active_mask, int32_t connected_cou
     pregame_connected_count = connected_count;
     pregame_unavailable = pregame_mask_fits(active_mask, connected_count) == 0 ||
                           catalog_entry_complete(game_id) == 0 ||
-                          count_in_range(game_id, connected_count) == 0;
+                          seats_fit_game(game_id, active_mask, connected_count) == 0;
     return pregame_unavailable != 0 ? 0 : 1;
 }
 
@@ -91,7 +98,7 @@ void pregame_update_seats(int32_t active_mask, int32_t connected_count) {
     pregame_active_mask = active_mask;
     pregame_connected_count = connected_count;
     if (pregame_mask_fits(active_mask, connected_count) == 0 ||
-        count_in_range(pregame_game_id, connected_count) == 0) {
+        seats_fit_game(pregame_game_id, active_mask, connected_count) == 0) {
         pregame_unavailable = 1;
     } else if (catalog_entry_complete(pregame_game_id) != 0) {
         // An incomplete entry keeps whatever it had: it opened unavailable.
@@ -107,7 +114,7 @@ int32_t pregame_fits(int32_t mask, int32_t count) {
         return 0;
     }
     if (mask != pregame_active_mask || count != pregame_connected_count) return 0;
-    return count_in_range(game, count);
+    return seats_fit_game(game, mask, count);
 }
 
 int32_t pregame_can_start(int32_t mask, int32_t count) {

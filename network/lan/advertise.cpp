@@ -19,14 +19,15 @@ std::optional<uint32_t> parse_advertise_ipv4(std::string_view value) {
 AdvertiseChoice choose_advertised_address(std::optional<std::string_view> variable, AddressLister list_addresses) {
     if (variable) {
         std::optional<uint32_t> address = parse_advertise_ipv4(*variable);
-        if (!address) return {AdvertiseOutcome::invalid_configuration, 0};
-        return {AdvertiseOutcome::chosen, *address};
+        if (!address) return {AdvertiseOutcome::invalid_configuration, 0, {}};
+        return {AdvertiseOutcome::chosen, *address, {}};
     }
     std::optional<std::vector<uint32_t>> addresses = list_addresses();
-    if (!addresses) return {AdvertiseOutcome::network_failure, 0};
-    std::optional<uint32_t> single = select_lan_candidate(*addresses);
-    if (!single) return {AdvertiseOutcome::network_failure, 0};
-    return {AdvertiseOutcome::chosen, *single};
+    if (!addresses) return {AdvertiseOutcome::no_address_list, 0, {}};
+    std::vector<uint32_t> candidates = lan_candidates(*addresses);
+    if (candidates.empty()) return {AdvertiseOutcome::no_candidate, 0, std::move(*addresses)};
+    if (candidates.size() > 1) return {AdvertiseOutcome::several_candidates, 0, std::move(*addresses)};
+    return {AdvertiseOutcome::chosen, candidates[0], std::move(*addresses)};
 }
 
 AdvertiseChoice choose_advertised_address() {

@@ -13,15 +13,20 @@ namespace talvex::net {
 
 inline constexpr const char *kAdvertiseVariable = "TALVEX_NETWORK_ADVERTISE_IPV4";
 
+// The last three are the start's network failure; they are told apart only
+// so that a refused start can be explained.
 enum class AdvertiseOutcome {
     chosen,                 // address holds the advertised address
     invalid_configuration,  // the variable is set to an unacceptable value
-    network_failure,        // no adapter list, no candidate, or several
+    no_address_list,        // the adapters could not be listed
+    no_candidate,           // none of the adapters' addresses is a candidate
+    several_candidates,     // more than one distinct candidate: no guessing
 };
 
 struct AdvertiseChoice {
     AdvertiseOutcome outcome;
-    uint32_t address;  // meaningful only when outcome is chosen
+    uint32_t address;            // meaningful only when outcome is chosen
+    std::vector<uint32_t> seen;  // the adapters' addresses, when they were looked at
 };
 
 // The variable's value as an address: strict dotted decimal (see

@@ -10,18 +10,19 @@ namespace {
 struct Block {
     uint32_t base;
     int prefix_bits;
+    const char *name;
 };
 
 constexpr Block kExcluded[] = {
-    {0x00000000, 8},   // 0.0.0.0/8, "this network"
-    {0x7F000000, 8},   // 127.0.0.0/8, loopback
-    {0xE0000000, 3},   // 224.0.0.0/3, multicast, reserved and broadcast
-    {0xA9FE0000, 16},  // 169.254.0.0/16, link-local
-    {0xC0000000, 24},  // 192.0.0.0/24, protocol assignments
-    {0xC0000200, 24},  // 192.0.2.0/24, documentation
-    {0xC6120000, 15},  // 198.18.0.0/15, benchmarking
-    {0xC6336400, 24},  // 198.51.100.0/24, documentation
-    {0xCB007100, 24},  // 203.0.113.0/24, documentation
+    {0x00000000, 8, "this-network range"},           // 0.0.0.0/8
+    {0x7F000000, 8, "loopback"},                     // 127.0.0.0/8
+    {0xE0000000, 3, "multicast or reserved range"},  // 224.0.0.0/3, broadcast included
+    {0xA9FE0000, 16, "link-local"},                  // 169.254.0.0/16
+    {0xC0000000, 24, "protocol-assignment range"},   // 192.0.0.0/24
+    {0xC0000200, 24, "documentation range"},         // 192.0.2.0/24
+    {0xC6120000, 15, "benchmarking range"},          // 198.18.0.0/15
+    {0xC6336400, 24, "documentation range"},         // 198.51.100.0/24
+    {0xCB007100, 24, "documentation range"},         // 203.0.113.0/24
 };
 
 bool in_block(uint32_t address, const Block &block) {
@@ -31,11 +32,15 @@ bool in_block(uint32_t address, const Block &block) {
 
 }  // namespace
 
-bool is_lan_candidate(uint32_t address) {
+const char *lan_exclusion_reason(uint32_t address) {
     for (const Block &block : kExcluded) {
-        if (in_block(address, block)) return false;
+        if (in_block(address, block)) return block.name;
     }
-    return true;
+    return nullptr;
+}
+
+bool is_lan_candidate(uint32_t address) {
+    return lan_exclusion_reason(address) == nullptr;
 }
 
 std::vector<uint32_t> lan_candidates(std::span<const uint32_t> addresses) {

@@ -18,6 +18,10 @@ namespace talvex::net {
 // 203.0.113.x. Private and public addresses both count.
 bool is_lan_candidate(uint32_t address);
 
+// The name of the block that rules the address out, such as "loopback" or
+// "documentation range"; nullptr for a candidate.
+const char *lan_exclusion_reason(uint32_t address);
+
 // The candidates among the addresses, sorted, each once (the same address
 // on two adapters counts once).
 std::vector<uint32_t> lan_candidates(std::span<const uint32_t> addresses);

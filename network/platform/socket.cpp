@@ -101,14 +101,19 @@ void Socket::close() {
     }
 }
 
-std::optional<Socket> listen_tcp(Endpoint endpoint) {
+std::optional<Socket> listen_tcp(Endpoint endpoint, int *error) {
+    // errno is taken at once: closing the socket on the way out may change it.
+    auto fail = [error]() -> std::optional<Socket> {
+        if (error != nullptr) *error = errno;
+        return std::nullopt;
+    };
     Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP));
-    if (!socket.valid()) return std::nullopt;
+    if (!socket.valid()) return fail();
     sockaddr_in address = to_sockaddr(endpoint);
-    if (bind(socket.fd(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) return std::nullopt;
-    if (listen(socket.fd(), kListenBacklog) != 0) return std::nullopt;
+    if (bind(socket.fd(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) return fail();
+    if (listen(socket.fd(), kListenBacklog) != 0) return fail();
     int flags = fcntl(socket.fd(), F_GETFL);
-    if (flags < 0 || fcntl(socket.fd(), F_SETFL, flags | O_NONBLOCK) != 0) return std::nullopt;
+    if (flags < 0 || fcntl(socket.fd(), F_SETFL, flags | O_NONBLOCK) != 0) return fail();
     return socket;
 }
 

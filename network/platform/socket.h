@@ -39,8 +39,9 @@ private:
 };
 
 // Creates a TCP socket, binds it (no option set first) and listens with a
-// backlog of 128; then makes it non-blocking. Empty on any failure.
-std::optional<Socket> listen_tcp(Endpoint endpoint);
+// backlog of 128; then makes it non-blocking. Empty on any failure, with
+// the failing call's errno in *error when error is not null.
+std::optional<Socket> listen_tcp(Endpoint endpoint, int *error = nullptr);
 
 std::optional<Endpoint> local_endpoint(const Socket &socket);
 

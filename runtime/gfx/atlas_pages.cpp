@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 
 #include "runtime/gfx/atlas_border.h"
@@ -50,16 +51,36 @@ bool upload_block(SDL_Texture *texture, int32_t x, int32_t y, const uint8_t *blo
     return SDL_UpdateTexture(texture, &rect, block, 8);
 }
 
-// A texture of width x height holding transparent pixels everywhere.
-SDL_Texture *create_clear_texture(SDL_Renderer *renderer, int32_t width, int32_t height) {
-    size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    void *zeros = calloc(bytes, 1);
+// The 32-bit format of a page: ABGR8888 (bytes R, G, B, A) when the renderer
+// takes it, else ARGB8888 (bytes B, G, R, A) when it takes that. SDL would
+// otherwise convert every upload through a copy of its own.
+SDL_PixelFormat page_format(SDL_Renderer *renderer) {
+    const auto *formats = static_cast<const SDL_PixelFormat *>(
+        SDL_GetPointerProperty(SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    bool bgra = false;
+    for (; formats != nullptr && *formats != SDL_PIXELFORMAT_UNKNOWN; formats++) {
+        if (*formats == SDL_PIXELFORMAT_RGBA32) return SDL_PIXELFORMAT_RGBA32;
+        bgra = bgra || *formats == SDL_PIXELFORMAT_BGRA32;
+    }
+    return bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+}
+
+// A texture of width x height holding transparent pixels everywhere. The
+// zeros go up in bands from one small buffer: a page-sized buffer would be
+// fresh memory touched once, which costs more than the upload itself.
+SDL_Texture *create_clear_texture(SDL_Renderer *renderer, SDL_PixelFormat format, int32_t width, int32_t height) {
+    constexpr size_t kBandBytes = 256 * 1024;
+    size_t row_bytes = static_cast<size_t>(width) * 4;
+    int32_t band_rows = static_cast<int32_t>(std::clamp<size_t>(kBandBytes / row_bytes, 1, static_cast<size_t>(height)));
+    void *zeros = calloc(row_bytes * static_cast<size_t>(band_rows), 1);
     if (zeros == nullptr) return nullptr;
-    SDL_Texture *texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (texture != nullptr && !SDL_UpdateTexture(texture, nullptr, zeros, width * 4)) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
+    SDL_Texture *texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    for (int32_t y = 0; texture != nullptr && y < height; y += band_rows) {
+        SDL_Rect band = {0, y, width, std::min(band_rows, height - y)};
+        if (!SDL_UpdateTexture(texture, &band, zeros, static_cast<int>(row_bytes))) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
     }
     free(zeros);
     return texture;
@@ -125,12 +146,14 @@ int32_t gfx_atlas_create_page(int32_t width, int32_t height, int32_t dedicated) 
     int32_t slot = free_slot();
     if (slot < 0) return -1;
 
-    SDL_Texture *texture = create_clear_texture(renderer, width, height);
+    SDL_PixelFormat format = page_format(renderer);
+    SDL_Texture *texture = create_clear_texture(renderer, format, width, height);
     if (texture == nullptr) return -1;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
     AtlasPage &page = g_table.pages[slot];
-    page = AtlasPage{texture, 1, 1, 5, 1, dedicated ? 1 : 0, {}};
+    // The reserved blocks read the same in both byte orders.
+    page = AtlasPage{texture, 1, 1, 5, 1, dedicated ? 1 : 0, {}, format == SDL_PIXELFORMAT_BGRA32};
     atlas_packer_init(&page.packer, width, height);
     if (!upload_block(texture, page.white_x, page.white_y, kWhiteBlock) ||
         !upload_block(texture, page.fallback_x, page.fallback_y, kCheckerBlock)) {
@@ -151,18 +174,35 @@ void gfx_atlas_add_free_rect(int32_t page, int32_t x, int32_t y, int32_t width, 
     if (p != nullptr) atlas_packer_add_free_rect(&p->packer, {x, y, width, height});
 }
 
+void gfx_atlas_to_page_order(int32_t page, uint8_t *pixels, int32_t w, int32_t h) {
+    AtlasPage *p = page_at(page);
+    if (p == nullptr || !p->bgra || pixels == nullptr) return;
+    size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    for (size_t i = 0; i < count; i++) std::swap(pixels[i * 4], pixels[i * 4 + 2]);
+}
+
 int32_t gfx_atlas_upload(int32_t page, int32_t cell_x, int32_t cell_y, const uint8_t *pixels, int32_t w, int32_t h,
                          int32_t region_width, int32_t region_height) {
     AtlasPage *p = page_at(page);
     if (p == nullptr || pixels == nullptr || w <= 0 || h <= 0) return 0;
     if (region_width < static_cast<int64_t>(w) + 2 || region_height < static_cast<int64_t>(h) + 2) return 0;
-    uint8_t *block = static_cast<uint8_t *>(malloc(static_cast<size_t>(region_width) * region_height * 4));
-    if (block == nullptr) return 0;
-    atlas_fill_bordered_block(pixels, w, h, region_width, region_height, block);
-    SDL_Rect rect = {cell_x - 1, cell_y - 1, region_width, region_height};
-    bool uploaded = SDL_UpdateTexture(p->texture, &rect, block, region_width * 4);
-    free(block);
-    return uploaded ? 1 : 0;
+    // The image goes up from the caller's pixels and only the border strips
+    // are built, which spares a copy of the whole block.
+    SDL_Rect image = {cell_x, cell_y, w, h};
+    if (!SDL_UpdateTexture(p->texture, &image, pixels, w * 4)) return 0;
+    BlockPart parts[4];
+    int32_t count = atlas_border_parts(w, h, region_width, region_height, parts);
+    for (int32_t i = 0; i < count; i++) {
+        const BlockPart &part = parts[i];
+        uint8_t *strip = static_cast<uint8_t *>(malloc(static_cast<size_t>(part.width) * part.height * 4));
+        if (strip == nullptr) return 0;
+        atlas_fill_block_part(pixels, w, h, part, strip);
+        SDL_Rect rect = {cell_x - 1 + part.x, cell_y - 1 + part.y, part.width, part.height};
+        bool uploaded = SDL_UpdateTexture(p->texture, &rect, strip, part.width * 4);
+        free(strip);
+        if (!uploaded) return 0;
+    }
+    return 1;
 }
 
 void gfx_atlas_release_region(int32_t page, int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -15,11 +15,14 @@ inline constexpr int32_t kAtlasPageSlots = 256;
 inline constexpr int32_t kAtlasDefaultPageSize = 2048;
 
 struct AtlasPage {
-    SDL_Texture *texture;  // ABGR8888 (bytes R, G, B, A), static, blended, linear; null = empty slot
+    SDL_Texture *texture;  // 32-bit, static, blended, linear; null = empty slot
     int32_t white_x, white_y;
     int32_t fallback_x, fallback_y;
     int32_t dedicated;   // made for one image too large for a shared page
     AtlasPacker packer;  // the page's size and space
+    // Texel bytes B, G, R, A rather than R, G, B, A: the page takes the
+    // renderer's own format, so uploads need no conversion by SDL.
+    bool bgra;
 };
 
 // The effective page size: the configured size limited by the renderer's
@@ -39,8 +42,12 @@ int32_t gfx_atlas_page_place(int32_t page, int32_t w, int32_t h, int32_t *cell_x
 
 void gfx_atlas_add_free_rect(int32_t page, int32_t x, int32_t y, int32_t width, int32_t height);
 
-// Uploads a w x h RGBA image at its cell, filling its region of
-// region_width x region_height (from cell - 1) with repeated edges. 1/0.
+// Puts w x h RGBA pixels, in place, into the page's texel byte order.
+void gfx_atlas_to_page_order(int32_t page, uint8_t *pixels, int32_t w, int32_t h);
+
+// Uploads a w x h image, in the page's texel byte order, at its cell,
+// filling its region of region_width x region_height (from cell - 1) with
+// repeated edges. 1/0.
 int32_t gfx_atlas_upload(int32_t page, int32_t cell_x, int32_t cell_y, const uint8_t *pixels, int32_t w, int32_t h,
                          int32_t region_width, int32_t region_height);
 

@@ -51,22 +51,51 @@ uint8_t *bake_coverage(const FontSlot &slot, int32_t raster, int32_t *side, stbt
     return nullptr;
 }
 
+// The renderer's own format for the atlas: RGBA32 when it takes that, else
+// BGRA32 when it takes that. White texels have the same bytes in both, so
+// the atlas goes up as it is, without SDL converting it through a copy of
+// its own.
+SDL_PixelFormat atlas_format(SDL_Renderer *renderer) {
+    const auto *formats = static_cast<const SDL_PixelFormat *>(
+        SDL_GetPointerProperty(SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    bool bgra = false;
+    for (; formats != nullptr && *formats != SDL_PIXELFORMAT_UNKNOWN; formats++) {
+        if (*formats == SDL_PIXELFORMAT_RGBA32) return SDL_PIXELFORMAT_RGBA32;
+        bgra = bgra || *formats == SDL_PIXELFORMAT_BGRA32;
+    }
+    return bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+}
+
+// Uploads the white texels whose alpha is the coverage, a band of rows at a
+// time from one small buffer.
+bool upload_white_texels(SDL_Texture *texture, const uint8_t *coverage, int32_t side) {
+    constexpr int32_t kBandRows = 64;
+    int32_t band_rows = std::min(kBandRows, side);
+    uint8_t *band = static_cast<uint8_t *>(malloc(static_cast<size_t>(side) * band_rows * 4));
+    if (band == nullptr) return false;
+    bool uploaded = true;
+    for (int32_t y = 0; uploaded && y < side; y += band_rows) {
+        int32_t rows = std::min(band_rows, side - y);
+        const uint8_t *alpha = coverage + static_cast<size_t>(y) * side;
+        for (size_t i = 0; i < static_cast<size_t>(rows) * side; i++) {
+            band[i * 4] = band[i * 4 + 1] = band[i * 4 + 2] = 255;
+            band[i * 4 + 3] = alpha[i];
+        }
+        SDL_Rect rect = {0, y, side, rows};
+        uploaded = SDL_UpdateTexture(texture, &rect, band, side * 4);
+    }
+    free(band);
+    return uploaded;
+}
+
 // White texels whose alpha is the glyph coverage, blended and linearly scaled.
 SDL_Texture *atlas_texture(const uint8_t *coverage, int32_t side) {
     SDL_Renderer *renderer = presentation().renderer;
     if (renderer == nullptr) return nullptr;
-    size_t texels = static_cast<size_t>(side) * static_cast<size_t>(side);
-    uint8_t *rgba = static_cast<uint8_t *>(malloc(texels * 4));
-    if (rgba == nullptr) return nullptr;
-    for (size_t i = 0; i < texels; i++) {
-        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = coverage[i];
-    }
-    SDL_Texture *texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
-    bool filled = texture != nullptr && SDL_UpdateTexture(texture, nullptr, rgba, side * 4) &&
+    SDL_Texture *texture = SDL_CreateTexture(renderer, atlas_format(renderer), SDL_TEXTUREACCESS_STATIC, side, side);
+    bool filled = texture != nullptr && upload_white_texels(texture, coverage, side) &&
                   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) &&
                   SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
-    free(rgba);
     if (!filled && texture != nullptr) {
         SDL_DestroyTexture(texture);
         texture = nullptr;

@@ -63,7 +63,7 @@ int32_t bake_raster_to_rgba_sized(const char *path, int32_t width, int32_t heigh
         SDL_DestroySurface(source);
         return 0;
     }
-    uint8_t *out = static_cast<uint8_t *>(calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
+    uint8_t *out = static_cast<uint8_t *>(SDL_calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
     if (out == nullptr) {
         fprintf(stderr, "bake_raster_to_rgba_sized: OOM allocating %d x %d buffer for %s\n", width, height, path);
         SDL_DestroySurface(source);

@@ -52,7 +52,19 @@ SDL_Surface *read_whole_target(SDL_Renderer *renderer) {
     SDL_Surface *read = SDL_RenderReadPixels(renderer, nullptr);
     SDL_SetRenderLogicalPresentation(renderer, w, h, mode);
     if (read == nullptr) return nullptr;
-    // BGRA32 is the byte order blue, green, red, alpha on every machine.
+    // BGRA32 is the byte order blue, green, red, alpha on every machine. A
+    // read-back that already holds blue, green, red bytes is made opaque in
+    // place rather than converted into a copy.
+    if (read->format == SDL_PIXELFORMAT_BGRA32) return read;
+    if (read->format == SDL_PIXELFORMAT_BGRX32 && SDL_LockSurface(read)) {
+        uint8_t *rows = static_cast<uint8_t *>(read->pixels);
+        for (int y = 0; y < read->h; ++y) {
+            uint8_t *row = rows + static_cast<size_t>(read->pitch) * y;
+            for (int x = 0; x < read->w; ++x) row[x * 4 + 3] = 255;
+        }
+        SDL_UnlockSurface(read);
+        return read;
+    }
     SDL_Surface *converted = SDL_ConvertSurface(read, SDL_PIXELFORMAT_BGRA32);
     SDL_DestroySurface(read);
     return converted;
@@ -66,20 +78,25 @@ bool matches_recording_size(const SDL_Surface *surface) {
     return false;
 }
 
-// The surface's rows without padding, written as PNG or BMP.
+// The surface's rows without padding, written as PNG or BMP. Rows that
+// carry no padding are written straight from the surface.
 int32_t write_surface(const SDL_Surface *surface, const char *path, bool png) {
     if (surface->w <= 0 || surface->h <= 0 || surface->pixels == nullptr) return 0;
     size_t row_bytes = 4 * static_cast<size_t>(surface->w);
-    uint8_t *pixels = static_cast<uint8_t *>(malloc(row_bytes * static_cast<size_t>(surface->h)));
-    if (pixels == nullptr) return 0;
     const uint8_t *source = static_cast<const uint8_t *>(surface->pixels);
-    for (int y = 0; y < surface->h; ++y) {
-        memcpy(pixels + row_bytes * static_cast<size_t>(y), source + static_cast<size_t>(surface->pitch) * y,
-               row_bytes);
+    uint8_t *copy = nullptr;
+    if (static_cast<size_t>(surface->pitch) != row_bytes) {
+        copy = static_cast<uint8_t *>(malloc(row_bytes * static_cast<size_t>(surface->h)));
+        if (copy == nullptr) return 0;
+        for (int y = 0; y < surface->h; ++y) {
+            memcpy(copy + row_bytes * static_cast<size_t>(y), source + static_cast<size_t>(surface->pitch) * y,
+                   row_bytes);
+        }
     }
+    const uint8_t *pixels = copy != nullptr ? copy : source;
     int32_t written = png ? write_png_rgba(path, surface->w, surface->h, pixels)
                           : write_bmp_bgra(path, surface->w, surface->h, pixels);
-    free(pixels);
+    free(copy);
     return written;
 }
 

@@ -28,6 +28,11 @@ double usable_multiplier(double multiplier) {
     return std::isfinite(multiplier) && multiplier >= 1.0 ? multiplier : 1.0;
 }
 
+void log_failed_bake(const char *path, int32_t logical_width, int32_t logical_height, int32_t width, int32_t height) {
+    SDL_Log("gfx_load_sprite: failed to bake %s at logical=%dx%d raster=%dx%d", path, logical_width, logical_height,
+            width, height);
+}
+
 bool rasterize_svg(const char *path, int32_t width, int32_t height, uint8_t **pixels, SpriteSourceFacts *facts) {
     if (!svg_rasterize_file(path, width, height, pixels)) {
         fprintf(stderr, "bake_svg_to_rgba_sized: failed to parse %s\n", path);
@@ -74,12 +79,32 @@ int32_t bake_svg_to_rgba_sized(SpriteEntry *entry, const char *path, int32_t log
     bool baked = named_svg(path) ? rasterize_svg(path, rw, rh, &pixels, &bake.source)
                                  : bake_raster_to_rgba_sized(path, rw, rh, &pixels, &bake.source) != 0;
     if (!baked) {
-        SDL_Log("gfx_load_sprite: failed to bake %s at logical=%dx%d raster=%dx%d", path, logical_width, logical_height,
-                rw, rh);
+        log_failed_bake(path, logical_width, logical_height, rw, rh);
         return 0;
     }
     if (void (*hook)(const char *) = g_decoded_hook.load()) hook(path);
     return gfx_store_sprite(entry, path, logical_width, logical_height, pixels, rw, rh, bake);
+}
+
+int32_t gfx_sprite_defer_bake(SpriteEntry *entry, const char *path, int32_t logical_width, int32_t logical_height) {
+    if (entry == nullptr || path == nullptr) return 0;
+    int32_t rw = 0;
+    int32_t rh = 0;
+    gfx_sprite_raster_size_now(logical_width, logical_height, entry->sampling_multiplier, &rw, &rh);
+    if (!gfx_check_sprite_limits(path, rw, rh)) return 0;
+    uint64_t modification_time = gfx_file_mtime_ns(path);
+    double document_width = 0;
+    double document_height = 0;
+    if (named_svg(path) && !svg_document_size(path, &document_width, &document_height)) {
+        fprintf(stderr, "bake_svg_to_rgba_sized: failed to parse %s\n", path);
+        log_failed_bake(path, logical_width, logical_height, rw, rh);
+        return 0;
+    }
+    entry->logical_width = logical_width;
+    entry->logical_height = logical_height;
+    entry->modification_time = modification_time;
+    entry->rebake_pending = 1;
+    return 1;
 }
 
 void gfx_sprite_bake_set_decoded_hook(void (*hook)(const char *path)) {

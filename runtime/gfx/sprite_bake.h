@@ -22,6 +22,18 @@ void gfx_sprite_raster_size_now(int32_t logical_width, int32_t logical_height, d
 // logical size, and stores it. 1/0.
 int32_t bake_svg_to_rgba_sized(SpriteEntry *entry, const char *path, int32_t logical_width, int32_t logical_height);
 
+// Readies a new entry for a bake at its first use instead of baking it now:
+// the checks a bake makes before it rasterises (the limits at the size it
+// would be baked at now and, for an SVG, that the document loads with a
+// size) and, when they pass, the logical size and file time recorded and
+// the bake left pending. A failure logs as a failed bake does. 1/0.
+int32_t gfx_sprite_defer_bake(SpriteEntry *entry, const char *path, int32_t logical_width, int32_t logical_height);
+
+// Whether the entry has ever been baked: a store sets its raster size.
+inline bool gfx_sprite_has_image(const SpriteEntry *entry) {
+    return entry->raster_width > 0 && entry->raster_height > 0;
+}
+
 // What a bake hands to the store besides the pixels.
 struct SpriteBakeResult {
     int32_t required_width, required_height;
@@ -29,8 +41,8 @@ struct SpriteBakeResult {
     uint64_t modification_time;  // the file's, taken before it was read
 };
 
-// Places and uploads `pixels` (premultiplied, width x height, freed here in
-// every case) for `entry`. 1/0.
+// Places and uploads `pixels` (premultiplied, width x height, from SDL's
+// allocator and freed here with SDL_free in every case) for `entry`. 1/0.
 int32_t gfx_store_sprite(SpriteEntry *entry, const char *path, int32_t logical_width, int32_t logical_height,
                          uint8_t *pixels, int32_t width, int32_t height, const SpriteBakeResult &bake);
 

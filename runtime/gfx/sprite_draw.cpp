@@ -1,4 +1,4 @@
-// Resolving handles for drawing.
+// Resolving handles for drawing, baking a pending entry first.
 #include "runtime/gfx/sprite_draw.h"
 
 #include "runtime/gfx/gfx_hooks.h"
@@ -6,13 +6,34 @@
 #include "runtime/gfx/sprite_fallback.h"
 #include "runtime/gfx/sprite_table.h"
 
+namespace {
+
+// Bakes a pending entry before it is drawn. An entry that has an image is
+// tried again at every draw until its re-bake works, and meanwhile draws the
+// image it has. One that was never baked has nothing to draw: a size whose
+// first bake failed is not tried again frame after frame, until another size
+// is asked for or hot reload bakes the file.
+void bake_pending(SpriteEntry *entry) {
+    bool first = !gfx_sprite_has_image(entry);
+    int32_t width = 0;
+    int32_t height = 0;
+    gfx_sprite_raster_size_now(entry->logical_width, entry->logical_height, entry->sampling_multiplier, &width,
+                               &height);
+    if (first && width == entry->failed_raster_width && height == entry->failed_raster_height) return;
+    if (bake_svg_to_rgba_sized(entry, entry->path, entry->logical_width, entry->logical_height) || !first) return;
+    entry->failed_raster_width = width;
+    entry->failed_raster_height = height;
+}
+
+}  // namespace
+
 const SpriteEntry *gfx_sprite_resolve_for_draw(int32_t handle) {
     SpriteEntry *entry = gfx_sprite_lookup(handle);
     const SpriteEntry *resolved = entry;
     if (entry == nullptr) {
         resolved = gfx_fallback_sprite();
     } else if (entry->path != nullptr && entry->rebake_pending) {
-        bake_svg_to_rgba_sized(entry, entry->path, entry->logical_width, entry->logical_height);
+        bake_pending(entry);
     }
     if (resolved == nullptr || resolved->page_texture == nullptr || resolved->page_index < 0) return nullptr;
     if (resolved->surface_generation != gfx_hook_surface_generation() ||

@@ -38,7 +38,9 @@ int32_t gfx_sprites_restore(const char *reason) {
     bool ok = true;
     for (int32_t slot = 0; slot < gfx_sprite_capacity(); slot++) {
         SpriteEntry *entry = gfx_sprite_slot(slot);
-        if (entry->live && entry->path != nullptr && !restore_sprite(entry, reason)) ok = false;
+        // An entry never drawn had nothing on the device; its first use bakes it.
+        if (!entry->live || entry->path == nullptr || !gfx_sprite_has_image(entry)) continue;
+        if (!restore_sprite(entry, reason)) ok = false;
     }
     return ok ? 1 : 0;
 }

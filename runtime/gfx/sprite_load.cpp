@@ -1,5 +1,5 @@
 // Loading a sprite: sharing by resolved path and logical size, else a new
-// entry in the lowest free slot.
+// entry in the lowest free slot, checked now and baked at its first use.
 #include <SDL3/SDL.h>
 
 #include <climits>
@@ -28,13 +28,16 @@ SpriteEntry *find_shared(const char *resolved, int32_t logical_width, int32_t lo
 
 // Another reference to a live entry, re-baked first when its size no longer
 // matches the display. 0 when that bake fails or the count is at its end.
+// An entry not yet drawn has no image to keep up to date: its first use
+// bakes it.
 int32_t share(SpriteEntry *entry, const char *resolved, int32_t logical_width, int32_t logical_height) {
     int32_t pending_before = entry->rebake_pending;
     int32_t width = 0;
     int32_t height = 0;
     gfx_sprite_raster_size_now(logical_width, logical_height, entry->sampling_multiplier, &width, &height);
     if (width != entry->raster_width || height != entry->raster_height) entry->rebake_pending = 1;
-    if (entry->rebake_pending && !bake_svg_to_rgba_sized(entry, resolved, logical_width, logical_height)) {
+    if (entry->rebake_pending && gfx_sprite_has_image(entry) &&
+        !bake_svg_to_rgba_sized(entry, resolved, logical_width, logical_height)) {
         entry->rebake_pending = pending_before;
         return 0;
     }
@@ -77,7 +80,10 @@ int32_t load_new(const char *path, const char *resolved, int32_t logical_width, 
     entry->live = 1;
     entry->sampling_multiplier = 1.0;
     entry->reference_count = 1;
-    if (!bake_svg_to_rgba_sized(entry, resolved, logical_width, logical_height)) {
+    // The image is baked when the sprite is first drawn: a start-up that
+    // loads every screen's art then rasterises and uploads only what its
+    // first screen shows.
+    if (!gfx_sprite_defer_bake(entry, resolved, logical_width, logical_height)) {
         SDL_Log("gfx_load_sprite: failed path=%s resolved=%s", path, resolved);
         free(entry->path);
         gfx_sprite_clear_entry(entry);

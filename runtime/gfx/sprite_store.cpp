@@ -106,20 +106,21 @@ int32_t gfx_store_sprite(SpriteEntry *entry, const char *path, int32_t logical_w
                          uint8_t *pixels, int32_t width, int32_t height, const SpriteBakeResult &bake) {
     bool replace = entry->raster_width > 0 && entry->raster_height > 0;
     if (gfx_hook_renderer() == nullptr || pixels == nullptr || width <= 0 || height <= 0) {
-        free(pixels);
+        SDL_free(pixels);
         return 0;
     }
     gfx_unpremultiply_rgba(pixels, width, height);
     Placement placement = {};
     bool placed = place(entry, width, height, &placement);
+    if (placed) gfx_atlas_to_page_order(placement.page, pixels, width, height);
     if (!placed || !gfx_atlas_upload(placement.page, placement.cell_x, placement.cell_y, pixels, width, height,
                                      placement.region_width, placement.region_height)) {
         if (placed && placement.fresh) release_placement(placement);
         SDL_Log("gfx_load_sprite: SDL atlas allocation/upload failed: %s", SDL_GetError());
-        free(pixels);
+        SDL_free(pixels);
         return 0;
     }
-    free(pixels);
+    SDL_free(pixels);
     // The old region goes only now that the new image is in its page.
     if (placement.fresh && gfx_sprite_owns_region(entry)) {
         gfx_atlas_release_region(entry->page_index, entry->region_x, entry->region_y, entry->region_width,

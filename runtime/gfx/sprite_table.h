@@ -14,7 +14,8 @@
 #include "runtime/gfx/sprite_entry.h"
 
 // Loads, or shares, the image at `path` (an asset path) drawn at
-// logical_width x logical_height. The sprite's handle, or 0.
+// logical_width x logical_height. The sprite's handle, or 0. A new sprite is
+// checked now (path, limits, an SVG's document) and baked at its first draw.
 int32_t gfx_load_sprite(const char *path, int32_t logical_width, int32_t logical_height);
 
 // Drops one reference; the last one frees the slot for its next generation.

@@ -6,6 +6,7 @@
 // Cairo's pixels are then turned into straight RGBA bytes in place.
 #include "runtime/gfx/svg_rasterizer.h"
 
+#include <SDL3/SDL.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -122,11 +123,11 @@ int32_t svg_rasterize_file(const char *path, int32_t width, int32_t height, uint
     double document_height = 0;
     if (handle == nullptr || !document_size(handle.get(), &document_width, &document_height)) return 0;
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    uint8_t *buffer = static_cast<uint8_t *>(calloc(count, 4));
+    uint8_t *buffer = static_cast<uint8_t *>(SDL_calloc(count, 4));
     if (buffer == nullptr) return 0;
     RsvgRectangle viewport = fitted_viewport(document_width, document_height, width, height);
     if (!render_tiles(handle.get(), buffer, width, height, viewport)) {
-        free(buffer);
+        SDL_free(buffer);
         return 0;
     }
     cairo_to_rgba(buffer, count);

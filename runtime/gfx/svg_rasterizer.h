@@ -10,5 +10,5 @@
 int32_t svg_document_size(const char *path, double *width, double *height);
 
 // Rasterises `path` into a new buffer of width x height straight-alpha RGBA
-// pixels (the caller frees it with free()). 1/0.
+// pixels (the caller frees it with SDL_free()). 1/0.
 int32_t svg_rasterize_file(const char *path, int32_t width, int32_t height, uint8_t **pixels);

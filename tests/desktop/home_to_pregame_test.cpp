@@ -7,10 +7,8 @@
 // with status 0.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "guest/core/ui/palette.h"
 #include "support/desktop_run.h"
+#include "support/screens.h"
 #include "support/skip.h"
 #include "support/test_phone.h"
 
@@ -19,69 +17,28 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A palette colour as the renderer writes it.
-Rgb palette(int32_t id) {
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
-    return {byte(ui_palette_r(id)), byte(ui_palette_g(id)), byte(ui_palette_b(id))};
-}
-
-// Palette ids the screens are drawn in.
-constexpr int32_t kTopBar = 0;     // the top bar of every screen with a title
-constexpr int32_t kRing = 2;       // the focus ring
-constexpr int32_t kCyan = 2;       // button type 2, the join picture's frame
-constexpr int32_t kCream = 4;      // button type 1, light card panels
-constexpr int32_t kGold = 5;       // button type 0
-constexpr int32_t kDeepPanel = 8;  // dark card panels
-
-bool has_top_bar(const Screen &s) {
-    return s.shows({1000, 50}, palette(kTopBar));
-}
-
-// Home: no top bar; the host card (80, 372, 484 x 208) gold and focused,
-// the picture card (1136, 80, 784 x 740) cream.
-bool home_screen(const Screen &s) {
-    return !has_top_bar(s) && s.shows({76, 476}, palette(kRing)) && s.shows({540, 430}, palette(kGold)) &&
-           s.shows({1150, 300}, palette(kCream)) && s.shows({1500, 700}, palette(kCream));
-}
+constexpr int32_t kCyan = kPaletteCyan;    // the join picture's frame
+constexpr int32_t kCream = kPaletteCream;
 
 // Join help: the card 1200 x 520 at (400, 152) with its cyan picture frame
 // (420, 172, 360 x 480), and the cream "Back" chip (780, 716, 440 x 120).
 bool join_help_screen(const Screen &s) {
-    return has_top_bar(s) && s.shows({700, 640}, palette(kCyan)) && s.shows({800, 740}, palette(kCream));
+    return has_top_bar(s) && s.shows({700, 640}, palette_rgb(kCyan)) && s.shows({800, 740}, palette_rgb(kCream));
 }
 
-// The invite: the invite card (40, 232, 620 x 644) and the seats card
-// (684, 232, 1276 x 644), both deep panels.
-bool invite_screen(const Screen &s) {
-    return has_top_bar(s) && s.shows({350, 830}, palette(kDeepPanel)) && s.shows({1200, 262}, palette(kDeepPanel));
-}
-
-// Catalog tiles: two rows of five in (40, 132, 1920, 744), 24 apart.
-constexpr double kTileW = 364.8, kTileH = 360;
-DesignPoint tile_point(int n, double dx, double dy) {
-    return {40 + 388.8 * (n % 5) + dx, 132 + 384.0 * (n / 5) + dy};
-}
 // Each game's card colour, by tile.
 constexpr int32_t kCardColour[10] = {2, 5, 3, 2, 2, 5, 12, 5, 2, 3};
 
-// The catalog with two seats: every tile's cream face undimmed with its
-// card colour beside the art, the focus ring on tic-tac-toe only, and the
-// status pill.
-bool catalog_screen(const Screen &s) {
-    if (!has_top_bar(s) || !s.shows({1540, 53}, palette(1))) return false;
+// The catalog with two seats: every tile open with its card colour beside
+// the art, the focus ring on tic-tac-toe only, and the status pill.
+bool room_catalog_screen(const Screen &s) {
+    if (!catalog_screen(s) || !catalog_focused_on(0)(s) || !s.shows({1540, 53}, palette_rgb(kPaletteBoardBlue))) {
+        return false;
+    }
     for (int n = 0; n < 10; ++n) {
-        if (!s.shows(tile_point(n, kTileW / 2, kTileH - 14), palette(kCream))) return false;
-        if (!s.shows(tile_point(n, 40, 100), palette(kCardColour[n]))) return false;
-        if (s.shows(tile_point(n, -4, kTileH / 2), palette(kRing)) != (n == 0)) return false;
+        if (!s.shows(catalog_tile_point(n, 40, 100), palette_rgb(kCardColour[n]))) return false;
     }
     return true;
-}
-
-// Tic-tac-toe's pregame card, ready: its cyan card beside the art, the help
-// button, and the gold "Start!" face in the action slot (1520, 706, 440 x 170).
-bool pregame_ready_screen(const Screen &s) {
-    return has_top_bar(s) && s.shows({70, 400}, palette(2)) && s.shows({1905, 56}, palette(kCyan)) &&
-           s.shows({1540, 791}, palette(kGold));
 }
 
 // Room view words: 1 role (1 in the room, 3 at a pregame card), 4 connected
@@ -94,7 +51,7 @@ TEST(DesktopEntry, FromHomeThroughTheLobbyToAReadyPregameCard) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }, 30s))
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
 
@@ -112,18 +69,18 @@ TEST(DesktopEntry, FromHomeThroughTheLobbyToAReadyPregameCard) {
     // A phone joins by the link: "A friend joined!", then the catalog, whose
     // focus the phone is shown.
     TestPhone phone(run.join_link());
-    ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-    ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
-    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }, 30s))
+    ASSERT_TRUE(phone.connect()) << phone.notes();
+    ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog", room_catalog_screen)) << run.report();
+    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }))
         << phone.notes();
 
     // A click on tic-tac-toe's tile opens its pregame card, "Start!" ready;
     // the phone sees the card: role 3, game 1, no flags.
-    ASSERT_TRUE(run.click(tile_point(0, kTileW / 2, kTileH / 2))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready_screen)) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(0))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(kCardColour[0]))) << run.report();
     EXPECT_TRUE(phone.wait_for_room_view(
-        [](const RoomView &v) { return v[1] == 3 && v[4] == 2 && v[12] == 1 && v[15] == 0; }, 30s))
+        [](const RoomView &v) { return v[1] == 3 && v[4] == 2 && v[12] == 1 && v[15] == 0; }))
         << phone.notes();
 
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
@@ -142,15 +99,15 @@ TEST(DesktopEntry, ACancelledInviteKeepsAPhoneJoinedAtHome) {
     ASSERT_TRUE(run.wait_for_screen("home after cancel", home_screen)) << run.report();
 
     TestPhone phone(run.join_link());
-    ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-    ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+    ASSERT_TRUE(phone.connect()) << phone.notes();
+    ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("home with a phone", home_screen)) << run.report();
 
     // Had the home screen's ticks torn the room down again, the seat would
     // be gone and the invite would wait for a friend.
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
-    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }, 30s))
+    ASSERT_TRUE(run.wait_for_screen("catalog", room_catalog_screen)) << run.report();
+    EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }))
         << phone.notes();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }

@@ -5,15 +5,13 @@
 // layout-fixed points against the palette.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <vector>
 
-#include "guest/core/ui/palette.h"
-#include "guest/shell/catalog.h"
 #include "support/desktop_run.h"
+#include "support/screens.h"
 #include "support/skip.h"
 #include "support/test_phone.h"
 
@@ -22,17 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Rgb palette(int32_t id) {
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
-    return {byte(ui_palette_r(id)), byte(ui_palette_g(id)), byte(ui_palette_b(id))};
-}
-
-constexpr int32_t kTopBar = 0;
-constexpr int32_t kRing = 2;
-constexpr int32_t kBoardBlue = 1;
-constexpr int32_t kCream = 4;
-constexpr int32_t kGold = 5;
-constexpr int32_t kDeepPanel = 8;
+constexpr int32_t kBoardBlue = kPaletteBoardBlue;
+constexpr int32_t kCream = kPaletteCream;
+constexpr int32_t kGold = kPaletteGold;
 
 // Home's cards, two by two in the 1000-wide column: practice top right,
 // the quick demo bottom right.
@@ -48,50 +38,14 @@ DesignPoint cell_centre(int cell) {
 
 bool marked(const Screen &s, int cell) {
     DesignPoint c = cell_centre(cell);
-    return !s.shows({c.x + 60, c.y}, palette(kCream), 10);
-}
-
-// The in-game shell: its help button in the right corner, the right
-// column's card, the dialogs' buttons (a row at y 570) and the results
-// overlay's buttons (a row at y 610: "Play again" wide, "Lobby" last).
-constexpr DesignPoint kHelpButton = {1916, 56};
-constexpr DesignPoint kRightPanel = {1700, 800};
-constexpr DesignPoint kGotIt = {1000, 630};
-constexpr DesignPoint kGoToLobby = {1224, 630};
-constexpr DesignPoint kLobbyButton = {1352, 670};
-
-// `dim` is clearly darker than `lit`.
-bool darker(Rgb dim, Rgb lit) {
-    return dim.r + dim.g + dim.b + 20 < lit.r + lit.g + lit.b;
-}
-
-// The help dialog: its card and the gold "Got it" in the middle of the row.
-bool help_dialog(const Screen &s) {
-    return s.shows({1000, 450}, palette(kCream)) && s.shows({860, 640}, palette(kGold)) &&
-           !s.shows({600, 600}, palette(kGold));
-}
-
-// The results: the overlay card, the gold "Play again" and the cream "Lobby".
-bool results_overlay(const Screen &s) {
-    return s.shows({1000, 450}, palette(kCream)) && s.shows({500, 640}, palette(kGold)) &&
-           s.shows({1204, 640}, palette(kCream));
-}
-
-// "Back to the lobby?": the cream "Stay here" left, the gold "Go to lobby" right.
-bool back_to_lobby_dialog(const Screen &s) {
-    return s.shows({588, 590}, palette(kCream)) && s.shows({1036, 590}, palette(kGold));
-}
-
-bool home_screen(const Screen &s) {
-    return !s.shows({1000, 50}, palette(kTopBar)) && s.shows({76, 476}, palette(kRing)) &&
-           s.shows({1500, 700}, palette(kCream));
+    return !s.shows({c.x + 60, c.y}, palette_rgb(kCream), 10);
 }
 
 // The board's blue frame left of the cells, with exactly these cells marked.
 ScreenCheck board_with(std::initializer_list<int> cells) {
     std::vector<int> wanted(cells);
     return [wanted](const Screen &s) {
-        if (!s.shows({655, 500}, palette(kBoardBlue))) return false;
+        if (!s.shows({655, 500}, palette_rgb(kBoardBlue))) return false;
         for (int cell = 0; cell < 9; ++cell) {
             bool want = std::find(wanted.begin(), wanted.end(), cell) != wanted.end();
             if (marked(s, cell) != want) return false;
@@ -103,21 +57,7 @@ ScreenCheck board_with(std::initializer_list<int> cells) {
 // The status card at the top of the right panel: gold while the host may
 // tap an empty square.
 bool host_to_move(const Screen &s) {
-    return s.shows({1760, 420}, palette(kGold));
-}
-
-// The catalog in practice: the top bar, the back button in the left corner
-// and all ten tiles open (cream faces, none dimmed by a lock).
-bool practice_catalog(const Screen &s) {
-    if (!s.shows({1000, 50}, palette(kTopBar))) return false;
-    if (s.shows({84, 56}, palette(kTopBar))) return false;  // the back button covers the bar there
-    const double w = shell::catalog_tile_w(), h = shell::catalog_tile_h();
-    for (int n = 0; n < 10; ++n) {
-        if (!s.shows({shell::catalog_tile_x(n) + w / 2, shell::catalog_tile_y(n) + h - 14}, palette(kCream))) {
-            return false;
-        }
-    }
-    return true;
+    return s.shows({1760, 420}, palette_rgb(kGold));
 }
 
 void tap(DesktopRun &run, int cell) {
@@ -128,7 +68,7 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }, 30s))
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
 
@@ -137,14 +77,14 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     ASSERT_TRUE(run.click(kDemoCard)) << run.report();
     std::optional<Screen> board = run.wait_for_screen("demo board", board_with({}));
     ASSERT_TRUE(board) << run.report();
-    const Rgb panel = board->at(kRightPanel);
-    ASSERT_TRUE(run.click(kHelpButton)) << run.report();
+    const Rgb panel = board->at(kShellRightPanel);
+    ASSERT_TRUE(run.click(kShellHelpButton)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("demo help", [panel](const Screen &s) {
-        return help_dialog(s) && darker(s.at(kRightPanel), panel);
+        return help_dialog(s) && darker(s.at(kShellRightPanel), panel);
     })) << run.report();
-    ASSERT_TRUE(run.click(kGotIt)) << run.report();
+    ASSERT_TRUE(run.click(kDialogGotIt)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("demo after help", [panel](const Screen &s) {
-        return board_with({})(s) && s.shows(kRightPanel, panel);
+        return board_with({})(s) && s.shows(kShellRightPanel, panel);
     })) << run.report();
 
     // The host opens, the bot answers each move on the next tick (centre,
@@ -159,48 +99,29 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     ASSERT_TRUE(run.wait_for_screen("demo won", results_overlay)) << run.report();
 
     // "Lobby", confirmed: home again.
-    ASSERT_TRUE(run.click(kLobbyButton)) << run.report();
+    ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("back to the lobby", back_to_lobby_dialog)) << run.report();
-    ASSERT_TRUE(run.click(kGoToLobby)) << run.report();
+    ASSERT_TRUE(run.click(kDialogGoToLobby)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home after the demo", home_screen)) << run.report();
 
     // Practice: its catalog with the back button and every tile open; the
     // first tile starts tic-tac-toe on a fresh board, the host to move.
     ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
-    const double w = shell::catalog_tile_w(), h = shell::catalog_tile_h();
-    ASSERT_TRUE(run.click({shell::catalog_tile_x(0) + w / 2, shell::catalog_tile_y(0) + h / 2})) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(0))) << run.report();
     auto fresh = [](const Screen &s) { return board_with({})(s) && host_to_move(s); };
     ASSERT_TRUE(run.wait_for_screen("practice fresh board", fresh)) << run.report();
     tap(run, 4);
     ASSERT_TRUE(run.wait_for_screen("practice bot reply", board_with({4, 0}))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("practice host to move", host_to_move, 5s)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("practice host to move", host_to_move)) << run.report();
 
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
-}
-
-// The host lobby's invite: its two deep panels under the top bar.
-bool invite_screen(const Screen &s) {
-    return s.shows({1000, 50}, palette(kTopBar)) && s.shows({350, 830}, palette(kDeepPanel)) &&
-           s.shows({1200, 262}, palette(kDeepPanel));
 }
 
 // A friend dropped out: the invite again, with the gold "Try again" in the
 // invite card's right footer place (362, 728, 270 x 120).
 bool dropped_out_screen(const Screen &s) {
-    return invite_screen(s) && s.shows({420, 825}, palette(kGold));
-}
-
-// The room's catalog: the top bar and every tile's cream face.
-bool room_catalog(const Screen &s) {
-    if (!s.shows({1000, 50}, palette(kTopBar))) return false;
-    const double w = shell::catalog_tile_w(), h = shell::catalog_tile_h();
-    for (int n = 0; n < 10; ++n) {
-        if (!s.shows({shell::catalog_tile_x(n) + w / 2, shell::catalog_tile_y(n) + h - 14}, palette(kCream))) {
-            return false;
-        }
-    }
-    return true;
+    return invite_screen(s) && s.shows({420, 825}, palette_rgb(kGold));
 }
 
 // A phone seated at the home screen is sent nothing while the demo runs:
@@ -211,16 +132,19 @@ TEST(DesktopLocalModes, APhoneJoinedAtHomeGetsNothingDuringTheDemo) {
     ASSERT_TRUE(run.start()) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
     TestPhone phone(run.join_link());
-    ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-    ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+    ASSERT_TRUE(phone.connect()) << phone.notes();
+    ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
+    // The room view follows the join's answer in the same tick; then
+    // anything else the room had queued for the phone.
+    ASSERT_TRUE(phone.wait_for_room_view([](const RoomView &) { return true; })) << phone.notes();
     while (phone.next(1s)) {
-    }  // the join's answer and views
+    }
 
     ASSERT_TRUE(run.click(kDemoCard)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("demo board", board_with({}))) << run.report();
     tap(run, 4);
     ASSERT_TRUE(run.wait_for_screen("demo bot answers", board_with({4, 0}))) << run.report();
-    std::optional<Envelope> sent = phone.next(2s);
+    std::optional<Envelope> sent = phone.next(2s);  // the demo's ticks have run: anything sent is on its way
     EXPECT_FALSE(sent.has_value()) << "kind " << (sent ? sent->kind() : 0) << " seat " << (sent ? sent->seat() : 0);
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
@@ -235,15 +159,15 @@ TEST(DesktopLocalModes, APhoneLeavingTheLobbyBringsTryAgainAndItsReturnTheCatalo
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     {
         TestPhone phone(run.join_link());
-        ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-        ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
-        ASSERT_TRUE(run.wait_for_screen("catalog", room_catalog)) << run.report();
+        ASSERT_TRUE(phone.connect()) << phone.notes();
+        ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
+        ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
     }  // the phone leaves
     ASSERT_TRUE(run.wait_for_screen("friend dropped out", dropped_out_screen)) << run.report();
     TestPhone again(run.join_link());
-    ASSERT_TRUE(again.connect(30s)) << again.notes();
-    ASSERT_GE(again.join(30s), 1) << again.notes() << run.report();
-    ASSERT_TRUE(run.wait_for_screen("catalog again", room_catalog)) << run.report();
+    ASSERT_TRUE(again.connect()) << again.notes();
+    ASSERT_GE(again.join(), 1) << again.notes() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog again", catalog_screen)) << run.report();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 

@@ -8,6 +8,12 @@
 //   tic-tac-toe's section and waits until the room has taken the mark;
 // - "reload": reloads the page and waits until it shows the game again from
 //   the same seat, every mark it had still there;
+// - "leave": takes screenshots ("left"), closes the page mid-game and, once
+//   told with SIGUSR1 (the host has seen the friend gone), opens the link
+//   again in a new tab of the same browser, which must take the same seat
+//   back, every mark still there; then takes screenshots ("back");
+// - "next": waits for the round to end and then for the host's next game to
+//   start, an empty board;
 // - "over": waits for the round to end and prints the page's state as one
 //   line "round {...}" (document.body.dataset, the result text, the flow's
 //   words, any page errors);
@@ -29,8 +35,10 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
 // Each step waits at most this long: the host's side of a step (a person at
-// the program, under sanitizers) is the slow part.
+// the program, under sanitizers) is the slow part. Chromium's start gets
+// longer: it takes minutes on a machine loaded with tests side by side.
 const STEP_MS = 60000;
+const START_MS = 600000;
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
 const { PHONE_SIZES, shootBothWays } = await import(join(here, "../phone/page_layout.mjs"));
@@ -43,6 +51,17 @@ function step(text) {
   console.log("step " + text);
 }
 
+// True once the signal arrives, false when it has not within a step's time.
+function signal(name) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(false), STEP_MS);
+    process.once(name, () => {
+      clearTimeout(timer);
+      resolve(true);
+    });
+  });
+}
+
 // The page's state for the report.
 async function pageState(page, errors) {
   return {
@@ -53,11 +72,9 @@ async function pageState(page, errors) {
   };
 }
 
-async function reload(page, seat) {
-  const board = await page.evaluate(() => document.body.dataset.board);
-  await page.reload({ timeout: STEP_MS });
-  // The host may have moved meanwhile: every mark from before the reload
-  // shows again, from the same seat.
+// The host may have moved meanwhile: every mark from before shows again,
+// from the same seat.
+async function waitForSeatAndMarks(page, seat, board) {
   await page.waitForFunction(
     ([seat, board]) => {
       const data = document.body.dataset;
@@ -65,7 +82,45 @@ async function reload(page, seat) {
         [...board].every((mark, i) => mark === "0" || data.board[i] === mark);
     },
     [seat, board], { timeout: STEP_MS });
+}
+
+async function reload(page, seat) {
+  const board = await page.evaluate(() => document.body.dataset.board);
+  await page.reload({ timeout: STEP_MS });
+  await waitForSeatAndMarks(page, seat, board);
   step("reloaded seat=" + seat + " board=" + board);
+}
+
+// Closes the page and, once told, opens its link in a new tab of the same
+// browser context (so the same storage); returns the new tab.
+async function leave(page, seat, prefix, problems, watch) {
+  const board = await page.evaluate(() => document.body.dataset.board);
+  const link = page.url();
+  const context = page.context();
+  await shoot(page, prefix, "left", problems);
+  const told = signal("SIGUSR1");  // listening before the host can see the page gone
+  await page.close();
+  step("left board=" + board);
+  if (!(await told)) throw new Error("never told to come back");
+  const back = await context.newPage();
+  watch(back);
+  await back.goto(link, { timeout: STEP_MS });
+  await waitForSeatAndMarks(back, seat, board);
+  step("back seat=" + seat + " board=" + board);
+  await shoot(back, prefix, "back", problems);
+  return back;
+}
+
+async function next(page) {
+  await page.waitForFunction(
+    () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
+  step("round over");
+  // The host takes several steps to the next game (the results, the lobby
+  // dialog, the catalog, the pregame card): they get a start's time.
+  await page.waitForFunction(
+    () => document.body.dataset.status === "playing" && document.body.dataset.board === "000000000",
+    null, { timeout: START_MS });
+  step("next game seat=" + (await page.evaluate(() => document.body.dataset.seat)));
 }
 
 async function place(page, seat, cell) {
@@ -112,7 +167,8 @@ async function ready(page) {
   step("ready rematch board=" + (await page.evaluate(() => document.body.dataset.board)));
 }
 
-async function play(page, steps, prefix, errors, problems) {
+// Takes the steps; returns the page it ends on (a "leave" opens another).
+async function play(page, steps, prefix, errors, problems, watch) {
   await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
   const seat = await page.evaluate(() => document.body.dataset.seat);
   step("lobby seat=" + seat);
@@ -121,6 +177,10 @@ async function play(page, steps, prefix, errors, problems) {
   for (const item of steps) {
     if (item === "reload") {
       await reload(page, seat);
+    } else if (item === "leave") {
+      page = await leave(page, seat, prefix, problems, watch);
+    } else if (item === "next") {
+      await next(page);
     } else if (item === "over") {
       await page.waitForFunction(
         () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
@@ -135,17 +195,7 @@ async function play(page, steps, prefix, errors, problems) {
       await place(page, seat, Number(item));
     }
   }
-}
-
-// True once SIGTERM arrives, false when it has not within a step's time.
-function finishSignal() {
-  return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(false), STEP_MS);
-    process.once("SIGTERM", () => {
-      clearTimeout(timer);
-      resolve(true);
-    });
-  });
+  return page;
 }
 
 async function main() {
@@ -159,19 +209,25 @@ async function main() {
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
-    timeout: STEP_MS,
+    timeout: START_MS,
   });
   const errors = [];
   const problems = [];
   let page;
   try {
-    page = await browser.newPage({ viewport: PHONE_SIZES[0] });
-    page.on("pageerror", (error) => errors.push(error.message));
-    await page.goto(link, { timeout: STEP_MS });
+    // Each tab is watched for errors and is the page reported on a failure.
+    const watch = (p) => {
+      page = p;
+      p.on("pageerror", (error) => errors.push(error.message));
+    };
+    // One context for every tab, so a new tab shares the page's storage.
+    page = await (await browser.newContext({ viewport: PHONE_SIZES[0] })).newPage();
+    watch(page);
+    await page.goto(link, { timeout: START_MS });
     step("opened");
-    await play(page, steps, prefix, errors, problems);
+    page = await play(page, steps, prefix, errors, problems, watch);
     console.log("done");
-    if (!(await finishSignal())) {
+    if (!(await signal("SIGTERM"))) {
       console.log("failed never told to finish");
       return 1;
     }

@@ -8,16 +8,15 @@
 // the top row, the results overlay on the host's screen and the phone page
 // showing the host's win; the host presses "Play again", the page accepts
 // the rematch and wins the second round, then says it is ready for a third,
-// which it accepts by itself when the host asks. The other has the native
-// test phone, whose
-// commands and views are checked word by word while the host's screen shows
-// the board mid-game. The screens are checked at layout-fixed points against
+// which it accepts by itself when the host asks. Another has the page close
+// mid-game and come back in a new tab, then play the host's next game. The
+// last has the native test phone, whose commands and views are checked word
+// by word while the host's screen shows the board mid-game. The screens are checked at layout-fixed points against
 // the palette; every step waits for what it needs, within a time limit.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -25,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "guest/core/ui/palette.h"
 #include "support/desktop_run.h"
+#include "support/screens.h"
 #include "support/skip.h"
 #include "support/test_phone.h"
 
@@ -39,39 +38,13 @@ constexpr int32_t kGameTicTacToe = 1;
 constexpr int32_t kPlace = 2;
 constexpr int32_t kResultNotYourTurn = 9;
 
-Rgb palette_rgb(int32_t id) {
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
-    return {byte(ui_palette_r(id)), byte(ui_palette_g(id)), byte(ui_palette_b(id))};
-}
+// Palette ids of what the board shows.
+constexpr int32_t kCyan = kPaletteCyan;    // seat 1's mark, the pending ring, the pregame card's band
+constexpr int32_t kCoral = kPaletteCoral;  // seat 0's mark
+constexpr int32_t kCream = kPaletteCream;  // an empty cell's face, the results card
+constexpr int32_t kGold = kPaletteGold;    // the turn banner, the win badge
 
-// Palette ids of what these screens show.
-constexpr int32_t kNavy = 0;   // the top bar
-constexpr int32_t kCyan = 2;   // seat 1's mark, the pending ring, the pregame card's band
-constexpr int32_t kCoral = 3;  // seat 0's mark
-constexpr int32_t kCream = 4;  // an empty cell's face, the results card
-constexpr int32_t kGold = 5;   // "Start!", the win badge, "Play again"
-constexpr int32_t kDeepPanel = 8;
-
-// The screens on the way to the game. Home: no top bar, the host card gold.
-bool home(const Screen &s) {
-    return !s.shows({1000, 50}, palette_rgb(kNavy)) && s.shows({300, 560}, palette_rgb(kGold));
-}
-// The invite: the top bar over the invite card, a deep panel.
-bool invite(const Screen &s) {
-    return s.shows({1000, 50}, palette_rgb(kNavy)) && s.shows({350, 830}, palette_rgb(kDeepPanel));
-}
-// The catalog with tic-tac-toe's tile (the first) focused: its ring left of
-// the tile, and the tile's cream face.
-bool catalog(const Screen &s) {
-    return s.shows({36, 312}, palette_rgb(kCyan)) && s.shows({222, 478}, palette_rgb(kCream));
-}
-// Tic-tac-toe's pregame card with "Start!" ready in the action slot
-// (1520, 706, 440 x 170).
-bool pregame_ready(const Screen &s) {
-    return s.shows({70, 400}, palette_rgb(kCyan)) && s.shows({1540, 791}, palette_rgb(kGold));
-}
-constexpr DesignPoint kTicTacToeTile{222, 312};
-constexpr DesignPoint kStart{1740, 791};
+constexpr int kTicTacToeTile = 0;
 
 // The board: a 720 x 720 card centred in the main column, its 660-unit grid
 // 30 in, cells of 220 with 202-unit faces.
@@ -106,35 +79,36 @@ ScreenCheck pending_ring(int cell) {
 bool game_started(const Screen &s) {
     return board_shows("000000000")(s) && s.shows({760, 56}, palette_rgb(kGold));
 }
-// The results overlay after the host's win: the gold badge disc, the cream
-// card, "Play again" gold and "Lobby" cream, and below the card the board
-// dimmed (an empty cell's face no longer cream).
+// The results overlay after the host's win: the overlay with the gold
+// badge disc, and below the card the board dimmed (an empty cell's face no
+// longer cream).
 bool host_win_results(const Screen &s) {
-    return s.shows({945, 138}, palette_rgb(kGold)) && s.shows({1000, 400}, palette_rgb(kCream)) &&
-           s.shows({520, 690}, palette_rgb(kGold)) && s.shows({1230, 690}, palette_rgb(kCream)) &&
-           !s.shows({1000, 800}, palette_rgb(kCream));
+    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kGold)) && !s.shows({1000, 800}, palette_rgb(kCream));
 }
-// The results overlay after the host's loss: the badge disc cyan on the
-// cream card.
+// The results overlay after the host's loss: the badge disc cyan.
 bool host_loss_results(const Screen &s) {
-    return s.shows({945, 138}, palette_rgb(kCyan)) && s.shows({1000, 400}, palette_rgb(kCream));
+    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kCyan));
 }
 // "Play again", the wide button of the overlay's row.
 constexpr DesignPoint kPlayAgain{824, 670};
 
 // From the home screen to the invite, where a phone joins (`join` runs
 // while the invite shows), to the catalog, the pregame card and the game.
+// The catalog may wait on the start of a phone's browser.
 void host_starts_tic_tac_toe(DesktopRun &run, const std::function<void()> &join) {
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }, 30s))
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home)) << run.report();
-    ASSERT_TRUE(run.press_key("Return", invite)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     join();
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog)) << run.report();
-    ASSERT_TRUE(run.click(kTicTacToeTile)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready)) << run.report();
-    ASSERT_TRUE(run.click(kStart)) << run.report();
+    const ScreenCheck focused = catalog_focused_on(kTicTacToeTile);
+    ASSERT_TRUE(run.wait_for_screen("catalog", [&](const Screen &s) { return catalog_screen(s) && focused(s); },
+                                    kStartLimit))
+        << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kTicTacToeTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(kCyan))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("game", game_started)) << run.report();
 }
 
@@ -180,6 +154,17 @@ std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, in
     return {};
 }
 
+// Waits until the player's log holds `text`.
+bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (page.log().find(text) != std::string::npos) return true;
+        if (!page.running()) return false;
+        std::this_thread::sleep_for(25ms);
+    }
+    return false;
+}
+
 void expect_round(const std::string &line, const ChildProcess &page, const std::vector<const char *> &expected) {
     for (const char *text : expected) {
         EXPECT_NE(line.find(text), std::string::npos) << text << " in " << line << "\n" << page.log();
@@ -220,7 +205,7 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
 
     // The page sees the same round end: the board, the host's win, its loss;
     // and the host the results overlay, the phone still in the room.
-    expect_round(wait_for_page_line(page, "round {", 0, 60s), page,
+    expect_round(wait_for_page_line(page, "round {", 0, 2 * kStepLimit), page,
                  {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111220000\"", "\"winner\":\"0\"",
                   "\"result\":\"lost\"", "\"game\":\"1\"", "\"flow\":\"settled\"", "\"errors\":[]", "You lost."});
     EXPECT_NE(page.log().find("step reloaded seat=1 board=100200000"), std::string::npos) << page.log();
@@ -242,20 +227,95 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
     // The page answers 8 at once, so the results may cover the board before
     // the host's mark can be seen there.
     ASSERT_TRUE(run.click(cell_centre(8), pending_ring(8))) << run.report();
-    expect_round(wait_for_page_line(page, "round {", 1, 60s), page,
+    expect_round(wait_for_page_line(page, "round {", 1, 2 * kStepLimit), page,
                  {"\"status\":\"won\"", "\"board\":\"112020201\"", "\"winner\":\"1\"", "\"result\":\"won\"",
                   "\"flow\":\"settled\"", "\"errors\":[]", "You won!"});
     ASSERT_TRUE(run.wait_for_screen("host lost", host_loss_results)) << run.report();
 
     // The page said it is ready: the host's next "Play again" starts the
     // third round at once.
-    ASSERT_NE(wait_for_page_line(page, "step readied", 0, 60s), "") << page.log();
+    ASSERT_NE(wait_for_page_line(page, "step readied", 0, 2 * kStepLimit), "") << page.log();
     ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("third round", game_started)) << page.log() << run.report();
-    EXPECT_NE(wait_for_page_line(page, "step ready rematch board=000000000", 0, 60s), "") << page.log();
-    EXPECT_NE(wait_for_page_line(page, "done", 0, 60s), "") << page.log();
+    EXPECT_NE(wait_for_page_line(page, "step ready rematch board=000000000", 0, 2 * kStepLimit), "") << page.log();
+    EXPECT_NE(wait_for_page_line(page, "done", 0, 2 * kStepLimit), "") << page.log();
     kill(page.pid(), SIGTERM);
-    EXPECT_EQ(page.wait_exit(30s), 0) << page.log();
+    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+// The invite screen in the game's place while the friend who left is away:
+// the invite with "Try again" gold in its footer, and none of the game's
+// column cards sticking out above the invite's cards.
+bool friend_away(const Screen &s) {
+    return invite_screen(s) && s.shows({500, 745}, palette_rgb(kGold)) &&
+           !s.shows({200, 180}, palette_rgb(kPaletteDeepPanel)) && !s.shows({1760, 180}, palette_rgb(kPaletteDeepPanel));
+}
+
+// The page closes mid-game: the host shows the friend gone on the invite
+// screen; the link opened again in a new tab takes seat 1 back and the game
+// goes on to the host's win; then the host goes back to the catalog and
+// starts a new game, which seats the same phone, and they play it out.
+TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    std::optional<PagePlayer> player = PagePlayer::find();
+    if (!player) {
+        if (std::getenv("CI") != nullptr) FAIL() << "node, Chromium and playwright-core are required";
+        GTEST_SKIP() << "node, Chromium or playwright-core is missing";
+    }
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    // Its screenshots, around the leave, go beside the run's captures, named
+    // left-page-*.png.
+    ChildProcess page;
+    std::string shots = run.capture_path("left-page");
+    shots.resize(shots.size() - std::string(".png").size());
+    host_starts_tic_tac_toe(run, [&] {
+        ASSERT_TRUE(page.start({player->node, player->script, run.join_link(), "3,leave,4,next,4,5,over", shots},
+                               child_environment({})));
+    });
+    if (HasFatalFailure()) return;
+
+    // The page takes 3 and leaves at once: the host's screen turns from the
+    // board to the invite.
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
+    ASSERT_TRUE(run.wait_for_screen("friend away", friend_away)) << page.log() << run.report();
+    ASSERT_TRUE(wait_for_log(page, "step left board=100200000", 2 * kStepLimit)) << page.log();
+    kill(page.pid(), SIGUSR1);  // the page comes back in a new tab
+    ASSERT_TRUE(run.wait_for_screen("friend back", board_shows("100200000"))) << page.log() << run.report();
+    EXPECT_NE(page.log().find("step back seat=1 board=100200000"), std::string::npos) << page.log();
+
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
+    ASSERT_TRUE(run.wait_for_screen("page took 4", board_shows("110220000"))) << page.log() << run.report();
+    ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
+
+    // Back to the catalog through the results, and a new game.
+    ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("lobby dialog", back_to_lobby_dialog)) << run.report();
+    ASSERT_TRUE(run.click(kDialogGoToLobby)) << run.report();
+    const ScreenCheck focused = catalog_focused_on(kTicTacToeTile);
+    ASSERT_TRUE(run.wait_for_screen("catalog again", [&](const Screen &s) { return catalog_screen(s) && focused(s); }))
+        << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kTicTacToeTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame again", pregame_ready(kCyan))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("new game", game_started)) << run.report();
+
+    // The same phone plays seat 1 of the new game on its turns.
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
+    ASSERT_TRUE(run.wait_for_screen("page took 4 anew", board_shows("100020000"))) << page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
+    ASSERT_TRUE(run.wait_for_screen("page took 5", board_shows("110022000"))) << page.log() << run.report();
+    ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
+    expect_round(wait_for_page_line(page, "round {", 0, 2 * kStepLimit), page,
+                 {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111022000\"", "\"result\":\"lost\"",
+                  "\"errors\":[]"});
+    EXPECT_NE(page.log().find("step next game seat=1"), std::string::npos) << page.log();
+    EXPECT_TRUE(run.wait_for_screen("results again", host_win_results)) << run.report();
+    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
+    kill(page.pid(), SIGTERM);
+    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 
@@ -277,18 +337,18 @@ TEST(DesktopTicTacToe, TheTestPhonesMovesShowOnTheHostsBoard) {
     ASSERT_TRUE(run.start()) << run.report();
     TestPhone phone(run.join_link());
     host_starts_tic_tac_toe(run, [&] {
-        ASSERT_TRUE(phone.connect(30s)) << phone.notes();
-        ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
+        ASSERT_TRUE(phone.connect()) << phone.notes();
+        ASSERT_EQ(phone.join(), 1) << phone.notes() << run.report();
     });
     if (HasFatalFailure()) return;
     auto view = [&](const std::string &board, int32_t turn) {
-        return phone.wait_for_game_view(
-            kGameTicTacToe, [&](const std::vector<int32_t> &v) { return view_is(v, board, turn); }, 30s);
+        return phone.wait_for_game_view(kGameTicTacToe,
+                                        [&](const std::vector<int32_t> &v) { return view_is(v, board, turn); });
     };
     ASSERT_TRUE(view("000000000", 0)) << phone.notes();
 
     // Out of turn the phone is refused and nothing changes.
-    EXPECT_EQ(phone.command({kPlace, 4}, 30s), kResultNotYourTurn) << phone.notes();
+    EXPECT_EQ(phone.command({kPlace, 4}), kResultNotYourTurn) << phone.notes();
 
     // A press on a cell that slides off the board places nothing and leaves
     // no cell pending: the status card is back to "Tap an empty square"
@@ -301,10 +361,10 @@ TEST(DesktopTicTacToe, TheTestPhonesMovesShowOnTheHostsBoard) {
     ASSERT_TRUE(view("100000000", 1)) << phone.notes();
 
     // The phone's mark mid-game, on the host's board.
-    EXPECT_EQ(phone.command({kPlace, 4}, 30s), 0) << phone.notes();
+    EXPECT_EQ(phone.command({kPlace, 4}), 0) << phone.notes();
     ASSERT_TRUE(run.wait_for_screen("phone took 4", board_shows("100020000"))) << run.report();
     ASSERT_TRUE(view("100020000", 0)) << phone.notes();
-    EXPECT_EQ(phone.command({kPlace, 8}, 30s), kResultNotYourTurn) << phone.notes();
+    EXPECT_EQ(phone.command({kPlace, 8}), kResultNotYourTurn) << phone.notes();
     ASSERT_NO_FATAL_FAILURE(host_places(run, 8));
     ASSERT_TRUE(run.wait_for_screen("host took 8", board_shows("100020001"))) << run.report();
     EXPECT_TRUE(view("100020001", 1)) << phone.notes();

@@ -15,7 +15,7 @@ TEST(DesktopWindow, GrowsToTheDesignSizeAndQuitsOnEscape) {
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
     EXPECT_EQ(run.join_link().rfind("http://127.0.0.1:", 0), 0u) << run.join_link();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }, 30s))
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
     // It opened at 1280 x 720 centred on the 2800 x 1400 screen and grew
     // from that corner.

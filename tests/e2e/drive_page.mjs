@@ -9,7 +9,10 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-const TIMEOUT_MS = 30000;
+// Each step waits at most a minute, Chromium's start ten: it takes minutes on
+// a machine loaded with tests side by side.
+const TIMEOUT_MS = 60000;
+const START_MS = 600000;
 const CHROMIUM_ARGS = [
   "--no-sandbox",
   "--disable-gpu",
@@ -27,7 +30,7 @@ async function titleOfPage(link) {
       executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
       headless: true,
       args: CHROMIUM_ARGS,
-      timeout: TIMEOUT_MS,
+      timeout: START_MS,
     });
     const page = context.pages()[0] ?? (await context.newPage());
     await page.goto(link, { timeout: TIMEOUT_MS });

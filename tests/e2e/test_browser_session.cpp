@@ -24,6 +24,14 @@ namespace {
 
 const std::string kE2eDir = TALVEX_E2E_DIR;
 
+// Chromium and node take minutes to start on a machine loaded with tests
+// side by side: the longest one step may take, the whole exchange (the
+// peer's start and three steps), and the grace for events still on their way
+// after the peer ended.
+constexpr std::chrono::seconds kStepLimit{60};
+constexpr std::chrono::seconds kExchangeLimit{600 + 3 * 60};
+constexpr std::chrono::seconds kAfterPeerEnded{20};
+
 // What the page (and the ws peer) sends: text followed by non-ASCII bytes.
 std::string page_message() {
     return std::string("hello from the page") + std::string("\x00\xC3\xA9\xFF\x80", 5);
@@ -85,12 +93,13 @@ private:
 };
 
 // Polls the room until an event of `kind` arrives, keeping every event it
-// sees in `seen`. Gives up at `deadline`, or two seconds after the peer ended
-// (events it caused may still be on their way).
+// sees in `seen`. Gives up at `deadline`, or kAfterPeerEnded after the peer
+// ended (events it caused may still be on their way through the room's
+// threads, which a loaded machine may hold up).
 std::optional<Event> await_kind(E2eRoom &room, PeerProcess &peer, uint32_t kind, Clock::time_point deadline,
                                 std::vector<Event> &seen) {
     std::optional<Clock::time_point> peer_gone;
-    while (Clock::now() < deadline && (!peer_gone || Clock::now() < *peer_gone + std::chrono::seconds(2))) {
+    while (Clock::now() < deadline && (!peer_gone || Clock::now() < *peer_gone + kAfterPeerEnded)) {
         if (std::optional<Event> event = room.poll()) {
             seen.push_back(*event);
             if (event->kind == kind) return event;
@@ -136,7 +145,7 @@ void exchange_with_peer(const std::string &script, const std::string &package, b
 
     PeerProcess peer;
     ASSERT_NO_FATAL_FAILURE(start_peer(peer, script, package, link));
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(90);
+    const Clock::time_point deadline = Clock::now() + kExchangeLimit;
     std::vector<Event> seen;
 
     std::optional<Event> started = await_kind(room, peer, 1, deadline, seen);
@@ -162,7 +171,7 @@ void exchange_with_peer(const std::string &script, const std::string &package, b
     ASSERT_TRUE(ended) << "the session did not end; peer said: " << peer.output();
     EXPECT_EQ(ended->connection_id, started->connection_id);
 
-    ASSERT_TRUE(peer.wait(std::chrono::seconds(30))) << "the peer did not exit";
+    ASSERT_TRUE(peer.wait(kStepLimit)) << "the peer did not exit within " << kStepLimit.count() << " s";
     EXPECT_EQ(peer.exit_code(), 0) << peer.output();
     EXPECT_NE(peer.output().find("received:" + hex(reply) + "\n"), std::string::npos) << peer.output();
     for (const Event &event : seen) EXPECT_NE(event.kind, 6u) << "overflow event";

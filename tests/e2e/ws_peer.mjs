@@ -7,7 +7,9 @@
 import { randomBytes } from "node:crypto";
 import WebSocket from "ws";
 
-const TIMEOUT_MS = 15000;
+// The handshake and the reply each wait at most this long (a loaded
+// machine's room).
+const TIMEOUT_MS = 60000;
 const MESSAGE = Buffer.concat([
   Buffer.from("hello from the page"), Buffer.from([0x00, 0xc3, 0xa9, 0xff, 0x80]),
 ]);

@@ -15,7 +15,12 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-const TIMEOUT_MS = 30000;
+// Each step waits at most a minute, and start-up ten: Chromium's, and the
+// program's to its first tick, which answers the page's join (a sanitized
+// program bakes its sprites and fonts first, several seconds of CPU time that
+// a loaded machine running tests side by side stretches to minutes).
+const STEP_MS = 60000;
+const START_MS = 600000;
 const MAGIC = "TALVEX-SUPERVISION/1\n";
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
@@ -40,7 +45,7 @@ function readLink(fifo) {
   return new Promise((resolve, reject) => {
     let buffer = Buffer.alloc(0);
     const stream = createReadStream(null, { fd: fifo, autoClose: false });
-    const timer = setTimeout(() => reject(new Error("no join link")), TIMEOUT_MS);
+    const timer = setTimeout(() => reject(new Error(`no join link within ${STEP_MS / 1000} s`)), STEP_MS);
     stream.on("data", (data) => {
       buffer = Buffer.concat([buffer, data]);
       if (buffer.length < 25) return;
@@ -57,7 +62,7 @@ function readLink(fifo) {
 async function pageState(link, screenshots) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
-    headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: TIMEOUT_MS,
+    headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: START_MS,
   });
   try {
     const page = await browser.newPage({ viewport: PHONE_SIZES[0] });
@@ -74,8 +79,11 @@ async function pageState(link, screenshots) {
         errors.push(`${path}: ${response.status()} ${type}`);
       }
     });
-    await page.goto(link, { timeout: TIMEOUT_MS });
-    await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: TIMEOUT_MS });
+    await page.goto(link, { timeout: STEP_MS });
+    await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: START_MS })
+      .catch((error) => {
+        throw new Error(`the page did not reach the lobby within ${START_MS / 1000} s: ${error.message.split("\n")[0]}`);
+      });
     return {
       data: await page.evaluate(() => ({ ...document.body.dataset })),
       players: await page.textContent("#players"),
@@ -110,7 +118,9 @@ async function main() {
       state.modules.includes("/games/tic_tac_toe.js") && state.layout.length === 0 && state.errors.length === 0;
     return ok ? 0 : 1;
   } catch (error) {
-    console.error("page_joins_program: " + error.message + "\n" + child.log.slice(-2000));
+    // The room secret stays out of the log, as the page keeps it out of its own.
+    const message = error.message.replace(/#secret=[0-9a-f]*/g, "#secret=...");
+    console.error("page_joins_program: " + message + "\n" + child.log.slice(-2000));
     return 1;
   } finally {
     child.kill("SIGTERM");

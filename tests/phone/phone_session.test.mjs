@@ -249,6 +249,41 @@ test("a reloaded page joins naming its seat, with the identity it last saw", () 
   }
 });
 
+test("a page back from away alternates its joins between the game it left and a room with no game", () => {
+  const before = new phone.PhoneSession();
+  before.receive(bytesOf(ANSWER_HEX));
+  before.receive(viewChunk(1, 5, tttWords("100000000", 1, -1, 0)));
+  const s = new phone.PhoneSession();
+  assert.equal(s.resumeFrom(JSON.parse(JSON.stringify(before.resumeState()))), true);
+  const identityOf = (bytes) => {
+    const j = phone.decodeEnvelope(bytes).envelope;
+    assert.deepEqual([j.kind, j.seat_handle, j.session_epoch], [1, 1, 0]);
+    return [j.game_id, j.pack_id, j.rules_version, j.snapshot_version];
+  };
+  // Unanswered joins: the saved identity, the empty room's, the saved again.
+  assert.deepEqual(identityOf(s.join()), [1, 0, 1, 1]);
+  assert.equal(s.joining, true);
+  assert.equal(s.noAnswer(), true);
+  const alternate = identityOf(s.join());
+  assert.deepEqual(alternate, [0, 0, 1, 1]);
+  s.noAnswer();
+  assert.deepEqual(identityOf(s.join()), [1, 0, 1, 1]);
+  // The room's answer ends the joining; the next join starts over from the
+  // identity it last saw.
+  assert.equal(s.receive(bytesOf(ANSWER_HEX)), "response");
+  assert.equal(s.joining, false);
+  assert.deepEqual(identityOf(s.join()), [0, 0, 1, 1]);
+  s.receive(bytesOf(ANSWER_HEX));
+  // A command's wait is not a join's: nothing to ask again.
+  s.receive(viewChunk(1, 6, tttWords("100000000", 1, -1, 0)));
+  assert.notEqual(s.command(2, 4), null);
+  assert.equal(s.joining, false);
+  // A dropped socket leaves no join waiting.
+  s.join();
+  s.dropped();
+  assert.equal(s.joining, false);
+});
+
 test("a view in several chunks is shown once whole", () => {
   const s = new phone.PhoneSession();
   s.receive(bytesOf(ANSWER_HEX));
@@ -340,6 +375,21 @@ test("the end-of-game flow is taken from both its chunks and read from the seat"
   for (const chunk of terminalChunks(15, { phase: 7, accepted: 3, open: 0 })) s.receive(chunk);
   assert.equal(s.openFlow(), null);
   assert.equal(s.flow.phase, 7);
+});
+
+test("back in the lobby the last game's flow is over: the next game picked plays", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  s.receive(viewChunk(1, 9, tttWords("111220000", 0, 0, 1)));
+  for (const chunk of terminalChunks(10)) s.receive(chunk);
+  assert.equal(s.summary().status, "won");
+  assert.equal(s.receive(viewChunk(0, 11, ROOM_VIEW)), "view");
+  assert.equal(s.flow, null);
+  assert.equal(s.summary().status, "lobby");
+  // The same game picked again: a fresh board, no flow over it.
+  assert.equal(s.receive(viewChunk(1, 12, tttWords("000000000", 0, -1, 0))), "view");
+  const next = s.summary();
+  assert.deepEqual([next.status, next.result, next.hooks.board], ["playing", "", "000000000"]);
 });
 
 test("a game the page cannot read still ends with the flow's outcome", () => {

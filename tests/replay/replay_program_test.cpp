@@ -34,6 +34,15 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::string kProgram = std::string(TALVEX_TEST_BUILD_DIR) + "/bin/quilby_and_reruruv";
+// The longest a step may take; start-up to the first frame (a sanitized
+// program bakes its sprites and fonts first, several seconds of CPU time that
+// a loaded machine running tests side by side stretches to minutes); and a
+// whole run of 300 ticks.
+constexpr std::chrono::seconds kStepLimit = 60s;
+constexpr std::chrono::seconds kStartLimit = 600s;
+constexpr std::chrono::seconds kRunLimit = kStartLimit + kStepLimit;
+// The line the program logs with its first frame.
+const char kFirstFrameLine[] = "Talvex render contract v";
 const std::string kPlaceholder(64, '0');
 constexpr int kSupervisionFd = 9;  // the pipe's number in the program
 
@@ -79,6 +88,22 @@ public:
     bool started(std::chrono::seconds limit) {
         pollfd ready = {link_fd_, POLLIN, 0};
         return poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(limit).count())) == 1;
+    }
+
+    // True once the log holds `text`; false when the time is up or the
+    // program ended without it.
+    bool logged(const std::string &text, std::chrono::seconds limit) {
+        Clock::time_point end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            if (log().find(text) != std::string::npos) return true;
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return log().find(text) != std::string::npos;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
     }
 
     void quit() { kill(pid_, SIGTERM); }
@@ -168,8 +193,9 @@ protected:
     // Runs the program on `path` to its end; its exit status and log.
     int run(const std::string &path, std::string *log) {
         ReplayProcess program(path, dir_.file("stderr-" + std::to_string(documents_) + ".log"));
-        int status = program.exit_status(120s);
+        int status = program.exit_status(kRunLimit);
         *log = program.log();
+        if (status < 0) *log += "[the replay had not ended after " + std::to_string(kRunLimit.count()) + " s]\n";
         return status;
     }
 
@@ -220,10 +246,15 @@ TEST_F(ProgramReplay, VerifiesThreeHundredTicksAndExitsOnADivergence) {
 TEST_F(ProgramReplay, AQuitMidRunIsAnIncompleteReplay) {
     std::string path = document(kPlaceholder, kPlaceholder);
     ReplayProcess program(path, dir_.file("quit.log"));
-    ASSERT_TRUE(program.started(60s));
-    std::this_thread::sleep_for(1s);  // about 60 ticks, far from checkpoint 256
+    ASSERT_TRUE(program.started(kStepLimit)) << "no join link within " << kStepLimit.count() << " s\n" << program.log();
+    ASSERT_TRUE(program.logged(kFirstFrameLine, kStartLimit))
+        << "no first frame within " << kStartLimit.count() << " s\n"
+        << program.log();
+    // Some ticks more: the pacing holds them to 60 a second however the
+    // machine is loaded, so the quit comes long before checkpoint 256.
+    std::this_thread::sleep_for(500ms);
     program.quit();
-    ASSERT_EQ(program.exit_status(60s), 250) << program.log();
+    ASSERT_EQ(program.exit_status(kStepLimit), 250) << program.log();
     const std::string log = program.log();
     EXPECT_TRUE(has_line(log, "Talvex mobile loop stopped with status 1")) << log;
     size_t at = log.find("Talvex replay replay_incomplete at tick ");

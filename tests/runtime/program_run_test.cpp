@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime_fixture.h"
@@ -22,6 +23,13 @@ namespace talvex::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The longest a step may take, and a whole short run: start-up to the first
+// frame (a sanitized program bakes its sprites and fonts first, several
+// seconds of CPU time that a loaded machine running tests side by side
+// stretches to minutes), some frames and the stop.
+constexpr std::chrono::seconds kStepLimit = 60s;
+constexpr std::chrono::seconds kRunLimit = 660s;
 
 const std::string kProgram = std::string(TALVEX_TEST_BUILD_DIR) + "/bin/quilby_and_reruruv";
 
@@ -60,11 +68,22 @@ public:
     }
     bool started() const { return pid_ > 0; }
     void signal(int number) { kill(pid_, number); }
-    // Waits for the exit and collects standard error; the exit status, or -1.
+    // Waits for the exit, at most kRunLimit, and collects standard error;
+    // the exit status, or -1 (a run still going then is killed).
     int finish() {
-        log_ += read_for(stderr_fd_, SIZE_MAX, 60s);
+        const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+        log_ += read_for(stderr_fd_, SIZE_MAX, kRunLimit);  // to its end: the program's exit
         int status = 0;
-        if (waitpid(pid_, &status, 0) != pid_) return -1;
+        while (waitpid(pid_, &status, WNOHANG) != pid_) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                reaped_ = true;
+                log_ += "[the program had not ended after " + std::to_string(kRunLimit.count()) + " s]\n";
+                return -1;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
         reaped_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -89,12 +108,13 @@ TEST(ProgramRun, ServesThePhonePageAndStopsOnSigterm) {
     ASSERT_TRUE(run.started());
 
     // "TALVEX-SUPERVISION/1\n", a big-endian length, then the link.
-    std::string message = read_for(link_pipe[0], 25, 30s);
-    ASSERT_GE(message.size(), 25u) << message;
+    std::string message = read_for(link_pipe[0], 25, kStepLimit);
+    ASSERT_GE(message.size(), 25u) << "no join link on the supervision pipe within " << kStepLimit.count() << " s: \""
+                                   << message << "\"";
     ASSERT_EQ(message.substr(0, 21), "TALVEX-SUPERVISION/1\n");
     size_t length = (size_t(uint8_t(message[21])) << 24) | (size_t(uint8_t(message[22])) << 16) |
                     (size_t(uint8_t(message[23])) << 8) | size_t(uint8_t(message[24]));
-    if (message.size() < 25 + length) message += read_for(link_pipe[0], 25 + length - message.size(), 10s);
+    if (message.size() < 25 + length) message += read_for(link_pipe[0], 25 + length - message.size(), kStepLimit);
     std::string link = message.substr(25);
     close(link_pipe[0]);
     ASSERT_EQ(link.size(), length);
@@ -201,6 +221,11 @@ TEST(ProgramRun, WithoutABundleExits255) {
     ASSERT_EQ(chdir(old_cwd), 0);
     ASSERT_TRUE(run.started());
     EXPECT_EQ(run.finish(), 255);
+    // Headless, the error box cannot open, so the run does not wait on it.
+    EXPECT_NE(run.log().find("Talvex room could not start: the guest bundle ./network_guest.bundle could not be read "
+                             "(No such file or directory); rebuild or reinstall the program\n"),
+              std::string::npos)
+        << run.log();
     EXPECT_NE(run.log().find("Talvex mobile initialization stopped with status -1\n"), std::string::npos) << run.log();
 }
 

@@ -113,7 +113,7 @@ inline std::string http_get_root(uint16_t port) {
     if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
         const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) > 0) {
-            answer = read_for(fd, SIZE_MAX, std::chrono::seconds(10));
+            answer = read_for(fd, SIZE_MAX, std::chrono::seconds(60));  // a loaded machine's room
         }
     }
     close(fd);

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "network/lan/ipv4.h"
 #include "runtime/gfx/graphics.h"
 #include "runtime/join_card.h"
 #include "runtime/key_store.h"
+#include "runtime/net_bridge.h"
 #include "runtime/runtime.h"
+#include "runtime/start_error.h"
 #include "gfx/window_fixture.h"
 #include "runtime_fixture.h"
+#include "talvex_network.h"
 
 namespace talvex::test {
 namespace {
@@ -52,6 +57,29 @@ struct FakeGuest {
     }
 };
 
+// The error box as a test sees it: each text shown, over which window.
+struct FakeErrorBox {
+    static inline std::vector<std::string> texts;
+    static inline bool had_window = true;
+
+    static inline size_t longest_line = 0;
+
+    // Keeps the text with its line breaks as spaces again.
+    static bool show(SDL_MessageBoxFlags flags, const char *title, const char *message, SDL_Window *window) {
+        std::string text = message;
+        size_t line_start = 0;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != '\n') continue;
+            longest_line = std::max(longest_line, i - line_start);
+            if (i < text.size()) text[i] = ' ';
+            line_start = i + 1;
+        }
+        texts.push_back(std::string(title) + "|" + text);
+        had_window = had_window && window != nullptr && flags == SDL_MESSAGEBOX_ERROR;
+        return true;
+    }
+};
+
 const runtime_guest_program kFakeGuest = {
     {FakeGuest::register_globals, FakeGuest::main, FakeGuest::tick, FakeGuest::render},
     nullptr,
@@ -79,9 +107,14 @@ protected:
         write_file(dir_.file("network_guest.bundle"), small_bundle());
         const JoinCardDialog dialog = {FakeGuest::show_card, nullptr};
         join_card_set_dialog(&dialog);
+        FakeErrorBox::texts.clear();
+        FakeErrorBox::had_window = true;
+        start_error_set_dialog(FakeErrorBox::show);
     }
     void TearDown() override {
         join_card_set_dialog(nullptr);
+        start_error_set_dialog(nullptr);
+        net_bridge_set_room_start(nullptr);
         EXPECT_EQ(chdir(old_cwd_), 0);
     }
     // Runs the program with these arguments; returns the exit value and
@@ -158,6 +191,126 @@ TEST_F(RuntimeMain, NoBundleUndoesGraphicsAndTheKeyStore) {
     EXPECT_EQ(key_store_array_count(), 0u);
     EXPECT_EQ(key_store_scalar_count(), 0u);
     EXPECT_EQ(FakeGuest::cards, 0);
+}
+
+// Stand-ins for what the room's start goes through.
+TalvexNetworkHost *refuse_start(uint16_t, uint32_t ipv4, const uint8_t *, size_t, uint16_t *) {
+    EXPECT_EQ(ipv4, 0u);  // every interface
+    return nullptr;
+}
+std::optional<std::vector<uint32_t>> addresses_of(std::initializer_list<const char *> texts) {
+    std::vector<uint32_t> addresses;
+    for (const char *text : texts) addresses.push_back(talvex::net::parse_ipv4(text).value());
+    return addresses;
+}
+std::optional<std::vector<uint32_t>> loopback_and_documentation() {
+    return addresses_of({"192.0.2.10", "127.0.0.1", "192.0.2.10"});
+}
+std::optional<std::vector<uint32_t>> two_lan_addresses() {
+    return addresses_of({"192.168.1.20", "127.0.0.1", "10.0.0.5"});
+}
+
+// A socket listening on 127.0.0.1 at a port the system chose, which a room
+// on every interface cannot take too.
+class TakenPort {
+public:
+    TakenPort() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(fd_, reinterpret_cast<sockaddr *>(&address), length) == 0 && listen(fd_, 1) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~TakenPort() { close(fd_); }
+    TakenPort(const TakenPort &) = delete;
+    TakenPort &operator=(const TakenPort &) = delete;
+    uint16_t port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+};
+
+// Each way the room can fail to start ends start-up with one line saying
+// why and what to do, the same text in an error box over the window, and
+// the exit value -1, before any frame.
+TEST_F(RuntimeMain, ARoomThatCannotStartSaysWhyAndWhatToDo) {
+    TakenPort taken;
+    ASSERT_NE(taken.port(), 0);
+    const std::string advice = "; set TALVEX_NETWORK_ADVERTISE_IPV4=<address phones can reach>";
+    const std::string bundle = "./network_guest.bundle";  // the asset root is the working folder
+    struct Case {
+        const char *name;
+        RoomStartSystem system;
+        const char *advertise;  // null: unset
+        std::vector<uint8_t> bundle;
+        std::string line;
+    } cases[] = {
+        {"no usable address",
+         {refuse_start, loopback_and_documentation, 0},
+         nullptr,
+         small_bundle(),
+         "no address phones can reach; passed over 127.0.0.1 (loopback), 192.0.2.10 (documentation range)" + advice},
+        {"two candidates",
+         {refuse_start, two_lan_addresses, 0},
+         nullptr,
+         small_bundle(),
+         "several addresses phones might reach (10.0.0.5, 192.168.1.20) and it will not guess" + advice},
+        {"port taken",
+         {talvex_network_host_start_bind, two_lan_addresses, taken.port()},
+         "192.168.1.20",
+         small_bundle(),
+         "it could not listen for phones on port " + std::to_string(taken.port()) +
+             " (Address already in use); stop the program that holds the port"},
+        {"bundle missing",
+         {talvex_network_host_start_bind, two_lan_addresses, 0},
+         "127.0.0.1",
+         {},
+         "the guest bundle " + bundle +
+             " could not be read (No such file or directory); rebuild or reinstall the program"},
+        {"not a bundle",
+         {talvex_network_host_start_bind, two_lan_addresses, 0},
+         "127.0.0.1",
+         bytes_of("not a bundle"),
+         "the guest bundle " + bundle +
+             " could not be read (not a guest bundle: bad_header); rebuild or reinstall the program"},
+        {"variable not an address",
+         {talvex_network_host_start_bind, two_lan_addresses, 0},
+         "192.168.001.20\n",
+         small_bundle(),
+         "TALVEX_NETWORK_ADVERTISE_IPV4 is \"192.168.001.20\\x0A\", which is not a usable IPv4 address (four numbers "
+         "0-255 without leading zeros; not multicast, 0.0.0.0 or 255.255.255.255)" +
+             advice},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.advertise != nullptr) {
+            advertise_.set(c.advertise);
+        } else {
+            advertise_.unset();
+        }
+        unlink(dir_.file("network_guest.bundle").c_str());
+        if (!c.bundle.empty()) write_file(dir_.file("network_guest.bundle"), c.bundle);
+        net_bridge_set_room_start(&c.system);
+        FakeErrorBox::texts.clear();
+        FakeErrorBox::had_window = true;
+        FakeErrorBox::longest_line = 0;
+
+        EXPECT_EQ(run(), -1);
+        const std::string line = "Talvex room could not start: " + c.line;
+        EXPECT_TRUE(logged(line)) << log_;
+        EXPECT_TRUE(logged("Talvex mobile initialization stopped with status -1")) << log_;
+        EXPECT_EQ(FakeErrorBox::texts, std::vector<std::string>{"quilby_and_reruruv could not start|" + line});
+        EXPECT_TRUE(FakeErrorBox::had_window);
+        EXPECT_LE(FakeErrorBox::longest_line, 80u);  // the box breaks lines only where the text does
+        EXPECT_EQ(FakeGuest::ticks, 0);
+        EXPECT_EQ(FakeGuest::cards, 0);
+        EXPECT_FALSE(gfx_is_running());
+    }
 }
 
 TEST_F(RuntimeMain, StopsBeforeGraphicsOnAnEarlyFailure) {

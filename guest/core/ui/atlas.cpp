@@ -71,6 +71,18 @@ void gfx_draw_atlas_cell(uint32_t record_key, int32_t, int32_t, int32_t cell, fl
                     colour_word(alpha));
 }
 
+void gfx_draw_atlas_cell_inset(uint32_t record_key, int32_t cell, float inset, float x, float y, float w, float h,
+                               int32_t alpha) {
+    Grid g = grid_of(record_key);
+    if (g.sprite == 0 || g.cell_width <= 0 || g.cell_height <= 0 || !(w > 0) || !(h > 0)) return;
+    if (!cell_in_grid(g, cell) || !(inset >= 0 && inset < 0.5f)) return;
+    float cell_w = static_cast<float>(g.cell_width), cell_h = static_cast<float>(g.cell_height);
+    float source_x = static_cast<float>((cell % g.columns) * g.cell_width) + inset * cell_w;
+    float source_y = static_cast<float>((cell / g.columns) * g.cell_height) + inset * cell_h;
+    gfx_draw_sprite(g.sprite, x, y, w, h, source_x, source_y, cell_w * (1 - 2 * inset), cell_h * (1 - 2 * inset),
+                    w * 0.5f, h * 0.5f, 1, 1, 0, colour_word(alpha));
+}
+
 void ui_draw_atlas_cell(uint32_t record_key, int32_t index, int32_t capacity, int32_t cell, float x, float y, float w,
                         float h, int32_t alpha) {
     Grid g = grid_of(record_key);

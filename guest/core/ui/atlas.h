@@ -22,6 +22,10 @@ int32_t ui_load_art_atlas(uint32_t record_key, int32_t index, int32_t capacity, 
 // a sprite or grid, an empty box or a cell outside the grid.
 void gfx_draw_atlas_cell(uint32_t record_key, int32_t index, int32_t capacity, int32_t cell, float x, float y, float w,
                          float h, int32_t alpha, int32_t rotation);
+// The middle of one cell, `inset` (a fraction of the cell, below 0.5) in
+// from each of its sides, at (x, y, w, h) in logical units, unrotated.
+void gfx_draw_atlas_cell_inset(uint32_t record_key, int32_t cell, float inset, float x, float y, float w, float h,
+                               int32_t alpha);
 // One cell placed in design units through the guarded canvas mapping of the
 // display size, unrotated.
 void ui_draw_atlas_cell(uint32_t record_key, int32_t index, int32_t capacity, int32_t cell, float x, float y, float w,

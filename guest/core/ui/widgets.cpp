@@ -2,7 +2,10 @@
 // rectangles are three bands and four disc-corner pieces.
 #include "guest/core/ui/widgets.h"
 
+#include <cmath>
+
 #include "guest/core/gfx/command_writer.h"
+#include "guest/core/ui/atlas.h"
 #include "guest/core/ui/design_canvas.h"
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/page_layouts.h"
@@ -14,12 +17,43 @@ void ui_draw_styled_panel(float x, float y, float w, float h, int32_t colour, fl
     gfx_fill_rect(x, y, w, h, ui_palette_r(colour), ui_palette_g(colour), ui_palette_b(colour), alpha);
 }
 
+namespace {
+
+// A translucent fill must cover every point once: where two pieces overlap
+// their alphas add up and the overlap shows as a darker seam. So the bands
+// stop where the corners start and each corner draws only its quarter disc.
+// Every edge is put on a whole unit: a renderer that turns a rectangle's
+// position and size into whole pixels separately would otherwise leave a
+// one-pixel gap between two pieces that meet at a fraction.
+void draw_tiled_rounded_rect(float x, float y, float w, float h, float r, int32_t colour, float alpha) {
+    float left = std::round(x), right = std::round(x + w), top = std::round(y), bottom = std::round(y + h);
+    float inner_left = std::round(x + r), inner_right = std::round(x + w - r);
+    float inner_top = std::round(y + r), inner_bottom = std::round(y + h - r);
+    float corner_w = inner_left - left, corner_h = inner_top - top;
+    float band_w = inner_right - inner_left, middle_h = inner_bottom - inner_top;
+    ui_draw_styled_panel(inner_left, top, band_w, corner_h, colour, alpha);
+    ui_draw_styled_panel(inner_left, inner_bottom, band_w, bottom - inner_bottom, colour, alpha);
+    ui_draw_styled_panel(left, inner_top, right - left, middle_h, colour, alpha);
+    ui_draw_disc_quarter(0, left, top, corner_w, corner_h, colour, alpha);
+    ui_draw_disc_quarter(1, inner_right, top, right - inner_right, corner_h, colour, alpha);
+    ui_draw_disc_quarter(2, left, inner_bottom, corner_w, bottom - inner_bottom, colour, alpha);
+    ui_draw_disc_quarter(3, inner_right, inner_bottom, right - inner_right, bottom - inner_bottom, colour, alpha);
+}
+
+}  // namespace
+
+// An opaque fill lets its pieces overlap by 2 units, which hides any hairline
+// between them; a translucent one is tiled exactly instead.
 void ui_draw_rounded_rect(float x, float y, float w, float h, float r, int32_t colour, float alpha) {
     if (w <= 0 || h <= 0) return;
     if (2 * r > w) r = w * 0.5f;
     if (2 * r > h) r = h * 0.5f;
     if (r < 2) {
         ui_draw_styled_panel(x, y, w, h, colour, alpha);
+        return;
+    }
+    if (ui_alpha_to_byte(alpha) < 255) {
+        draw_tiled_rounded_rect(x, y, w, h, r, colour, alpha);
         return;
     }
     float e = 1.125f * r - 2;

@@ -16,14 +16,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kToolLimit{20000};
-// How long a press is held when no check says when it took effect: several
-// frames of the 60 Hz loop, with room for a slow (sanitized) build.
-constexpr milliseconds kHoldTime{250};
-constexpr milliseconds kHeldCheckLimit{10000};
-constexpr milliseconds kPollPause{25};
+// One run of xdotool or xwd; they wait on the X server, which a loaded
+// machine may keep busy.
+constexpr milliseconds kToolLimit = kStepLimit;
+// Presents a press or a release is held for when no check says when it took
+// effect: the second proves the program's next pump reads the input, the
+// third that the tick after it ran, and one more for margin.
+constexpr int kHoldFrames = 4;
+// Between two polls of the window; a capture is a megabyte-sized round trip
+// through the X server, which a faster poll would only take from the program.
+constexpr milliseconds kPollPause{100};
 const char kWindowTitle[] = "quilby_and_reruruv";
 const char kSupervisionMagic[] = "TALVEX-SUPERVISION/1\n";
+// The line the program logs with its first frame.
+const char kFirstFrameLine[] = "Talvex render contract v";
 
 std::string default_program() {
     return std::string(TALVEX_TEST_BUILD_DIR) + "/bin/quilby_and_reruruv";
@@ -113,6 +119,7 @@ bool Screen::shows(DesignPoint p, Rgb colour, int tolerance) const {
 }
 
 DesktopRun::~DesktopRun() {
+    frames_.close();  // before the display goes, or Xlib ends the process
     program_.stop();
     display_.stop();
 }
@@ -123,7 +130,8 @@ bool DesktopRun::start() {
 
 bool DesktopRun::start(const Options &options) {
     capture_dir_ = capture_folder();
-    if (!display_.start(options.screen, options.start_limit)) {
+    const milliseconds limit = patient(options.start_limit);
+    if (!display_.start(options.screen, limit)) {
         note("Xvfb did not announce a display");
         return false;
     }
@@ -145,13 +153,29 @@ bool DesktopRun::start(const Options &options) {
         note("could not start " + program);
         return false;
     }
-    join_link_ = read_join_link(link_pipe[0], options.start_limit);
+    join_link_ = read_join_link(link_pipe[0], limit);
     close(link_pipe[0]);
     if (join_link_.empty()) {
-        note("no join link on the supervision pipe");
+        note("no join link on the supervision pipe within " + std::to_string(limit.count() / 1000) + " s");
         return false;
     }
-    return find_window(options.start_limit);
+    if (!find_window(limit)) return false;
+    if (!frames_.open(display_.name(), window_)) {
+        note("cannot count the program's frames: " + frames_.error());
+        return false;
+    }
+    return wait_for_first_frame(limit);
+}
+
+bool DesktopRun::wait_for_first_frame(milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline && program_.running()) {
+        if (program_.log().find(kFirstFrameLine) != std::string::npos) return true;
+        std::this_thread::sleep_for(kPollPause);
+    }
+    note(program_.running() ? "no first frame within " + std::to_string(limit.count() / 1000) + " s"
+                            : std::string("the program ended before its first frame"));
+    return false;
 }
 
 bool DesktopRun::xdotool(const std::vector<std::string> &args, std::string *output) {
@@ -203,7 +227,7 @@ std::optional<WindowGeometry> DesktopRun::geometry() {
 }
 
 bool DesktopRun::wait_for_geometry(const std::function<bool(WindowGeometry)> &check, milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     std::optional<WindowGeometry> last;
     while (Clock::now() < deadline && program_.running()) {
         last = geometry();
@@ -240,7 +264,7 @@ void DesktopRun::save(const std::string &name, const Screen &screen) {
 
 std::optional<Screen> DesktopRun::wait_for_screen(const std::string &name, const ScreenCheck &check,
                                                   milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     std::optional<Screen> last;
     while (Clock::now() < deadline && program_.running()) {
         std::optional<Screen> screen = capture();
@@ -253,31 +277,36 @@ std::optional<Screen> DesktopRun::wait_for_screen(const std::string &name, const
         }
         std::this_thread::sleep_for(kPollPause);
     }
-    note("screen \"" + name + "\" never showed");
+    note("screen \"" + name + "\" never showed" +
+         (program_.running() ? " within " + std::to_string(patient(limit).count() / 1000) + " s"
+                             : std::string(": the program ended")));
     if (last) save(name + "-last-seen", *last);
     return std::nullopt;
 }
 
 bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
-    if (while_held) return wait_for_screen("while holding " + what, while_held, kHeldCheckLimit).has_value();
-    stay_for_frames();
-    return true;
+    if (while_held) return wait_for_screen("while holding " + what, while_held).has_value();
+    return stay_for_frames();
 }
 
-// One capture is a round trip through the X server, so the last input has
-// reached the window before the time starts to count.
-void DesktopRun::stay_for_frames() {
-    const auto until = Clock::now() + kHoldTime;
-    capture();
-    while (Clock::now() < until) std::this_thread::sleep_for(kPollPause);
+// xdotool has ended, so the X server has queued its input to the program
+// before the frames start to count.
+bool DesktopRun::stay_for_frames() {
+    if (frames_.wait_frames(kHoldFrames, kStepLimit, [this] { return program_.running(); })) return true;
+    note(program_.running() ? "the program presented no frames for " + std::to_string(kStepLimit.count() / 1000) + " s"
+                            : std::string("the program ended"));
+    return false;
 }
 
 // A release stays for some frames too: the program's key latch and its
 // press-and-release on one card need a tick that sees everything up before
 // the next press.
 bool DesktopRun::release(bool released) {
-    if (released) stay_for_frames();
-    return released;
+    return released && stay_for_frames();
+}
+
+bool DesktopRun::resize(int width, int height) {
+    return xdotool({"windowsize", window_, std::to_string(width), std::to_string(height)});
 }
 
 bool DesktopRun::pointer_to(DesignPoint at) {
@@ -324,9 +353,13 @@ bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held
 }
 
 int DesktopRun::quit_with_escape(milliseconds limit) {
-    if (!press_key("Escape")) note("xdotool could not press Escape");
-    int status = program_.wait_exit(limit);
-    if (status < 0) note("the program did not exit after Escape");
+    // The program may end on the press, before the frames of a hold.
+    if (!key_down("Escape")) note("xdotool could not press Escape");
+    frames_.wait_frames(kHoldFrames, kStepLimit, [this] { return program_.running(); });
+    key_up("Escape");
+    int status = program_.wait_exit(patient(limit));
+    if (status < 0)
+        note("the program did not exit within " + std::to_string(patient(limit).count() / 1000) + " s of Escape");
     return status;
 }
 

@@ -7,15 +7,20 @@
 //   run.click({1000, 450}, looks_like_next_screen);   // press, hold, release
 //   EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 //
-// Each run starts its own Xvfb (-displayfd picks a free display) and stops it
-// at the end. The program runs with SDL's x11 video driver and the software
-// renderer; its join link goes to a supervision pipe, so no join card opens,
-// and the room advertises 127.0.0.1. Input goes through xdotool as real X
+// Each run starts its own Xvfb (on a display number it claims, see
+// xvfb_display.h) and stops it at the end, so tests run side by side. The
+// program runs with SDL's x11 video driver and the software renderer; its
+// join link goes to a supervision pipe, so no join card opens, and the room
+// advertises 127.0.0.1. Input goes through xdotool as real X
 // events (XTEST), so the program sees it through its own event pump; every
-// press is held for some frames, and so is every release before the next
-// press (the program latches keys and pairs presses with releases).
-// Captures come from xwd and are decoded here. Every wait is a bounded poll for a window state or a
-// capture that passes a check; nothing waits on a frame count.
+// press is held until the program has presented a few frames since it
+// (FrameWatch), and so is every release before the next press (the program
+// latches keys and pairs presses with releases). Captures come from xwd and
+// are decoded here. Every wait is for a sign (a window state, a capture that
+// passes a check, presented frames), never for a fixed time.
+//
+// Each step is given at least kStepLimit (step_limit.h): a shorter limit that
+// a test passes is raised to it.
 //
 // Points are in design units (the guest's 2000 x 900 canvas) and are mapped
 // to window pixels from the window's geometry at the time, letterboxed as
@@ -30,6 +35,8 @@
 #include <vector>
 
 #include "child_process.h"
+#include "frame_watch.h"
+#include "step_limit.h"
 #include "xvfb_display.h"
 #include "xwd_image.h"
 
@@ -77,7 +84,7 @@ public:
         std::string program;              // default: the built quilby_and_reruruv
         std::string screen = "2800x1400x24";
         std::vector<std::string> env;     // more "NAME=value" for the program
-        std::chrono::milliseconds start_limit{60000};
+        std::chrono::milliseconds start_limit = kStartLimit;  // for each of display, link, window, first frame
     };
 
     DesktopRun() = default;
@@ -86,7 +93,8 @@ public:
     DesktopRun &operator=(const DesktopRun &) = delete;
 
     // Starts the display and the program, reads the join link from the
-    // supervision pipe and waits for the program's window to be mapped.
+    // supervision pipe, waits for the program's window to be mapped and for
+    // its first frame (the line it logs with it).
     bool start();
     bool start(const Options &options);
 
@@ -96,18 +104,23 @@ public:
 
     std::optional<WindowGeometry> geometry();
     // Waits until the window's size passes `check`.
-    bool wait_for_geometry(const std::function<bool(WindowGeometry)> &check, std::chrono::milliseconds limit);
+    bool wait_for_geometry(const std::function<bool(WindowGeometry)> &check,
+                           std::chrono::milliseconds limit = kStepLimit);
+
+    // Sets the window's size, as a person dragging its corner would.
+    bool resize(int width, int height);
 
     std::optional<Screen> capture();
     // Captures until one passes `check` or the time is up; the passing
     // capture, or nothing. The last capture is written under `name`.
     std::optional<Screen> wait_for_screen(const std::string &name, const ScreenCheck &check,
-                                          std::chrono::milliseconds limit = std::chrono::seconds(30));
+                                          std::chrono::milliseconds limit = kStepLimit);
 
     // Pointer 0 (the mouse): moves to the design point, presses, holds until
-    // `while_held` passes (or, without one, for a few frames), releases and
-    // stays released for a few frames.
-    // False when an X tool failed or the held check never passed.
+    // `while_held` passes (or, without one, for a few presented frames),
+    // releases and stays released for a few presented frames.
+    // False when an X tool failed, the held check never passed or the
+    // program presented no frames.
     bool click(DesignPoint at, const ScreenCheck &while_held = {});
     // Presses at `from`, moves to `to` while held, then releases there.
     bool slide(DesignPoint from, DesignPoint to, const ScreenCheck &at_end_while_held = {});
@@ -116,14 +129,14 @@ public:
     bool pointer_up();
 
     // A key by its X key name ("Return", "Right", "Escape"): pressed, held
-    // until `while_held` passes (or for a few frames), then released for a
-    // few frames.
+    // until `while_held` passes (or for a few presented frames), then
+    // released for a few presented frames.
     bool press_key(const std::string &key, const ScreenCheck &while_held = {});
     bool key_down(const std::string &key);
     bool key_up(const std::string &key);
 
     // Escape, then the program's exit status (-1 when it did not exit).
-    int quit_with_escape(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    int quit_with_escape(std::chrono::milliseconds limit = kStepLimit);
 
     // The program's log, the display's log and what the harness saw.
     std::string report() const;
@@ -134,15 +147,17 @@ public:
 
 private:
     bool find_window(std::chrono::milliseconds limit);
+    bool wait_for_first_frame(std::chrono::milliseconds limit);
     bool xdotool(const std::vector<std::string> &args, std::string *output = nullptr);
     bool hold(const std::string &what, const ScreenCheck &while_held);
     bool release(bool released);
-    void stay_for_frames();
+    bool stay_for_frames();
     void note(const std::string &line) { notes_ += line + "\n"; }
     void save(const std::string &name, const Screen &screen);
 
     XvfbDisplay display_;
     ChildProcess program_;
+    FrameWatch frames_;
     std::string window_;
     std::string join_link_;
     std::string capture_dir_;

@@ -17,6 +17,8 @@ constexpr int32_t kKindCommand = 2;
 constexpr int32_t kKindResponse = 3;
 constexpr int32_t kKindSnapshotChunk = 4;
 constexpr int32_t kConnected = 1;
+constexpr int32_t kChunkWords = 16;
+constexpr int32_t kMostChunks = 4;
 constexpr auto kPollPause = std::chrono::milliseconds(5);
 
 int32_t read_word(const uint8_t *bytes) {
@@ -46,12 +48,13 @@ TestPhone::~TestPhone() {
 
 bool TestPhone::connect(std::chrono::milliseconds limit) {
     if (client_ == nullptr || talvex_network_client_connect(client_) != 0) return false;
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     while (Clock::now() < deadline) {
         if (talvex_network_client_status(client_) == kConnected) return true;
         std::this_thread::sleep_for(kPollPause);
     }
-    notes_ += "never connected (status " + std::to_string(talvex_network_client_status(client_)) + ")\n";
+    notes_ += "not connected within " + std::to_string(patient(limit).count() / 1000) + " s (status " +
+              std::to_string(talvex_network_client_status(client_)) + ")\n";
     return false;
 }
 
@@ -81,7 +84,7 @@ int32_t TestPhone::join(std::chrono::milliseconds limit) {
         notes_ += "the join could not be sent\n";
         return -1;
     }
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     while (Clock::now() < deadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         std::optional<Envelope> e = next(left);
@@ -91,7 +94,7 @@ int32_t TestPhone::join(std::chrono::milliseconds limit) {
             return e->payload(0) == 0 ? e->seat() : -1;
         }
     }
-    notes_ += "the join was not answered\n";
+    notes_ += "the join was not answered within " + std::to_string(patient(limit).count() / 1000) + " s\n";
     return -1;
 }
 
@@ -121,15 +124,47 @@ std::optional<Envelope> TestPhone::next(std::chrono::milliseconds limit) {
     return std::nullopt;
 }
 
-std::optional<RoomView> TestPhone::wait_for_room_view(const RoomViewCheck &check, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
+bool ViewChunks::add(const Envelope &chunk) {
+    const int32_t index = chunk.words[14], count = chunk.words[15], words = chunk.words[13];
+    if (count < 1 || count > kMostChunks || index < 0 || index >= count || words < 1 || words > kChunkWords) {
+        return false;
+    }
+    const bool same_view = received_ != 0 && view_.game == chunk.game() && view_.revision == chunk.words[16] &&
+                           view_.hash == chunk.words[17] && chunk_count_ == count;
+    if (!same_view) {
+        view_ = SeatView{chunk.game(), chunk.words[16], chunk.words[17], std::vector<int32_t>(kChunkWords * count)};
+        chunk_count_ = count;
+        received_ = 0;
+    }
+    for (int32_t k = 0; k < words; ++k) view_.words[static_cast<size_t>(kChunkWords * index + k)] = chunk.payload(k);
+    received_ |= 1u << index;
+    if (index == count - 1) view_.words.resize(static_cast<size_t>(kChunkWords * index + words));
+    if (received_ == (1u << count) - 1) {
+        views_.push_back(std::move(view_));
+        view_ = SeatView{};
+        received_ = 0;
+    }
+    return true;
+}
+
+std::optional<SeatView> TestPhone::next_view(Clock::time_point deadline) {
+    std::deque<SeatView> &views = chunks_.views();
+    while (views.empty() && Clock::now() < deadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        std::optional<Envelope> e = next(left);
-        if (!e) break;
-        if (e->kind() != kKindSnapshotChunk || e->game() != 0) continue;
+        if (!next(left)) break;
+    }
+    if (views.empty()) return std::nullopt;
+    SeatView view = std::move(views.front());
+    views.pop_front();
+    return view;
+}
+
+std::optional<RoomView> TestPhone::wait_for_room_view(const RoomViewCheck &check, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + patient(limit);
+    while (std::optional<SeatView> seen = next_view(deadline)) {
+        if (seen->game != 0 || seen->words.size() != 16) continue;
         RoomView view;
-        for (int k = 0; k < 16; ++k) view[static_cast<size_t>(k)] = e->payload(k);
+        std::copy(seen->words.begin(), seen->words.end(), view.begin());
         last_view_ = view;
         if (check(view)) return view;
     }
@@ -147,12 +182,22 @@ void TestPhone::follow(const Envelope &e) {
         seat_ = e.seat();
         ack_ = e.words[11];
     }
-    if (seat_ >= 0 && e.seat() == seat_) last_to_seat_ = e;
+    if (seat_ >= 0 && e.seat() == seat_) {
+        last_to_seat_ = e;
+        if (e.kind() == kKindSnapshotChunk && !chunks_.add(e)) {
+            notes_ += "a view chunk that breaks the chunk rules: " + std::to_string(e.words[14]) + " of " +
+                      std::to_string(e.words[15]) + " with " + std::to_string(e.words[13]) + " words\n";
+        }
+    }
 }
 
 int32_t TestPhone::command(const std::vector<int32_t> &payload, std::chrono::milliseconds limit) {
-    if (client_ == nullptr || !last_to_seat_ || payload.empty() || payload.size() > 16) {
+    if (client_ == nullptr || !last_to_seat_) {
         notes_ += "no seat to send a command from\n";
+        return -1;
+    }
+    if (payload.empty() || payload.size() > 3) {
+        notes_ += "a command is one to three words\n";
         return -1;
     }
     Envelope command;
@@ -171,28 +216,24 @@ int32_t TestPhone::command(const std::vector<int32_t> &payload, std::chrono::mil
         notes_ += "the command could not be sent\n";
         return -1;
     }
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     while (Clock::now() < deadline) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         std::optional<Envelope> e = next(left);
         if (!e) break;
         if (e->kind() == kKindResponse && e->words[10] == command.words[10]) return e->payload(0);
     }
-    notes_ += "the command was not answered\n";
+    notes_ += "the command was not answered within " + std::to_string(patient(limit).count() / 1000) + " s\n";
     return -1;
 }
 
 std::optional<std::vector<int32_t>> TestPhone::wait_for_game_view(int32_t game, const GameViewCheck &check,
                                                                   std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
+    const auto deadline = Clock::now() + patient(limit);
     std::vector<int32_t> last;
-    while (Clock::now() < deadline) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        std::optional<Envelope> e = next(left);
-        if (!e) break;
-        if (e->kind() != kKindSnapshotChunk || e->game() != game || e->words[15] != 1) continue;
-        const int32_t count = std::clamp(e->words[13], 0, 16);
-        last.assign(e->words.begin() + 18, e->words.begin() + 18 + count);
+    while (std::optional<SeatView> seen = next_view(deadline)) {
+        if (seen->game != game) continue;
+        last = seen->words;
         if (check(last)) return last;
     }
     std::string seen;

@@ -7,6 +7,7 @@
 
 #include "guest/core/app_input.h"
 #include "guest/guest_state.h"
+#include "guest/shell/host_lobby.h"
 #include "guest/shell/recovery_flow.h"
 #include "guest_core_fixture.h"
 #include "shell/race_game.h"
@@ -30,16 +31,27 @@ protected:
         pointer(500, 500, false, true);
         app_host_seat_input();
     }
+    // A move as the game's row received it.
+    struct Move {
+        int32_t game_id, seat, arg0, arg1;
+        bool operator==(const Move &) const = default;
+    };
+    static std::vector<Move> moves() {
+        std::vector<Move> seen;
+        for (const shell::GameCommand &c : race_log().moves) seen.push_back({c.game_id, c.seat, c.arg0, c.arg1});
+        return seen;
+    }
     size_t calls(const char *name) {
         std::vector<std::string> names = placeholder_names();
         return static_cast<size_t>(std::count(names.begin(), names.end(), name));
     }
 };
 
-// The moves reach the game's row of the game contract; the games not built
-// yet refuse them there (7).
+// The moves reach the game's row of the game contract, whose moves are
+// recorded here and refused (7).
 TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
     open_test_room(2);
+    install_move_recorder(9, 7);
     app::lobby = 2;
     selected_game = 9;
     chess_phase = 1;
@@ -51,19 +63,20 @@ TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
     placeholder_set_answer("chess_is_promotion_move", 1);
     tap();
     EXPECT_EQ(app::chess_pending_promotion, 1);
-    EXPECT_EQ(calls("game_contract_placeholder_apply"), 0u);
+    EXPECT_TRUE(race_log().moves.empty());
     placeholder_set_answer("chess_promotion_hit_test", 2);
     tap();
-    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{9, 0, 52, 60 + 128}));
+    EXPECT_EQ(moves(), (std::vector<Move>{{9, 0, 52, 60 + 128}}));
     EXPECT_EQ(app::last_result, 7);
     EXPECT_EQ(app::chess_pending_promotion, 0);
     EXPECT_EQ(app::chess_pending_to, -1);
     EXPECT_EQ(app::chess_selected_from, -1);
-    EXPECT_EQ(calls("chess_push_present"), 0u);
+    EXPECT_EQ(calls("chess_push_present"), 0u);  // nothing is pushed for a refused move
 }
 
 TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
     open_test_room(2);
+    install_move_recorder(4, 7);
     app::lobby = 2;
     selected_game = 4;
     checkers_phase = 1;
@@ -72,6 +85,7 @@ TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
     // Refused by the game (7), then by the session: the host's seat is away (3).
     for (int32_t result : {7, 3}) {
         placeholder_reset();
+        race_log().moves.clear();
         session::seats::connected[0] = result == 3 ? 0 : 1;
         placeholder_set_answer("checkers_board_hit_test", 9);
         tap();
@@ -79,7 +93,10 @@ TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
         placeholder_set_answer("checkers_board_hit_test", 13);
         tap();
         if (result == 7) {
-            EXPECT_EQ(placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{4, 0, 9, 13}));
+            EXPECT_EQ(moves(), (std::vector<Move>{{4, 0, 9, 13}}));
+        }
+        if (result == 3) {
+            EXPECT_TRUE(moves().empty());  // the session refused it first
         }
         EXPECT_EQ(app::checkers_selected_from, -1) << result;
         EXPECT_EQ(app::last_result, result);
@@ -95,6 +112,7 @@ TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
 
 TEST_F(AppHostSeatInput, SketchSendsOnePointWhileThePenHoldsStill) {
     open_test_room(2);
+    install_move_recorder(7, 7);
     app::lobby = 2;
     selected_game = 7;
     sketch_guess_phase = 1;
@@ -102,24 +120,23 @@ TEST_F(AppHostSeatInput, SketchSendsOnePointWhileThePenHoldsStill) {
     placeholder_set_answer("sketch_hit_canvas", 40);
     pointer(300, 300, true, false);
     for (int i = 0; i < 3; i++) app_host_seat_input();
-    EXPECT_EQ(calls("game_contract_placeholder_apply"), 1u);
-    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{7, 0, 40, 1}));
+    EXPECT_EQ(moves(), (std::vector<Move>{{7, 0, 40, 1}}));
     placeholder_set_answer("sketch_hit_canvas", 41);
     app_host_seat_input();
-    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply", 1), (std::vector<int32_t>{7, 0, 41, 0}));
+    EXPECT_EQ(moves().at(1), (Move{7, 0, 41, 0}));
     // Off the canvas and back while held: the stroke goes on.
     placeholder_set_answer("sketch_hit_canvas", -1);
     app_host_seat_input();
     placeholder_set_answer("sketch_hit_canvas", 40);
     app_host_seat_input();
-    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply", 2), (std::vector<int32_t>{7, 0, 40, 0}));
+    EXPECT_EQ(moves().at(2), (Move{7, 0, 40, 0}));
     // After a release a new stroke starts.
     pointer(300, 300, false, false);
     app_host_seat_input();
     EXPECT_EQ(app::sketch_last_coord, -1);
     pointer(300, 300, true, false);
     app_host_seat_input();
-    EXPECT_EQ(placeholder_args("game_contract_placeholder_apply", 3), (std::vector<int32_t>{7, 0, 40, 1}));
+    EXPECT_EQ(moves().at(3), (Move{7, 0, 40, 1}));
 }
 
 TEST_F(AppHostSeatInput, MazeTapLatchesOutsidePlay) {
@@ -162,6 +179,42 @@ TEST_F(AppHostSeatInput, RecoveryRetryRecordsThePendingGeneration) {
     EXPECT_EQ(main_recovery_pending_generation, recovery_flow::pending_generation);
     EXPECT_EQ(recovery_flow::retry_wait_ticks, 15);
     EXPECT_EQ(main_recovery_pending_game, 5);
+}
+
+// The back button in the left corner of the host lobby's invite and of the
+// room's catalog cancels the invite: the lobby's cancelled hold, then its
+// teardown to the home screen. On a pregame card the same corner goes back
+// to the catalog instead.
+TEST_F(AppHostSeatInput, HostingBackButtonCancelsTheInvite) {
+    struct Case {
+        const char *screen;
+        int32_t lobby, lobby_phase, pregame_game, ends_tick, phase_after, lobby_after;
+    };
+    const Case cases[] = {
+        {"invite", 0, 1, 0, 1, 7, 0},
+        {"invite, a friend dropped out", 0, 5, 0, 1, 7, 0},
+        {"room catalog", 1, 4, 0, 1, 7, 0},
+        {"pregame card", 1, 4, 1, 0, 4, 1},
+    };
+    for (const Case &c : cases) {
+        shell::host_lobby_open_invite();
+        entry_navigation::route = 1;
+        set_connected_seats(c.lobby == 0 ? 1 : 2);
+        host_lobby_state::phase = c.lobby_phase;
+        app::lobby = c.lobby;
+        pregame_game_id = c.pregame_game;
+        pointer(84, 56, false, true);
+        EXPECT_EQ(app_host_seat_input(), c.ends_tick) << c.screen;
+        EXPECT_EQ(host_lobby_state::phase, c.phase_after) << c.screen;
+        EXPECT_EQ(app::lobby, c.lobby_after) << c.screen;
+        EXPECT_EQ(pregame_game_id, 0) << c.screen;
+    }
+    // Just outside the button's right edge nothing is cancelled.
+    shell::host_lobby_open_invite();
+    app::lobby = 0;
+    pointer(128, 56, false, true);
+    EXPECT_EQ(app_host_seat_input(), 0);
+    EXPECT_EQ(host_lobby_state::phase, 1);
 }
 
 }  // namespace

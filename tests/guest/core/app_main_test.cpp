@@ -5,6 +5,7 @@
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
 #include "guest_core_fixture.h"
+#include "shell/race_game.h"
 
 namespace guest_test {
 namespace {
@@ -69,8 +70,12 @@ TEST_F(AppMain, ResetsTheApplicationState) {
 
 // The resets run in their fixed order; reduced motion is asked for anew by
 // each presentation that takes it, and the catalog preview is reset before
-// and after the new session.
+// and after the new session. The games' resets are seen through rows that
+// log them, the presentations' through the state of those built and the
+// calls of those that still stand in.
 TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
+    race_log_clear();
+    install_reset_loggers();
     game_shell_state::reduced_motion = 1;  // as asked for until the shell's accessibility is set
     game_shell_state::high_contrast = 1;
     ttt_present_pending_cell = 4;
@@ -85,21 +90,23 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "caption_present_reset",
         "rally_scene_clear_pointers",
         "rally_present_reset",
-        // the new session: tic-tac-toe's own reset, then the seven games still stood in for
-        "game_contract_placeholder_reset",
-        "game_contract_placeholder_reset",
-        "game_contract_placeholder_reset",
-        "game_contract_placeholder_reset",
-        "game_contract_placeholder_reset",
-        "game_contract_placeholder_reset",
-        "game_contract_placeholder_reset",
+        // the shared tables, reset with the rebuilt game registry and again with the new session
         "family_table_reset_all",
         "family_table_reset_all",
     };
-    EXPECT_EQ(placeholder_names(), expected);
-    EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
-    // The shell is reset and its accessibility set to (0, 0) between the two.
-    EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{0});
+    EXPECT_EQ(placeholder_names(), still_standing_in(expected));
+    // The new session resets every room game but chess and overhead rally,
+    // which keep their state until a game is next selected.
+    EXPECT_EQ(race_log().resets, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    race_log_clear();
+    // Reduced motion as each presentation was told it: on before the shell's
+    // reset, off after.
+    if (stands_in("word_present_reset")) {
+        EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
+    }
+    if (stands_in("rally_present_reset")) {
+        EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{0});
+    }
     EXPECT_EQ(game_shell_state::reduced_motion, 0);
     EXPECT_EQ(game_shell_state::high_contrast, 0);
     EXPECT_EQ(game_shell_state::active, 0);

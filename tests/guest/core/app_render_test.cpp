@@ -15,6 +15,8 @@
 namespace guest_test {
 namespace {
 
+constexpr const char *kBuiltGameScreen = "a built game's screen";
+
 class AppRender : public GuestCoreTest {
 protected:
     // Renders one frame and returns its recorded calls less the shell's own
@@ -40,7 +42,8 @@ protected:
         return screen;
     }
     // The last call of the screen: the one that draws it; the shell's own
-    // screens are told by their widest card.
+    // screens are told by their widest card. A built game's screen records
+    // no call and is none of those.
     std::string screen_drawn() {
         ttt_scene_viewer_seat = -7;  // only the tic-tac-toe screen stages its viewer
         std::vector<std::string> calls = render_screen();
@@ -51,7 +54,7 @@ protected:
         if (drew_rect(684, 1276)) return "shell_draw_entry_screen";
         if (drew_rect(400, 1200)) return "entry_join_screen_draw";
         if (drew_rect(480, 1040)) return "recovery_flow_draw_actions";  // the modal card
-        return "";
+        return kBuiltGameScreen;
     }
     static bool drew_rect(float x, float w) {
         for (int32_t k = 0; k < gfx_cmd_i32[gfx_cmd::kWordRects]; ++k) {
@@ -67,10 +70,16 @@ private:
     std::vector<std::pair<std::string, int32_t>> answers_;
 };
 
+// The screen a game's drawing call names, while it stands in; once the game
+// is built, its screen as screen_drawn() tells it.
+std::string game_screen(const char *drawing_call) {
+    return stands_in(drawing_call) ? drawing_call : kBuiltGameScreen;
+}
+
 struct ScreenCase {
     const char *name;
     int32_t presenting, route, lobby, flow_open, pregame, game;
-    const char *drawn;
+    std::string drawn;
 };
 
 TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
@@ -82,9 +91,9 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
         {"hosting, catalog with a pregame", 0, 1, 1, 0, 3, 0, "pregame_draw"},
         {"hosting, recovery", 0, 1, 4, 0, 0, 0, "recovery_flow_draw_actions"},
         {"hosting, entry screen", 0, 1, 0, 0, 0, 0, "shell_draw_entry_screen"},
-        {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, "chess_draw"},
+        {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, game_screen("chess_draw")},
         {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "ttt_render"},
-        {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, "naval_render"},
+        {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, game_screen("naval_render")},
         // any id without a screen of its own shows tic-tac-toe's
         {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "ttt_render"},
         {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "ttt_render"},
@@ -133,6 +142,9 @@ struct GameCase {
     std::vector<std::string> calls;  // the screen's calls, in order
 };
 
+// Each game id draws its own screen, never tic-tac-toe's. While a game
+// stands in, its screen's calls are recorded with the font; a built game's
+// screen records none, and no other game's stand-in is called for it.
 TEST_F(AppRender, EachGameHasItsScreen) {
     const GameCase cases[] = {
         {10, {"rally_scene_stage", "rally_render"}},
@@ -152,27 +164,39 @@ TEST_F(AppRender, EachGameHasItsScreen) {
     main_ui_font = 12;
     for (const GameCase &c : cases) {
         selected_game = c.game;
+        ttt_scene_viewer_seat = -7;
         std::vector<std::string> calls = render_screen();
-        EXPECT_EQ(calls, c.calls) << "game " << c.game;
-        EXPECT_EQ(placeholder_args(c.calls.back()), std::vector<int32_t>{12}) << "game " << c.game;
+        EXPECT_EQ(calls, still_standing_in(c.calls)) << "game " << c.game;
+        EXPECT_EQ(ttt_scene_viewer_seat, -7) << "game " << c.game;  // not tic-tac-toe's screen
+        if (stands_in(c.calls.back())) {
+            EXPECT_EQ(placeholder_args(c.calls.back()), std::vector<int32_t>{12}) << "game " << c.game;
+        }
     }
-    EXPECT_EQ(placeholder_args("naval_scene_load_view"), (std::vector<int32_t>{0, 0}));
-    app::lobby = 3;
-    render_screen();
-    EXPECT_EQ(placeholder_args("naval_scene_load_view"), (std::vector<int32_t>{0, 1}));  // results
+    if (stands_in("naval_scene_load_view")) {
+        EXPECT_EQ(placeholder_args("naval_scene_load_view"), (std::vector<int32_t>{0, 0}));
+        app::lobby = 3;
+        render_screen();
+        EXPECT_EQ(placeholder_args("naval_scene_load_view"), (std::vector<int32_t>{0, 1}));  // results
+    }
 }
 
-// Go fish, sketch guess and caption party draw only a view that is ready.
+// Go fish, sketch guess and caption party draw only a view that is ready:
+// while they stand in, the readiness check is their screen's only call.
 TEST_F(AppRender, GamesWithoutAReadyViewDrawNothing) {
     answer("entry_navigation_route", 1);
     app::lobby = 2;
-    for (int32_t game : {2, 7, 8}) {
+    const std::pair<int32_t, const char *> checks[] = {
+        {2, "go_fish_refresh_host_view"}, {7, "sketch_scene_from_present"}, {8, "caption_scene_from_present"}};
+    for (const auto &[game, ready_check] : checks) {
         selected_game = game;
-        EXPECT_EQ(render_screen().size(), 1u) << "game " << game;
+        EXPECT_EQ(render_screen(), still_standing_in({ready_check})) << "game " << game;
     }
 }
 
+// The board and header checkers' scene is handed, through its stand-in's
+// calls; a built checkers screen has tests of its own.
 TEST_F(AppRender, CheckersStagesItsBoardAndHeader) {
+    if (!stands_in("checkers_scene_draw")) GTEST_SKIP() << "checkers draws its own screen";
     answer("entry_navigation_route", 1);
     app::lobby = 2;
     selected_game = 4;

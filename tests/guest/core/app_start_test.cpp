@@ -81,7 +81,10 @@ TEST_F(AppStart, RandomSeedGameStartsWithADrawnSeed) {
     EXPECT_EQ(race_log().starts[0].game_id, 2);
     EXPECT_GE(race_log().starts[0].seed, 1);
     EXPECT_EQ(app::last_result, 0);
-    EXPECT_EQ(placeholder_names().front(), "go_fish_present_reset");
+    // Go fish's presentation is reset before the start.
+    if (stands_in("go_fish_present_reset")) {
+        EXPECT_EQ(placeholder_names().front(), "go_fish_present_reset");
+    }
     EXPECT_GE(app_random_seed(), 1);
     EXPECT_EQ(app_start_with_seed(0, 0), 8);
     EXPECT_EQ(app_start_with_seed(0, -5), 8);
@@ -91,29 +94,38 @@ TEST_F(AppStart, RandomSeedGameStartsWithADrawnSeed) {
 // not fit a room of three (8).
 TEST_F(AppStart, RefusedSelectOpensRecoveryEleven) {
     open_test_room(3);
+    install_race_game(4);
+    race_log_clear();
     app::checkers_selected_from = 5;
     app_start_game(4);
     EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(app::lobby, 4);
     expect_recovery(11, 0);
     EXPECT_EQ(selected_game, 0);
-    EXPECT_EQ(placeholder_args("game_contract_placeholder_start"), std::vector<int32_t>{});
+    EXPECT_TRUE(race_log().starts.empty());
     EXPECT_EQ(app::checkers_selected_from, 5);
 }
 
-// A refused start still runs the steps after it (chess's stand-in refuses
-// every start: 8).
+// A refused start still runs the steps after it (the game in chess's row
+// refuses: 8).
 TEST_F(AppStart, RefusedStartStillRunsTheStepsAfter) {
     open_test_room(2);
+    install_race_game(9);
+    race_log_clear();
+    race_log().start_answer = 0;
     app::chess_pending_promotion = 1;
     app_start_game(9);
+    EXPECT_EQ(race_log().starts.size(), 1u);
     EXPECT_EQ(selected_game, 9);
     EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(app::game_started, 0);
     EXPECT_EQ(app::chess_pending_promotion, 0);
     EXPECT_EQ(app::chess_selected_from, -1);
+    // Chess's presentation is reset, but no position is pushed to it.
     std::vector<std::string> names = placeholder_names();
-    EXPECT_NE(std::find(names.begin(), names.end(), "chess_present_reset"), names.end());
+    if (stands_in("chess_present_reset")) {
+        EXPECT_NE(std::find(names.begin(), names.end(), "chess_present_reset"), names.end());
+    }
     EXPECT_EQ(std::find(names.begin(), names.end(), "chess_push_present"), names.end());
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,27 @@ inline std::vector<int32_t> placeholder_args(const std::string &name, int nth = 
         if (name == call->name && nth-- == 0) return std::vector<int32_t>(call->args, call->args + call->arg_count);
     }
     return {};
+}
+
+// Whether a guest function still stands in for code not built yet: its name
+// is listed in PLACEHOLDERS.md, whose rows go when their subsystem lands. A
+// stand-in records its calls; a built function records nothing, so a test
+// that expects stand-in calls expects only those still listed.
+inline bool stands_in(const std::string &name) {
+    static const std::string listed = [] {
+        std::ifstream file(std::string(TALVEX_SOURCE_DIR) + "/PLACEHOLDERS.md");
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }();
+    return listed.find("`" + name + "`") != std::string::npos;
+}
+
+// The calls among `calls` that still stand in, in their order.
+inline std::vector<std::string> still_standing_in(const std::vector<std::string> &calls) {
+    std::vector<std::string> standing;
+    for (const std::string &call : calls) {
+        if (stands_in(call)) standing.push_back(call);
+    }
+    return standing;
 }
 
 // Seats 0..n-1 taken and connected (seat k with client id and stable handle

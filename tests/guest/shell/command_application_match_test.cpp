@@ -204,15 +204,15 @@ TEST_F(CommandApplicationMatch, HostAndTwoPhonesFromSelectionToRematchAndBack) {
     expect_command(command(kPhoneA, {2, 4}), kPhoneA, 7);
     ASSERT_EQ(session_seat_word_choice(0, 0), 0);
     expect_sent(tick(), {{kPhoneA, kView}, {kPhoneB, kView}});
-    EXPECT_EQ(word_match_scores[1], 2);
-    EXPECT_EQ(word_match_scores[2], 1);
+    EXPECT_EQ(race_state().scores[1], 2);
+    EXPECT_EQ(race_state().scores[2], 1);
 
     // The game's clock runs with the tick: the round ends on the third.
     app::game_started = 1;
     EXPECT_TRUE(tick().empty());
     EXPECT_TRUE(tick().empty());
     expect_sent(tick(), {{kPhoneA, kView}, {kPhoneB, kView}});
-    EXPECT_EQ(word_match_round_index, 1);
+    EXPECT_EQ(race_state().round_index, 1);
     app::game_started = 0;
 
     // Round 2: seat 1 reaches three points and wins; the flow opens and both
@@ -244,8 +244,8 @@ TEST_F(CommandApplicationMatch, HostAndTwoPhonesFromSelectionToRematchAndBack) {
     EXPECT_EQ(race_log().starts.back(), (RaceStart{kRaceGameId, 555, 0b111, 3, session::session_epoch}));
     EXPECT_EQ(terminal_flow_phase(), 7);
     EXPECT_EQ(terminal_flow_is_open(), 0);
-    EXPECT_EQ(word_match_phase, 1);
-    EXPECT_EQ(word_match_scores[1], 0);
+    EXPECT_EQ(race_state().phase, 1);
+    EXPECT_EQ(race_state().scores[1], 0);
 
     // The rematch: seat 2 wins at once with three.
     sent = command(kPhoneB, {9, 3});
@@ -264,7 +264,7 @@ TEST_F(CommandApplicationMatch, HostAndTwoPhonesFromSelectionToRematchAndBack) {
     EXPECT_EQ(selected_game, 0);
     EXPECT_EQ(room_last_game_id, kRaceGameId);
     EXPECT_EQ(terminal_flow_phase(), 0);
-    EXPECT_EQ(word_match_phase, 0);
+    EXPECT_EQ(race_state().phase, 0);
     expect_sent(tick(), {{kPhoneA, kView}, {kPhoneB, kView}});
     EXPECT_TRUE(tick().empty());
     expect_command(command(kPhoneA, {9, 1}), kPhoneA, 7);  // no game any more

@@ -60,8 +60,8 @@ public:
     // The race finished by seat 1 and the flow opened for it, in phase 1.
     void finish_race(void) {
         start_race();
-        word_match_phase = 3;
-        word_match_winners_mask = 0b10;
+        race_state().phase = 3;
+        race_state().winners_mask = 0b10;
         ASSERT_EQ(terminal_flow_open(kRace, 0, 6, 0b10, kThreeSeats, kThreeSeats), 1);
     }
     int32_t handle(int32_t seat, int32_t kind, int32_t arg0, int32_t arg1, int32_t sequence = 1) {
@@ -114,7 +114,7 @@ TEST_F(CommandApplication, DecisionTable) {
         {"a pick with a second argument", race_running, 1, 9, 2, 1, 8,
          [] { EXPECT_TRUE(race_log().moves.empty()); }},
         {"the game's own code", race_running, 1, 9, 6, 0, 11, [] { EXPECT_EQ(race_log().moves.size(), 1u); }},
-        {"a pick", race_running, 2, 9, 2, 0, 0, [] { EXPECT_EQ(word_match_scores[2], 2); }},
+        {"a pick", race_running, 2, 9, 2, 0, 0, [] { EXPECT_EQ(race_state().scores[2], 2); }},
         {"rematch request from a phone", race_finished, 1, 18, 5, 0, 4, in_phase(1)},
         {"rematch request with no game", nothing, 0, 18, 5, 0, 4, nullptr},
         {"rematch request with arg1", race_finished, 0, 18, 5, 1, 8, in_phase(1)},
@@ -236,8 +236,8 @@ TEST_F(CommandApplication, TheLastAcceptanceStartsTheRematch) {
     EXPECT_EQ(race_log().starts[0], (RaceStart{kRace, 777, kThreeSeats, 3, session::session_epoch}));
     EXPECT_EQ(terminal_flow_phase(), 7);
     EXPECT_EQ(terminal_flow_is_open(), 0);
-    EXPECT_EQ(word_match_phase, 1);
-    EXPECT_EQ(word_match_seed, 777);
+    EXPECT_EQ(race_state().phase, 1);
+    EXPECT_EQ(race_state().seed, 777);
 }
 
 // The rematch plays with the seats of the game, not the command's seats.

@@ -11,6 +11,7 @@
 #include "guest/core/ui/text.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
+#include "guest/shell/recovery_flow.h"
 #include "runtime/state_key.h"
 
 namespace guest_test {
@@ -110,6 +111,8 @@ TEST_F(EntryScreens, InviteScreenByPhase) {
         SCOPED_TRACE(p.phase);
         new_frame();
         host_lobby_state::phase = p.phase;
+        // The failures of phases 5 and 6 each come with their retries.
+        if (p.phase == 5 || p.phase == 6) shell::recovery_flow_open(p.phase == 5 ? 7 : 1, 2);
         shell::shell_draw_entry_screen();
         std::vector<std::string> all = text_strings();
         ASSERT_GE(all.size(), 1 + p.lines.size());
@@ -128,6 +131,16 @@ TEST_F(EntryScreens, InviteScreenByPhase) {
         EXPECT_EQ(drew("You (host)"), p.seats);
         EXPECT_TRUE(drew("Seats"));
     }
+
+    // With both retries of a drop-out used, "Try again" would do nothing:
+    // it is not drawn.
+    host_lobby_state::phase = 5;
+    shell::recovery_flow_open(7, 2);
+    host_lobby_state::retry_count = 2;
+    new_frame();
+    shell::shell_draw_entry_screen();
+    EXPECT_TRUE(drew("A friend dropped out"));
+    EXPECT_FALSE(drew("Try again"));
 }
 
 // The count pill shows the tracked seats, never fewer than the host.

@@ -143,7 +143,9 @@ TEST_F(HostLobby, AtMostTwoRetriesPerFailure) {
     EXPECT_EQ(shell::host_lobby_hit_card_buttons(400, 750), 3);
 
     for (int32_t n = 1; n <= 2; ++n) {
+        EXPECT_EQ(shell::host_lobby_can_retry(), 1) << n;  // "Try again" shows
         ASSERT_EQ(shell::host_lobby_retry_invite(), 1) << n;
+        EXPECT_EQ(shell::host_lobby_can_retry(), 0) << n;
         EXPECT_EQ(host_lobby_state::phase, 1);
         EXPECT_EQ(host_lobby_state::retry_kind, 1);
         EXPECT_EQ(host_lobby_state::retry_count, n);
@@ -160,6 +162,8 @@ TEST_F(HostLobby, AtMostTwoRetriesPerFailure) {
         EXPECT_EQ(host_invite_visual_state, 5);
         EXPECT_EQ(host_lobby_state::retry_generation, 0);
     }
+    // Used up: the button that would do nothing is no longer offered.
+    EXPECT_EQ(shell::host_lobby_can_retry(), 0);
     EXPECT_EQ(shell::host_lobby_retry_invite(), 0);
     EXPECT_EQ(shell::recovery_flow_retries_exhausted(), 1);
     EXPECT_EQ(host_lobby_state::phase, 6);
@@ -290,8 +294,9 @@ TEST_F(HostLobby, TheTeardownRunsOnce) {
         if (app::network_port != -5) {
             ++teardowns;
             // the new session's revisions start low: every presentation starts over
-            EXPECT_EQ(calls("chess_present_reset"), 1u);
-            EXPECT_EQ(calls("go_fish_present_reset"), 1u);
+            for (const std::string &reset : still_standing_in({"chess_present_reset", "go_fish_present_reset"})) {
+                EXPECT_EQ(calls(reset.c_str()), 1u) << reset;
+            }
         }
         new_sessions += static_cast<int>(calls("session_new"));
         presenting += shell::host_lobby_presenting();

@@ -30,6 +30,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The longest a step may take, and start-up to the first tick, which
+// answers the first join: a sanitized program bakes its sprites and fonts
+// first, several seconds of CPU time that a loaded machine running tests side
+// by side stretches to minutes.
+constexpr std::chrono::seconds kStepLimit = 60s;
+constexpr std::chrono::seconds kStartLimit = 600s;
+
 const std::string kProgram = std::string(TALVEX_TEST_BUILD_DIR) + "/bin/quilby_and_reruruv";
 
 std::string hex_of(const std::vector<uint8_t> &bytes) {
@@ -95,14 +102,20 @@ public:
     bool started() const { return pid_ > 0; }
     // Stops the program: its exit status, or -1.
     int stop() {
+        if (pid_ <= 0) return -1;
         kill(pid_, SIGTERM);
-        log_ += read_for(stderr_fd_, SIZE_MAX, 30s);
+        log_ += read_for(stderr_fd_, SIZE_MAX, kStepLimit);
         int status = 0;
         pid_t reaped = waitpid(pid_, &status, 0);
         pid_ = -1;
         return reaped > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     const std::string &log() const { return log_; }
+    // Stops the program and gives its log, for a failure message.
+    std::string stop_and_log() {
+        int status = stop();
+        return "program exit status " + std::to_string(status) + ", log:\n" + log_;
+    }
 
 private:
     pid_t pid_ = -1;
@@ -135,7 +148,7 @@ public:
             return false;
         }
         while (head_.find("\r\n\r\n") == std::string::npos) {
-            std::string more = read_for(fd_, 1, 10s);
+            std::string more = read_for(fd_, 1, kStepLimit);
             if (more.empty()) return false;
             head_ += more;
         }
@@ -158,19 +171,20 @@ public:
         return send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
     }
 
-    // The next binary message (at most 65,535 bytes), or nothing after 10 s.
-    std::vector<uint8_t> receive() {
-        std::string header = read_for(fd_, 2, 10s);
+    // The next binary message (at most 65,535 bytes), or nothing when none
+    // began within `limit`.
+    std::vector<uint8_t> receive(std::chrono::seconds limit = kStepLimit) {
+        std::string header = read_for(fd_, 2, limit);
         if (header.size() < 2 || (static_cast<uint8_t>(header[0]) & 0x0F) != 2) return {};
         size_t length = static_cast<uint8_t>(header[1]) & 0x7F;
         if (length == 126) {
-            std::string extended = read_for(fd_, 2, 10s);
+            std::string extended = read_for(fd_, 2, kStepLimit);
             if (extended.size() < 2) return {};
             length = (size_t(uint8_t(extended[0])) << 8) | uint8_t(extended[1]);
         } else if (length == 127) {
             return {};
         }
-        std::string body = read_for(fd_, length, 10s);
+        std::string body = read_for(fd_, length, kStepLimit);
         return std::vector<uint8_t>(body.begin(), body.end());
     }
 
@@ -182,11 +196,11 @@ private:
 // The join link from the supervision pipe: "TALVEX-SUPERVISION/1\n", a
 // big-endian length, then the link.
 std::string read_join_link(int fd) {
-    std::string message = read_for(fd, 25, 60s);
+    std::string message = read_for(fd, 25, kStepLimit);
     if (message.size() < 25 || message.substr(0, 21) != "TALVEX-SUPERVISION/1\n") return {};
     size_t length = (size_t(uint8_t(message[21])) << 24) | (size_t(uint8_t(message[22])) << 16) |
                     (size_t(uint8_t(message[23])) << 8) | size_t(uint8_t(message[24]));
-    return read_for(fd, length, 10s);
+    return read_for(fd, length, kStepLimit);
 }
 
 std::vector<uint8_t> bytes_of(const EnvelopeWords &words) {
@@ -214,11 +228,14 @@ TEST(PhoneJoin, TheProgramAnswersAFirstJoinByteForByte) {
     close(link_pipe[0]);
     const std::string prefix = "http://127.0.0.1:";
     size_t secret_at = link.find("/#secret=");
-    ASSERT_TRUE(link.rfind(prefix, 0) == 0 && secret_at != std::string::npos) << link;
+    ASSERT_TRUE(link.rfind(prefix, 0) == 0 && secret_at != std::string::npos)
+        << "no join link on the supervision pipe within " << kStepLimit.count() << " s: \"" << link << "\"\n"
+        << program.stop_and_log();
     uint16_t port = static_cast<uint16_t>(std::stoi(link.substr(prefix.size(), secret_at - prefix.size())));
 
     TestPhone phone;
-    ASSERT_TRUE(phone.open(port, link.substr(secret_at + 9))) << phone.head();
+    ASSERT_TRUE(phone.open(port, link.substr(secret_at + 9)))
+        << "no WebSocket session within " << kStepLimit.count() << " s: " << phone.head();
 
     // A phone's first join: room identity, epoch 1, no connection id yet,
     // asking for a free seat, sequence 1.
@@ -236,11 +253,13 @@ TEST(PhoneJoin, TheProgramAnswersAFirstJoinByteForByte) {
     ASSERT_EQ(join[34], static_cast<int32_t>(0x16a1776d));
     ASSERT_TRUE(phone.send_message(bytes_of(join)));
 
-    std::vector<uint8_t> answer = phone.receive();
+    std::vector<uint8_t> answer = phone.receive(kStartLimit);
+    ASSERT_FALSE(answer.empty()) << "no answer to the first join within " << kStartLimit.count() << " s\n"
+                                 << program.stop_and_log();
     EXPECT_EQ(hex_of(answer), kFirstJoinAnswer);
 
     std::vector<uint8_t> view = phone.receive();
-    ASSERT_EQ(view.size(), 144u);
+    ASSERT_EQ(view.size(), 144u) << "no room view within " << kStepLimit.count() << " s of the answer";
     const int32_t header[] = {0x4D455445, 1, 4, 0, 0, 1, 1, 1, 2, 1, 0, 0, 0, 16, 0, 1, 2};
     for (size_t w = 0; w < std::size(header); ++w) EXPECT_EQ(word_of(view, w), header[w]) << "word " << w;
     // View word 8 is the catalog focus: game 1 once the catalog has opened on

@@ -12,7 +12,10 @@
 #include "fake_room.h"
 #include "guest/core/app.h"
 #include "guest/core/app_navigation.h"
+#include "guest/core/app_input.h"
 #include "guest/core/app_start.h"
+#include "guest/core/guest_text.h"
+#include "guest/core/ui/palette.h"
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
@@ -77,15 +80,19 @@ protected:
         host_f32[0] = x;
         host_f32[1] = y;
     }
-    // The host's tap on a cell: pressed in one tick, released in the next.
-    void host_tap(int32_t cell) {
-        float x = 670.0f + 220.0f * static_cast<float>(cell % 3) + 110.0f;
-        float y = 174.0f + 220.0f * static_cast<float>(cell / 3) + 110.0f;
+    // The host's click at a design point: pressed in one tick, released in
+    // the next.
+    void host_click(float x, float y) {
         host_pointer(x, y, true, true, false);
         app_tick();
         host_pointer(x, y, false, false, true);
         app_tick();
         host_pointer(x, y, false, false, false);
+    }
+    // The host's tap on a cell.
+    void host_tap(int32_t cell) {
+        host_click(670.0f + 220.0f * static_cast<float>(cell % 3) + 110.0f,
+                   174.0f + 220.0f * static_cast<float>(cell / 3) + 110.0f);
     }
     void phone_joins(int32_t connection) {
         room.message(connection, phone_envelope(1, session::session_epoch, 0, -1, 1));
@@ -96,13 +103,19 @@ protected:
 TEST_F(LocalModes, PracticeEntersALocalOnlySessionWithTheBot) {
     entry_navigation::route = 4;
     placeholder_reset();
+    ttt_present_last_revision = 99;
     practice_enter();
     // Every game's presentation starts over with the new session, also those
-    // that a new session's game resets leave alone (chess, overhead rally).
+    // that a new session's game resets leave alone (chess, overhead rally):
+    // tic-tac-toe's as its state shows, the others' by their stand-ins' calls
+    // while they stand in (fresh_session_test.cpp shows each built game take
+    // the new session's first view).
+    EXPECT_EQ(ttt_present_last_revision, -1);
     std::vector<std::string> names = placeholder_names();
-    for (const char *reset : {"go_fish_present_reset", "checkers_present_reset", "chess_present_reset",
-                              "naval_present_reset", "maze_present_reset", "word_present_reset", "sketch_present_reset",
-                              "caption_present_reset", "rally_present_reset"}) {
+    for (const std::string &reset : still_standing_in(
+             {"go_fish_present_reset", "checkers_present_reset", "chess_present_reset", "naval_present_reset",
+              "maze_present_reset", "word_present_reset", "sketch_present_reset", "caption_present_reset",
+              "rally_present_reset"})) {
         EXPECT_NE(std::find(names.begin(), names.end(), reset), names.end()) << reset;
     }
     EXPECT_EQ(ui_practice_mode, 1);
@@ -418,6 +431,76 @@ TEST_F(LocalModes, PracticeAfterTheDemoShowsAFreshBoard) {
     for (int32_t cell = 0; cell < 9; ++cell) EXPECT_EQ(ttt_present_board[cell], 0) << cell;
     host_tap(4);
     EXPECT_EQ(ttt_present_board[4], 1);
+}
+
+// Practice's "Play again" after a draw, a win and a loss starts the next
+// round of the same game: the settled result is closed, a fresh board with
+// the host to move in the in-game shell, the host's seat "You" and the bot's
+// "Bot", and the host's first tap places its mark.
+TEST_F(LocalModes, PracticePlayAgainStartsTheNextRoundWhateverTheResult) {
+    struct Case {
+        const char *result;
+        std::vector<int32_t> cells;  // host and bot in turn, the host first
+    };
+    const Case cases[] = {
+        {"draw", {0, 4, 8, 2, 6, 3, 5, 7, 1}},
+        {"win", {0, 3, 1, 4, 2}},
+        {"loss", {0, 3, 1, 4, 8, 5}},
+    };
+    practise_tic_tac_toe();
+    for (const Case &c : cases) {
+        for (size_t i = 0; i < c.cells.size(); ++i) {
+            ASSERT_EQ(session_seat_place_ttt_cell(static_cast<int32_t>(i % 2), c.cells[i]), 0) << c.result;
+        }
+        app_tick();
+        ASSERT_EQ(app::lobby, 3) << c.result;
+        ASSERT_EQ(terminal_flow_phase(), 1) << c.result;
+        const int32_t round = practice_round;
+        host_click(800, 670);  // "Play again"
+        EXPECT_EQ(terminal_flow_is_open(), 0) << c.result;
+        EXPECT_EQ(practice_round, round + 1) << c.result;
+        EXPECT_EQ(app::game_started, 1) << c.result;
+        EXPECT_EQ(app::lobby, 2) << c.result;
+        EXPECT_EQ(tic_tac_toe::phase, 1) << c.result;
+        EXPECT_EQ(marks(1) + marks(2), 0) << c.result;
+        app_tick();  // the shell follows at the next sync
+        EXPECT_EQ(game_shell_state::active, 1) << c.result;
+        EXPECT_EQ(game_shell_state::status, 1) << c.result;
+        EXPECT_EQ(game_shell_state::viewer_seat, 0) << c.result;
+        EXPECT_EQ(ui_seat_label_key(0, game_shell_state::viewer_seat), guest::text_key("You")) << c.result;
+        EXPECT_EQ(ui_seat_label_key(1, game_shell_state::viewer_seat), guest::text_key("Bot")) << c.result;
+        host_tap(4);
+        EXPECT_EQ(tic_tac_toe::board[4], 1) << c.result;
+        ASSERT_EQ(session_seat_select_game(0, 1), 0);  // the next case starts from an empty board
+        ASSERT_EQ(session_seat_start(0, 794), 0);
+    }
+}
+
+// A press on a dialog's button over the board is the dialog's alone: the
+// cell under it is not marked pending, and the next tap places its mark.
+TEST_F(LocalModes, DialogButtonsOverTheBoardLeaveItAlone) {
+    struct Case {
+        const char *dialog;
+        float open_x, open_y;      // the top bar's button that opens it
+        float button_x, button_y;  // the button that closes it, over cell 7 or 6
+    };
+    const Case cases[] = {
+        {"How to play, Got it", 1916, 56, 1000, 630},
+        {"Leave this game?, Keep playing", 84, 56, 776, 630},
+    };
+    start_demo();
+    for (const Case &c : cases) {
+        host_click(c.open_x, c.open_y);
+        ASSERT_NE(game_shell_state::modal, 0) << c.dialog;
+        ASSERT_GE(ttt_board_hit_test(c.button_x, c.button_y), 0) << c.dialog;
+        host_click(c.button_x, c.button_y);
+        EXPECT_EQ(game_shell_state::modal, 0) << c.dialog;
+        EXPECT_EQ(ttt_present_pending_cell, -1) << c.dialog;
+        EXPECT_EQ(marks(1), 0) << c.dialog;
+    }
+    host_tap(0);
+    EXPECT_EQ(tic_tac_toe::board[0], 1);
+    EXPECT_EQ(ttt_present_pending_cell, -1);
 }
 
 }  // namespace

@@ -46,6 +46,24 @@ TEST_F(Pregame, MasksFitOnlyTheirOwnSeatCount) {
     EXPECT_EQ(shell::pregame_fits(0b011, 2), 0);  // not the seats the card was checked against
 }
 
+// The two-player games play seats 0 and 1: with seat 1 kept for a friend
+// who dropped out and another phone on seat 2 they cannot start, and a seat
+// change to the first two seats makes the card available again.
+TEST_F(Pregame, TwoPlayerGamesNeedTheFirstTwoSeats) {
+    for (int32_t game : {1, 4, 5, 9}) {
+        open_for_room(game, 0b101, 2);
+        EXPECT_EQ(pregame_unavailable, 1) << game;
+        EXPECT_EQ(shell::pregame_arm_start(0b101, 2), 0) << game;
+        shell::pregame_update_seats(0b011, 2);
+        EXPECT_EQ(pregame_unavailable, 0) << game;
+        EXPECT_EQ(shell::pregame_can_start(0b011, 2), 1) << game;
+        shell::pregame_update_seats(0b101, 2);
+        EXPECT_EQ(pregame_unavailable, 1) << game;
+    }
+    open_for_room(3, 0b101, 2);  // maze bombers takes any two seats
+    EXPECT_EQ(pregame_unavailable, 0);
+}
+
 TEST_F(Pregame, ChessWithThreeSeatsOpensUnavailableAndIgnoresHelp) {
     open_for_room(9, 0b111, 3);
     EXPECT_EQ(pregame_game_id, 9);

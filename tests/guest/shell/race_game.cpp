@@ -15,11 +15,12 @@ constexpr int32_t kNotRunning = 12;
 constexpr int32_t kNotPlaying = 3;
 constexpr int32_t kBadPick = 11;
 constexpr int32_t kAlreadyPicked = 6;
-constexpr int32_t kPhaseRunning = 1;
-constexpr int32_t kPhaseFinished = 3;
+constexpr int32_t kResultFinalRound = 6;  // the end-of-game flow's "final round complete"
+
+int32_t g_words[shell::kGameContractMaxWords];
 
 bool plays(int32_t seat) {
-    return seat >= 0 && seat < 8 && (word_match_active_mask >> seat & 1) != 0;
+    return seat >= 0 && seat < 8 && (race_state().active_mask >> seat & 1) != 0;
 }
 
 int32_t bit_count(int32_t mask) {
@@ -28,96 +29,108 @@ int32_t bit_count(int32_t mask) {
     return count;
 }
 
-void clear_race_state(void) {
-    word_match_phase = 0;
-    word_match_seed = 0;
-    word_match_active_mask = 0;
-    word_match_active_count = 0;
-    word_match_round_index = 0;
-    word_match_winners_mask = 0;
-    word_match_submitted_mask = 0;
-    word_match_tick_accumulator = 0;
-    for (int32_t seat = 0; seat < 8; ++seat) {
-        word_match_active[seat] = 0;
-        word_match_scores[seat] = 0;
-    }
-}
-
 void race_reset(void) {
     race_log().resets.push_back(kRaceGameId);
-    clear_race_state();
+    race_state() = RaceState{};
 }
 
 int32_t race_start(int32_t game_id, int32_t seed, int32_t mask, int32_t count, int32_t epoch) {
     race_log().starts.push_back({game_id, seed, mask, count, epoch});
     if (race_log().start_answer == 0 || seed < 1 || count < 2 || bit_count(mask) != count || mask > 255) return 0;
-    clear_race_state();
-    word_match_phase = kPhaseRunning;
-    word_match_seed = seed;
-    word_match_active_mask = mask;
-    word_match_active_count = count;
-    for (int32_t seat = 0; seat < 8; ++seat) word_match_active[seat] = mask >> seat & 1;
+    RaceState &state = race_state();
+    state = RaceState{};
+    state.phase = kRacePhaseRunning;
+    state.seed = seed;
+    state.active_mask = mask;
+    state.active_count = count;
     return 1;
 }
 
 int32_t race_pick(const shell::GameCommand &command) {
     race_log().moves.push_back(command);
-    if (word_match_phase != kPhaseRunning) return kNotRunning;
+    RaceState &state = race_state();
+    if (state.phase != kRacePhaseRunning) return kNotRunning;
     if (!plays(command.seat)) return kNotPlaying;
     if (command.arg0 < 0 || command.arg0 > 5) return kBadPick;
     int32_t bit = 1 << command.seat;
-    if (word_match_submitted_mask & bit) return kAlreadyPicked;
-    word_match_submitted_mask |= bit;
-    word_match_scores[command.seat] += command.arg0;
-    if (word_match_scores[command.seat] >= kRaceTarget) {
-        word_match_phase = kPhaseFinished;
-        word_match_winners_mask = bit;
+    if (state.submitted_mask & bit) return kAlreadyPicked;
+    state.submitted_mask |= bit;
+    state.scores[command.seat] += command.arg0;
+    if (state.scores[command.seat] >= kRaceTarget) {
+        state.phase = kRacePhaseFinished;
+        state.winners_mask = bit;
     }
     return 0;
 }
 
 void finish_on_scores(void) {
+    RaceState &state = race_state();
     int32_t best = -1;
     for (int32_t seat = 0; seat < 8; ++seat) {
-        if (plays(seat) && word_match_scores[seat] > best) best = word_match_scores[seat];
+        if (plays(seat) && state.scores[seat] > best) best = state.scores[seat];
     }
     int32_t winners = 0;
     for (int32_t seat = 0; seat < 8; ++seat) {
-        if (plays(seat) && word_match_scores[seat] == best) winners |= 1 << seat;
+        if (plays(seat) && state.scores[seat] == best) winners |= 1 << seat;
     }
-    word_match_phase = kPhaseFinished;
-    word_match_winners_mask = winners;
+    state.phase = kRacePhaseFinished;
+    state.winners_mask = winners;
 }
 
 // A round ends every third tick; nothing a seat sees changes in between.
 int32_t race_clock(int32_t ticks) {
     race_log().clock_ticks.push_back(ticks);
-    if (word_match_phase != kPhaseRunning) return 0;
-    word_match_tick_accumulator += ticks;
-    if (word_match_tick_accumulator < kRaceRoundTicks) return 0;
-    word_match_tick_accumulator = 0;
-    word_match_submitted_mask = 0;
-    word_match_round_index += 1;
-    if (word_match_round_index >= kRaceRounds) finish_on_scores();
+    RaceState &state = race_state();
+    if (state.phase != kRacePhaseRunning) return 0;
+    state.tick_accumulator += ticks;
+    if (state.tick_accumulator < kRaceRoundTicks) return 0;
+    state.tick_accumulator = 0;
+    state.submitted_mask = 0;
+    state.round_index += 1;
+    if (state.round_index >= kRaceRounds) finish_on_scores();
     return 1;
 }
 
 // Every seat 0..7 has a view, before the start too.
 int32_t race_build(int32_t, int32_t seat, int32_t) {
     if (seat < 0 || seat > 7) return 0;
-    word_match_snapshot_words[0] = word_match_phase;
-    word_match_snapshot_words[1] = word_match_round_index;
-    word_match_snapshot_words[2] = word_match_scores[seat];
-    word_match_snapshot_words[3] = word_match_submitted_mask >> seat & 1;
-    word_match_snapshot_words[4] = word_match_winners_mask;
-    word_match_snapshot_word_count = kRaceViewWords;
+    const RaceState &state = race_state();
+    g_words[0] = state.phase;
+    g_words[1] = state.round_index;
+    g_words[2] = state.scores[seat];
+    g_words[3] = state.submitted_mask >> seat & 1;
+    g_words[4] = state.winners_mask;
     return kRaceViewWords;
 }
 
 int32_t race_hash(int32_t, int32_t seat, int32_t revision) {
     uint32_t h = static_cast<uint32_t>(revision) * 7u + static_cast<uint32_t>(seat) * 11u + 13u;
-    for (int32_t i = 0; i < kRaceViewWords; ++i) h = h * 43u + static_cast<uint32_t>(word_match_snapshot_words[i]);
+    for (int32_t i = 0; i < kRaceViewWords; ++i) h = h * 43u + static_cast<uint32_t>(g_words[i]);
     return static_cast<int32_t>(h);
+}
+
+// Its end as a party game's: the final round complete, the rounds played,
+// the seats ranked on their points.
+shell::GameEnd race_end(void) {
+    const RaceState &state = race_state();
+    shell::GameEnd end{};
+    end.finished = state.phase == kRacePhaseFinished ? 1 : 0;
+    end.result_kind = kResultFinalRound;
+    end.winners_mask = state.winners_mask;
+    end.turn_seat = -1;
+    end.participants = state.active_mask;
+    end.progress = state.round_index;
+    for (int32_t seat = 0; seat < 8; ++seat) end.scores[seat] = state.scores[seat];
+    end.round_index = state.round_index < kRaceRounds ? state.round_index + 1 : kRaceRounds;
+    end.round_total = kRaceRounds;
+    return end;
+}
+
+int32_t g_move_answer = 7;
+
+int32_t record_move(const shell::GameCommand &command) {
+    race_log().moves.push_back(command);
+    return g_move_answer;
 }
 
 template <int32_t Id>
@@ -143,21 +156,39 @@ RaceLog &race_log() {
     return log;
 }
 
+RaceState &race_state() {
+    static RaceState state;
+    return state;
+}
+
 void race_log_clear(void) {
     race_log() = RaceLog{};
 }
 
 void install_race_game(int32_t game_id) {
-    shell::GameContractRow row = *shell::game_contract_row(game_id);
+    race_log_clear();
+    race_state() = RaceState{};
+    shell::GameContractRow row{};
+    row.game_id = game_id;
     row.reset = race_reset;
     row.start = race_start;
     row.moves[0] = shell::GameMove{kRacePickKind, race_pick};
-    row.moves[1] = shell::GameMove{0, nullptr};
     row.build_snapshot = race_build;
-    row.words = word_match_snapshot_words;
-    row.words_capacity = 64;
+    row.words = g_words;
+    row.words_capacity = shell::kGameContractMaxWords;
     row.hash = race_hash;
     row.clock_step = race_clock;
+    row.end = race_end;
+    shell::game_contract_replace(row);
+}
+
+void install_move_recorder(int32_t game_id, int32_t answer) {
+    g_move_answer = answer;
+    race_log().moves.clear();
+    shell::GameContractRow row = *shell::game_contract_row(game_id);
+    for (shell::GameMove &move : row.moves) {
+        if (move.kind > 0) move.apply = record_move;
+    }
     shell::game_contract_replace(row);
 }
 
@@ -170,7 +201,7 @@ void install_reset_loggers(void) {
 
 std::vector<int32_t> race_view(int32_t seat) {
     race_build(kRaceGameId, seat, 0);
-    return std::vector<int32_t>(word_match_snapshot_words, word_match_snapshot_words + kRaceViewWords);
+    return std::vector<int32_t>(g_words, g_words + kRaceViewWords);
 }
 
 int32_t race_view_hash(int32_t seat, int32_t revision) {

@@ -1,11 +1,13 @@
 // The race game: a game for tests only, put in place of a room game's row of
 // the game contract so the whole command path (selection, start, moves,
-// clock, end of game, rematch) runs before any real game exists.
+// clock, end of game, rematch) runs on a game whose rules the test knows,
+// whichever room games are built.
 //
-// It plays on word match's state, the fields the end-of-game check reads
-// for game 6: each round every player may pick once; a pick of c scores c
-// points; the first to three points wins at once. Its clock ends a round
-// every third tick, and after three rounds the highest scores win.
+// Its state is its own (no room game's globals), and its row gives the
+// end-of-game check its end: the game that owns the id never sees it.
+// Each round every player may pick once; a pick of c scores c points; the
+// first to three points wins at once. Its clock ends a round every third
+// tick, and after three rounds the highest scores win.
 // Its own result codes: 12 not running, 3 the seat does not play,
 // 11 a pick outside 0..5, 6 the seat already picked this round.
 #pragma once
@@ -24,6 +26,21 @@ inline constexpr int32_t kRaceRoundTicks = 3;
 inline constexpr int32_t kRaceRounds = 3;
 inline constexpr int32_t kRaceViewWords = 5;
 
+// The race game's state.
+struct RaceState {
+    int32_t phase = 0;  // 0 not started, 1 running, 3 finished
+    int32_t seed = 0;
+    int32_t active_mask = 0;
+    int32_t active_count = 0;
+    int32_t round_index = 0;
+    int32_t winners_mask = 0;
+    int32_t submitted_mask = 0;  // seats that picked this round
+    int32_t tick_accumulator = 0;
+    int32_t scores[8] = {};
+};
+inline constexpr int32_t kRacePhaseRunning = 1;
+inline constexpr int32_t kRacePhaseFinished = 3;
+
 struct RaceStart {
     int32_t game_id, seed, mask, count, epoch;
     bool operator==(const RaceStart &) const = default;
@@ -39,13 +56,17 @@ struct RaceLog {
 };
 
 RaceLog &race_log();
+RaceState &race_state();
 // A fresh log; the rows stay as they are.
 void race_log_clear(void);
 
-// Puts the race game in the row of `game_id` (any room game id; its end is
-// only seen by the end-of-game check in word match's row). Undo with
-// shell::game_contract_restore().
+// Puts the race game, not started and with a fresh log, in the row of
+// `game_id` (any room game id). Undo with shell::game_contract_restore().
 void install_race_game(int32_t game_id = kRaceGameId);
+// The moves of `game_id`'s row (its kinds as they are) logged in
+// race_log().moves (emptied here) and answered with `answer`; the row keeps
+// its other operations.
+void install_move_recorder(int32_t game_id, int32_t answer);
 // Rows 1..10 and 21 log their resets (and otherwise keep their operations).
 void install_reset_loggers(void);
 

@@ -4,6 +4,7 @@
 // written to <build>/screen-captures/ to be looked at.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/ui/render_pixels_fixture.h"
@@ -74,6 +75,12 @@ TEST_F(ScreenPixels, CatalogTilesFocusAndLocks) {
         // The lock's dark disc, left of the lock icon on it.
         if (two_player) {
             EXPECT_TRUE(near(pixel(tile_x(n) + w / 2 - 40, tile_y(n) + 0.26f * h + 14), 0));
+            // The dimming is even over the face between the two pills: in
+            // its bottom band, its middle and where the two meet.
+            const float cx = tile_x(n) + w / 2, bottom = tile_y(n) + h;
+            const Rgb8 band = pixel(cx, bottom - 30), seam = pixel(cx, bottom - 39.5f), middle = pixel(cx, bottom - 50);
+            EXPECT_LE(std::abs(seam.r - band.r) + std::abs(seam.g - band.g) + std::abs(seam.b - band.b), 3);
+            EXPECT_LE(std::abs(seam.r - middle.r) + std::abs(seam.g - middle.g) + std::abs(seam.b - middle.b), 3);
         }
     }
 }

@@ -38,7 +38,7 @@ protected:
     void select_and_start_race(void) {
         ASSERT_EQ(session_seat_select_game(0, kRaceGameId), 0);
         ASSERT_EQ(session_seat_start(0, 12), 0);
-        ASSERT_EQ(word_match_phase, 1);
+        ASSERT_EQ(race_state().phase, 1);
     }
 };
 
@@ -137,7 +137,7 @@ TEST_F(SeatSubmit, StartSeedOneReachesTheGame) {
     EXPECT_EQ(session_seat_start_seed_one(0), 0);
     ASSERT_EQ(race_log().starts.size(), 1u);
     EXPECT_EQ(race_log().starts[0], (RaceStart{kRaceGameId, 1, 0b111, 3, session::session_epoch}));
-    EXPECT_EQ(word_match_seed, 1);
+    EXPECT_EQ(race_state().seed, 1);
     EXPECT_EQ(session_seat_start_seed_one(1), 4);  // host seat only
 }
 
@@ -152,7 +152,7 @@ TEST_F(SeatSubmit, ARefusedMoveDoesNotBlockTheNext) {
     EXPECT_EQ(session_seat_word_choice(1, 2), 0);
     EXPECT_EQ(session_seat_word_choice(1, 2), 6);  // once per round
     EXPECT_EQ(session::seats::last_processed_sequence[1], 3);
-    EXPECT_EQ(word_match_scores[1], 2);
+    EXPECT_EQ(race_state().scores[1], 2);
 }
 
 TEST_F(GameClock, OnlyTheSelectedRunningGameAdvances) {
@@ -181,7 +181,7 @@ TEST_F(GameClock, ARevisionOnlyForAChange) {
     EXPECT_EQ(session::revision, revision);
     EXPECT_EQ(session_word_clock_step(1), 1);
     EXPECT_EQ(session::revision, revision + 1);
-    EXPECT_EQ(word_match_round_index, 1);
+    EXPECT_EQ(race_state().round_index, 1);
     EXPECT_EQ(race_log().clock_ticks, (std::vector<int32_t>{1, 1, 1}));
     EXPECT_EQ(terminal_flow_is_open(), 0);
 }
@@ -195,7 +195,7 @@ TEST_F(GameClock, AFinishingStepOpensTheFlow) {
     EXPECT_EQ(session_word_clock_step(3), 1);
     EXPECT_EQ(terminal_flow_is_open(), 0);
     EXPECT_EQ(session_word_clock_step(3), 1);
-    EXPECT_EQ(word_match_phase, 3);
+    EXPECT_EQ(race_state().phase, 3);
     EXPECT_EQ(session::revision, revision + 3);
     EXPECT_EQ(terminal_flow_is_open(), 1);
     EXPECT_EQ(terminal_flow_phase(), 1);
@@ -226,8 +226,8 @@ TEST_F(GameClock, EachStepDrivesItsGame) {
         install_race_game(s.game);
         race_log().clock_ticks.clear();
         selected_game = s.game;
-        word_match_phase = 1;
-        word_match_tick_accumulator = 0;
+        race_state().phase = 1;
+        race_state().tick_accumulator = 0;
         int32_t revision = session::revision;
         EXPECT_EQ(s.step(), s.ticks >= kRaceRoundTicks ? 1 : 0) << s.game;
         EXPECT_EQ(race_log().clock_ticks, std::vector<int32_t>{s.ticks}) << s.game;

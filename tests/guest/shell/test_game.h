@@ -1,7 +1,8 @@
-// A small game for tests, played on go fish's globals under go fish's id (2:
-// two to eight seats, rules and snapshot versions 1), so the session, the
-// pump and the snapshots can be driven through a real row of the game
-// contract. Its view has a length the test chooses.
+// A small game for tests, put in go fish's row of the game contract (id 2:
+// two to eight seats, rules and snapshot versions 1) so the session, the
+// pump and the snapshots can be driven through a real row. Its state is its
+// own (none of go fish's globals), so go fish's own code never sees it. Its
+// view has a length the test chooses.
 //
 // Rules: start needs a seed of 1 or more and 2..8 seats, deals nobody any
 // cards and gives the first turn to the lowest seat of the mask. An ask
@@ -17,9 +18,20 @@ namespace guest_test {
 
 inline constexpr int32_t kTestGameId = 2;
 
-// Puts the test game in go fish's row with a view of `view_words` words
-// (any count; more than 64 must make the snapshot fail). Undo with
-// shell::game_contract_restore().
+// The test game's state.
+struct TestGameState {
+    int32_t phase = 0;  // 0 not started, 1 playing
+    int32_t seed = 0;
+    int32_t active_mask = 0;
+    int32_t active_count = 0;
+    int32_t current_seat = -1;
+    int32_t last_public_action = 0;
+};
+TestGameState &test_game_state();
+
+// Puts the test game, not started, in go fish's row with a view of
+// `view_words` words (any count; more than 64 must make the snapshot fail).
+// Undo with shell::game_contract_restore().
 void install_test_game(int32_t view_words);
 // Changes the view length of the installed test game.
 void set_test_game_view_words(int32_t view_words);

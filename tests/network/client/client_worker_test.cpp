@@ -92,16 +92,19 @@ TEST(ClientWorker, AnswersDecideBetweenRetryingAndGivingUp) {
         clients.push_back(make_client(link_to(servers.back()->port())));
         ASSERT_EQ(talvex_network_client_connect(clients.back().get()), 0);
     }
-    std::this_thread::sleep_for(600ms);  // attempts at 0, 100 and 300 ms when retried
+    // Each client is waited for until it shows its decision: a retried one
+    // has come back for a second attempt, one that gave up has said so. A
+    // minute at most: the attempts' pace depends on the machine's load.
     for (size_t i = 0; i < std::size(cases); ++i) {
         TalvexNetworkClient *client = clients[i].get();
         if (cases[i].retried) {
-            EXPECT_GE(servers[i]->count(), 2u) << cases[i].name;
+            EXPECT_TRUE(wait_until([&] { return servers[i]->count() >= 2u; }, 60s)) << cases[i].name;
             EXPECT_EQ(talvex_network_client_status(client), 2) << cases[i].name;
-            EXPECT_EQ(talvex_network_client_poll(client, nullptr, 0), -2) << cases[i].name;
+            EXPECT_TRUE(wait_until([&] { return talvex_network_client_poll(client, nullptr, 0) == -2; }, 60s))
+                << cases[i].name;
         } else {
+            EXPECT_TRUE(wait_until([&] { return talvex_network_client_status(client) == -4; }, 60s)) << cases[i].name;
             EXPECT_EQ(servers[i]->count(), 1u) << cases[i].name;
-            EXPECT_EQ(talvex_network_client_status(client), -4) << cases[i].name;
             EXPECT_EQ(talvex_network_client_poll(client, nullptr, 0), -4) << cases[i].name;
         }
     }

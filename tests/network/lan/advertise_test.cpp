@@ -79,9 +79,9 @@ TEST(AdvertisedAddress, UnsetVariableNeedsExactlyOneLanCandidate) {
         AdvertiseOutcome outcome;
     } cases[] = {
         {"one", one_lan_adapter, AdvertiseOutcome::chosen},
-        {"two", two_lan_adapters, AdvertiseOutcome::network_failure},
-        {"none", only_loopback, AdvertiseOutcome::network_failure},
-        {"unlistable", unlistable, AdvertiseOutcome::network_failure},
+        {"two", two_lan_adapters, AdvertiseOutcome::several_candidates},
+        {"none", only_loopback, AdvertiseOutcome::no_candidate},
+        {"unlistable", unlistable, AdvertiseOutcome::no_address_list},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

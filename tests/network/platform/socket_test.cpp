@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -20,6 +21,17 @@ int int_option(const Socket &socket, int level, int option) {
 }
 
 }  // namespace
+
+// A port another socket listens on cannot be taken, and the caller learns why.
+TEST(Socket, ListeningOnATakenPortReportsItsErrno) {
+    std::optional<Socket> first = listen_tcp(Endpoint{0x7F000001, 0});
+    ASSERT_TRUE(first);
+    std::optional<Endpoint> local = local_endpoint(*first);
+    ASSERT_TRUE(local);
+    int error = 0;
+    EXPECT_FALSE(listen_tcp(Endpoint{0, local->port}, &error));  // every interface, that port included
+    EXPECT_EQ(error, EADDRINUSE);
+}
 
 // A phone that leaves Wi-Fi range without closing must end its connection
 // within about a minute; the kernel does the watching, so the options are

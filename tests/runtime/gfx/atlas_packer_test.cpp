@@ -148,6 +148,39 @@ TEST(AtlasPageSize, SharedPagesTakeImagesUpToTheirBorders) {
     EXPECT_FALSE(atlas_fits_shared_page(0, 10, 2048));
 }
 
+// The image and the border parts around it cover the block once, and each
+// part holds what the whole block holds there.
+TEST(AtlasBorder, ThePartsAroundTheImageMakeUpTheBlock) {
+    const uint8_t image[6 * 4] = {'a', 0, 0, 0, 'b', 0, 0, 0, 'c', 0, 0, 0,
+                                  'd', 0, 0, 0, 'e', 0, 0, 0, 'f', 0, 0, 0};  // 3 x 2: abc / def
+    struct Case {
+        int32_t block_width, block_height, parts;
+    };
+    for (const Case &c : {Case{5, 4, 4}, Case{7, 6, 4}}) {
+        std::vector<uint8_t> whole(static_cast<size_t>(c.block_width) * c.block_height * 4);
+        atlas_fill_bordered_block(image, 3, 2, c.block_width, c.block_height, whole.data());
+        std::vector<int> covered(static_cast<size_t>(c.block_width) * c.block_height, 0);
+        for (int y = 1; y <= 2; y++) {
+            for (int x = 1; x <= 3; x++) covered[y * c.block_width + x]++;
+        }
+        BlockPart parts[4];
+        ASSERT_EQ(atlas_border_parts(3, 2, c.block_width, c.block_height, parts), c.parts);
+        for (int i = 0; i < c.parts; i++) {
+            const BlockPart &part = parts[i];
+            std::vector<uint8_t> filled(static_cast<size_t>(part.width) * part.height * 4);
+            atlas_fill_block_part(image, 3, 2, part, filled.data());
+            for (int y = 0; y < part.height; y++) {
+                for (int x = 0; x < part.width; x++) {
+                    int at = (part.y + y) * c.block_width + part.x + x;
+                    covered[at]++;
+                    EXPECT_EQ(filled[(y * part.width + x) * 4], whole[at * 4]) << part.x + x << "," << part.y + y;
+                }
+            }
+        }
+        for (int count : covered) ASSERT_EQ(count, 1) << c.block_width;
+    }
+}
+
 TEST(AtlasBorder, EdgesRepeatToTheBlockEdges) {
     // A 2 x 2 image a b / c d in a 5 x 4 block (a kept, larger region).
     const uint8_t image[16] = {'a', 0, 0, 0, 'b', 0, 0, 0, 'c', 0, 0, 0, 'd', 0, 0, 0};

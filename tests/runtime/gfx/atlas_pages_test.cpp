@@ -42,13 +42,16 @@ TEST_F(AtlasPages, AFreshPageHoldsOnlyItsReservedBlocks) {
             EXPECT_EQ(at(px, py), expected) << px << "," << py;
         }
     }
+    // The zeros go up in bands: the last rows are clear too.
+    for (const Rgba &texel : page_texels(p->texture, {2038, 2040, 10, 8})) ASSERT_EQ(texel, kClear);
 }
 
 TEST_F(AtlasPages, UploadsRepeatTheImageEdgesIntoTheBorder) {
     int32_t x = 0, y = 0;
     int32_t page = gfx_atlas_place(2, 1, &x, &y);
     ASSERT_EQ(page, 0);
-    const uint8_t image[8] = {10, 20, 30, 255, 40, 50, 60, 255};
+    uint8_t image[8] = {10, 20, 30, 255, 40, 50, 60, 255};
+    gfx_atlas_to_page_order(page, image, 2, 1);
     ASSERT_EQ(gfx_atlas_upload(page, x, y, image, 2, 1, 4, 3), 1);
     std::vector<Rgba> block = page_texels(gfx_atlas_page(page)->texture, {x - 1, y - 1, 4, 3});
     const Rgba left{10, 20, 30, 255}, right{40, 50, 60, 255};
@@ -59,6 +62,15 @@ TEST_F(AtlasPages, UploadsRepeatTheImageEdgesIntoTheBorder) {
         EXPECT_EQ(block[row * 4 + 3], right);
     }
     EXPECT_EQ(gfx_atlas_upload(page, x, y, image, 2, 1, 3, 3), 0);  // region too small for the border
+
+    // A kept, larger region: the edges repeat out to its edges.
+    ASSERT_EQ(gfx_atlas_upload(page, x, y, image, 2, 1, 5, 4), 1);
+    block = page_texels(gfx_atlas_page(page)->texture, {x - 1, y - 1, 5, 4});
+    for (int row = 0; row < 4; row++) {
+        for (int column = 0; column < 5; column++) {
+            EXPECT_EQ(block[row * 5 + column], column < 2 ? left : right) << column << "," << row;
+        }
+    }
 }
 
 TEST_F(AtlasPages, TooWideForASharedPageGetsAPageOfItsOwn) {

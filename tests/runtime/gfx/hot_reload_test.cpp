@@ -70,6 +70,7 @@ TEST_F(HotReload, AChangedFileIsRebakedUnderItsHandle) {
     ASSERT_TRUE(set_mtime(file("a.svg"), 1700000000, 0));
     int32_t handle = gfx_load_sprite(asset("a.svg").c_str(), 4, 4);
     ASSERT_EQ(gfx_load_sprite(asset("a.svg").c_str(), 4, 4), handle);  // one entry, two references
+    drawn(handle);
     EXPECT_EQ(gfx_reload_changed_sprites(), 0);
 
     write_text("a.svg", solid_svg(4, 4, "blue"));
@@ -96,6 +97,7 @@ TEST_F(HotReload, AChangedFileIsRebakedUnderItsHandle) {
 TEST_F(HotReload, AFailedReloadKeepsTheOldImageAndIsTriedAgain) {
     write_text("a.svg", solid_svg(4, 4, "red"));
     int32_t handle = gfx_load_sprite(asset("a.svg").c_str(), 4, 4);
+    drawn(handle);
     write_text("a.svg", "<svg");
     ASSERT_TRUE(set_mtime(file("a.svg"), 1700000000, 0));
     for (int pass = 0; pass < 2; pass++) {
@@ -119,6 +121,7 @@ TEST_F(HotReload, AChangeDuringTheBakeIsNotLost) {
         gfx_sprite_bake_set_decoded_hook(nullptr);
     });
     int32_t handle = gfx_load_sprite(asset("a.svg").c_str(), 4, 4);
+    drawn(handle);  // the first draw bakes
     gfx_sprite_bake_set_decoded_hook(nullptr);
     EXPECT_EQ(sprite_texels(gfx_sprite_lookup(handle))[0], kRed);  // what was read
     EXPECT_EQ(gfx_reload_changed_sprites(), 1);
@@ -134,6 +137,7 @@ TEST_F(HotReload, TheWatcherSeesChangesInFoldersMadeAfterItStarted) {
     ASSERT_TRUE(change_seen());
     int32_t handle = gfx_load_sprite(asset("late/deeper/a.svg").c_str(), 4, 4);
     ASSERT_NE(handle, 0);
+    ASSERT_EQ(sprite_texels(drawn(handle))[0], kRed);
 
     write_text("late/deeper/a.svg", solid_svg(4, 4, "blue"));
     ASSERT_TRUE(eventually([&] {

@@ -116,7 +116,7 @@ TEST_F(Renderer, AlternatingPagesDrawOnePerInstance) {
     int32_t b = load_solid("b.svg", 200, "#0000ff");
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
-    ASSERT_NE(gfx_sprite_lookup(a)->page_index, gfx_sprite_lookup(b)->page_index);
+    ASSERT_NE(drawn(a)->page_index, drawn(b)->page_index);
     CommandFrame f;
     for (int i = 0; i < 6; ++i) f.add_instance(i % 2 ? b : a, 0, 0, 10, 10);
     f.add_run(0, 6);

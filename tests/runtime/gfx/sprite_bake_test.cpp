@@ -26,7 +26,7 @@ TEST_F(SpriteBake, ASmallPngIsEnlargedByNearestNeighbourAndCentred) {
     SdlLogCapture capture;
     int32_t handle = gfx_load_sprite(asset("small.png").c_str(), 200, 200);
     ASSERT_NE(handle, 0);
-    const SpriteEntry *entry = gfx_sprite_lookup(handle);
+    const SpriteEntry *entry = drawn(handle);
     EXPECT_EQ(entry->source.width, 64);
     EXPECT_EQ(entry->source.height, 32);
     EXPECT_EQ(entry->source.under_provisioned, 1);
@@ -58,7 +58,7 @@ TEST_F(SpriteBake, ALargePngIsReducedWithoutAWarning) {
     SdlLogCapture capture;
     int32_t handle = gfx_load_sprite(asset("large.png").c_str(), 100, 100);
     ASSERT_NE(handle, 0);
-    const SpriteEntry *entry = gfx_sprite_lookup(handle);
+    const SpriteEntry *entry = drawn(handle);
     EXPECT_EQ(entry->source.under_provisioned, 0);
     EXPECT_EQ(count_prefix(capture.lines(), "Talvex sprite source underprovisioned"), 0);
     std::vector<Rgba> texels = sprite_texels(entry);
@@ -74,7 +74,7 @@ TEST_F(SpriteBake, TransparentPixelsLoseTheirColour) {
     });
     int32_t handle = gfx_load_sprite(asset("alpha.png").c_str(), 3, 1);
     ASSERT_NE(handle, 0);
-    std::vector<Rgba> texels = sprite_texels(gfx_sprite_lookup(handle));
+    std::vector<Rgba> texels = sprite_texels(drawn(handle));
     EXPECT_EQ(texels[0], kClear);
     EXPECT_EQ(texels[1], (Rgba{199, 100, 50, 128}));  // 200 -> 100 premultiplied -> 199
     EXPECT_EQ(texels[2], (Rgba{10, 20, 30, 255}));
@@ -89,19 +89,19 @@ TEST_F(SpriteBake, OneSvgAtTwoSizesIsTwoBakes) {
     EXPECT_NE(wide, square);
     EXPECT_EQ(gfx_sprite_live_count(), 2);
     // A square document in a 100 x 50 box: 50 x 50 centred, at x 25.
-    std::vector<Rgba> texels = sprite_texels(gfx_sprite_lookup(wide));
+    std::vector<Rgba> texels = sprite_texels(drawn(wide));
     EXPECT_EQ(texels[25 * 100 + 24], kClear);
     EXPECT_EQ(texels[25 * 100 + 25], kRed);
     EXPECT_EQ(texels[25 * 100 + 74], kRed);
     EXPECT_EQ(texels[25 * 100 + 75], kClear);
-    for (const Rgba &texel : sprite_texels(gfx_sprite_lookup(square))) ASSERT_EQ(texel, kRed);
+    for (const Rgba &texel : sprite_texels(drawn(square))) ASSERT_EQ(texel, kRed);
 }
 
 TEST_F(SpriteBake, AnSvgWithOnlyAViewBoxTakesItsProportions) {
     write_text("viewbox.svg", solid_svg(40, 20, "red", false));
     int32_t handle = gfx_load_sprite(asset("viewbox.svg").c_str(), 40, 40);
     ASSERT_NE(handle, 0);
-    std::vector<Rgba> texels = sprite_texels(gfx_sprite_lookup(handle));
+    std::vector<Rgba> texels = sprite_texels(drawn(handle));
     EXPECT_EQ(texels[9 * 40 + 20], kClear);
     EXPECT_EQ(texels[10 * 40 + 20], kRed);
     EXPECT_EQ(texels[29 * 40 + 20], kRed);
@@ -119,7 +119,7 @@ TEST_F(SpriteBake, AnSvgWiderThanOneCairoSurfaceIsDrawnWhole) {
         const uint8_t *p = pixels + (33000 + x) * 4;  // second row
         EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), kRed) << x;
     }
-    free(pixels);
+    SDL_free(pixels);
 }
 
 TEST_F(SpriteBake, TheFormatFollowsTheNameIgnoringCase) {
@@ -127,11 +127,11 @@ TEST_F(SpriteBake, TheFormatFollowsTheNameIgnoringCase) {
     write_png("raster.svg.png", 2, 2, [](int, int) { return Rgba{0, 0, 255, 255}; });
     int32_t upper = gfx_load_sprite(asset("upper.SVG").c_str(), 4, 4);
     ASSERT_NE(upper, 0);
-    EXPECT_EQ(gfx_sprite_lookup(upper)->source.width, 0);
+    EXPECT_EQ(drawn(upper)->source.width, 0);
     EXPECT_EQ(sprite_texels(gfx_sprite_lookup(upper))[5], kRed);
     int32_t raster = gfx_load_sprite(asset("raster.svg.png").c_str(), 4, 4);
     ASSERT_NE(raster, 0);
-    EXPECT_EQ(gfx_sprite_lookup(raster)->source.width, 2);
+    EXPECT_EQ(drawn(raster)->source.width, 2);
     EXPECT_EQ(gfx_sprite_lookup(raster)->source.decoded_bytes, 16u);
     EXPECT_EQ(sprite_texels(gfx_sprite_lookup(raster))[5], (Rgba{0, 0, 255, 255}));
 }
@@ -149,8 +149,8 @@ TEST_F(SpriteBake, ABrokenSvgFailsTheLoadAndFreesTheSlot) {
     EXPECT_EQ(gfx_load_sprite(asset("fine.svg").c_str(), 8, 8), 1);  // slot 0, generation 0
 }
 
-// The kit's backdrop as the guest loads it: the load and preparation lines,
-// and an opaque image.
+// The kit's backdrop as the guest loads it: the load line, then at its first
+// draw the preparation line, and an opaque image.
 TEST_F(SpriteBake, TheKitBackdropBakesOpaqueWithItsLogLines) {
     const std::filesystem::path source =
         std::filesystem::path(TALVEX_SOURCE_DIR) / "assets/art/canonical/ui/kit/backdrop.svg";
@@ -162,14 +162,14 @@ TEST_F(SpriteBake, TheKitBackdropBakesOpaqueWithItsLogLines) {
     SdlLogCapture capture;
     int32_t handle = gfx_load_sprite(asset("assets/art/canonical/ui/kit/backdrop.svg").c_str(), 2000, 900);
     ASSERT_EQ(handle, 1);
+    const SpriteEntry *entry = drawn(handle);
     EXPECT_EQ(capture.lines(),
               (std::vector<std::string>{
+                  "gfx_load_sprite: " + path +
+                      " (2000x900) -> handle=1 raster=0x0 backend=sdl page=-1 pages=0 sprites=1/256",
                   "Talvex resource preparation: kind=sprite event=initial status=ready handle=1 path=" + path +
                       " logical=2000x900 required=2000x900 prepared=2000x900 source=0x0 source_bytes=" +
-                      std::to_string(bytes) + " decoded_bytes=0 prepared_bytes=7200000 density_generation=1",
-                  "gfx_load_sprite: " + path +
-                      " (2000x900) -> handle=1 raster=2000x900 backend=sdl page=0 pages=1 sprites=1/256"}));
-    const SpriteEntry *entry = gfx_sprite_lookup(handle);
+                      std::to_string(bytes) + " decoded_bytes=0 prepared_bytes=7200000 density_generation=1"}));
     int opaque = 0;
     std::vector<Rgba> texels = sprite_texels(entry);
     for (const Rgba &texel : texels) opaque += texel.a == 255;

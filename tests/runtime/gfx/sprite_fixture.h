@@ -16,6 +16,7 @@
 #include "runtime/asset_root.h"
 #include "runtime/gfx/atlas_pages.h"
 #include "runtime/gfx/gfx_hooks.h"
+#include "runtime/gfx/sprite_draw.h"
 #include "runtime/gfx/sprite_lifecycle.h"
 #include "runtime/gfx/sprite_limits.h"
 #include "runtime/gfx/sprite_table.h"
@@ -159,6 +160,12 @@ protected:
         }
         SDL_DestroySurface(pixels);
         return texels;
+    }
+
+    // The entry of `handle` once drawn: a sprite is baked at its first draw.
+    SpriteEntry *drawn(int32_t handle) {
+        gfx_sprite_resolve_for_draw(handle);
+        return gfx_sprite_lookup(handle);
     }
 
     // The baked image of a sprite entry: width x height texels from its cell.

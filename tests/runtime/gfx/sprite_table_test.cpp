@@ -1,10 +1,13 @@
-// The sprite table: handles and generations, sharing, growth, raster ratio
-// changes, the sampling multiplier, the fallback checker, renderer loss and
-// shut-down.
+// The sprite table: handles and generations, the bake at the first draw and
+// what a load checks before it, sharing, growth, raster ratio changes, the
+// sampling multiplier, the fallback checker, renderer loss and shut-down.
 #include "runtime/gfx/sprite_table.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "runtime/gfx/hot_reload.h"
 #include "runtime/gfx/sprite_bake.h"
 #include "runtime/gfx/sprite_draw.h"
 #include "runtime/gfx/sprite_fallback.h"
@@ -13,6 +16,8 @@
 
 namespace talvex::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 class Sprites : public SpriteTest {
 protected:
@@ -64,7 +69,82 @@ TEST_F(Sprites, SharingIsByResolvedPathWithCaseKept) {
     EXPECT_EQ(gfx_sprite_lookup(handle)->reference_count, 2);
     int32_t upper = load("A.svg", 4, 4);
     EXPECT_NE(upper, handle);
-    EXPECT_EQ(sprite_texels(gfx_sprite_lookup(upper))[0], kBlue);
+    EXPECT_EQ(sprite_texels(drawn(upper))[0], kBlue);
+}
+
+// A load checks the file and hands out the handle; the image is rasterised
+// and packed when the sprite is first drawn, and a shared load of a sprite
+// not yet drawn does not bake it either.
+TEST_F(Sprites, ASpriteIsBakedAtItsFirstDraw) {
+    write_text("a.svg", solid_svg(10, 5, "red"));
+    int32_t handle = load("a.svg", 100, 50);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(load("a.svg", 100, 50), handle);
+    const SpriteEntry *entry = gfx_sprite_lookup(handle);
+    EXPECT_EQ((std::vector<int32_t>{entry->logical_width, entry->logical_height, entry->raster_width,
+                                    entry->page_index, entry->rebake_pending, entry->reference_count}),
+              (std::vector<int32_t>{100, 50, 0, -1, 1, 2}));
+    EXPECT_EQ(gfx_atlas_page_count(), 0);
+
+    ASSERT_EQ(gfx_sprite_resolve_for_draw(handle), entry);
+    EXPECT_EQ(entry->raster_width, 100);
+    EXPECT_EQ(entry->rebake_pending, 0);
+    EXPECT_EQ(gfx_atlas_page_count(), 1);
+    for (const Rgba &texel : sprite_texels(entry)) ASSERT_EQ(texel, kRed);
+}
+
+// What a bake refuses before it rasterises refuses the load: the limits, an
+// unreadable file, an SVG that does not load. The slot stays free.
+TEST_F(Sprites, ALoadRefusesWhatABakeWouldRefuseBeforeDrawing) {
+    SdlEnv dimension("TALVEX_GFX_MAX_SPRITE_DIMENSION");
+    dimension.set("64");
+    gfx_sprite_limits_forget();
+    write_text("a.svg", solid_svg(4, 4, "red"));
+    write_text("broken.svg", "<svg");
+    struct Case {
+        const char *name;
+        int32_t size;
+        std::string first_line;
+    };
+    const Case cases[] = {
+        {"missing.png", 4, "gfx_load_sprite: sprite_file_unreadable path=" + file("missing.png")},
+        {"a.svg", 65, "gfx_load_sprite: sprite_dimensions_exceeded requested=65x65 limit=64"},
+        {"broken.svg", 8, "gfx_load_sprite: failed to bake " + file("broken.svg") + " at logical=8x8 raster=8x8"},
+    };
+    for (const Case &c : cases) {
+        SdlLogCapture capture;
+        EXPECT_EQ(load(c.name, c.size, c.size), 0) << c.name;
+        EXPECT_EQ(capture.lines(),
+                  (std::vector<std::string>{c.first_line, "gfx_load_sprite: failed path=" + asset(c.name) +
+                                                              " resolved=" + file(c.name)}));
+    }
+    EXPECT_EQ(gfx_sprite_live_count(), 0);
+}
+
+// A raster file is decoded only when drawn: one that cannot be decoded fails
+// at its first draw, once rather than every frame, and draws nothing until
+// hot reload bakes the mended file.
+TEST_F(Sprites, ARasterFileThatDoesNotDecodeFailsAtItsFirstDrawOnce) {
+    write_text("bad.png", "not a png");
+    int32_t handle = load("bad.png", 4, 4);
+    ASSERT_NE(handle, 0);
+    {
+        SdlLogCapture capture;
+        EXPECT_EQ(gfx_sprite_resolve_for_draw(handle), nullptr);
+        EXPECT_EQ(capture.lines(), std::vector<std::string>{"gfx_load_sprite: failed to bake " + file("bad.png") +
+                                                            " at logical=4x4 raster=4x4"});
+    }
+    {
+        SdlLogCapture capture;
+        EXPECT_EQ(gfx_sprite_resolve_for_draw(handle), nullptr);
+        EXPECT_TRUE(capture.lines().empty());
+    }
+    write_png("bad.png", 2, 2, [](int, int) { return kBlue; });
+    std::filesystem::last_write_time(file("bad.png"), std::filesystem::file_time_type::clock::now() + 1h);
+    EXPECT_EQ(gfx_reload_changed_sprites(), 1);
+    const SpriteEntry *entry = gfx_sprite_resolve_for_draw(handle);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(sprite_texels(entry)[0], kBlue);
 }
 
 TEST_F(Sprites, AWrappedGenerationRetiresItsSlot) {
@@ -105,7 +185,7 @@ TEST_F(Sprites, AChangedRatioRebakesOnTheNextLoadOrDraw) {
     write_text("a.svg", solid_svg(10, 5, "red"));
     gfx_hooks_set_sprite_raster_ratio(2, 1);
     int32_t handle = load("a.svg", 100, 50);
-    const SpriteEntry *entry = gfx_sprite_lookup(handle);
+    const SpriteEntry *entry = drawn(handle);
     EXPECT_EQ(entry->raster_width, 200);
     EXPECT_EQ(entry->raster_height, 100);
 
@@ -125,7 +205,7 @@ TEST_F(Sprites, AChangedRatioRebakesOnTheNextLoadOrDraw) {
 TEST_F(Sprites, ARebakeKeepsTheOldImageUntilTheNewOneIsIn) {
     write_text("a.svg", solid_svg(10, 10, "red"));
     int32_t handle = load("a.svg", 10, 10);
-    SpriteEntry *entry = gfx_sprite_lookup(handle);
+    SpriteEntry *entry = drawn(handle);
     const AtlasPacker &packer = gfx_atlas_page(0)->packer;
 
     write_text("a.svg", "<svg");
@@ -180,7 +260,7 @@ TEST_F(Sprites, AnOverLimitMagnificationWarnsOnce) {
     gfx_sprite_limits_forget();
     write_text("a.svg", solid_svg(10, 5, "red"));
     int32_t handle = load("a.svg", 100, 50);
-    SpriteEntry *entry = gfx_sprite_lookup(handle);
+    SpriteEntry *entry = drawn(handle);
     SdlLogCapture capture;
     for (uint64_t frame = 1; frame <= 3; frame++) {
         gfx_sprite_note_demand(entry, 2.0, frame);
@@ -224,6 +304,7 @@ TEST_F(Sprites, ADeviceResetRestoresEverySprite) {
     int32_t blue = load("blue.png", 3, 3);
     int32_t wide = load("red.svg", 2100, 10);  // on a page of its own
     ASSERT_TRUE(red && blue && wide);
+    for (int32_t handle : {red, blue, wide}) drawn(handle);
     ASSERT_NE(gfx_fallback_sprite(), nullptr);
     EXPECT_EQ(gfx_atlas_page_count(), 2);
 
@@ -248,11 +329,30 @@ TEST_F(Sprites, ADeviceResetRestoresEverySprite) {
     EXPECT_EQ(sprite_texels(gfx_sprite_lookup(red))[0], kRed);
 }
 
+// A sprite not yet drawn had nothing on the device: the restore leaves it
+// for its first draw.
+TEST_F(Sprites, ARestoreLeavesSpritesNotYetDrawn) {
+    write_text("a.svg", solid_svg(4, 4, "red"));
+    write_text("b.svg", solid_svg(4, 4, "blue"));
+    int32_t a = load("a.svg", 4, 4);
+    int32_t b = load("b.svg", 4, 4);
+    drawn(a);
+    gfx_sprites_invalidate();
+    gfx_hooks_set_generations(2, 2);
+    EXPECT_EQ(gfx_sprites_restore("device_reset"), 1);
+    EXPECT_EQ(gfx_sprite_lookup(a)->rebake_pending, 0);
+    EXPECT_EQ(gfx_sprite_lookup(b)->rebake_pending, 1);
+    EXPECT_EQ(gfx_sprite_lookup(b)->page_index, -1);
+    EXPECT_EQ(sprite_texels(drawn(b))[0], kBlue);
+}
+
 TEST_F(Sprites, ARestoreThatCannotBakeASpriteSaysWhich) {
     write_text("a.svg", solid_svg(4, 4, "red"));
     write_text("b.svg", solid_svg(4, 4, "blue"));
     int32_t a = load("a.svg", 4, 4);
     int32_t b = load("b.svg", 4, 4);
+    drawn(a);
+    drawn(b);
     gfx_sprites_invalidate();
     gfx_hooks_set_generations(2, 3);
     std::filesystem::remove(file("a.svg"));

@@ -3,6 +3,10 @@
 // drawn by the software renderer, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
@@ -70,6 +74,48 @@ TEST_F(KitPixels, PlayerSlots) {
     EXPECT_TRUE(near(pixel(1040, 700), 9));
     EXPECT_TRUE(near(pixel(1166, 611 + 95 - 30), 1));
     EXPECT_GT(count(7, 1023, 611 + 237 - 70, 287, 50), 50);  // "Open seat"
+}
+
+// A translucent rounded rectangle darkens every point inside it alike: its
+// bands and corner pieces never overlap nor leave a gap, so no seam shows
+// where they meet, whatever the radius (the catalog's dimmed tile, pills
+// whose corners meet in the middle, a small radius) or a fractional place.
+TEST_F(KitPixels, TranslucentRoundedRectanglesCoverEvenly) {
+    struct Box {
+        float x, y, w, h, radius;
+    };
+    const Box boxes[] = {
+        {100, 100, 600, 300, 36},          {800, 100, 500, 120, 60},       {1400, 100, 80, 300, 40},
+        {100, 500, 700, 200, 17},          {1206.4f, 516, 364.8f, 360, 36}, {900.6f, 450.3f, 250.5f, 99.7f, 30},
+    };
+    gfx_set_clear_colour(ui_palette_r(4), ui_palette_g(4), ui_palette_b(4), 1);
+    for (const Box &b : boxes) ui_draw_rounded_rect(b.x, b.y, b.w, b.h, b.radius, 0, 0.45f);
+    draw();
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(testing::Message() << b.x << ", " << b.y);
+        const Rgb8 middle = pixel(b.x + b.w / 2, b.y + b.h / 2);
+        EXPECT_FALSE(near(middle, 4));  // dimmed
+        EXPECT_FALSE(near(middle, 0));  // not doubled into the dark colour
+        const float r = std::min({b.radius, b.w * 0.5f, b.h * 0.5f});
+        const int x0 = static_cast<int>(b.x), y0 = static_cast<int>(b.y);
+        const int w = static_cast<int>(std::ceil(b.x + b.w)) - x0, h = static_cast<int>(std::ceil(b.y + b.h)) - y0;
+        const std::vector<Rgb8> drawn = region(x0, y0, w, h);
+        ASSERT_EQ(drawn.size(), static_cast<size_t>(w * h));
+        int uneven = 0;
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                // How far the pixel's centre lies outside the rectangle's
+                // inner part; the rim (antialiased) is left out.
+                const float px = x0 + i + 0.5f, py = y0 + j + 0.5f;
+                const float dx = std::max({b.x + r - px, 0.0f, px - (b.x + b.w - r)});
+                const float dy = std::max({b.y + r - py, 0.0f, py - (b.y + b.h - r)});
+                if (std::sqrt(dx * dx + dy * dy) > r - 2) continue;
+                const Rgb8 p = drawn[static_cast<size_t>(j * w + i)];
+                uneven += std::abs(p.r - middle.r) > 2 || std::abs(p.g - middle.g) > 2 || std::abs(p.b - middle.b) > 2;
+            }
+        }
+        EXPECT_EQ(uneven, 0);
+    }
 }
 
 }  // namespace

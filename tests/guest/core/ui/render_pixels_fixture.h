@@ -87,6 +87,23 @@ protected:
         SDL_DestroySurface(shot);
         return {r, g, b};
     }
+    // The drawn pixels of a box, row by row.
+    static std::vector<Rgb8> region(int x, int y, int w, int h) {
+        std::vector<Rgb8> out;
+        SDL_Rect box = {x, y, w, h};
+        SDL_Surface *shot = SDL_RenderReadPixels(presentation().renderer, &box);
+        EXPECT_NE(shot, nullptr);
+        if (shot == nullptr) return out;
+        for (int row = 0; row < shot->h; ++row) {
+            for (int col = 0; col < shot->w; ++col) {
+                Uint8 r = 0, g = 0, b = 0, a = 0;
+                SDL_ReadSurfacePixel(shot, col, row, &r, &g, &b, &a);
+                out.push_back({r, g, b});
+            }
+        }
+        SDL_DestroySurface(shot);
+        return out;
+    }
     // Within 3 of the palette colour in every channel.
     static bool near(Rgb8 p, int32_t colour) {
         auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/layout.h"
@@ -38,7 +39,7 @@ protected:
 };
 
 TEST_F(Widgets, RoundedRectangles) {
-    ui_draw_rounded_rect(10, 20, 100, 20, 30, 3, 0.5f);  // radius clamps to 10
+    ui_draw_rounded_rect(10, 20, 100, 20, 30, 3, 1);  // radius clamps to 10
     std::vector<EmittedRect> r = rects();
     ASSERT_EQ(r.size(), 3u);
     EXPECT_FLOAT_EQ(r[0].x, 19.25f);  // e = 1.125 * 10 - 2
@@ -47,7 +48,7 @@ TEST_F(Widgets, RoundedRectangles) {
     EXPECT_FLOAT_EQ(r[1].y, 30);
     EXPECT_FLOAT_EQ(r[2].y, 29.25f);
     EXPECT_FLOAT_EQ(r[2].h, 1.5f);
-    EXPECT_FLOAT_EQ(r[2].a, 0.5f);
+    EXPECT_FLOAT_EQ(r[2].a, 1);
     EXPECT_TRUE(has_palette_colour(r[2].r, r[2].g, r[2].b, 3));
     std::vector<EmittedSprite> s = sprites();
     ASSERT_EQ(s.size(), 4u);
@@ -55,9 +56,40 @@ TEST_F(Widgets, RoundedRectangles) {
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(disc_cell(s[k]), cells[k]) << k;
         EXPECT_FLOAT_EQ(s[k].f[2], 12.5f) << k;  // 1.25 r
-        EXPECT_EQ(s[k].colour, 127 - 256) << k;
+        EXPECT_EQ(s[k].colour, -1) << k;
     }
     EXPECT_FLOAT_EQ(s[3].f[0], 110 - 11.25f);
+
+    // Translucent, the pieces tile the shape edge to edge: bands between the
+    // corners' r x r squares, each corner only its quarter disc (the middle
+    // 128 x 128 of its 160 cell).
+    new_frame();
+    ui_draw_rounded_rect(10, 20, 100, 50, 12, 3, 0.5f);
+    r = rects();
+    ASSERT_EQ(r.size(), 3u);
+    const float bands[3][4] = {{22, 20, 76, 12}, {22, 58, 76, 12}, {10, 32, 100, 26}};
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_FLOAT_EQ(r[n].x, bands[n][0]) << n;
+        EXPECT_FLOAT_EQ(r[n].y, bands[n][1]) << n;
+        EXPECT_FLOAT_EQ(r[n].w, bands[n][2]) << n;
+        EXPECT_FLOAT_EQ(r[n].h, bands[n][3]) << n;
+        EXPECT_FLOAT_EQ(r[n].a, 0.5f) << n;
+    }
+    s = sprites();
+    ASSERT_EQ(s.size(), 4u);
+    const float corners[4][2] = {{10, 20}, {98, 20}, {10, 58}, {98, 58}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(disc_cell(s[k]), cells[k]) << k;
+        EXPECT_FLOAT_EQ(s[k].f[0], corners[k][0]) << k;
+        EXPECT_FLOAT_EQ(s[k].f[1], corners[k][1]) << k;
+        EXPECT_FLOAT_EQ(s[k].f[2], 12) << k;
+        EXPECT_FLOAT_EQ(s[k].f[3], 12) << k;
+        EXPECT_FLOAT_EQ(std::fmod(s[k].f[4], 160), 16) << k;
+        EXPECT_FLOAT_EQ(std::fmod(s[k].f[5], 160), 16) << k;
+        EXPECT_FLOAT_EQ(s[k].f[6], 128) << k;
+        EXPECT_FLOAT_EQ(s[k].f[7], 128) << k;
+        EXPECT_EQ(s[k].colour, 127 - 256) << k;
+    }
 
     new_frame();
     ui_draw_rounded_rect(0, 0, 50, 50, 1.5f, 1, 1);  // a plain rectangle
@@ -90,8 +122,9 @@ TEST_F(Widgets, Buttons) {
         new_frame();
         EXPECT_EQ(ui_draw_button(100, 100, 200, 60, c.type, c.pressed, 0), c.top) << c.type;
         r = rects();
-        // shadow, base, face and perhaps the stripe, three bands each
-        ASSERT_EQ(r.size(), c.stripe ? 12u : 9u) << c.type;
+        // shadow, base and face, three bands each, and perhaps the stripe: a
+        // translucent pill, whose two bands meet in its middle
+        ASSERT_EQ(r.size(), c.stripe ? 11u : 9u) << c.type;
         EXPECT_FLOAT_EQ(r[2].y, 108 + 19.6f) << "shadow 8 lower";
         EXPECT_FLOAT_EQ(r[3].y, c.top) << c.type;
         EXPECT_TRUE(has_palette_colour(r[6].r, r[6].g, r[6].b, c.face)) << c.type;

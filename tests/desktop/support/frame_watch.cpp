@@ -1,0 +1,85 @@
+#include "frame_watch.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace talvex::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kAliveCheck{100};
+
+// Xlib's default error handler ends the process; a window that went away
+// with the program is a failed wait here, not a crash of the test.
+int ignore_x_error(Display *, XErrorEvent *) {
+    return 0;
+}
+
+}  // namespace
+
+bool FrameWatch::open(const std::string &display, const std::string &window_id) {
+    close();
+    XSetErrorHandler(ignore_x_error);
+    display_ = XOpenDisplay(display.c_str());
+    if (display_ == nullptr) {
+        error_ = "could not open display " + display;
+        return false;
+    }
+    int error_base = 0;
+    if (!XDamageQueryExtension(display_, &event_base_, &error_base)) {
+        error_ = "display " + display + " has no DAMAGE extension";
+        close();
+        return false;
+    }
+    const Window window = std::strtoul(window_id.c_str(), nullptr, 10);
+    // One report each time the window goes from undamaged to damaged; rearm()
+    // clears it again.
+    damage_ = XDamageCreate(display_, window, XDamageReportNonEmpty);
+    XSync(display_, False);
+    return true;
+}
+
+void FrameWatch::close() {
+    if (display_ == nullptr) return;
+    if (damage_ != 0) XDamageDestroy(display_, damage_);
+    XCloseDisplay(display_);
+    display_ = nullptr;
+    damage_ = 0;
+}
+
+void FrameWatch::rearm() {
+    XDamageSubtract(display_, damage_, None, None);
+    XFlush(display_);
+}
+
+bool FrameWatch::wait_frames(int frames, std::chrono::milliseconds limit, const std::function<bool()> &alive) {
+    if (display_ == nullptr) return false;
+    const auto deadline = Clock::now() + limit;
+    // Reports already queued are of drawings before this call.
+    rearm();
+    XSync(display_, False);
+    XEvent event;
+    while (XPending(display_) > 0) XNextEvent(display_, &event);
+
+    int seen = 0;
+    while (seen < frames) {
+        while (seen < frames && XPending(display_) > 0) {
+            XNextEvent(display_, &event);
+            if (event.type != event_base_ + XDamageNotify) continue;
+            ++seen;
+            rearm();
+        }
+        if (seen >= frames) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || (alive && !alive())) return false;
+        pollfd p = {ConnectionNumber(display_), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(std::min<long long>(left, kAliveCheck.count())));
+    }
+    return true;
+}
+
+}  // namespace talvex::desktop

@@ -1,0 +1,206 @@
+// A fresh session never inherits the last one's presentation: one row per
+// room game, and each way a session is opened. The old session is played to
+// a high revision with a mark of its own on the board; the new session's
+// revisions start low again, and its first view must still be taken by the
+// game's presentation and drawn, with nothing of the old game on it.
+//
+// A row is on once its game is built; each game's own work turns its row on
+// by giving it the three hooks below.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "core/guest_core_fixture.h"
+#include "fake_room.h"
+#include "guest/core/app.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
+#include "guest/core/guest_entries.h"
+#include "guest/guest_state.h"
+#include "guest/shell/entry_navigation.h"
+#include "guest/shell/host_lobby.h"
+#include "guest/shell/practice.h"
+#include "guest/shell/seat_submit.h"
+
+namespace guest_test {
+namespace {
+
+using namespace shell;
+
+constexpr int32_t kPhone = 5;           // the phone's connection in a hosted room
+constexpr int32_t kHighRevision = 60;   // the old session is driven past this
+constexpr int32_t kHostSeat = 0;
+
+struct GameRow {
+    int32_t game;
+    const char *name;
+    const char *off;  // why the row is off; nullptr once the game is built
+    // Leaves a mark of the old session in the game (the host's move).
+    void (*mark_old_session)(void);
+    // The session revision the game's presentation last took.
+    int32_t (*presented_revision)(void);
+    // After a render: the host screen shows the new session's game, with
+    // nothing of the old one.
+    bool (*draws_fresh_game)(void);
+};
+
+bool ttt_draws_empty_board(void) {
+    if (ttt_scene_viewer_seat != kHostSeat) return false;  // the scene was staged for the host
+    for (int32_t cell : ttt_scene_board) {
+        if (cell != 0) return false;
+    }
+    return true;
+}
+
+const GameRow kRows[] = {
+    {1, "TicTacToe", nullptr, [] { ASSERT_EQ(session_seat_place_ttt_cell(kHostSeat, 4), 0); },
+     [] { return ttt_present_last_revision; }, ttt_draws_empty_board},
+    {2, "GoFish", "go fish is not built yet", nullptr, nullptr, nullptr},
+    {3, "MazeBombers", "maze bombers is not built yet", nullptr, nullptr, nullptr},
+    {4, "Checkers", "checkers is not built yet", nullptr, nullptr, nullptr},
+    {5, "NavalGrid", "naval grid is not built yet", nullptr, nullptr, nullptr},
+    {6, "WordMatch", "word match is not built yet", nullptr, nullptr, nullptr},
+    {7, "SketchGuess", "sketch guess is not built yet", nullptr, nullptr, nullptr},
+    {8, "CaptionParty", "caption party is not built yet", nullptr, nullptr, nullptr},
+    {9, "Chess", "chess is not built yet", nullptr, nullptr, nullptr},
+    {10, "OverheadRally", "overhead rally is not built yet", nullptr, nullptr, nullptr},
+};
+
+enum class Way { PracticeEntry, QuickDemo, RoomTeardown, ReturnToLobby };
+
+const char *way_name(Way way) {
+    switch (way) {
+        case Way::PracticeEntry: return "PracticeEntry";
+        case Way::QuickDemo: return "QuickDemo";
+        case Way::RoomTeardown: return "RoomTeardown";
+        case Way::ReturnToLobby: return "ReturnToLobby";
+    }
+    return "";
+}
+
+// Names for the test's messages in place of the parameters' bytes.
+void PrintTo(const GameRow &row, std::ostream *out) {
+    *out << row.name;
+}
+void PrintTo(Way way, std::ostream *out) {
+    *out << way_name(way);
+}
+
+class FreshSession : public GuestCoreTest, public ::testing::WithParamInterface<std::tuple<GameRow, Way>> {
+protected:
+    FakeRoom room;
+
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        ASSERT_EQ(guest_entry_main(), 0);
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+
+    static void ticks(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) app_tick();
+    }
+    // Route 1 with a phone at seat 1, up to the catalog.
+    void host_room(void) {
+        entry_navigation::route = 1;
+        app_open_host_invite();
+        app_tick();
+        room.message(kPhone, phone_envelope(1, session::session_epoch, 0, -1, 1));
+        for (int32_t i = 0; i < 60 && app::lobby != kScreenCatalog; ++i) app_tick();
+        ASSERT_EQ(app::lobby, kScreenCatalog);
+        ASSERT_EQ(network_session_connection_seats[1], kPhone);
+    }
+    static void practise(void) {
+        entry_navigation::route = 4;
+        practice_enter();
+        ASSERT_EQ(practice_active, 1);
+    }
+    static void start(int32_t game) {
+        app_start_game(game);
+        ASSERT_EQ(app::last_result, 0);
+        ASSERT_EQ(selected_game, game);
+    }
+    // The game started, the host's mark made, then refused commands (the
+    // host cannot ask for a rematch while no game has ended) raise the
+    // revision; the presentation follows it tick by tick.
+    static void play_old_session(const GameRow &row) {
+        start(row.game);
+        row.mark_old_session();
+        while (session::revision <= kHighRevision) {
+            ASSERT_NE(session_seat_rematch_request(kHostSeat, 1), 0);
+            if (session::revision % 10 == 0) app_tick();
+        }
+        app_tick();
+        ASSERT_GE(row.presented_revision(), kHighRevision);
+    }
+    // Open a fresh session the given way from an old session of this game,
+    // and start the game in it.
+    void open_fresh_session(const GameRow &row, Way way) {
+        const int32_t epoch = session::session_epoch;
+        switch (way) {
+            case Way::PracticeEntry:
+                host_room();
+                play_old_session(row);
+                app_return_to_lobby();
+                entry_navigation_close_route();
+                practise();
+                start(row.game);
+                break;
+            case Way::QuickDemo:
+                practise();
+                play_old_session(row);
+                practice_exit();
+                entry_navigation::route = 3;
+                app_start_solo_demo();
+                ASSERT_EQ(app::last_result, 0);
+                break;
+            case Way::RoomTeardown:
+                host_room();
+                play_old_session(row);
+                app_return_to_lobby();
+                ASSERT_EQ(host_lobby_cancel(), 1);
+                entry_navigation_close_route();
+                for (int32_t i = 0; i < 40 && host_lobby_phase() != 0; ++i) app_tick();
+                ASSERT_EQ(host_lobby_phase(), 0);  // the hold ran out and the room was torn down
+                host_room();
+                start(row.game);
+                break;
+            case Way::ReturnToLobby:
+                practise();
+                play_old_session(row);
+                practice_exit();
+                host_room();
+                start(row.game);
+                break;
+        }
+        ASSERT_GT(session::session_epoch, epoch);
+        ASSERT_LT(session::revision, kHighRevision);
+    }
+};
+
+TEST_P(FreshSession, TheFirstViewIsTakenAndDrawn) {
+    const auto &[row, way] = GetParam();
+    if (row.off != nullptr) GTEST_SKIP() << row.off << "; its work turns this row on";
+    if (way == Way::QuickDemo && row.game != 1) GTEST_SKIP() << "the quick demo plays tic-tac-toe only";
+    ASSERT_NO_FATAL_FAILURE(open_fresh_session(row, way));
+    app_tick();
+    EXPECT_EQ(row.presented_revision(), session::revision);
+    ASSERT_EQ(guest_entry_render(), 0);
+    EXPECT_TRUE(row.draws_fresh_game());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RoomGames, FreshSession,
+    ::testing::Combine(::testing::ValuesIn(kRows),
+                       ::testing::Values(Way::PracticeEntry, Way::QuickDemo, Way::RoomTeardown, Way::ReturnToLobby)),
+    [](const ::testing::TestParamInfo<std::tuple<GameRow, Way>> &info) {
+        return std::string(std::get<0>(info.param).name) + "_" + way_name(std::get<1>(info.param));
+    });
+
+}  // namespace
+}  // namespace guest_test

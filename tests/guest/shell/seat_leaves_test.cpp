@@ -1,0 +1,171 @@
+// A phone that leaves a hosted room in the middle of tic-tac-toe and comes
+// back, through the guest's tick and render and a fake room: the host sees
+// the friend gone on the invite screen (no game chrome over it, no blind
+// moves), the seat stays theirs, a join naming it takes it back with the
+// count of its commands, and the game goes on from where it stood.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/guest_core_fixture.h"
+#include "fake_room.h"
+#include "guest/core/app.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
+#include "guest/core/game_registry.h"
+#include "guest/core/guest_entries.h"
+#include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/host_lobby.h"
+#include "guest/shell/pregame.h"
+#include "guest/shell/seat_submit.h"
+
+namespace guest_test {
+namespace {
+
+constexpr int32_t kPhone = 2;  // the phone's connection id
+constexpr int32_t kJoin = 1, kCommand = 2, kResponse = 3, kView = 4;
+constexpr int32_t kPlace = 2;
+constexpr int kPointerWords = 544;  // pointer 0: id, is_down, went_down, went_up
+
+class SeatLeaves : public GuestCoreTest {
+protected:
+    FakeRoom room;
+    // The host opens the room, the phone takes seat 1, the host starts
+    // tic-tac-toe and the two each place a mark: 0 for the host, 4 for the
+    // phone.
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        ASSERT_EQ(guest_entry_main(), 0);
+        host_f32[50] = 2000;
+        host_f32[51] = 900;
+        entry_navigation::route = 1;
+        app_open_host_invite();
+        room.message(kPhone, phone_envelope(kJoin, 0, 0, -1, 1));
+        for (int tick = 0; tick < 40 && app::lobby != 1; ++tick) app_tick();
+        ASSERT_EQ(app::lobby, 1);
+        app_start_game(1);
+        app_tick();
+        ASSERT_EQ(app::lobby, 2);
+        ASSERT_EQ(shell::session_seat_place_ttt_cell(0, 0), 0);
+        room.message(kPhone, ttt_envelope(kCommand, kPhone, 1, 1, {kPlace, 4}));
+        app_tick();
+        ASSERT_EQ(tic_tac_toe::board[4], 2);
+        room.take_sent();
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+    // A phone's envelope with tic-tac-toe's identity.
+    static EnvelopeWords ttt_envelope(int32_t kind, int32_t connection, int32_t seat, int32_t sequence,
+                                      std::vector<int32_t> payload = {}) {
+        EnvelopeWords words = phone_envelope(kind, session::session_epoch, connection, seat, sequence, payload, 1);
+        words[4] = game_registry_pack_id(1);
+        reseal(words);
+        return words;
+    }
+    // Pointer 0 pressed and released at a design point, a tick each.
+    static void tap(float x, float y) {
+        host_i32[7] = 1;
+        host_f32[0] = x;
+        host_f32[1] = y;
+        host_i32[kPointerWords + 2] = 1;
+        app_tick();
+        host_i32[kPointerWords + 2] = 0;
+        host_i32[kPointerWords + 3] = 1;
+        app_tick();
+        host_i32[kPointerWords + 3] = 0;
+    }
+    static void expect_board(const std::vector<int32_t> &marks) {
+        for (int cell = 0; cell < 9; ++cell) EXPECT_EQ(tic_tac_toe::board[cell], marks[cell]) << cell;
+    }
+    // The phone leaves and the host's tick takes the closed connection.
+    void phone_leaves() {
+        room.disconnect(kPhone);
+        app_tick();
+        room.take_sent();
+    }
+};
+
+TEST_F(SeatLeaves, TheHostSeesTheFriendGoneAndCannotMoveBlind) {
+    phone_leaves();
+    EXPECT_EQ(session::seats::assigned[1], 1);  // the seat is kept for them
+    EXPECT_EQ(session::seats::connected[1], 0);
+    EXPECT_EQ(host_lobby_state::phase, 5);  // "A friend dropped out"
+    EXPECT_EQ(host_lobby_state::active_count, 1);
+    EXPECT_EQ(host_invite_visible, 1);
+    EXPECT_EQ(app::lobby, 0);
+    // The invite stands in for the game: the shell is not drawn over it.
+    EXPECT_EQ(game_shell_state::active, 0);
+    guest_entry_render();
+    EXPECT_EQ(game_shell_state::active, 0);
+    // The game itself is kept as it stood.
+    EXPECT_EQ(app::game_started, 1);
+    EXPECT_EQ(selected_game, 1);
+    EXPECT_EQ(tic_tac_toe::current_seat, 0);
+
+    // A tap where the board was places nothing, and one where the shell's
+    // back button was opens no dialog.
+    tap(780 + 440, 284 + 440);
+    expect_board({1, 0, 0, 0, 2, 0, 0, 0, 0});
+    tap(80, 50);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    EXPECT_EQ(app::lobby, 0);
+}
+
+TEST_F(SeatLeaves, AJoinNamingTheSeatTakesItBackAndTheGameGoesOn) {
+    phone_leaves();
+    // Back with the same connection id (the same resume credential), naming
+    // its seat: answered at once with its count of commands, then its view.
+    room.message(kPhone, ttt_envelope(kJoin, 0, 1, 0));
+    app_tick();
+    std::vector<SentMessage> sent = room.take_sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].word(2), kResponse);
+    EXPECT_EQ(sent[0].word(9), 1);   // seat 1
+    EXPECT_EQ(sent[0].word(11), 1);  // ack: its one command so far
+    EXPECT_EQ(sent[0].word(18), 0);  // accepted
+    EXPECT_EQ(sent[1].word(2), kView);
+    EXPECT_EQ(sent[1].word(3), 1);  // tic-tac-toe's view
+    EXPECT_EQ(session::seats::connected[1], 1);
+
+    EXPECT_EQ(host_lobby_state::phase, 4);
+    EXPECT_EQ(host_invite_visible, 0);
+    EXPECT_EQ(app::lobby, 2);
+    EXPECT_EQ(game_shell_state::active, 1);
+    expect_board({1, 0, 0, 0, 2, 0, 0, 0, 0});
+
+    ASSERT_EQ(shell::session_seat_place_ttt_cell(0, 8), 0);
+    room.message(kPhone, ttt_envelope(kCommand, kPhone, 1, 2, {kPlace, 2}));
+    app_tick();
+    sent = room.take_sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0].word(18), 0);
+    expect_board({1, 0, 2, 0, 2, 0, 0, 0, 1});
+}
+
+// A new phone may not sit down in the middle of a game; once the host has
+// left it for the catalog, a phone on another seat cannot start a two-player
+// game in the absent friend's place.
+TEST_F(SeatLeaves, ANewPhoneWaitsForTheLobbyAndCannotPlayInTheAbsentSeat) {
+    phone_leaves();
+    constexpr int32_t kOtherPhone = 5;
+    room.message(kOtherPhone, ttt_envelope(kJoin, 0, -1, 0));
+    app_tick();
+    EXPECT_TRUE(room.take_sent().empty());  // refused without an answer
+    EXPECT_EQ(session::seats::assigned[2], 0);
+
+    app_return_to_lobby();
+    app_tick();
+    room.message(kOtherPhone, phone_envelope(kJoin, 0, 0, -1, 1));
+    for (int tick = 0; tick < 3; ++tick) app_tick();
+    EXPECT_EQ(session::seats::connected[2], 1);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(shell::pregame_open(1, room_active_mask, room_connected_count), 0);
+    EXPECT_EQ(pregame_unavailable, 1);
+}
+
+}  // namespace
+}  // namespace guest_test
