@@ -4,6 +4,7 @@
 #include "guest/core/app_navigation.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/host_frame.h"
+#include "guest/core/program_name.h"
 #include "guest/core/window_request.h"
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/go_fish.h"
@@ -85,7 +86,7 @@ void open_session(void) {
 }  // namespace
 
 int32_t app_main(void) {
-    request_window(kDesignWidthPx, kDesignHeightPx, guest::text_key("Quilby & Derariv"));
+    request_window(kDesignWidthPx, kDesignHeightPx, kProgramNameKey);
     host_frame_read();
     reset_presentations();
     app::ticks = 0;

@@ -2,6 +2,7 @@
 // its drawing: the title block, the four action cards and the picture card.
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_text.h"
+#include "guest/core/program_name.h"
 #include "guest/core/ui/kit_fonts.h"
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/layout.h"
@@ -62,7 +63,7 @@ void draw_entry_action(float x, float y, float w, float h, const ActionCard &car
 }
 
 void draw_header(void) {
-    ui_draw_text_shadow(kit::fonts::title, guest::text_key("Quilby & Derariv"), 80, 100, 4);
+    ui_draw_text_shadow(kit::fonts::title, kProgramNameKey, 80, 100, 4);
     ui_draw_text_palette(kit::fonts::heading, guest::text_key("Games for the whole table"), 80, 218, 5);
     ui_draw_text_palette(kit::fonts::body, guest::text_key("Everyone in the room plays together on their own phone."),
                          80, 288, 7);

@@ -6,9 +6,12 @@
 // One run has the phone's page in headless Chromium (tic_tac_toe_phone_page
 // .mjs, which taps its cells on its turns) and plays to the host's win on
 // the top row, the results overlay on the host's screen and the phone page
-// showing the host's win. The other has the native test phone, whose
-// commands and views are checked word by word while the host's screen shows
-// the board mid-game. The screens are checked at layout-fixed points against
+// showing the host's win; the host presses "Play again", the page accepts
+// the rematch and wins the second round, then says it is ready for a third,
+// which it accepts by itself when the host asks. Another has the page close
+// mid-game and come back in a new tab, then play the host's next game. The
+// last has the native test phone, whose commands and views are checked word
+// by word while the host's screen shows the board mid-game. The screens are checked at layout-fixed points against
 // the palette; every step waits for what it needs, within a time limit.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -82,6 +85,12 @@ bool game_started(const Screen &s) {
 bool host_win_results(const Screen &s) {
     return results_overlay(s) && s.shows({945, 138}, palette_rgb(kGold)) && !s.shows({1000, 800}, palette_rgb(kCream));
 }
+// The results overlay after the host's loss: the badge disc cyan.
+bool host_loss_results(const Screen &s) {
+    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kCyan));
+}
+// "Play again", the wide button of the overlay's row.
+constexpr DesignPoint kPlayAgain{824, 670};
 
 // From the home screen to the invite, where a phone joins (`join` runs
 // while the invite shows), to the catalog, the pregame card and the game.
@@ -127,13 +136,15 @@ struct PagePlayer {
     }
 };
 
-// Waits for the "page {...}" line the player prints once the round is over;
+// Waits for the nth line (from 0) the player prints starting with `prefix`;
 // the line, or "" when it did not come in time.
-std::string wait_for_page_line(ChildProcess &page, std::chrono::milliseconds limit) {
+std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, int nth,
+                               std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string log = page.log();
-        size_t at = log.find("page {");
+        size_t at = log.find(prefix);
+        for (int n = 0; n < nth && at != std::string::npos; ++n) at = log.find(prefix, at + 1);
         if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
             return log.substr(at, log.find('\n', at) - at);
         }
@@ -154,7 +165,13 @@ bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::mill
     return false;
 }
 
-TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
+void expect_round(const std::string &line, const ChildProcess &page, const std::vector<const char *> &expected) {
+    for (const char *text : expected) {
+        EXPECT_NE(line.find(text), std::string::npos) << text << " in " << line << "\n" << page.log();
+    }
+}
+
+TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     std::optional<PagePlayer> player = PagePlayer::find();
     if (!player) {
@@ -165,12 +182,17 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
     ASSERT_TRUE(run.start()) << run.report();
 
     // The page plays seat 1: cells 3 and 4 on its turns, and between the two
-    // it is reloaded, taking its seat back.
+    // it is reloaded, taking its seat back; after the round it accepts the
+    // host's rematch and plays 4, 2 and 6, with screenshots mid-round; after
+    // that round it says it is ready for another.
+    // Its screenshots go beside the run's captures, named phone-page-*.png.
     ChildProcess page;
+    std::string shots = run.capture_path("phone-page");
+    shots.resize(shots.size() - std::string(".png").size());
     host_starts_tic_tac_toe(run, [&] {
-        ASSERT_TRUE(
-            page.start({player->node, player->script, run.join_link(), "3,reload,4", run.capture_path("phone-page")},
-                       child_environment({})));
+        ASSERT_TRUE(page.start({player->node, player->script, run.join_link(),
+                                "3,reload,4,over,rematch,4,2,shoot:playing,6,over,ready", shots},
+                               child_environment({})));
     });
     if (HasFatalFailure()) return;
 
@@ -183,13 +205,40 @@ TEST(DesktopTicTacToe, HostWinsTheTopRowAgainstThePhonePage) {
 
     // The page sees the same round end: the board, the host's win, its loss;
     // and the host the results overlay, the phone still in the room.
-    const std::string line = wait_for_page_line(page, 2 * kStepLimit);
-    for (const char *expected : {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111220000\"", "\"winner\":\"0\"",
-                                 "\"result\":\"lost\"", "\"errors\":[]", "You lost."}) {
-        EXPECT_NE(line.find(expected), std::string::npos) << expected << " in " << line << "\n" << page.log();
-    }
+    expect_round(wait_for_page_line(page, "round {", 0, 2 * kStepLimit), page,
+                 {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111220000\"", "\"winner\":\"0\"",
+                  "\"result\":\"lost\"", "\"game\":\"1\"", "\"flow\":\"settled\"", "\"errors\":[]", "You lost."});
     EXPECT_NE(page.log().find("step reloaded seat=1 board=100200000"), std::string::npos) << page.log();
-    EXPECT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
+
+    // "Play again": the page is asked, accepts, and the new round starts on
+    // the host's screen.
+    ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("rematch started", game_started)) << page.log() << run.report();
+    EXPECT_NE(page.log().find("step asked flow=rematch-requested words=The host asked for a rematch."),
+              std::string::npos)
+        << page.log();
+
+    // The second round, won by the page on the diagonal 2-4-6.
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
+    ASSERT_TRUE(run.wait_for_screen("page took 4", board_shows("100020000"))) << page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
+    ASSERT_TRUE(run.wait_for_screen("page took 2", board_shows("112020000"))) << page.log() << run.report();
+    // The page answers 8 at once, so the results may cover the board before
+    // the host's mark can be seen there.
+    ASSERT_TRUE(run.click(cell_centre(8), pending_ring(8))) << run.report();
+    expect_round(wait_for_page_line(page, "round {", 1, 2 * kStepLimit), page,
+                 {"\"status\":\"won\"", "\"board\":\"112020201\"", "\"winner\":\"1\"", "\"result\":\"won\"",
+                  "\"flow\":\"settled\"", "\"errors\":[]", "You won!"});
+    ASSERT_TRUE(run.wait_for_screen("host lost", host_loss_results)) << run.report();
+
+    // The page said it is ready: the host's next "Play again" starts the
+    // third round at once.
+    ASSERT_NE(wait_for_page_line(page, "step readied", 0, 2 * kStepLimit), "") << page.log();
+    ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("third round", game_started)) << page.log() << run.report();
+    EXPECT_NE(wait_for_page_line(page, "step ready rematch board=000000000", 0, 2 * kStepLimit), "") << page.log();
+    EXPECT_NE(wait_for_page_line(page, "done", 0, 2 * kStepLimit), "") << page.log();
     kill(page.pid(), SIGTERM);
     EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
@@ -216,11 +265,14 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     }
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
+    // Its screenshots, around the leave, go beside the run's captures, named
+    // left-page-*.png.
     ChildProcess page;
+    std::string shots = run.capture_path("left-page");
+    shots.resize(shots.size() - std::string(".png").size());
     host_starts_tic_tac_toe(run, [&] {
-        ASSERT_TRUE(page.start(
-            {player->node, player->script, run.join_link(), "3,leave,4,next,4,5", run.capture_path("left-page")},
-            child_environment({})));
+        ASSERT_TRUE(page.start({player->node, player->script, run.join_link(), "3,leave,4,next,4,5,over", shots},
+                               child_environment({})));
     });
     if (HasFatalFailure()) return;
 
@@ -229,7 +281,7 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     // marks are read from the page's line below.
     ASSERT_TRUE(run.click(cell_centre(0), pending_ring(0))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("friend away", friend_away)) << page.log() << run.report();
-    ASSERT_TRUE(wait_for_log(page, "step left board=100200000", 60s)) << page.log();
+    ASSERT_TRUE(wait_for_log(page, "step left board=100200000", 2 * kStepLimit)) << page.log();
     kill(page.pid(), SIGUSR1);  // the page comes back in a new tab
     ASSERT_TRUE(run.wait_for_screen("friend back", board_shows("100200000"))) << page.log() << run.report();
     EXPECT_NE(page.log().find("step back seat=1 board=100200000"), std::string::npos) << page.log();
@@ -243,7 +295,9 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("lobby dialog", back_to_lobby_dialog)) << run.report();
     ASSERT_TRUE(run.click(kDialogGoToLobby)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("catalog again", catalog_screen)) << run.report();
+    const ScreenCheck focused = catalog_focused_on(kTicTacToeTile);
+    ASSERT_TRUE(run.wait_for_screen("catalog again", [&](const Screen &s) { return catalog_screen(s) && focused(s); }))
+        << run.report();
     ASSERT_TRUE(run.click(catalog_tile_centre(kTicTacToeTile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("pregame again", pregame_ready(kCyan))) << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();
@@ -255,15 +309,14 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
     ASSERT_TRUE(run.wait_for_screen("page took 5", board_shows("110022000"))) << page.log() << run.report();
     ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
-    const std::string line = wait_for_page_line(page, 60s);
-    for (const char *expected : {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111022000\"",
-                                 "\"result\":\"lost\"", "\"errors\":[]"}) {
-        EXPECT_NE(line.find(expected), std::string::npos) << expected << " in " << line << "\n" << page.log();
-    }
+    expect_round(wait_for_page_line(page, "round {", 0, 2 * kStepLimit), page,
+                 {"\"seat\":\"1\"", "\"status\":\"won\"", "\"board\":\"111022000\"", "\"result\":\"lost\"",
+                  "\"errors\":[]"});
     EXPECT_NE(page.log().find("step next game seat=1"), std::string::npos) << page.log();
     EXPECT_TRUE(run.wait_for_screen("results again", host_win_results)) << run.report();
+    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
     kill(page.pid(), SIGTERM);
-    EXPECT_EQ(page.wait_exit(30s), 0) << page.log();
+    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 

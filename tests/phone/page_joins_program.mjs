@@ -1,12 +1,16 @@
-// node page_joins_program.mjs PROGRAM
+// node page_joins_program.mjs PROGRAM SCREENSHOT_DIR
 //
 // Starts the game program headless with a supervision pipe, takes the join
 // link it publishes, opens it in headless Chromium (Debian's
-// /usr/bin/chromium, or TALVEX_CHROMIUM) and waits until the phone page
-// shows the room: a seat of its own and the room view with the host and
-// itself. Exits 0 when it does, 1 otherwise.
+// /usr/bin/chromium, or TALVEX_CHROMIUM) on a portrait phone's screen and
+// waits until the phone page shows the room: a seat of its own, who it is,
+// and the room view with the host and itself, every module it loaded served
+// as JavaScript. Then it takes the page's
+// screenshots on a portrait and a landscape phone (lobby-portrait.png,
+// lobby-landscape.png) and checks the layout at both. Exits 0 when all
+// holds, 1 otherwise.
 import { execFileSync, spawn } from "node:child_process";
-import { createReadStream, mkdtempSync, openSync, rmSync } from "node:fs";
+import { createReadStream, mkdirSync, mkdtempSync, openSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -20,6 +24,7 @@ const START_MS = 600000;
 const MAGIC = "TALVEX-SUPERVISION/1\n";
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
+const { PHONE_SIZES, shootBothWays } = await import(join(here, "page_layout.mjs"));
 
 // The supervision pipe must be a FIFO: opened read-write here, so neither
 // end blocks, and handed to the program as descriptor 3.
@@ -54,15 +59,26 @@ function readLink(fifo) {
   });
 }
 
-async function pageState(link) {
+async function pageState(link, screenshots) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: START_MS,
   });
   try {
-    const page = await browser.newPage();
+    const page = await browser.newPage({ viewport: PHONE_SIZES[0] });
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
+    // Every module the page loads comes from the bundle as JavaScript.
+    const modules = [];
+    page.on("response", (response) => {
+      const path = new URL(response.url()).pathname;
+      if (!path.endsWith(".js")) return;
+      modules.push(path);
+      const type = response.headers()["content-type"] || "";
+      if (response.status() !== 200 || !type.startsWith("text/javascript")) {
+        errors.push(`${path}: ${response.status()} ${type}`);
+      }
+    });
     await page.goto(link, { timeout: STEP_MS });
     await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: START_MS })
       .catch((error) => {
@@ -71,6 +87,10 @@ async function pageState(link) {
     return {
       data: await page.evaluate(() => ({ ...document.body.dataset })),
       players: await page.textContent("#players"),
+      who: await page.textContent("#seat"),
+      heading: await page.textContent("h1"),
+      layout: await shootBothWays(page, join(screenshots, "lobby")),
+      modules: modules.sort(),
       errors,
     };
   } finally {
@@ -79,20 +99,23 @@ async function pageState(link) {
 }
 
 async function main() {
-  const program = process.argv[2];
-  if (!program) {
-    console.error("usage: node page_joins_program.mjs PROGRAM");
+  const [program, screenshots] = process.argv.slice(2);
+  if (!program || !screenshots) {
+    console.error("usage: node page_joins_program.mjs PROGRAM SCREENSHOT_DIR");
     return 1;
   }
+  mkdirSync(screenshots, { recursive: true });
   const dir = mkdtempSync(join(tmpdir(), "talvex-phone-"));
   const fifoPath = join(dir, "supervision");
   execFileSync("mkfifo", [fifoPath]);
   const fifo = openSync(fifoPath, "r+");
   const child = startProgram(program, fifo);
   try {
-    const state = await pageState(await readLink(fifo));
+    const state = await pageState(await readLink(fifo), screenshots);
     console.log(JSON.stringify(state));
-    const ok = state.data.seat === "1" && state.players === "Players: Host, Red" && state.errors.length === 0;
+    const ok = state.data.seat === "1" && state.data.game === "0" && state.data.flow === "closed" &&
+      state.players === "Players: Host, Red" && state.who === "You are Red" && state.heading === "Quilby & Derariv" &&
+      state.modules.includes("/games/tic_tac_toe.js") && state.layout.length === 0 && state.errors.length === 0;
     return ok ? 0 : 1;
   } catch (error) {
     // The room secret stays out of the log, as the page keeps it out of its own.

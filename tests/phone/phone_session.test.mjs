@@ -1,9 +1,17 @@
 // The phone page's codec and session logic under node's test runner: the
 // envelope goldens computed outside the project, the decoder's checks in
-// their order, and how the page joins, commands and resynchronises.
+// their order, how the page joins, commands and resynchronises, the one
+// command builder, and the end-of-game flow as the page reads and words it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import * as phone from "../../phone/phone.js";
+import * as codec from "../../phone/envelope.js";
+import * as flow from "../../phone/flow.js";
+import * as session from "../../phone/session.js";
+import ticTacToe from "../../phone/games/tic_tac_toe.js";
+
+const phone = { ...codec, ...session };
+const ROOM_HASH = session.ROOM_VIEW.hash;
+const TTT_HASH = ticTacToe.view.hash;
 
 const ANSWER_HEX =
   "4d4554450000000100000003000000000000000000000001000000010000000100000002000000010000000100000000" +
@@ -33,7 +41,7 @@ function viewChunk(game, revision, words, extra = {}) {
   return encoded({
     kind: 4, game_id: game, rules_version: 1, snapshot_version: 1, session_epoch: 1,
     connection_handle: 2, seat_handle: 1, chunk_count: 1, authoritative_revision: revision,
-    authoritative_hash: phone.viewHash(game === 0 ? 23 : 29, revision, 1, words),
+    authoritative_hash: phone.viewHash(game === 0 ? ROOM_HASH : TTT_HASH, revision, 1, words),
     payload_count: words.length, payload: words, ...extra,
   });
 }
@@ -65,8 +73,8 @@ test("goldens: the reset envelope, a phone's join and the room's answer", () => 
   assert.equal(hex(phone.encodeEnvelope(answer)), ANSWER_HEX);
 
   // The room view that follows the answer: its hash, and the chunk's checksum.
-  assert.equal(phone.viewHash(23, 2, 1, ROOM_VIEW) >>> 0, 0x6108209d);
-  assert.equal(phone.viewHash(23, 2, 1, ROOM_VIEW.map((w, i) => (i === 8 ? 0 : w))) >>> 0, 0x176146fa);
+  assert.equal(phone.viewHash(ROOM_HASH, 2, 1, ROOM_VIEW) >>> 0, 0x6108209d);
+  assert.equal(phone.viewHash(ROOM_HASH, 2, 1, ROOM_VIEW.map((w, i) => (i === 8 ? 0 : w))) >>> 0, 0x176146fa);
   assert.equal(hex(viewChunk(0, 2, ROOM_VIEW).slice(136, 140)), "aa4df604");
 });
 
@@ -150,8 +158,10 @@ test("the page joins with epoch 0, takes its seat and commands at ack + 1", () =
   assert.equal(s.summary().status, "lobby");
 
   assert.equal(s.receive(viewChunk(1, 5, tttWords("100000000", 1, -1, 0))), "view");
-  assert.deepEqual(s.summary(), { seat: 1, status: "playing", turn: "1", board: "100000000", winner: "", result: "" });
-  const c = phone.decodeEnvelope(s.place(4)).envelope;
+  assert.deepEqual(s.summary(), {
+    seat: 1, status: "playing", result: "", game: 1, hooks: { board: "100000000", turn: "1", winner: "" },
+  });
+  const c = phone.decodeEnvelope(s.command(2, 4)).envelope;
   assert.deepEqual(
     [c.kind, c.game_id, c.pack_id, c.rules_version, c.snapshot_version, c.session_epoch,
       c.connection_handle, c.seat_handle, c.sequence],
@@ -167,11 +177,13 @@ test("the page joins with epoch 0, takes its seat and commands at ack + 1", () =
   assert.equal(s.receive(refusal), "response");
   assert.equal(s.lastResult, 6);
   assert.equal(s.awaiting, false);
-  assert.equal(phone.decodeEnvelope(s.place(4)).envelope.sequence, 6);
+  assert.equal(phone.decodeEnvelope(s.command(2, 4)).envelope.sequence, 6);
 
   const lost = viewChunk(1, 9, tttWords("111220000", 0, 0, 1));
   assert.equal(s.receive(lost), "view");
-  assert.deepEqual(s.summary(), { seat: 1, status: "won", turn: "0", board: "111220000", winner: "0", result: "lost" });
+  assert.deepEqual(s.summary(), {
+    seat: 1, status: "won", result: "lost", game: 1, hooks: { board: "111220000", turn: "0", winner: "0" },
+  });
   assert.equal(s.receive(viewChunk(1, 10, tttWords("121212121", 0, -1, 2))), "view");
   assert.equal(s.summary().status, "draw");
   assert.equal(s.summary().result, "draw");
@@ -203,7 +215,7 @@ test("no answer: the next view names the seat; a dropped socket rejoins its seat
   const view = encoded({
     kind: 4, rules_version: 1, snapshot_version: 1, session_epoch: 3, connection_handle: 9, seat_handle: 2,
     chunk_count: 1, authoritative_revision: 4, payload_count: 16, payload: ROOM_VIEW,
-    authoritative_hash: phone.viewHash(23, 4, 2, ROOM_VIEW),
+    authoritative_hash: phone.viewHash(ROOM_HASH, 4, 2, ROOM_VIEW),
   });
   assert.equal(s.receive(view), "view");
   assert.deepEqual([s.connection, s.seat, s.epoch], [9, 2, 3]);
@@ -264,7 +276,7 @@ test("a page back from away alternates its joins between the game it left and a 
   s.receive(bytesOf(ANSWER_HEX));
   // A command's wait is not a join's: nothing to ask again.
   s.receive(viewChunk(1, 6, tttWords("100000000", 1, -1, 0)));
-  s.place(4);
+  assert.notEqual(s.command(2, 4), null);
   assert.equal(s.joining, false);
   // A dropped socket leaves no join waiting.
   s.join();
@@ -287,8 +299,8 @@ test("a view in several chunks is shown once whole", () => {
   assert.equal(s.receive(chunk(0, 4, words.slice(0, 16))), "view");
   assert.deepEqual(s.view, { game: 2, revision: 4, words });
   assert.equal(s.summary().status, "playing");
-  assert.equal(s.summary().board, "");
-  assert.equal(phone.decodeEnvelope(s.place(0)).envelope.game_id, 2);
+  assert.deepEqual(s.summary().hooks, {});
+  assert.equal(phone.decodeEnvelope(s.command(2, 0)).envelope.game_id, 2);
 });
 
 test("the secret is 64 lowercase hex digits", () => {
@@ -298,4 +310,141 @@ test("the secret is 64 lowercase hex digits", () => {
     "#secret=" + secret + "0", "#other=" + secret]) {
     assert.equal(phone.secretFromHash(bad), null, bad);
   }
+});
+
+test("the command builder sends each kind's payload as the room accepts it, or nothing", () => {
+  const s = new phone.PhoneSession();
+  assert.equal(s.command(2, 4), null, "no seat yet");
+  s.receive(bytesOf(ANSWER_HEX));
+  const payload = (bytes) => {
+    const e = phone.decodeEnvelope(bytes).envelope;
+    return e.payload.slice(0, e.payload_count);
+  };
+  assert.deepEqual(payload(s.command(19, 1)), [19, 1]);
+  assert.deepEqual(payload(s.command(20)), [20]);
+  assert.deepEqual(payload(s.command(14, 63, 319)), [14, 63, 319]);
+  assert.deepEqual(payload(s.command(16, -1024, 1024)), [16, -1024, 1024]);
+  const ignored = [
+    ["a missing argument", [2]], ["an extra argument", [19, 1, 0]], ["kind 0", [0]], ["kind 21", [21, 0]],
+    ["an answer of 2", [19, 2]], ["seed 0", [18, 0]], ["checkers square 32", [7, 0, 32]],
+    ["a fraction", [2, 1.5]], ["a text", [2, "4"]],
+  ];
+  for (const [name, [kind, ...words]] of ignored) assert.equal(s.command(kind, ...words), null, name);
+});
+
+// The end-of-game chunks of a settled tic-tac-toe round won by the host,
+// seat 1 its loser, after the host asked for a rematch.
+function terminalChunks(revision, { phase = 2, accepted = 1, declined = 0, open = 1, extra = {} } = {}) {
+  const required = 3;
+  const first = [1, open, phase, 1, 5, 1, 1, 1, 3, 3, required, accepted, accepted, declined, 0, 7];
+  const second = [1, 1, 1, 2, 0, 2, required & ~accepted & ~declined, 393, 0, 0, 0, 0, 0, 0, 0, 0];
+  return [first, second].map((words, i) => encoded({
+    kind: 5, game_id: 1, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    seat_handle: 1, chunk_index: i, chunk_count: 2, authoritative_revision: revision,
+    authoritative_hash: -123456, payload_count: 16, payload: words, ...extra,
+  }));
+}
+
+test("the end-of-game flow is taken from both its chunks and read from the seat", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  s.receive(viewChunk(1, 9, tttWords("111220000", 0, 0, 1)));
+  const [first, second] = terminalChunks(10);
+  assert.equal(s.receive(first), null);
+  assert.equal(s.openFlow(), null, "half a flow is no flow");
+  assert.equal(s.receive(second), "flow");
+  const f = s.openFlow();
+  assert.deepEqual([f.phase, f.waitingMask, f.outcome, f.rank], [2, 2, 2, 2]);
+  assert.equal(flow.flowPhaseName(f), "rematch-requested");
+  assert.deepEqual(flow.flowOffers(f, 1, false), ["rematch", "leave"]);
+  assert.deepEqual(flow.flowOffers(f, 0, false), []);
+
+  // Chunks of two different states never mix, and a foreign layout or seat
+  // is dropped.
+  const [newer] = terminalChunks(11, { phase: 4, accepted: 3 });
+  assert.equal(s.receive(newer), null);
+  assert.equal(s.receive(terminalChunks(12)[1]), null);
+  assert.equal(s.openFlow().phase, 2);
+  assert.equal(s.receive(terminalChunks(13, { extra: { seat_handle: 2 } })[0]), null);
+  const [badLayout, badSecond] = terminalChunks(14);
+  assert.equal(s.receive(withWord(withWord(badLayout, 18, 2), 34, 0)), null);
+  assert.equal(s.receive(badSecond), null);
+  assert.equal(s.openFlow().phase, 2);
+
+  // Once the rematch started the flow is no longer open.
+  for (const chunk of terminalChunks(15, { phase: 7, accepted: 3, open: 0 })) s.receive(chunk);
+  assert.equal(s.openFlow(), null);
+  assert.equal(s.flow.phase, 7);
+});
+
+test("back in the lobby the last game's flow is over: the next game picked plays", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  s.receive(viewChunk(1, 9, tttWords("111220000", 0, 0, 1)));
+  for (const chunk of terminalChunks(10)) s.receive(chunk);
+  assert.equal(s.summary().status, "won");
+  assert.equal(s.receive(viewChunk(0, 11, ROOM_VIEW)), "view");
+  assert.equal(s.flow, null);
+  assert.equal(s.summary().status, "lobby");
+  // The same game picked again: a fresh board, no flow over it.
+  assert.equal(s.receive(viewChunk(1, 12, tttWords("000000000", 0, -1, 0))), "view");
+  const next = s.summary();
+  assert.deepEqual([next.status, next.result, next.hooks.board], ["playing", "", "000000000"]);
+});
+
+test("a game the page cannot read still ends with the flow's outcome", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  const words = Array.from({ length: 20 }, (_, i) => i);
+  const chunk = (index, part) => encoded({
+    kind: 4, game_id: 1, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    seat_handle: 1, chunk_index: index, chunk_count: 2, authoritative_revision: 8, authoritative_hash: 5,
+    payload_count: part.length, payload: part,
+  });
+  // A tic-tac-toe view of 20 words is not tic-tac-toe's: dropped.
+  s.receive(chunk(0, words.slice(0, 16)));
+  assert.equal(s.receive(chunk(1, words.slice(16))), null);
+  // Game 2 has no module here; its end comes from the flow (seat 1 lost).
+  const other = (extra) => terminalChunks(9, { phase: 1, accepted: 0, extra: { game_id: 2, ...extra } });
+  s.receive(encoded({
+    kind: 4, game_id: 2, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    seat_handle: 1, chunk_count: 1, authoritative_revision: 9, authoritative_hash: 5, payload_count: 1, payload: [7],
+  }));
+  assert.equal(s.summary().status, "playing");
+  // A flow of another game (its word 3) says nothing about this one.
+  const [first, second] = other();
+  s.receive(first);
+  assert.equal(s.receive(second), "flow");
+  assert.deepEqual([s.summary().status, s.summary().result], ["playing", ""]);
+  const mine = phone.decodeEnvelope(first).envelope;
+  mine.payload[3] = 2;
+  s.receive(phone.encodeEnvelope(mine));
+  assert.equal(s.receive(second), "flow");
+  assert.deepEqual([s.summary().status, s.summary().result], ["won", "lost"]);
+});
+
+test("the flow in words, from the seat that reads it", () => {
+  const name = (seat) => ["Blue", "Red", "Gold"][seat];
+  const base = { open: true, requiredMask: 7, waitingMask: 0, declinedMask: 0, interruption: 0 };
+  const cases = [
+    [{ phase: 1 }, 1, false, "Waiting for the host: play again, or back to the lobby.", ["ready"]],
+    [{ phase: 1 }, 1, true, "You're ready. Waiting for the host to ask for a rematch.", []],
+    [{ phase: 2, waitingMask: 6 }, 1, false, "The host asked for a rematch. Play again?", ["rematch", "leave"]],
+    [{ phase: 3, waitingMask: 4 }, 1, false, "You're in. Waiting for Gold.", []],
+    [{ phase: 3, waitingMask: 6 }, 0, false, "You're in. Waiting for Red and Gold.", []],
+    [{ phase: 4 }, 1, false, "Everyone is in. Starting the rematch.", []],
+    [{ phase: 5, declinedMask: 4 }, 1, false, "Gold declined the rematch.", []],
+    [{ phase: 5, declinedMask: 2 }, 1, false, "You declined the rematch.", []],
+    [{ phase: 6, interruption: 1 }, 1, false, "The host left. No rematch for now.", []],
+    [{ phase: 6, interruption: 2 }, 1, false, "A player disconnected. The rematch is paused.", []],
+    [{ phase: 8 }, 1, false, "The host may head back to the lobby.", []],
+    [{ phase: 1, requiredMask: 3 }, 2, false, "Waiting for the host: play again, or back to the lobby.", []],
+    [{ phase: 10, open: false }, 1, false, "", []],
+  ];
+  for (const [fields, seat, ready, text, offers] of cases) {
+    const f = { ...base, ...fields };
+    assert.equal(flow.flowText(f, seat, ready, name), text, JSON.stringify(fields));
+    assert.deepEqual(flow.flowOffers(f, seat, ready), offers, JSON.stringify(fields));
+  }
+  assert.equal(flow.flowPhaseName(null), "closed");
 });

@@ -1,0 +1,85 @@
+// The end of a game as a phone sees it: the end-of-game flow's phase by
+// name, what the flow lets this seat do, and its state in words.
+//
+// A phone answers the host's rematch (accept or decline, once). It cannot
+// ask for a rematch itself, which is the host's alone; it can say it is
+// ready for one while the round is settled, and the page then accepts as
+// soon as the host asks.
+
+export const FLOW_PHASES = [
+  "closed", "settled", "rematch-requested", "accepting", "ready", "declined", "interrupted",
+  "rematch-started", "return-requested", "return-confirmed", "returned",
+];
+
+const SETTLED = 1;
+const REQUESTED = 2;
+const ACCEPTING = 3;
+const READY = 4;
+const DECLINED = 5;
+const INTERRUPTED = 6;
+const RETURN_REQUESTED = 8;
+const RETURN_CONFIRMED = 9;
+const REASON_HOST_LEFT = 1;
+
+const has = (mask, seat) => seat >= 0 && seat <= 7 && (mask & (1 << seat)) !== 0;
+
+export function flowPhaseName(flow) {
+  return (flow && FLOW_PHASES[flow.phase]) || "closed";
+}
+
+// Whether the seat is asked to answer the host's rematch now.
+export function answering(flow, seat) {
+  return flow !== null && (flow.phase === REQUESTED || flow.phase === ACCEPTING) && has(flow.waitingMask, seat);
+}
+
+// The flow's buttons this seat is offered (data-flow names): "ready" while
+// the round is settled and the seat has not said so yet, "rematch"
+// (accept) and "leave" (decline) while the host's rematch waits for it.
+export function flowOffers(flow, seat, ready) {
+  if (flow === null) return [];
+  if (flow.phase === SETTLED && has(flow.requiredMask, seat) && !ready) return ["ready"];
+  if (answering(flow, seat)) return ["rematch", "leave"];
+  return [];
+}
+
+// The seats of a mask by name, "the host" for seat 0 and "you" for this
+// seat, joined with commas and "and".
+function seatList(mask, seat, seatName) {
+  const names = [];
+  for (let s = 0; s < 8; s++) {
+    if (has(mask, s)) names.push(s === seat ? "you" : s === 0 ? "the host" : seatName(s));
+  }
+  if (names.length < 2) return names.join("");
+  return names.slice(0, -1).join(", ") + " and " + names[names.length - 1];
+}
+
+function capitalised(text) {
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
+// The flow's state in words, from this seat; "" when there is nothing to say.
+export function flowText(flow, seat, ready, seatName) {
+  if (flow === null || !flow.open) return "";
+  switch (flow.phase) {
+    case SETTLED:
+      return ready ? "You're ready. Waiting for the host to ask for a rematch."
+        : "Waiting for the host: play again, or back to the lobby.";
+    case REQUESTED:
+    case ACCEPTING:
+      if (has(flow.waitingMask, seat)) return "The host asked for a rematch. Play again?";
+      return "You're in. Waiting for " + seatList(flow.waitingMask, seat, seatName) + ".";
+    case READY:
+      return "Everyone is in. Starting the rematch.";
+    case DECLINED:
+      return capitalised(seatList(flow.declinedMask, seat, seatName)) + " declined the rematch.";
+    case INTERRUPTED:
+      return flow.interruption === REASON_HOST_LEFT ? "The host left. No rematch for now."
+        : "A player disconnected. The rematch is paused.";
+    case RETURN_REQUESTED:
+      return "The host may head back to the lobby.";
+    case RETURN_CONFIRMED:
+      return "Back to the lobby.";
+    default:
+      return "";
+  }
+}

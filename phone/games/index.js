@@ -1,0 +1,17 @@
+// The games the page can show, one module each, by game id. A game module
+// holds its view's word count and hash form (`view`), what its view says
+// (`summarise`), the seat's own piece (`piece`), and its section: the
+// controls it builds there (`mount`) and how it draws a view (`draw`).
+// A game without a module is followed through the room view and the
+// end-of-game flow only.
+import ticTacToe from "./tic_tac_toe.js";
+
+const MODULES = new Map([[ticTacToe.id, ticTacToe]]);
+
+export function gameModule(game) {
+  return MODULES.get(game) || null;
+}
+
+export function gameModules() {
+  return [...MODULES.values()];
+}

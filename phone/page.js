@@ -1,0 +1,295 @@
+// The phone's page: joins the room from the private link, keeps its seat
+// through drops and reloads, says who the phone is, shows the room, hands
+// the selected game's view to that game's module, and offers what the
+// end-of-game flow lets a phone do.
+//
+// The hooks on document.body.dataset, for every game: `status` (joining,
+// lobby, playing, won, draw), `result` (won, lost, draw, from this seat),
+// `game` (the selected game id), `seat`, `flow` (the end-of-game flow's
+// phase); each game module adds its own.
+//
+// The room secret from "#secret=" is only ever handed to the WebSocket; it
+// is never written to the console or to storage. The resume credential,
+// which brings a dropped phone back to its seat, and that seat live in the
+// room's localStorage, shared by the page's tabs: the link opened again in a
+// new tab takes the same seat back.
+import { GAME_TITLES, PROGRAM_NAME, SEAT_NAMES } from "./kit.js";
+import { answering, flowOffers, flowPhaseName, flowText } from "./flow.js";
+import { gameModule, gameModules } from "./games/index.js";
+import { COMMAND_REMATCH_ANSWER, PhoneSession, secretFromHash } from "./session.js";
+
+const ANSWER_WAIT_MS = 3000;
+const CREDENTIAL_KEY = "talvex-resume";
+const SEAT_KEY = "talvex-seat";
+const ACCEPT = 1;
+const DECLINE = 0;
+const REFUSALS = {
+  9: "Wait for your turn.",
+  10: "That square is taken.",
+  12: "The round is over.",
+};
+
+function hex(bytes) {
+  return Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+function resumeCredential(storage) {
+  let credential = storage.getItem(CREDENTIAL_KEY);
+  if (!/^[0-9a-f]{32}$/.test(credential || "")) {
+    credential = hex(crypto.getRandomValues(new Uint8Array(16)));
+    storage.setItem(CREDENTIAL_KEY, credential);
+  }
+  return credential;
+}
+
+// The seat the page held before a reload, or null.
+function savedSeat(storage) {
+  try {
+    return JSON.parse(storage.getItem(SEAT_KEY) || "null");
+  } catch {
+    return null;
+  }
+}
+
+function saveSeat(storage, state) {
+  if (state !== null) storage.setItem(SEAT_KEY, JSON.stringify(state));
+}
+
+function gameTitle(id) {
+  return GAME_TITLES[id] || (id > 0 ? "Game " + id : "No game yet");
+}
+
+function seatName(seat) {
+  return SEAT_NAMES[seat] || "";
+}
+
+function seatsOf(mask) {
+  const seats = [];
+  for (let seat = 0; seat < 8; seat++) {
+    if (mask & (1 << seat)) seats.push(seat === 0 ? "Host" : seatName(seat));
+  }
+  return seats;
+}
+
+function resultText(result) {
+  if (result === "won") return "You won!";
+  if (result === "lost") return "You lost.";
+  if (result === "draw") return "It's a draw.";
+  return "";
+}
+
+class PhonePage {
+  constructor(doc, secret) {
+    this.doc = doc;
+    this.secret = secret;
+    this.session = new PhoneSession();
+    this.session.resumeFrom(savedSeat(localStorage));
+    this.socket = null;
+    this.retryMs = 500;
+    this.answerTimer = 0;
+    this.message = "";
+    this.ready = false;      // said it is ready for a rematch of the settled round
+    this.answeredRevision = -1;  // the flow state the page last answered
+    this.gameHooks = [];     // the hooks the last drawn game set
+    this.sections = new Map();
+    for (const module of gameModules()) this.mountGame(module);
+    for (const button of doc.querySelectorAll("button[data-flow]")) {
+      button.addEventListener("click", () => this.flowAction(button.dataset.flow));
+    }
+  }
+
+  element(id) {
+    return this.doc.getElementById(id);
+  }
+
+  // Each game draws into its own section, shown only while it is on.
+  mountGame(module) {
+    const section = this.doc.createElement("section");
+    section.dataset.game = String(module.id);
+    section.hidden = true;
+    module.mount(section, { command: (kind, ...words) => this.command(kind, ...words) });
+    this.element("games").append(section);
+    this.sections.set(module.id, section);
+  }
+
+  connect() {
+    const credential = resumeCredential(localStorage);
+    const socket = new WebSocket("ws://" + location.host + "/session",
+      ["talvex-v1", this.secret, "talvex-resume-v1." + credential]);
+    socket.binaryType = "arraybuffer";
+    socket.onopen = () => {
+      this.retryMs = 500;
+      this.send(this.session.join());
+    };
+    socket.onmessage = (event) => {
+      if (!(event.data instanceof ArrayBuffer)) return;
+      const what = this.session.receive(event.data);
+      if (what === "response") {
+        clearTimeout(this.answerTimer);
+        this.message = REFUSALS[this.session.lastResult] || "";
+      }
+      if (what === null) return;
+      saveSeat(localStorage, this.session.resumeState());
+      this.followFlow();
+      this.show();
+    };
+    socket.onclose = () => {
+      if (this.socket !== socket) return;
+      this.socket = null;
+      clearTimeout(this.answerTimer);
+      this.session.dropped();
+      this.answeredRevision = -1;  // an answer in flight may be lost: offer it again
+      this.message = "Connection lost. Reconnecting...";
+      this.show();
+      setTimeout(() => this.connect(), this.retryMs);
+      this.retryMs = Math.min(this.retryMs * 2, 8000);
+    };
+    this.socket = socket;
+  }
+
+  send(bytes) {
+    if (bytes === null || this.socket === null || this.socket.readyState !== WebSocket.OPEN) return false;
+    this.socket.send(bytes);
+    clearTimeout(this.answerTimer);
+    this.answerTimer = setTimeout(() => {
+      const joining = this.session.joining;
+      if (this.session.noAnswer()) {
+        this.answeredRevision = -1;
+        this.message = "No answer from the room yet.";
+        this.show();
+        // The room answers no join it refuses, for instance a new seat
+        // while a game is on, or an identity that is no longer the room's:
+        // ask again until it answers.
+        if (joining) this.send(this.session.join());
+      }
+    }, ANSWER_WAIT_MS);
+    return true;
+  }
+
+  // A game module's control: one command, while nothing else waits.
+  command(kind, ...words) {
+    if (this.session.awaiting) return;
+    this.send(this.session.command(kind, ...words));
+    this.show();
+  }
+
+  // The flow's offers, none while the page's answer to this state of the
+  // flow is on its way.
+  offers() {
+    const flow = this.session.openFlow();
+    if (flow === null || flow.stateRevision === this.answeredRevision) return [];
+    return flowOffers(flow, this.session.seat, this.ready);
+  }
+
+  answer(accept) {
+    const flow = this.session.openFlow();
+    if (flow === null || this.session.awaiting) return;
+    if (this.send(this.session.command(COMMAND_REMATCH_ANSWER, accept ? ACCEPT : DECLINE))) {
+      this.answeredRevision = flow.stateRevision;
+    }
+  }
+
+  // After every message: readiness lasts one settled round, and a page that
+  // said it is ready accepts the host's rematch as soon as it is asked.
+  followFlow() {
+    const flow = this.session.openFlow();
+    if (flow === null) {
+      this.ready = false;
+    } else if (this.ready && answering(flow, this.session.seat) && this.offers().length > 0) {
+      this.answer(true);
+    }
+  }
+
+  flowAction(action) {
+    if (!this.offers().includes(action)) return;
+    if (action === "ready") {
+      this.ready = true;
+      this.followFlow();
+    } else {
+      this.answer(action === "rematch");
+    }
+    this.show();
+  }
+
+  show() {
+    const s = this.session.summary();
+    const flow = this.session.openFlow();
+    const data = this.doc.body.dataset;
+    data.seat = String(s.seat);
+    data.status = s.status;
+    data.result = s.result;
+    data.game = String(s.game);
+    data.flow = flowPhaseName(flow);
+    for (const name of this.gameHooks) delete data[name];
+    this.gameHooks = Object.keys(s.hooks);
+    for (const [name, value] of Object.entries(s.hooks)) data[name] = value;
+    this.showWho(s);
+    this.showRoom();
+    this.showGame(s);
+    this.element("result").textContent = resultText(s.result);
+    this.showFlow(flow);
+    this.element("message").textContent = this.message;
+  }
+
+  // Who the phone is (its seat's colour and name) and what it plays.
+  showWho(s) {
+    const who = this.element("who");
+    who.dataset.seatColour = s.seat >= 0 ? String(s.seat) : "";
+    this.element("seat").textContent = s.seat >= 0 ? "You are " + seatName(s.seat) : "Joining the room...";
+    const module = s.status === "lobby" ? null : gameModule(s.game);
+    const piece = module ? module.piece(s.seat) : null;
+    this.element("piece").hidden = piece === null;
+    if (piece === null) return;
+    this.element("piece-token").dataset.token = String(piece.token);
+    this.element("piece-text").textContent = piece.text;
+  }
+
+  showRoom() {
+    const view = this.session.view;
+    const room = this.element("room");
+    room.hidden = view === null || view.game !== 0;
+    if (room.hidden) return;
+    const w = view.words;
+    const focus = w[5] > 0 ? w[5] : w[8];
+    this.element("players").textContent = "Players: " + seatsOf(w[3]).join(", ");
+    this.element("game").textContent = (w[5] > 0 ? "Selected: " : "On screen: ") + gameTitle(focus);
+  }
+
+  showGame(s) {
+    const playing = s.status !== "joining" && s.status !== "lobby";
+    this.element("game-title").textContent = playing ? gameTitle(s.game) : "";
+    this.element("game-title").hidden = !playing;
+    this.element("unreadable").hidden = !playing || gameModule(s.game) !== null;
+    for (const [id, section] of this.sections) {
+      section.hidden = !playing || id !== s.game;
+      if (!section.hidden) gameModule(id).draw(section, s, this.session.awaiting);
+    }
+  }
+
+  showFlow(flow) {
+    const seat = this.session.seat;
+    const text = flowText(flow, seat, this.ready, seatName);
+    this.element("flow").hidden = text === "";
+    this.element("flow-state").textContent = text;
+    const offers = this.offers();
+    for (const button of this.doc.querySelectorAll("button[data-flow]")) {
+      button.hidden = !offers.includes(button.dataset.flow);
+      button.disabled = this.session.awaiting;
+    }
+  }
+}
+
+function start(doc) {
+  doc.title = PROGRAM_NAME;
+  doc.getElementById("title").textContent = PROGRAM_NAME;
+  const secret = secretFromHash(location.hash);
+  if (secret === null) {
+    doc.getElementById("message").textContent = "Open the private join link shown on the big screen.";
+    return;
+  }
+  const page = new PhonePage(doc, secret);
+  page.show();
+  page.connect();
+}
+
+start(document);

@@ -1,0 +1,113 @@
+// phone_guest_room: the guest's real room session behind a fake room server,
+// driven line by line over standard input, so that the phone page's modules
+// can be tested against views, hashes, acceptance and the end-of-game flow
+// exactly as the guest computes them.
+//
+// The host holds seat 0; the phone is connection 2. Requests, one a line:
+//   phone HEX            a message from the phone (144 bytes as hex), polled
+//                        as one tick's event
+//   host KIND ARG0 ARG1  a command of the host's seat through the session's
+//                        checks; answers "result CODE"
+// After each request the end-of-tick broadcast runs; every message sent to
+// the phone follows as "sent HEX" (or "ignored" when a phone message drew no
+// answer), and "end" closes the reply.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "fake_room.h"
+#include "guest/core/registration.h"
+#include "guest/guest_state.h"
+#include "guest/shell/command_validation.h"
+#include "guest/shell/net_session.h"
+#include "guest/shell/room_session.h"
+#include "guest/shell/seats.h"
+#include "guest_state_support.h"
+#include "runtime/host_buffers.h"
+#include "runtime/key_store.h"
+
+namespace {
+
+using guest_test::EnvelopeWords;
+using guest_test::FakeRoom;
+
+constexpr int32_t kPhoneConnection = 2;
+constexpr int32_t kHostClient = 1;  // the host's client id and stable handle
+
+bool parse_hex(const std::string &hex, EnvelopeWords &words) {
+    if (hex.size() != 8 * words.size()) return false;
+    for (char c : hex) {
+        if (std::isxdigit(static_cast<unsigned char>(c)) == 0) return false;
+    }
+    for (size_t w = 0; w < words.size(); ++w) {
+        words[w] = static_cast<int32_t>(std::stoul(hex.substr(8 * w, 8), nullptr, 16));
+    }
+    return true;
+}
+
+void print_sent(FakeRoom &room) {
+    for (const guest_test::SentMessage &message : room.take_sent()) {
+        if (message.connection == kPhoneConnection) std::cout << "sent " << message.hex() << "\n";
+    }
+}
+
+void phone_message(FakeRoom &room, const std::string &hex) {
+    EnvelopeWords words{};
+    if (!parse_hex(hex, words)) {
+        std::cout << "error not an envelope\n";
+        return;
+    }
+    room.message(kPhoneConnection, words);
+    if (shell::net_poll_event() != 1) std::cout << "ignored\n";
+    shell::net_broadcast_snapshots();
+    print_sent(room);
+}
+
+void host_command(FakeRoom &room, int32_t kind, int32_t arg0, int32_t arg1) {
+    int32_t sequence = session::seats::last_processed_sequence[0] + 1;
+    std::cout << "result "
+              << shell::session_submit_for_seat(session::session_epoch, kHostClient, 0, kHostClient, sequence, kind,
+                                                arg0, arg1)
+              << "\n";
+    shell::net_broadcast_snapshots();
+    print_sent(room);
+}
+
+}  // namespace
+
+int main() {
+    guest_test::reset_guest_state_to_start();
+    aot_reset();
+    aot_register_guest_state();
+    if (runtime_bind_host_buffers() != 1) return 1;
+    FakeRoom room;
+    room.install();
+    shell::net_reset_session();
+    shell::session_new();
+    shell::session_assign_seat(kHostClient, kHostClient);
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream in(line);
+        std::string request;
+        in >> request;
+        if (request == "phone") {
+            std::string hex;
+            in >> hex;
+            phone_message(room, hex);
+        } else if (request == "host") {
+            int32_t kind = 0, arg0 = 0, arg1 = 0;
+            in >> kind >> arg0 >> arg1;
+            host_command(room, kind, arg0, arg1);
+        } else {
+            std::cout << "error unknown request\n";
+        }
+        std::cout << "end" << std::endl;
+    }
+    FakeRoom::uninstall();
+    aot_reset();
+    return 0;
+}

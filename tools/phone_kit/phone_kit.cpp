@@ -1,0 +1,95 @@
+// talvex_phone_kit SITE_FOLDER
+//
+// Writes the phone page's share of the UI kit into the folder the guest
+// bundle is packed from, read from the guest's own kit, literals and
+// catalog so that the page and the big screen agree:
+// - kit.css: the palette as --palette-N (15 the colour of any other id),
+//   and for [data-seat-colour="N"] the seat's colour as --seat-colour;
+// - kit.js: the program's name as the home screen writes it, the seat names
+//   and the room games' titles by game id.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "guest/core/catalog_texts.h"
+#include "guest/core/program_name.h"
+#include "guest/core/ui/palette.h"
+#include "guest/guest_literals.h"
+
+namespace {
+
+constexpr int32_t kSeats = 8;
+constexpr int32_t kRoomGames = 10;
+
+std::string_view literal_text(uint32_t key) {
+    for (const guest::Literal &literal : guest::kLiterals) {
+        if (literal.key == key) return {literal.text, literal.length};
+    }
+    return {};
+}
+
+// A JavaScript string literal; the guest's texts are plain printable ASCII.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string hex_colour(int32_t id) {
+    auto byte = [](float v) { return static_cast<unsigned>(std::lround(v * 255.0f)); };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(ui_palette_r(id)), byte(ui_palette_g(id)),
+                  byte(ui_palette_b(id)));
+    return text;
+}
+
+std::string kit_css(void) {
+    std::string css = "/* Written by talvex_phone_kit from the guest's UI kit. */\n:root {\n";
+    for (int32_t id = 0; id <= kPaletteSize; ++id) {
+        css += "  --palette-" + std::to_string(id) + ": " + hex_colour(id) + ";\n";
+    }
+    css += "}\n";
+    for (int32_t seat = 0; seat < kSeats; ++seat) {
+        css += "[data-seat-colour=\"" + std::to_string(seat) + "\"] { --seat-colour: var(--palette-" +
+               std::to_string(ui_seat_colour(seat)) + "); }\n";
+    }
+    return css;
+}
+
+std::string kit_js(void) {
+    std::string js = "// Written by talvex_phone_kit from the guest's UI kit, literals and catalog.\n";
+    js += "export const PROGRAM_NAME = " + quoted(literal_text(kProgramNameKey)) + ";\n";
+    js += "export const SEAT_NAMES = [";
+    for (int32_t seat = 0; seat < kSeats; ++seat) {
+        js += (seat > 0 ? ", " : "") + quoted(literal_text(ui_seat_name_key(seat)));
+    }
+    js += "];\n// By game id; 0 is no game.\nexport const GAME_TITLES = [\"\"";
+    for (int32_t game = 1; game <= kRoomGames; ++game) js += ", " + quoted(literal_text(game_title_text(game)));
+    return js + "];\n";
+}
+
+bool write_file(const std::string &path, const std::string &text) {
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s SITE_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    if (!write_file(folder + "/kit.css", kit_css()) || !write_file(folder + "/kit.js", kit_js())) {
+        std::fprintf(stderr, "phone kit: cannot write into %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
