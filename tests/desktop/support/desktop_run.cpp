@@ -23,6 +23,9 @@ constexpr milliseconds kToolLimit = kStepLimit;
 // effect: the second proves the program's next pump reads the input, the
 // third that the tick after it ran, and one more for margin.
 constexpr int kHoldFrames = 4;
+// How long a hold waits for frame reports before it holds for a time instead.
+constexpr std::chrono::milliseconds kFrameReportLimit{30000};
+constexpr std::chrono::milliseconds kFallbackHold{3000};
 // Between two polls of the window; a capture is a megabyte-sized round trip
 // through the X server, which a faster poll would only take from the program.
 constexpr milliseconds kPollPause{100};
@@ -292,10 +295,24 @@ bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
 // xdotool has ended, so the X server has queued its input to the program
 // before the frames start to count.
 bool DesktopRun::stay_for_frames() {
-    if (frames_.wait_frames(kHoldFrames, kStartLimit, [this] { return program_.running(); })) return true;
-    note(program_.running() ? "the program presented no frames for " + std::to_string(kStartLimit.count() / 1000) + " s"
-                            : std::string("the program ended"));
+    if (wait_program_frames()) return true;
+    note("the program ended");
     return false;
+}
+
+// Waits until the program has presented kHoldFrames frames. DAMAGE has been
+// seen to report nothing for minutes while the program kept drawing (SDL
+// presents through a GL window texture), so when no report comes within
+// kFrameReportLimit the hold falls back to a time long enough for several
+// ticks even of a slow, sanitized program. False only when the program ended.
+bool DesktopRun::wait_program_frames() {
+    auto running = [this] { return program_.running(); };
+    if (frames_.wait_frames(kHoldFrames, kFrameReportLimit, running)) return true;
+    if (!program_.running()) return false;
+    note("no frame reports for " + std::to_string(kFrameReportLimit.count() / 1000) + " s; held for " +
+         std::to_string(kFallbackHold.count() / 1000) + " s instead");
+    std::this_thread::sleep_for(kFallbackHold);
+    return program_.running();
 }
 
 // A release stays for some frames too: the program's key latch and its
@@ -355,7 +372,7 @@ bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held
 int DesktopRun::quit_with_escape(milliseconds limit) {
     // The program may end on the press, before the frames of a hold.
     if (!key_down("Escape")) note("xdotool could not press Escape");
-    frames_.wait_frames(kHoldFrames, kStartLimit, [this] { return program_.running(); });
+    wait_program_frames();
     key_up("Escape");
     int status = program_.wait_exit(patient(limit));
     if (status < 0)

@@ -151,6 +151,7 @@ private:
     bool xdotool(const std::vector<std::string> &args, std::string *output = nullptr);
     bool hold(const std::string &what, const ScreenCheck &while_held);
     bool release(bool released);
+    bool wait_program_frames();
     bool stay_for_frames();
     void note(const std::string &line) { notes_ += line + "\n"; }
     void save(const std::string &name, const Screen &screen);
