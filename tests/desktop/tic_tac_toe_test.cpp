@@ -171,13 +171,25 @@ void expect_round(const std::string &line, const ChildProcess &page, const std::
     }
 }
 
+// The page player, or the test skips (fails under CI, which has them all).
+#define TALVEX_REQUIRE_PAGE_PLAYER(player)                                                              \
+    std::optional<PagePlayer> player = PagePlayer::find();                                              \
+    if (!player) {                                                                                      \
+        if (std::getenv("CI") != nullptr) FAIL() << "node, Chromium and playwright-core are required"; \
+        GTEST_SKIP() << "node, Chromium or playwright-core is missing";                                 \
+    }
+
+// Where the page player's screenshots go: beside the run's captures, named
+// NAME-*.png.
+std::string capture_prefix(DesktopRun &run, const std::string &name) {
+    std::string path = run.capture_path(name);
+    path.resize(path.size() - std::string(".png").size());
+    return path;
+}
+
 TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
-    std::optional<PagePlayer> player = PagePlayer::find();
-    if (!player) {
-        if (std::getenv("CI") != nullptr) FAIL() << "node, Chromium and playwright-core are required";
-        GTEST_SKIP() << "node, Chromium or playwright-core is missing";
-    }
+    TALVEX_REQUIRE_PAGE_PLAYER(player);
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
 
@@ -187,8 +199,7 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
     // that round it says it is ready for another.
     // Its screenshots go beside the run's captures, named phone-page-*.png.
     ChildProcess page;
-    std::string shots = run.capture_path("phone-page");
-    shots.resize(shots.size() - std::string(".png").size());
+    const std::string shots = capture_prefix(run, "phone-page");
     host_starts_tic_tac_toe(run, [&] {
         ASSERT_TRUE(page.start({player->node, player->script, run.join_link(),
                                 "3,reload,4,over,rematch,4,2,shoot:playing,6,over,ready", shots},
@@ -258,18 +269,13 @@ bool friend_away(const Screen &s) {
 // starts a new game, which seats the same phone, and they play it out.
 TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
-    std::optional<PagePlayer> player = PagePlayer::find();
-    if (!player) {
-        if (std::getenv("CI") != nullptr) FAIL() << "node, Chromium and playwright-core are required";
-        GTEST_SKIP() << "node, Chromium or playwright-core is missing";
-    }
+    TALVEX_REQUIRE_PAGE_PLAYER(player);
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
     // Its screenshots, around the leave, go beside the run's captures, named
     // left-page-*.png.
     ChildProcess page;
-    std::string shots = run.capture_path("left-page");
-    shots.resize(shots.size() - std::string(".png").size());
+    const std::string shots = capture_prefix(run, "left-page");
     host_starts_tic_tac_toe(run, [&] {
         ASSERT_TRUE(page.start({player->node, player->script, run.join_link(), "3,leave,4,next,4,5,over", shots},
                                child_environment({})));
