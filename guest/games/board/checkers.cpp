@@ -50,10 +50,10 @@ void checkers_present_set_staged_square(int32_t square, int32_t piece) {
 }
 
 // PLACEHOLDER
-void checkers_present_ingest_event(int32_t revision, int32_t sequence, int32_t reset_identity, int32_t from, int32_t to,
-                                   int32_t captured, int32_t piece_before, int32_t piece_after, int32_t post,
-                                   int32_t reduced_motion) {
-    placeholder_record("checkers_present_ingest_event", revision, sequence, reset_identity, from, to, captured,
+int32_t checkers_present_ingest_event(int32_t revision, int32_t sequence, int32_t reset_identity, int32_t from,
+                                      int32_t to, int32_t captured, int32_t piece_before, int32_t piece_after,
+                                      int32_t post, int32_t reduced_motion) {
+    return placeholder_record("checkers_present_ingest_event", revision, sequence, reset_identity, from, to, captured,
                        piece_before, piece_after, post, reduced_motion);
 }
 
