@@ -1,5 +1,6 @@
-// Chess: the operations the guest's entries call, for now placeholders (see
-// PLACEHOLDERS.md).
+// Chess (game id 9): the rules' operations the screen uses (for now a
+// placeholder, see PLACEHOLDERS.md), and the host screen's presentation
+// (`chess_present_*`), scene (`chess_scene_*`), renderer and hit tests.
 #pragma once
 
 #include <cstdint>
