@@ -83,8 +83,10 @@ int32_t king_in_check_square(void) {
 }
 
 void draw_square(int32_t square, float x, float y, int32_t king_square) {
+    // a1 is a dark square, so each player has a light square at the right
+    // of the near rank, as on every chess board.
     int32_t rank = square / 8, file = square % 8;
-    if ((rank + file) % 2 != 0) {
+    if ((rank + file) % 2 == 0) {
         gfx_fill_rect(x, y, kSquareSide, kSquareSide, kDarkR, kDarkG, kDarkB, 1);
     } else {
         ui_draw_styled_panel(x, y, kSquareSide, kSquareSide, kCream, 1);

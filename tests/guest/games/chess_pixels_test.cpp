@@ -115,8 +115,8 @@ protected:
 
 TEST_F(ChessPixels, TheOpeningThenAPieceSelected) {
     render("chess-opening");
-    EXPECT_TRUE(near(pixel(square_x("d4"), square_y("d4")), 4));                  // an empty light square
-    EXPECT_TRUE(near_rgb(pixel(square_x("e4"), square_y("e4")), 143, 189, 199));  // an empty dark square
+    EXPECT_TRUE(near(pixel(square_x("e4"), square_y("e4")), 4));                  // an empty light square
+    EXPECT_TRUE(near_rgb(pixel(square_x("d4"), square_y("d4")), 143, 189, 199));  // an empty dark square
     EXPECT_FALSE(near(pixel(square_x("d8"), square_y("d8") + 15), 4));            // the black queen on d8
     EXPECT_TRUE(near(pixel(643, 500), 1));  // the board card's blue rim left of the squares
 
@@ -155,7 +155,7 @@ TEST_F(ChessPixels, ACheckOnTheBlackKing) {
     // The coral glow on e8 beside the king, none on white's e1.
     Rgb8 glow = pixel(square_x("e8") - 30, square_y("e8") - 10);
     EXPECT_GT(glow.r - glow.b, 40);
-    EXPECT_TRUE(near(pixel(square_x("e1") - 30, square_y("e1") - 10), 4));
+    EXPECT_TRUE(near_rgb(pixel(square_x("e1") - 30, square_y("e1") - 10), 143, 189, 199));
 }
 
 TEST_F(ChessPixels, AMateAsItPlaysThenTheResults) {
@@ -171,7 +171,7 @@ TEST_F(ChessPixels, AMateAsItPlaysThenTheResults) {
     draw_game_layer("chess-checkmate-board");
     Rgb8 glow = pixel(square_x("e8") - 30, square_y("e8") - 10);
     EXPECT_GT(glow.r - glow.b, 40);  // the mated king glows, not the mover's
-    EXPECT_TRUE(near(pixel(square_x("e1") - 30, square_y("e1") - 10), 4));
+    EXPECT_TRUE(near_rgb(pixel(square_x("e1") - 30, square_y("e1") - 10), 143, 189, 199));
 
     render("chess-checkmate-playing");
     EXPECT_EQ(chess_present_stage, 4);
@@ -189,8 +189,8 @@ TEST_F(ChessPixels, TheMoveHintMarkers) {
     chess_scene_cues[sq("e5")] = 1;
     chess_scene_cues[sq("d5")] = 2;
     draw_game_layer("chess-hints");
-    EXPECT_FALSE(near(pixel(square_x("e5"), square_y("e5")), 4));  // the dot on the light e5
-    EXPECT_TRUE(near(pixel(square_x("e5") - 30, square_y("e5")), 4));
+    EXPECT_FALSE(near_rgb(pixel(square_x("e5"), square_y("e5")), 143, 189, 199));  // the dot on the dark e5
+    EXPECT_TRUE(near_rgb(pixel(square_x("e5") - 30, square_y("e5")), 143, 189, 199));
 }
 
 }  // namespace

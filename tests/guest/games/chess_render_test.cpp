@@ -92,13 +92,13 @@ TEST_F(ChessRender, TheBoardForEitherViewer) {
         SCOPED_TRACE(viewer);
         chess_scene_viewer = viewer;
         render();
-        // 64 squares of 88: the cream and the blue ones alternate, a1 cream.
+        // 64 squares of 88: the cream and the blue ones alternate, a1 blue.
         int cream = 0, blue = 0;
         for (const EmittedRect &r : rects()) {
             if (r.w != 88 || r.h != 88) continue;
             int32_t square = chess_board_hit_test(r.x + 44, r.y + 44, viewer);
             ASSERT_GE(square, 0);
-            bool dark = (square / 8 + square % 8) % 2 != 0;
+            bool dark = (square / 8 + square % 8) % 2 == 0;
             if (dark) {
                 EXPECT_NEAR(r.r, 0.56f, 1e-6);
                 EXPECT_NEAR(r.g, 0.74f, 1e-6);
