@@ -38,11 +38,6 @@ int32_t chess_promotion_hit_test(float design_x, float design_y) {
 }
 
 // PLACEHOLDER
-int32_t chess_is_promotion_move(int32_t from, int32_t to) {
-    return placeholder_record("chess_is_promotion_move", from, to);
-}
-
-// PLACEHOLDER
 void chess_present_tick(void) {
     placeholder_record("chess_present_tick");
 }

@@ -60,7 +60,7 @@ TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
     tap();
     EXPECT_EQ(app::chess_selected_from, 52);
     placeholder_set_answer("chess_board_hit_test", 60);
-    placeholder_set_answer("chess_is_promotion_move", 1);
+    chess_board[52] = 1;  // a white pawn one step from its last rank
     tap();
     EXPECT_EQ(app::chess_pending_promotion, 1);
     EXPECT_TRUE(race_log().moves.empty());
