@@ -25,16 +25,31 @@ inline constexpr int32_t kChessRook = 4;
 inline constexpr int32_t kChessQueen = 5;
 inline constexpr int32_t kChessKing = 6;
 
-// Geometry and pieces (chess_rules.cpp).
-int32_t chess_square_file(int32_t square);
-int32_t chess_square_rank(int32_t square);
+// Geometry and pieces, inline since every legality test asks them often.
+inline int32_t chess_square_file(int32_t square) {
+    return square % 8;
+}
+inline int32_t chess_square_rank(int32_t square) {
+    return square / 8;
+}
 // The code of a piece of `kind` 1..6 in `colour` 0 or 1, else 0.
-int32_t chess_piece_code(int32_t kind, int32_t colour);
+inline int32_t chess_piece_code(int32_t kind, int32_t colour) {
+    if (kind < kChessPawn || kind > kChessKing || colour < 0 || colour > 1) return 0;
+    return kind + 6 * colour;
+}
 // Colour 0 or 1 of a code, -1 for an empty square or any other code.
-int32_t chess_piece_colour(int32_t code);
+inline int32_t chess_piece_colour(int32_t code) {
+    if (code >= 1 && code <= 6) return 0;
+    if (code >= 7 && code <= 12) return 1;
+    return -1;
+}
 // Kind 1..6 of a code, 0 for an empty square or any other code.
-int32_t chess_piece_kind(int32_t code);
-// Pawn 1, knight 3, bishop 3, rook 5, queen 9; king and empty 0.
+inline int32_t chess_piece_kind(int32_t code) {
+    if (code < 1 || code > 12) return 0;
+    return code > 6 ? code - 6 : code;
+}
+// Pawn 1, knight 3, bishop 3, rook 5, queen 9; king and empty 0
+// (chess_rules.cpp).
 int32_t chess_piece_value(int32_t code);
 
 // Rules (chess_rules.cpp, chess_moves.cpp).

@@ -1,4 +1,4 @@
-// Chess's rules: square and piece helpers, start and reset, and the move
+// Chess's rules: piece values, start and reset, and the move
 // command with its checks, castling rights, en passant, the clocks and the
 // repetition history's reset. The legality tests live in chess_moves.cpp and
 // what a move leaves behind (check, mate, draws) in chess_status.cpp.
@@ -63,30 +63,6 @@ void clear_history(void) {
 }
 
 }  // namespace
-
-int32_t chess_square_file(int32_t square) {
-    return square % 8;
-}
-
-int32_t chess_square_rank(int32_t square) {
-    return square / 8;
-}
-
-int32_t chess_piece_code(int32_t kind, int32_t colour) {
-    if (kind < kChessPawn || kind > kChessKing || colour < 0 || colour > 1) return 0;
-    return kind + 6 * colour;
-}
-
-int32_t chess_piece_colour(int32_t code) {
-    if (code >= 1 && code <= 6) return 0;
-    if (code >= 7 && code <= 12) return 1;
-    return -1;
-}
-
-int32_t chess_piece_kind(int32_t code) {
-    if (code < 1 || code > 12) return 0;
-    return code > 6 ? code - 6 : code;
-}
 
 int32_t chess_piece_value(int32_t code) {
     switch (chess_piece_kind(code)) {

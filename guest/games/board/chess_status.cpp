@@ -22,7 +22,7 @@ enum DrawReason : int32_t {
 
 constexpr int32_t kFiftyMovePlies = 100;
 constexpr int32_t kRepetitionsToDraw = 3;
-constexpr int32_t kPromotions = 5;  // none, knight, bishop, rook, queen
+constexpr int32_t kLastPromotion = 4;  // a queen
 
 bool history_index_ok(int32_t n) {
     return n >= 0 && n < kChessHistoryCapacity;
@@ -94,12 +94,17 @@ int32_t chess_position_repeats(int32_t n) {
     return repeats(n, chess_effective_en_passant()) ? 1 : 0;
 }
 
+// The scan of (from, to, promotion) in order. A promotion value other than 0
+// is only ever legal for a pawn reaching its last rank, and 0 never is for
+// that move, so each pair tries only the values that can pass.
 int32_t chess_side_has_legal_move(int32_t side) {
     if (side < 0 || side > 1) return 0;
     for (int32_t from = 0; from < kChessSquares; ++from) {
         if (chess_piece_colour(chess_board[from]) != side) continue;
         for (int32_t to = 0; to < kChessSquares; ++to) {
-            for (int32_t promotion = 0; promotion < kPromotions; ++promotion) {
+            bool promotes = chess_is_promotion_move(from, to) != 0;
+            int32_t last = promotes ? kLastPromotion : 0;
+            for (int32_t promotion = promotes ? 1 : 0; promotion <= last; ++promotion) {
                 if (chess_is_pseudo_legal_move(from, to, promotion, side) != 0 &&
                     chess_move_keeps_king_safe(from, to, promotion, side) != 0) {
                     return 1;
