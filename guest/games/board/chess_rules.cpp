@@ -28,8 +28,9 @@ constexpr int32_t kAllRights = 15;
 constexpr int32_t kArgLimit = 320;  // to + 64 * promotion, promotion 0..4
 constexpr int32_t kPromotionStride = 64;
 
-// White's back rank a1..h1; black's is the same kinds six codes up.
-constexpr int32_t kBackRankKinds[8] = {4, 2, 3, 5, 6, 3, 2, 4};
+// Both back ranks, a-file to h-file.
+constexpr int32_t kBackRankKinds[8] = {kChessRook,  kChessKnight, kChessBishop, kChessQueen,
+                                       kChessKing, kChessBishop, kChessKnight, kChessRook};
 
 // The rights a rook standing on (or taken from) a corner square carries.
 int32_t corner_right(int32_t square) {
