@@ -22,15 +22,10 @@ bool on_board(int32_t square) {
     return square >= 0 && square < kSquares;
 }
 
-// TODO(chess rules): a move hint needs the rules' legality pair for white,
-// chess_is_pseudo_legal_move(from, to, promotion, 0) and then
-// chess_move_keeps_king_safe(from, to, promotion, 0); until it is wired here
-// no target shows a hint.
+// A move the host (white) may make: the rules' legality pair.
 bool legal_for_host(int32_t from, int32_t to, int32_t promotion) {
-    (void)from;
-    (void)to;
-    (void)promotion;
-    return false;
+    return chess_is_pseudo_legal_move(from, to, promotion, 0) != 0 &&
+           chess_move_keeps_king_safe(from, to, promotion, 0) != 0;
 }
 
 // Every target of the selected square that white may legally move to gets

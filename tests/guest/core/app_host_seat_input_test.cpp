@@ -65,7 +65,6 @@ TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
     };
     tap_at(648 + 88 * 4 + 44, 152 + 88 * 1 + 44);
     EXPECT_EQ(app::chess_selected_from, 52);
-    placeholder_set_answer("chess_is_promotion_move", 1);
     tap_at(648 + 88 * 4 + 44, 152 + 44);
     EXPECT_EQ(app::chess_pending_promotion, 1);
     EXPECT_EQ(app::chess_pending_to, 60);
