@@ -29,8 +29,8 @@ namespace {
 
 using namespace shell;
 
-constexpr int32_t kPhone = 5;           // the phone's connection in a hosted room
-constexpr int32_t kHighRevision = 60;   // the old session is driven past this
+constexpr int32_t kPhone = 5;          // the phone's connection in a hosted room
+constexpr int32_t kHighRevision = 60;  // the old session is driven past this
 constexpr int32_t kHostSeat = 0;
 
 struct GameRow {
@@ -64,6 +64,24 @@ bool checkers_draws_set_out_board(void) {
     return true;
 }
 
+// The pieces drawn are both armies as they start, white at the host's side:
+// rooks, knights, bishops, queen and king on the back ranks, a rank of pawns
+// before each.
+bool chess_draws_set_out_board(void) {
+    static const int32_t kBackRank[8] = {4, 2, 3, 5, 6, 3, 2, 4};
+    if (chess_scene_viewer != kHostSeat) return false;
+    for (int32_t square = 0; square < 64; ++square) {
+        int32_t rank = square / 8, file = square % 8;
+        int32_t expected = rank == 0   ? kBackRank[file]
+                           : rank == 1 ? 1
+                           : rank == 6 ? 7
+                           : rank == 7 ? kBackRank[file] + 6
+                                       : 0;
+        if (chess_scene_board[square] != expected) return false;
+    }
+    return true;
+}
+
 const GameRow kRows[] = {
     {1, "TicTacToe", nullptr, [] { ASSERT_EQ(session_seat_place_ttt_cell(kHostSeat, 4), 0); },
      [] { return ttt_present_last_revision; }, ttt_draws_empty_board},
@@ -75,7 +93,8 @@ const GameRow kRows[] = {
     {6, "WordMatch", "word match is not built yet", nullptr, nullptr, nullptr},
     {7, "SketchGuess", "sketch guess is not built yet", nullptr, nullptr, nullptr},
     {8, "CaptionParty", "caption party is not built yet", nullptr, nullptr, nullptr},
-    {9, "Chess", "chess is not built yet", nullptr, nullptr, nullptr},
+    {9, "Chess", nullptr, [] { ASSERT_EQ(session_seat_chess_move(kHostSeat, 12, 28), 0); },
+     [] { return chess_present_last_revision; }, chess_draws_set_out_board},
     {10, "OverheadRally", "overhead rally is not built yet", nullptr, nullptr, nullptr},
 };
 
@@ -83,10 +102,14 @@ enum class Way { PracticeEntry, QuickDemo, RoomTeardown, ReturnToLobby };
 
 const char *way_name(Way way) {
     switch (way) {
-        case Way::PracticeEntry: return "PracticeEntry";
-        case Way::QuickDemo: return "QuickDemo";
-        case Way::RoomTeardown: return "RoomTeardown";
-        case Way::ReturnToLobby: return "ReturnToLobby";
+        case Way::PracticeEntry:
+            return "PracticeEntry";
+        case Way::QuickDemo:
+            return "QuickDemo";
+        case Way::RoomTeardown:
+            return "RoomTeardown";
+        case Way::ReturnToLobby:
+            return "ReturnToLobby";
     }
     return "";
 }
@@ -206,13 +229,13 @@ TEST_P(FreshSession, TheFirstViewIsTakenAndDrawn) {
     EXPECT_TRUE(row.draws_fresh_game());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RoomGames, FreshSession,
-    ::testing::Combine(::testing::ValuesIn(kRows),
-                       ::testing::Values(Way::PracticeEntry, Way::QuickDemo, Way::RoomTeardown, Way::ReturnToLobby)),
-    [](const ::testing::TestParamInfo<std::tuple<GameRow, Way>> &info) {
-        return std::string(std::get<0>(info.param).name) + "_" + way_name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(RoomGames, FreshSession,
+                         ::testing::Combine(::testing::ValuesIn(kRows),
+                                            ::testing::Values(Way::PracticeEntry, Way::QuickDemo, Way::RoomTeardown,
+                                                              Way::ReturnToLobby)),
+                         [](const ::testing::TestParamInfo<std::tuple<GameRow, Way>> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + way_name(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace guest_test
