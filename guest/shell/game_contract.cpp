@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "guest/games/board/checkers_contract.h"
 #include "guest/games/board/tic_tac_toe_contract.h"
 #include "guest/guest_state.h"
 #include "guest/shell/family_contract.h"
@@ -51,7 +52,7 @@ GameContractRow built_in_row(int32_t game_id) {
     case 1: return board_games::ttt_contract_row();
     case 2: return room_game_row(2, go_fish_snapshot_words, 4, 0);
     case 3: return room_game_row(3, maze_snapshot_words, 6, 0);
-    case 4: return room_game_row(4, checkers_snapshot_words, 7, 0);
+    case 4: return board_games::checkers_contract_row();
     case 5: return room_game_row(5, naval_snapshot_words, 8, 0);
     case 6: return room_game_row(6, word_match_snapshot_words, 9, 0);
     case 7: return room_game_row(7, sketch_guess_snapshot_words, 10, 11);

@@ -1,4 +1,4 @@
-// PLACEHOLDER: the practice bots of checkers, chess, naval grid, the party
+// PLACEHOLDER: the practice bots of chess, naval grid, the party
 // games and the action games stand in here until their games land. Each
 // records its call and does nothing: no move, no target (-1), input 0.
 #include "guest/shell/practice_bots.h"
@@ -6,11 +6,6 @@
 #include "guest/placeholders/call_record.h"
 
 namespace shell {
-
-// PLACEHOLDER
-void practice_checkers_bot_move(int32_t seat) {
-    placeholder_record("practice_checkers_bot_move", seat);
-}
 
 // PLACEHOLDER
 void practice_chess_bot_move(int32_t seat) {
