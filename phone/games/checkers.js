@@ -26,8 +26,9 @@ const PLAYING = 1;
 const WON = 2;
 const DRAWN = 3;
 
-// Each seat's men as the host draws them: seat 0 coral, seat 1 navy.
-const SIDES = ["coral", "navy"];
+// Each seat's men as the host draws them, in its seat's colour: seat 0 blue,
+// seat 1 red.
+const SIDES = ["blue", "red"];
 
 const row = (square) => Math.floor(square / 4);
 const column = (square) => 2 * (square % 4) + (row(square) % 2 === 0 ? 1 : 0);

@@ -135,7 +135,7 @@ test("the page plays seat 1: its men at the bottom, a piece then a target sends 
     await waitForBoard(page, START_BOARD, "0");
     assert.equal(await hook(page, "game"), "4");
     assert.equal(await hook(page, "winner"), "");
-    assert.equal(await page.textContent("#piece-text"), "You play the navy men");
+    assert.equal(await page.textContent("#piece-text"), "You play the red men");
 
     // Seat 1's men at the bottom: square 0 lies bottom right, square 31 top
     // left, and each button names its real square.
