@@ -27,8 +27,9 @@ protected:
         app::sketch_last_coord = -1;
     }
     void pointer(float x, float y, bool down, bool released) { host_pointer_at(x, y, down, false, released); }
-    void tap() {
-        pointer(500, 500, false, true);
+    void tap() { tap_at(500, 500); }
+    void tap_at(float x, float y) {
+        pointer(x, y, false, true);
         app_host_seat_input();
     }
     // A move as the game's row received it.
@@ -74,6 +75,11 @@ TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
     EXPECT_EQ(calls("chess_push_present"), 0u);  // nothing is pushed for a refused move
 }
 
+// Design positions inside squares 9 (row 2, column 3) and 13 (row 3,
+// column 2) of checkers' board, whose squares start at (648, 152).
+constexpr float kSquare9X = 648 + 88 * 3 + 44, kSquare9Y = 152 + 88 * 2 + 44;
+constexpr float kSquare13X = 648 + 88 * 2 + 44, kSquare13Y = 152 + 88 * 3 + 44;
+
 TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
     open_test_room(2);
     install_move_recorder(4, 7);
@@ -87,11 +93,9 @@ TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
         placeholder_reset();
         race_log().moves.clear();
         session::seats::connected[0] = result == 3 ? 0 : 1;
-        placeholder_set_answer("checkers_board_hit_test", 9);
-        tap();
+        tap_at(kSquare9X, kSquare9Y);
         EXPECT_EQ(app::checkers_selected_from, 9);
-        placeholder_set_answer("checkers_board_hit_test", 13);
-        tap();
+        tap_at(kSquare13X, kSquare13Y);
         if (result == 7) {
             EXPECT_EQ(moves(), (std::vector<Move>{{4, 0, 9, 13}}));
         }

@@ -193,29 +193,34 @@ TEST_F(AppRender, GamesWithoutAReadyViewDrawNothing) {
     }
 }
 
-// The board and header checkers' scene is handed, through its stand-in's
-// calls; a built checkers screen has tests of its own.
-TEST_F(AppRender, CheckersStagesItsBoardAndHeader) {
-    if (!stands_in("checkers_scene_draw")) GTEST_SKIP() << "checkers draws its own screen";
+// Checkers' scene is staged from the game before its screen is drawn: the
+// board, the phase as the screen counts it (1 playing, 2 won, 3 anything
+// else), the seats, the forced piece, the draw counter, the host's selection
+// and viewer seat 0.
+TEST_F(AppRender, CheckersStagesItsSceneFromTheGame) {
     answer("entry_navigation_route", 1);
     app::lobby = 2;
     selected_game = 4;
-    for (int i = 0; i < 32; ++i) checkers_board[i] = 100 + i;
+    for (int i = 0; i < 32; ++i) checkers_board[i] = i % 5;
     checkers_current_seat = 1, checkers_winner_seat = -1, checkers_forced_piece = 7, checkers_draw_halfmoves = 9;
     app::checkers_selected_from = 13;
     app::game_started = 1;
-    main_ui_font = 5;
+    checkers_scene_viewer = -7;
     const int32_t phases[][2] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}, {7, 3}};
-    for (const auto &[phase, code] : phases) {
+    for (const auto &[phase, shown] : phases) {
         checkers_phase = phase;
-        std::vector<std::string> calls = render_screen();
-        ASSERT_EQ(calls.size(), 35u);
-        EXPECT_EQ(calls[31], "checkers_scene_set_square");
-        EXPECT_EQ(placeholder_args("checkers_scene_set_square", 31), (std::vector<int32_t>{31, 131}));
-        EXPECT_EQ(placeholder_args("checkers_scene_set"), (std::vector<int32_t>{code, 1, -1, 7, 9, 13, 0}));
+        EXPECT_EQ(render_screen(), std::vector<std::string>{}) << "checkers draws its own screen";
+        EXPECT_EQ(checkers_scene_phase, shown) << phase;
     }
-    EXPECT_EQ(placeholder_args("checkers_scene_rematch_flags"), (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(placeholder_args("checkers_scene_draw"), std::vector<int32_t>{5});
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(checkers_scene_board[i], i % 5) << i;
+    EXPECT_EQ(checkers_scene_current, 1);
+    EXPECT_EQ(checkers_scene_winner, -1);
+    EXPECT_EQ(checkers_scene_forced, 7);
+    EXPECT_EQ(::checkers_scene_draw, 9);
+    EXPECT_EQ(checkers_scene_selected, 13);
+    EXPECT_EQ(checkers_scene_viewer, 0);
+    EXPECT_EQ(checkers_scene_can_rematch, 0);
+    EXPECT_EQ(checkers_scene_ready, 1);
 }
 
 TEST_F(AppRender, TicTacToeStagesItsSceneFromThePresentationBoard) {

@@ -54,12 +54,23 @@ bool ttt_draws_empty_board(void) {
     return true;
 }
 
+// The pieces drawn are both sides' twelve men as they start, seen by the host.
+bool checkers_draws_set_out_board(void) {
+    if (checkers_scene_viewer != kHostSeat) return false;
+    for (int32_t square = 0; square < 32; ++square) {
+        int32_t expected = square < 12 ? 3 : square >= 20 ? 1 : 0;
+        if (checkers_present_board[square] != expected) return false;
+    }
+    return true;
+}
+
 const GameRow kRows[] = {
     {1, "TicTacToe", nullptr, [] { ASSERT_EQ(session_seat_place_ttt_cell(kHostSeat, 4), 0); },
      [] { return ttt_present_last_revision; }, ttt_draws_empty_board},
     {2, "GoFish", "go fish is not built yet", nullptr, nullptr, nullptr},
     {3, "MazeBombers", "maze bombers is not built yet", nullptr, nullptr, nullptr},
-    {4, "Checkers", "checkers is not built yet", nullptr, nullptr, nullptr},
+    {4, "Checkers", nullptr, [] { ASSERT_EQ(session_seat_checkers_move(kHostSeat, 21, 17), 0); },
+     [] { return checkers_present_last_revision; }, checkers_draws_set_out_board},
     {5, "NavalGrid", "naval grid is not built yet", nullptr, nullptr, nullptr},
     {6, "WordMatch", "word match is not built yet", nullptr, nullptr, nullptr},
     {7, "SketchGuess", "sketch guess is not built yet", nullptr, nullptr, nullptr},
@@ -125,16 +136,17 @@ protected:
         ASSERT_EQ(app::last_result, 0);
         ASSERT_EQ(selected_game, game);
     }
-    // The game started, the host's mark made, then refused commands (the
-    // host cannot ask for a rematch while no game has ended) raise the
-    // revision; the presentation follows it tick by tick.
+    // The game started, refused commands (the host cannot ask for a rematch
+    // while no game has ended) raise the revision, which the presentation
+    // follows tick by tick, then the host's mark is made; a presentation
+    // that takes only moves takes that one at the high revision.
     static void play_old_session(const GameRow &row) {
         start(row.game);
-        row.mark_old_session();
         while (session::revision <= kHighRevision) {
             ASSERT_NE(session_seat_rematch_request(kHostSeat, 1), 0);
             if (session::revision % 10 == 0) app_tick();
         }
+        row.mark_old_session();
         app_tick();
         ASSERT_GE(row.presented_revision(), kHighRevision);
     }
