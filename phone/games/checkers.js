@@ -47,7 +47,9 @@ function summarise(words, seat) {
     result: "",
     hooks: { board: board.join(""), turn: String(words[2]), winner: "" },
     // What the board needs beyond the hooks.
-    checkers: { phase: words[1], forced: words[4], identity: words[41], last: [words[42], words[43]] },
+    checkers: {
+      phase: words[1], forced: words[4], pieces: [words[6], words[7]], identity: words[41], last: [words[42], words[43]],
+    },
   };
   if (words[1] === WON) {
     out.status = "won";
@@ -70,7 +72,8 @@ function piece(seat) {
 const STATE = new WeakMap();
 
 function myTurn(summary) {
-  return summary.status === "playing" && summary.checkers.phase === PLAYING && summary.hooks.turn === String(summary.seat);
+  return summary.status === "playing" && summary.checkers.phase === PLAYING &&
+    summary.hooks.turn === String(summary.seat);
 }
 
 function codeAt(summary, square) {
@@ -130,15 +133,6 @@ function turnText(summary, from) {
   return from >= 0 ? "Tap where it should go" : "Your turn: tap a piece";
 }
 
-function piecesLeft(summary) {
-  const left = [0, 0];
-  for (const digit of summary.hooks.board) {
-    const side = owner(Number(digit));
-    if (side >= 0) left[side]++;
-  }
-  return left;
-}
-
 // Draws the summary of the view (with the page's seat) into the section.
 function draw(section, summary, awaiting) {
   const state = STATE.get(section);
@@ -169,9 +163,9 @@ function draw(section, summary, awaiting) {
     const side = owner(code);
     button.setAttribute("aria-label", side < 0 ? "empty" : SIDES[side] + (code % 2 === 0 ? " king" : " man"));
   });
-  const [mine, theirs] = flipped ? piecesLeft(summary).reverse() : piecesLeft(summary);
+  const [mine, theirs] = flipped ? [...summary.checkers.pieces].reverse() : summary.checkers.pieces;
   section.querySelector(".counts").textContent = summary.seat === 0 || summary.seat === 1
-    ? `Your men: ${mine} · Theirs: ${theirs}` : "";
+    ? `Your pieces: ${mine} · Theirs: ${theirs}` : "";
 }
 
 export default {

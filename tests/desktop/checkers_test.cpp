@@ -99,23 +99,24 @@ TEST(DesktopCheckers, PractiseAMoveAgainstTheBot) {
 
 // A square as the board shows it, '0' to '4' as the page writes a piece
 // code: an empty playable square its blue at the centre; a piece its side's
-// colour on its disc 35.6, 29.9 into the square, and 38.4, 48.2 in a king's
-// gold crown, where a man shows its side's colour again. Both points stay on
-// the disc, and the crown's point on the crown, when the selected piece is
-// drawn 8 higher.
-bool square_holds(const Screen &s, int square, char code) {
+// colour on its disc 35.6, 29.9 into the square, and 38.4, 44 in a king's
+// gold crown, where a man shows its side's colour again. The chosen piece
+// is drawn 8 higher: so are the points on it.
+bool square_holds(const Screen &s, int square, char code, bool lifted) {
     const DesignPoint c = square_corner(square);
     if (code == '0') return square_shows(s, square, kDarkSquare);
+    const double lift = lifted ? 8 : 0;
     const int32_t side = code == '1' || code == '2' ? kBlue : kRed;
     const int32_t crown = code == '2' || code == '4' ? kGold : side;
-    return s.shows({c.x + 35.6, c.y + 29.9}, palette_rgb(side), 10) &&
-           s.shows({c.x + 38.4, c.y + 48.2}, palette_rgb(crown), 10);
+    return s.shows({c.x + 35.6, c.y + 29.9 - lift}, palette_rgb(side), 10) &&
+           s.shows({c.x + 38.4, c.y + 44 - lift}, palette_rgb(crown), 10);
 }
-// The board shows these 32 piece codes, square 0 first.
-ScreenCheck board_shows(const std::string &board) {
-    return [board](const Screen &s) {
+// The board shows these 32 piece codes, square 0 first, with the piece on
+// `chosen` (or none, -1) lifted.
+ScreenCheck board_shows(const std::string &board, int chosen = -1) {
+    return [board, chosen](const Screen &s) {
         for (int square = 0; square < 32; ++square) {
-            if (!square_holds(s, square, board[static_cast<size_t>(square)])) return false;
+            if (!square_holds(s, square, board[static_cast<size_t>(square)], square == chosen)) return false;
         }
         return true;
     };
@@ -230,7 +231,9 @@ void host_plays(DesktopRun &run, const std::vector<HostStep> &steps, const Child
         }
         ASSERT_TRUE(run.click(square_centre(step.to))) << name << "\n" << notes();
         if (i + 1 == steps.size()) break;
-        const ScreenCheck board = board_shows(step.jumps_on ? step.board : step.board_after_replies);
+        // While the same piece must jump on, the game has chosen it.
+        const ScreenCheck board =
+            step.jumps_on ? board_shows(step.board, step.to) : board_shows(step.board_after_replies);
         ASSERT_TRUE(run.wait_for_screen(name, [&](const Screen &s) {
             return board(s) && (step.jumps_on || host_to_move(s));
         })) << notes();

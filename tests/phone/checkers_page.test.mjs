@@ -198,6 +198,7 @@ test("the page plays seat 1: its men at the bottom, a piece then a target sends 
     await page.click(square(22));
     await waitForBoard(page, "333333030033" + "30000000" + "013111111111", "0");
     assert.deepEqual(commands.at(-1), [MOVE, 13, 22]);
+    assert.equal(await page.textContent('section[data-game="4"] .counts'), "Your pieces: 11 · Theirs: 10");
 
     // Every command the page sent was exactly a move's three words, and
     // every view it took passes checkers' hash form.
