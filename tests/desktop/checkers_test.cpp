@@ -30,11 +30,11 @@
 namespace talvex::desktop {
 namespace {
 
-constexpr int32_t kBlue = kPaletteCyan;   // side 0's men, the host's
-constexpr int32_t kRed = kPaletteCoral;   // side 1's men, the bot's
-constexpr int32_t kGold = kPaletteGold;   // the selected square's frame, the status card on the host's turn
-constexpr int32_t kDarkSquare = 15;       // a playable square
-constexpr int kCheckersTile = 3;          // game 4 on the catalog's first page
+constexpr int32_t kBlue = kPaletteCyan;  // side 0's men, the host's
+constexpr int32_t kRed = kPaletteCoral;  // side 1's men, the bot's
+constexpr int32_t kGold = kPaletteGold;  // the selected square's frame, the status card on the host's turn
+constexpr int32_t kDarkSquare = 15;      // a playable square
+constexpr int kCheckersTile = 3;         // game 4 on the catalog's first page
 constexpr DesignPoint kPracticeCard = {838, 476};
 
 // The board: 736 x 736 centred in the main column, its 88-unit squares 16

@@ -21,14 +21,14 @@ struct Duration {
     int32_t reduced;
 };
 constexpr Duration kStageLengths[] = {
-    {4, 1},    // other
-    {10, 2},   // slide
-    {5, 1},    // jumped piece faded
-    {6, 1},    // crowning
-    {5, 1},    // pause before the next jump
-    {4, 1},    // settle
-    {12, 1},   // game over
-    {8, 1},    // new game
+    {4, 1},   // other
+    {10, 2},  // slide
+    {5, 1},   // jumped piece faded
+    {6, 1},   // crowning
+    {5, 1},   // pause before the next jump
+    {4, 1},   // settle
+    {12, 1},  // game over
+    {8, 1},   // new game
 };
 
 void show_square(int32_t square, int32_t code) {
@@ -79,14 +79,16 @@ void pop(void) {
     enter_stage(kCheckersStageSlide);
 }
 
-// The stage after the crowning would be: the pause when the move left a
-// piece to jump again, else the settle.
-int32_t after_crowning(void) {
+// The stage that follows a crowning, or stands in for it: the pause when the
+// move left a piece to jump again, else the settle.
+int32_t after_crowning_stage(void) {
     return checkers_post_forced_piece(checkers_present_post) >= 0 ? kCheckersStagePause : kCheckersStageSettle;
 }
 
-int32_t after_capture(void) {
-    return checkers_present_piece_after != checkers_present_piece_before ? kCheckersStageCrown : after_crowning();
+// Once the piece has landed and any jumped piece is gone: the crowning when
+// the piece changed, else what follows it.
+int32_t crowning_or_after(void) {
+    return checkers_present_piece_after != checkers_present_piece_before ? kCheckersStageCrown : after_crowning_stage();
 }
 
 // The end of the current stage: the board takes its part of the move and
@@ -96,15 +98,15 @@ void finish_stage(void) {
         case kCheckersStageSlide:
             show_square(checkers_present_from, 0);
             show_square(checkers_present_to, checkers_present_piece_before);
-            enter_stage(checkers_present_captured >= 0 ? kCheckersStageFade : after_capture());
+            enter_stage(checkers_present_captured >= 0 ? kCheckersStageFade : crowning_or_after());
             break;
         case kCheckersStageFade:
             show_square(jumped_square(), 0);
-            enter_stage(after_capture());
+            enter_stage(crowning_or_after());
             break;
         case kCheckersStageCrown:
             show_square(checkers_present_to, checkers_present_piece_after);
-            enter_stage(after_crowning());
+            enter_stage(after_crowning_stage());
             break;
         case kCheckersStageSettle:
             if (checkers_post_phase(checkers_present_post) >= 2) {

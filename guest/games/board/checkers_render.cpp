@@ -30,8 +30,8 @@ constexpr int32_t kDarkSquareStyle = 15;
 constexpr int32_t kLightSquareStyle = 4;
 constexpr float kPieceSide = 70.4f;
 constexpr float kPieceInset = 8.8f;
-constexpr float kLifted = 8.0f;      // the selected piece
-constexpr float kSlideLift = 6.0f;   // the sliding piece
+constexpr float kLifted = 8.0f;     // the selected piece
+constexpr float kSlideLift = 6.0f;  // the sliding piece
 constexpr int32_t kOpaque = 255;
 constexpr int32_t kFadedAlpha = 150;  // the jumped piece
 
@@ -98,8 +98,8 @@ void draw_slide(float left, float top) {
     if (checkers_present_has_identity == 0 || checkers_present_stage != kCheckersStageSlide) return;
     int32_t from = checkers_present_from, to = checkers_present_to;
     if (from < 0 || from >= kCheckersSquares || to < 0 || to >= kCheckersSquares) return;
-    float p = static_cast<float>(checkers_present_ticks) /
-              static_cast<float>(checkers_stage_length(kCheckersStageSlide));
+    float p =
+        static_cast<float>(checkers_present_ticks) / static_cast<float>(checkers_stage_length(kCheckersStageSlide));
     Corner a = corner_of(from, left, top), b = corner_of(to, left, top);
     draw_piece(checkers_present_piece_before, a.x + (b.x - a.x) * p + kPieceInset,
                a.y + (b.y - a.y) * p + kPieceInset - kSlideLift, kOpaque);

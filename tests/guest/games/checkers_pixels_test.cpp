@@ -77,7 +77,7 @@ TEST_F(CheckersPixels, TheStartingBoard) {
     render("checkers-start");
     EXPECT_TRUE(red_piece(centre(5)));
     EXPECT_TRUE(blue_piece(centre(25)));
-    EXPECT_TRUE(near(centre(14), 15));                // an empty playable square
+    EXPECT_TRUE(near(centre(14), 15));                   // an empty playable square
     EXPECT_TRUE(near(pixel(kLeft + 44, kTop + 44), 4));  // a light square
 }
 

@@ -192,13 +192,21 @@ const StageCase kStageCases[] = {
     {"step", kStep0, {{1, 10}, {5, 4}}, {{1, 2}, {5, 1}}},
     {"step that crowns", {4, 0, -1, 1, 2, post(-1, 1, 1, -1)}, {{1, 10}, {3, 6}, {5, 4}}, {{1, 2}, {3, 1}, {5, 1}}},
     {"jump", {22, 13, 17 + 32 * 3, 1, 1, post(-1, 1, 1, -1)}, {{1, 10}, {2, 5}, {5, 4}}, {{1, 2}, {2, 1}, {5, 1}}},
-    {"jump that must go on", {22, 13, 17 + 32 * 3, 1, 1, post(13, 0, 1, -1)}, {{1, 10}, {2, 5}, {4, 5}},
+    {"jump that must go on",
+     {22, 13, 17 + 32 * 3, 1, 1, post(13, 0, 1, -1)},
+     {{1, 10}, {2, 5}, {4, 5}},
      {{1, 2}, {2, 1}, {4, 1}}},
-    {"jump that crowns", {9, 0, 5 + 32 * 3, 1, 2, post(-1, 1, 1, -1)}, {{1, 10}, {2, 5}, {3, 6}, {5, 4}},
+    {"jump that crowns",
+     {9, 0, 5 + 32 * 3, 1, 2, post(-1, 1, 1, -1)},
+     {{1, 10}, {2, 5}, {3, 6}, {5, 4}},
      {{1, 2}, {2, 1}, {3, 1}, {5, 1}}},
-    {"winning jump", {22, 13, 17 + 32 * 4, 1, 1, post(-1, 1, 2, 0)}, {{1, 10}, {2, 5}, {5, 4}, {6, 12}},
+    {"winning jump",
+     {22, 13, 17 + 32 * 4, 1, 1, post(-1, 1, 2, 0)},
+     {{1, 10}, {2, 5}, {5, 4}, {6, 12}},
      {{1, 2}, {2, 1}, {5, 1}, {6, 1}}},
-    {"king's step that draws", {21, 17, -1, 2, 2, post(-1, 1, 3, -1)}, {{1, 10}, {5, 4}, {6, 12}},
+    {"king's step that draws",
+     {21, 17, -1, 2, 2, post(-1, 1, 3, -1)},
+     {{1, 10}, {5, 4}, {6, 12}},
      {{1, 2}, {5, 1}, {6, 1}}},
 };
 
@@ -228,7 +236,7 @@ TEST_F(CheckersPresent, TheBoardTakesEachPartOfACrowningJumpInItsStage) {
         return std::vector<int32_t>{checkers_present_board[9], checkers_present_board[5], checkers_present_board[0]} ==
                std::vector<int32_t>{a, b, c};
     };
-    EXPECT_TRUE(at(1, 3, 0));  // rewound for the slide
+    EXPECT_TRUE(at(1, 3, 0));                // rewound for the slide
     EXPECT_EQ(checkers_shown_square(9), 0);  // its origin shows empty while it slides
     for (int i = 0; i < 10; ++i) checkers_present_tick();
     EXPECT_EQ(checkers_present_stage, kCheckersStageFade);
@@ -261,11 +269,10 @@ TEST_F(CheckersPresent, TheEndOfAGameShowsOnlyAfterItsMoveHasPlayed) {
     }
     frames.push_back({0, checkers_shown_phase(), checkers_shown_mover(), checkers_status_case()});
     const std::vector<std::vector<int32_t>> expected = {
-        {1, 1, 0, kCheckersStatusYourMove},  // the winning piece slides
-        {2, 1, 0, kCheckersStatusYourMove},  // the jumped piece fades
+        {1, 1, 0, kCheckersStatusYourMove},   // the winning piece slides
+        {2, 1, 0, kCheckersStatusYourMove},   // the jumped piece fades
         {5, 1, 1, kCheckersStatusTheirMove},  // settle: the scene's seat to move
-        {6, 2, 1, kCheckersStatusWon},
-        {0, 2, 1, kCheckersStatusWon},
+        {6, 2, 1, kCheckersStatusWon},       {0, 2, 1, kCheckersStatusWon},
     };
     ASSERT_EQ(frames.size(), expected.size());
     for (size_t i = 0; i < frames.size(); ++i) {

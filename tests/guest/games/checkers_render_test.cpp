@@ -43,7 +43,8 @@ protected:
     // The scene as the application's render stages it, the board as 32 digits.
     static void scene(const char *board, int32_t phase, int32_t current, int32_t forced, int32_t selected,
                       int32_t winner = -1) {
-        for (int32_t square = 0; square < kCheckersSquares; ++square) checkers_scene_set_square(square, board[square] - '0');
+        for (int32_t square = 0; square < kCheckersSquares; ++square)
+            checkers_scene_set_square(square, board[square] - '0');
         checkers_scene_set(phase, current, winner, forced, 0, selected, 0);
     }
     static void render() {
@@ -253,12 +254,12 @@ TEST_F(CheckersRender, HitTestEdges) {
         int32_t square;
     };
     const Hit hits[] = {
-        {kLeft, kTop, -1},                   // row 0, column 0: a light square
-        {kLeft + 88, kTop, 0},               // row 0, column 1
-        {kLeft + 703.9f, kTop + 10, 3},      // row 0, column 7
-        {kLeft + 704, kTop + 10, -1},        // the right edge is outside
-        {kLeft + 10, kTop + 703.9f, 28},     // row 7, column 0
-        {kLeft + 10, kTop + 704, -1},        // the bottom edge is outside
+        {kLeft, kTop, -1},                // row 0, column 0: a light square
+        {kLeft + 88, kTop, 0},            // row 0, column 1
+        {kLeft + 703.9f, kTop + 10, 3},   // row 0, column 7
+        {kLeft + 704, kTop + 10, -1},     // the right edge is outside
+        {kLeft + 10, kTop + 703.9f, 28},  // row 7, column 0
+        {kLeft + 10, kTop + 704, -1},     // the bottom edge is outside
         {kLeft - 0.1f, kTop + 100, -1},
         {kLeft + 100, kTop - 0.1f, -1},
         {kLeft + 88 * 2 + 1, kTop + 88 * 5 + 87.9f, 21},  // row 5, column 2
