@@ -220,8 +220,8 @@ void host_plays(DesktopRun &run, const std::vector<HostStep> &steps, const Child
     bool chosen = false;
     for (size_t i = 0; i < steps.size(); ++i) {
         const HostStep &step = steps[i];
-        const std::string name = "move " + std::to_string(i + 1) + " " + std::to_string(step.from) + "-" +
-                                 std::to_string(step.to);
+        const std::string name =
+            "move " + std::to_string(i + 1) + " " + std::to_string(step.from) + "-" + std::to_string(step.to);
         if (!chosen) {
             ASSERT_TRUE(run.click(square_centre(step.from))) << name << "\n" << notes();
             ASSERT_TRUE(run.wait_for_screen(name + " chosen", [&step](const Screen &s) {
@@ -284,8 +284,8 @@ TEST(DesktopCheckers, ThePhonePagePlaysSeatOneAndShowsTheHostsMoves) {
     // Screenshots after the page's fourth move and at the end.
     size_t fourth = 0;
     for (int n = 0; n < 4; ++n) fourth = replies.find(',', fourth + 1);
-    const std::string page_steps = replies.substr(0, fourth) + ",shoot:playing" + replies.substr(fourth) +
-                                   ",over,shoot:over";
+    const std::string page_steps =
+        replies.substr(0, fourth) + ",shoot:playing" + replies.substr(fourth) + ",over,shoot:over";
 
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
@@ -294,9 +294,9 @@ TEST(DesktopCheckers, ThePhonePagePlaysSeatOneAndShowsTheHostsMoves) {
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     ChildProcess page;
-    ASSERT_TRUE(page.start({player->node, player->script, run.join_link(), page_steps,
-                            capture_prefix(run, "phone-page")},
-                           child_environment({})));
+    ASSERT_TRUE(
+        page.start({player->node, player->script, run.join_link(), page_steps, capture_prefix(run, "phone-page")},
+                   child_environment({})));
     // The catalog comes once the page has joined, which may wait on the
     // start of its browser.
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << page.log() << run.report();
@@ -312,15 +312,16 @@ TEST(DesktopCheckers, ThePhonePagePlaysSeatOneAndShowsTheHostsMoves) {
     for (const HostStep &step : steps) {
         for (const std::string &board : step.boards_before_replies) {
             EXPECT_EQ(wait_for_page_line(page, "step saw board=", reply, kStepLimit), "step saw board=" + board)
-                << "reply " << reply << "\n" << page.log();
+                << "reply " << reply << "\n"
+                << page.log();
             ++reply;
         }
     }
     const std::string round = wait_for_page_line(page, "round {", 0, kStepLimit);
-    for (const std::string &text : {std::string("\"seat\":\"1\""), std::string("\"status\":\"won\""),
-                                    "\"board\":\"" + steps.back().board + "\"", std::string("\"winner\":\"0\""),
-                                    std::string("\"result\":\"lost\""), std::string("\"errors\":[]"),
-                                    std::string("You lost.")}) {
+    for (const std::string &text :
+         {std::string("\"seat\":\"1\""), std::string("\"status\":\"won\""), "\"board\":\"" + steps.back().board + "\"",
+          std::string("\"winner\":\"0\""), std::string("\"result\":\"lost\""), std::string("\"errors\":[]"),
+          std::string("You lost.")}) {
         EXPECT_NE(round.find(text), std::string::npos) << text << " in " << round << "\n" << page.log();
     }
     EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();

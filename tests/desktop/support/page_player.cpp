@@ -10,7 +10,8 @@ using namespace std::chrono_literals;
 
 std::optional<PagePlayer> PagePlayer::find(const std::string &script_name) {
     const std::string script = std::string(TALVEX_DESKTOP_TEST_DIR) + "/" + script_name;
-    const std::string playwright = std::string(TALVEX_DESKTOP_TEST_DIR) + "/../e2e/node_modules/playwright-core/index.mjs";
+    const std::string playwright =
+        std::string(TALVEX_DESKTOP_TEST_DIR) + "/../e2e/node_modules/playwright-core/index.mjs";
     const char *chromium = std::getenv("TALVEX_CHROMIUM");
     const std::string browser = chromium != nullptr ? chromium : "/usr/bin/chromium";
     if (!tool_on_path("node") || access(script.c_str(), R_OK) != 0 || access(playwright.c_str(), R_OK) != 0 ||

@@ -26,8 +26,7 @@ struct PagePlayer {
 
 // Waits for the nth line (from 0) the player prints starting with `prefix`;
 // the line, or "" when it did not come in time.
-std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, int nth,
-                               std::chrono::milliseconds limit);
+std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, int nth, std::chrono::milliseconds limit);
 
 // Waits until the player's log holds `text`.
 bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::milliseconds limit);
@@ -40,9 +39,9 @@ std::string capture_prefix(DesktopRun &run, const std::string &name);
 
 // The page player `script_name`, or the test skips (fails under CI, which
 // has them all).
-#define TALVEX_REQUIRE_PAGE_PLAYER(player, script_name)                                                  \
+#define TALVEX_REQUIRE_PAGE_PLAYER(player, script_name)                                                     \
     std::optional<::talvex::desktop::PagePlayer> player = ::talvex::desktop::PagePlayer::find(script_name); \
-    if (!player) {                                                                                        \
-        if (std::getenv("CI") != nullptr) FAIL() << "node, Chromium and playwright-core are required";   \
-        GTEST_SKIP() << "node, Chromium or playwright-core is missing";                                   \
+    if (!player) {                                                                                          \
+        if (std::getenv("CI") != nullptr) FAIL() << "node, Chromium and playwright-core are required";      \
+        GTEST_SKIP() << "node, Chromium or playwright-core is missing";                                     \
     }
