@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "guest/games/board/checkers_contract.h"
+#include "guest/games/board/chess_contract.h"
 #include "guest/games/board/tic_tac_toe_contract.h"
 #include "guest/guest_state.h"
 #include "guest/shell/family_contract.h"
@@ -57,7 +58,7 @@ GameContractRow built_in_row(int32_t game_id) {
     case 6: return room_game_row(6, word_match_snapshot_words, 9, 0);
     case 7: return room_game_row(7, sketch_guess_snapshot_words, 10, 11);
     case 8: return room_game_row(8, caption_party_snapshot_words, 12, 13);
-    case 9: return room_game_row(9, chess_snapshot_words, 14, 0);
+    case 9: return board_games::chess_contract_row();
     case 10: {
         // The rally keeps a seat's car going while its phone is away.
         GameContractRow row = room_game_row(10, rally_snapshot_words, 15, 0);

@@ -8,6 +8,9 @@ namespace shell {
 
 void practice_checkers_bot_move(int32_t seat);
 void practice_chess_bot_move(int32_t seat);
+// The chess bot's move for the seat without submitting it: 1 with the from
+// square and the argument (to + 64 x promotion) set, 0 when it has none.
+int32_t practice_chess_bot_choice(int32_t seat, int32_t *from, int32_t *arg);
 // The naval cell to fire at, -1 for none.
 int32_t practice_naval_bot_target(int32_t seat);
 // The party games' bots (go fish, word match, sketch guess, caption party).

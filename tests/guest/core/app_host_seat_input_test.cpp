@@ -49,7 +49,8 @@ protected:
 };
 
 // The moves reach the game's row of the game contract, whose moves are
-// recorded here and refused (7).
+// recorded here and refused (7). The taps land on the real board (e7, then
+// e8) and on the picker's second piece, the bishop.
 TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
     open_test_room(2);
     install_move_recorder(9, 7);
@@ -57,22 +58,27 @@ TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
     selected_game = 9;
     chess_phase = 1;
     chess_current_seat = 0;
-    placeholder_set_answer("chess_board_hit_test", 52);
-    tap();
+    chess_board[52] = 1;  // a white pawn on e7
+    auto tap_at = [this](float x, float y) {
+        pointer(x, y, false, true);
+        app_host_seat_input();
+    };
+    tap_at(648 + 88 * 4 + 44, 152 + 88 * 1 + 44);
     EXPECT_EQ(app::chess_selected_from, 52);
-    placeholder_set_answer("chess_board_hit_test", 60);
-    placeholder_set_answer("chess_is_promotion_move", 1);
-    tap();
+    tap_at(648 + 88 * 4 + 44, 152 + 44);
+    EXPECT_EQ(app::chess_pending_promotion, 1);
+    EXPECT_EQ(app::chess_pending_to, 60);
+    EXPECT_TRUE(race_log().moves.empty());
+    tap_at(1000, 500);  // off the picker: nothing changes
     EXPECT_EQ(app::chess_pending_promotion, 1);
     EXPECT_TRUE(race_log().moves.empty());
-    placeholder_set_answer("chess_promotion_hit_test", 2);
-    tap();
+    tap_at(1770 + 75, 472 + 75);
     EXPECT_EQ(moves(), (std::vector<Move>{{9, 0, 52, 60 + 128}}));
     EXPECT_EQ(app::last_result, 7);
     EXPECT_EQ(app::chess_pending_promotion, 0);
     EXPECT_EQ(app::chess_pending_to, -1);
     EXPECT_EQ(app::chess_selected_from, -1);
-    EXPECT_EQ(calls("chess_push_present"), 0u);  // nothing is pushed for a refused move
+    EXPECT_EQ(chess_present_has_identity, 0);  // nothing is pushed for a refused move
 }
 
 // Design positions inside squares 9 (row 2, column 3) and 13 (row 3,

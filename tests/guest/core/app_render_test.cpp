@@ -19,6 +19,11 @@ constexpr const char *kBuiltGameScreen = "a built game's screen";
 
 class AppRender : public GuestCoreTest {
 protected:
+    // No chess square selected, as the main entry leaves it.
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        app::chess_selected_from = -1;
+    }
     // Renders one frame and returns its recorded calls less the shell's own
     // (the recovery flow it raises or draws over the game): the screen's
     // calls. The route and the host lobby's hold are real state.

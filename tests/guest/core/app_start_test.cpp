@@ -158,10 +158,13 @@ TEST_F(AppStart, SeedFailureOpensRecoveryTenOrResolvesThePendingRetry) {
     EXPECT_EQ(app::last_result, 5);
 }
 
-// In practice a refused round still shows the playing screen: chess's
-// stand-in refuses every start.
+// In practice a refused round still shows the playing screen (the game in
+// chess's row refuses every start).
 TEST_F(AppStart, PracticeRefusalShowsThePlayingScreen) {
     open_test_room(2);
+    install_race_game(9);
+    race_log_clear();
+    race_log().start_answer = 0;
     shell::practice_open_session();
     app_start_game(9);
     EXPECT_EQ(app::lobby, 2);

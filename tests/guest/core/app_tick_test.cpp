@@ -52,9 +52,11 @@ TEST_F(AppTick, RecoveryEvidenceStopsAfterTheRecoveryFlow) {
     main_recovery_evidence_active = 1;
     recovery_flow::active = 1;
     recovery_flow::retry_wait_ticks = 5;
+    chess_present_stage = 5;  // chess settling after a move
+    chess_present_ticks = 1;
     app_tick();
     EXPECT_EQ(recovery_flow::retry_wait_ticks, 4);  // the recovery countdown still ran
-    EXPECT_EQ(calls("chess_present_tick"), 1u);
+    EXPECT_EQ(chess_present_ticks, 2);              // and so did the presentations before it
     EXPECT_EQ(room.polls, 0);
     EXPECT_FALSE(broadcast_ran());
 }

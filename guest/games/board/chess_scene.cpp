@@ -1,0 +1,91 @@
+// Chess's scene: staged from the game, the presentation and the host's
+// selection before every draw and before every tap of the host, and the
+// only thing the screen reads besides the presentation's animated move.
+// While a move plays, the scene still shows the mover to move and holds
+// back the game's end until the move has played.
+#include "guest/core/checked_index.h"
+#include "guest/games/board/chess.h"
+#include "guest/guest_state.h"
+
+namespace board_games {
+
+namespace {
+
+constexpr int32_t kSquares = 64;
+constexpr int32_t kHostSeat = 0;
+constexpr int32_t kPawn = 1;
+constexpr int32_t kQueenPromotion = 4;
+constexpr int32_t kQuietCue = 1;
+constexpr int32_t kCaptureCue = 2;
+
+bool on_board(int32_t square) {
+    return square >= 0 && square < kSquares;
+}
+
+// A move the host (white) may make: the rules' legality pair.
+bool legal_for_host(int32_t from, int32_t to, int32_t promotion) {
+    return chess_is_pseudo_legal_move(from, to, promotion, 0) != 0 &&
+           chess_move_keeps_king_safe(from, to, promotion, 0) != 0;
+}
+
+// Every target of the selected square that white may legally move to gets
+// its cue, tried with a queen when the step promotes.
+void stage_move_hints(int32_t selected) {
+    if (!on_board(selected) || chess_current_seat != kHostSeat) return;
+    for (int32_t to = 0; to < kSquares; ++to) {
+        int32_t promotion = chess_is_promotion_move(selected, to) != 0 ? kQueenPromotion : 0;
+        if (legal_for_host(selected, to, promotion)) chess_scene_cues[to] = chess_move_hint_cue(selected, to);
+    }
+}
+
+}  // namespace
+
+int32_t chess_move_hint_cue(int32_t from, int32_t to) {
+    if (!on_board(from) || !on_board(to)) return 0;
+    if (chess_board[to] != 0) return kCaptureCue;
+    // The en-passant square is empty: only a pawn's move onto it captures.
+    int32_t mover = chess_board[from];
+    bool pawn = mover == kPawn || mover == kPawn + 6;
+    return pawn && to == chess_en_passant_square ? kCaptureCue : kQuietCue;
+}
+
+void chess_scene_stage(void) {
+    for (int32_t square = 0; square < kSquares; ++square) {
+        chess_scene_cues[square] = 0;
+        chess_scene_board[square] = chess_present_square_piece(square);
+    }
+    int32_t stage = chess_present_stage;
+    bool playing = stage >= 1 && stage <= 4;
+    bool end_pending = (chess_present_post_phase == 2 || chess_present_post_phase == 3) && stage != 0 && stage != 6;
+
+    if (chess_phase == 1 || end_pending) {
+        ::chess_scene_phase = 1;
+    } else {
+        ::chess_scene_phase = chess_phase == 2 || chess_phase == 3 ? chess_phase : 0;
+    }
+    bool mover_shown = playing || (end_pending && stage == 5);
+    chess_scene_turn = mover_shown ? 1 - chess_current_seat : chess_current_seat;
+    chess_scene_winner = end_pending ? -1 : chess_winner_seat;
+    if (stage >= 1 && stage <= 3) {
+        chess_scene_check = 0;
+    } else {
+        chess_scene_check = stage == 4 ? chess_present_post_check : chess_in_check;
+    }
+
+    chess_scene_halfmove = chess_halfmove_clock;
+    chess_scene_fullmove = chess_fullmove_number;
+    chess_scene_castling = chess_castling_rights;
+    chess_scene_ep = chess_en_passant_square;
+    chess_scene_last_from = chess_last_from;
+    chess_scene_last_to = chess_last_to;
+    chess_scene_last_promotion = chess_last_promotion;
+    chess_scene_selected = app::chess_selected_from;
+    chess_scene_pending_promotion = app::chess_pending_promotion != 0 ? 1 : 0;
+    chess_scene_viewer = kHostSeat;
+    chess_scene_can_rematch = 0;
+    chess_scene_ready = app::game_started != 0 ? 1 : 0;
+
+    stage_move_hints(chess_scene_selected);
+}
+
+}  // namespace board_games
