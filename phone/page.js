@@ -24,6 +24,7 @@ const SEAT_KEY = "talvex-seat";
 const ACCEPT = 1;
 const DECLINE = 0;
 const REFUSALS = {
+  7: "That move is not allowed.",
   9: "Wait for your turn.",
   10: "That square is taken.",
   12: "The round is over.",

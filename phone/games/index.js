@@ -4,9 +4,10 @@
 // controls it builds there (`mount`) and how it draws a view (`draw`).
 // A game without a module is followed through the room view and the
 // end-of-game flow only.
+import checkers from "./checkers.js";
 import ticTacToe from "./tic_tac_toe.js";
 
-const MODULES = new Map([[ticTacToe.id, ticTacToe]]);
+const MODULES = new Map([ticTacToe, checkers].map((module) => [module.id, module]));
 
 export function gameModule(game) {
   return MODULES.get(game) || null;

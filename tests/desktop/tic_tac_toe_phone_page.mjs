@@ -26,53 +26,13 @@
 // - "shoot:NAME": takes screenshots.
 // Screenshots are taken on a portrait and a landscape phone
 // (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png) and the layout is
-// checked at both; each prints "shots NAME [problems]". Then it prints
-// "done" and keeps the page open, its phone still in the room, until it is
-// sent SIGTERM. Progress goes to standard output as "step ..." lines. Exits
-// 0 when every step happened in time with no layout problem and no page
-// error, 1 otherwise.
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-
-// Each step waits at most this long: the host's side of a step (a person at
-// the program, under sanitizers) is the slow part. Chromium's start gets
-// longer: it takes minutes on a machine loaded with tests side by side.
-const STEP_MS = 60000;
-const START_MS = 600000;
-const here = fileURLToPath(new URL(".", import.meta.url));
-const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
-const { PHONE_SIZES, shootBothWays } = await import(join(here, "../phone/page_layout.mjs"));
+// checked at both. Progress goes to standard output as "step ..." lines; the
+// end is page_player.mjs's.
+import { pageState, runPlayer, shoot, signal, START_MS, step, STEP_MS } from "./page_player.mjs";
 
 // Tic-tac-toe draws into its own section; its controls are looked up there.
 const GAME = 'section[data-game="1"]';
 const cellButton = (cell) => `${GAME} button[data-cell="${cell}"]`;
-
-function step(text) {
-  console.log("step " + text);
-}
-
-// True once the signal arrives, false when it has not within a step's time.
-function signal(name) {
-  return new Promise((resolve) => {
-    // The host's steps before it sends a signal may take minutes on a loaded
-    // machine.
-    const timer = setTimeout(() => resolve(false), START_MS);
-    process.once(name, () => {
-      clearTimeout(timer);
-      resolve(true);
-    });
-  });
-}
-
-// The page's state for the report.
-async function pageState(page, errors) {
-  return {
-    data: await page.evaluate(() => ({ ...document.body.dataset })),
-    result: await page.textContent("#result"),
-    flow: await page.textContent("#flow-state"),
-    errors,
-  };
-}
 
 // The host may have moved meanwhile: every mark from before shows again,
 // from the same seat.
@@ -137,12 +97,6 @@ async function place(page, seat, cell) {
   step("placed " + cell + " board=" + (await page.evaluate(() => document.body.dataset.board)));
 }
 
-async function shoot(page, prefix, name, problems) {
-  const found = await shootBothWays(page, prefix + "-" + name);
-  console.log("shots " + name + " " + JSON.stringify(found));
-  problems.push(...found);
-}
-
 async function rematch(page, prefix, problems) {
   const button = 'button[data-flow="rematch"]';
   await page.waitForSelector(button, { state: "visible", timeout: STEP_MS });
@@ -200,50 +154,5 @@ async function play(page, steps, prefix, errors, problems, watch) {
   return page;
 }
 
-async function main() {
-  const [link, stepList, prefix] = process.argv.slice(2);
-  if (!link || stepList === undefined || !prefix) {
-    console.error("usage: node tic_tac_toe_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX");
-    return 1;
-  }
-  const steps = stepList.split(",").filter((s) => s !== "");
-  const browser = await chromium.launch({
-    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
-    timeout: START_MS,
-  });
-  const errors = [];
-  const problems = [];
-  let page;
-  try {
-    // Each tab is watched for errors and is the page reported on a failure.
-    const watch = (p) => {
-      page = p;
-      p.on("pageerror", (error) => errors.push(error.message));
-    };
-    // One context for every tab, so a new tab shares the page's storage.
-    page = await (await browser.newContext({ viewport: PHONE_SIZES[0] })).newPage();
-    watch(page);
-    await page.goto(link, { timeout: START_MS });
-    step("opened");
-    page = await play(page, steps, prefix, errors, problems, watch);
-    // Listening for SIGTERM before the line that lets the test send it.
-    const finished = signal("SIGTERM");
-    console.log("done");
-    if (!(await finished)) {
-      console.log("failed never told to finish");
-      return 1;
-    }
-    return errors.length === 0 && problems.length === 0 ? 0 : 1;
-  } catch (error) {
-    // The room secret stays out of the log, as the page keeps it out of its own.
-    console.log("failed " + error.message.split("\n")[0].replace(/#secret=[0-9a-f]*/g, "#secret=..."));
-    if (page) console.log("page " + JSON.stringify(await pageState(page, errors).catch(() => ({}))));
-    return 1;
-  } finally {
-    await browser.close();
-  }
-}
-
-process.exitCode = await main();
+process.exitCode = await runPlayer("tic_tac_toe_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX",
+  (page, steps, { prefix, errors, problems, watch }) => play(page, steps, prefix, errors, problems, watch));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "support/desktop_run.h"
+#include "support/page_player.h"
 #include "support/screens.h"
 #include "support/skip.h"
 #include "support/test_phone.h"
@@ -120,76 +121,17 @@ void host_places(DesktopRun &run, int cell) {
     })) << run.report();
 }
 
-// The phone page's player, run by node.
-struct PagePlayer {
-    std::string node, script;
-    static std::optional<PagePlayer> find() {
-        const std::string script = std::string(TALVEX_DESKTOP_TEST_DIR) + "/tic_tac_toe_phone_page.mjs";
-        const std::string playwright =
-            std::string(TALVEX_DESKTOP_TEST_DIR) + "/../e2e/node_modules/playwright-core/index.mjs";
-        const char *chromium = std::getenv("TALVEX_CHROMIUM");
-        const std::string browser = chromium != nullptr ? chromium : "/usr/bin/chromium";
-        if (!tool_on_path("node") || access(playwright.c_str(), R_OK) != 0 || access(browser.c_str(), X_OK) != 0) {
-            return std::nullopt;
-        }
-        return PagePlayer{"node", script};
-    }
-};
-
-// Waits for the nth line (from 0) the player prints starting with `prefix`;
-// the line, or "" when it did not come in time.
-std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, int nth,
-                               std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string log = page.log();
-        size_t at = log.find(prefix);
-        for (int n = 0; n < nth && at != std::string::npos; ++n) at = log.find(prefix, at + 1);
-        if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
-            return log.substr(at, log.find('\n', at) - at);
-        }
-        if (!page.running()) break;
-        std::this_thread::sleep_for(25ms);
-    }
-    return {};
-}
-
-// Waits until the player's log holds `text`.
-bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (page.log().find(text) != std::string::npos) return true;
-        if (!page.running()) return false;
-        std::this_thread::sleep_for(25ms);
-    }
-    return false;
-}
-
 void expect_round(const std::string &line, const ChildProcess &page, const std::vector<const char *> &expected) {
     for (const char *text : expected) {
         EXPECT_NE(line.find(text), std::string::npos) << text << " in " << line << "\n" << page.log();
     }
 }
 
-// The page player, or the test skips (fails under CI, which has them all).
-#define TALVEX_REQUIRE_PAGE_PLAYER(player)                                                              \
-    std::optional<PagePlayer> player = PagePlayer::find();                                              \
-    if (!player) {                                                                                      \
-        if (std::getenv("CI") != nullptr) FAIL() << "node, Chromium and playwright-core are required"; \
-        GTEST_SKIP() << "node, Chromium or playwright-core is missing";                                 \
-    }
-
-// Where the page player's screenshots go: beside the run's captures, named
-// NAME-*.png.
-std::string capture_prefix(DesktopRun &run, const std::string &name) {
-    std::string path = run.capture_path(name);
-    path.resize(path.size() - std::string(".png").size());
-    return path;
-}
+constexpr const char *kPagePlayer = "tic_tac_toe_phone_page.mjs";
 
 TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
-    TALVEX_REQUIRE_PAGE_PLAYER(player);
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
 
@@ -269,7 +211,7 @@ bool friend_away(const Screen &s) {
 // starts a new game, which seats the same phone, and they play it out.
 TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
-    TALVEX_REQUIRE_PAGE_PLAYER(player);
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
     // Its screenshots, around the leave, go beside the run's captures, named

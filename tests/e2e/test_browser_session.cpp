@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const std::string kE2eDir = TALVEX_E2E_DIR;
+const std::string kE2eDir = std::string(TALVEX_SOURCE_DIR) + "/tests/e2e";
 
 // Chromium and node take minutes to start on a machine loaded with tests
 // side by side: the longest one step may take, the whole exchange (the
@@ -53,7 +53,7 @@ std::string hex(const std::string &bytes) {
 }
 
 std::vector<uint8_t> read_bundle() {
-    std::ifstream in(TALVEX_E2E_BUNDLE, std::ios::binary);
+    std::ifstream in(std::string(TALVEX_TEST_BUILD_DIR) + "/tests/e2e/e2e_site.bundle", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

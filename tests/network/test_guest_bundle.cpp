@@ -144,8 +144,9 @@ TEST(GuestBundle, BuildPathMapRepeatsChecks) {
 }
 
 TEST(GuestBundle, PackerOutputRoundTrips) {
-    std::ifstream in(TALVEX_FIXTURE_BUNDLE, std::ios::binary);
-    ASSERT_TRUE(in) << TALVEX_FIXTURE_BUNDLE;
+    const std::string bundle = std::string(TALVEX_TEST_BUILD_DIR) + "/tests/fixture_guest.bundle";
+    std::ifstream in(bundle, std::ios::binary);
+    ASSERT_TRUE(in) << bundle;
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     BundleResult result = parse_guest_bundle(bytes.data(), bytes.size());
     const PathMap &map = map_of(result);
@@ -153,7 +154,7 @@ TEST(GuestBundle, PackerOutputRoundTrips) {
     EXPECT_EQ(map.at("index.html").content_type, "text/html; charset=utf-8");
     EXPECT_EQ(map.at("app.js").content_type, "text/javascript; charset=utf-8");
     EXPECT_EQ(map.at("assets/style.css").content_type, "text/css; charset=utf-8");
-    std::ifstream js(TALVEX_FIXTURE_SITE_DIR "/app.js", std::ios::binary);
+    std::ifstream js(std::string(TALVEX_SOURCE_DIR) + "/tests/fixtures/guest_site/app.js", std::ios::binary);
     std::vector<uint8_t> original{std::istreambuf_iterator<char>(js), std::istreambuf_iterator<char>()};
     EXPECT_EQ(map.at("app.js").data, original);
 }

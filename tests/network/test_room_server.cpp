@@ -28,7 +28,7 @@ std::string ok_answer(const std::string &type, const std::string &body) {
 }
 
 std::string fixture_file(const std::string &name) {
-    std::ifstream in(std::string(TALVEX_FIXTURE_SITE_DIR "/") + name, std::ios::binary);
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR) + "/tests/fixtures/guest_site/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

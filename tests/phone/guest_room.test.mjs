@@ -6,60 +6,11 @@
 // host's rematch and plays a second round.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { createInterface } from "node:readline";
 import * as codec from "../../phone/envelope.js";
 import { answering, flowOffers } from "../../phone/flow.js";
 import { gameModule } from "../../phone/games/index.js";
 import * as session from "../../phone/session.js";
-
-const hex = (bytes) => Buffer.from(bytes).toString("hex");
-const bytesOf = (text) => new Uint8Array(Buffer.from(text, "hex"));
-
-// The guest's room, one request at a time.
-class GuestRoom {
-  constructor() {
-    const program = process.env.TALVEX_GUEST_ROOM;
-    assert.ok(program, "TALVEX_GUEST_ROOM names the guest room program");
-    this.child = spawn(program, [], { stdio: ["pipe", "pipe", "inherit"] });
-    this.lines = createInterface({ input: this.child.stdout })[Symbol.asyncIterator]();
-  }
-
-  // Sends a request; the reply's lines up to "end".
-  async request(line) {
-    this.child.stdin.write(line + "\n");
-    const reply = [];
-    for (;;) {
-      const { value, done } = await this.lines.next();
-      assert.ok(!done, "the guest room ended during " + line.slice(0, 20));
-      if (value === "end") return reply;
-      assert.ok(!value.startsWith("error"), value);
-      reply.push(value);
-    }
-  }
-
-  static sent(reply) {
-    return reply.filter((l) => l.startsWith("sent ")).map((l) => bytesOf(l.slice(5)));
-  }
-
-  // The phone's message; the messages the room sent back ([] when ignored).
-  async phone(bytes) {
-    assert.notEqual(bytes, null, "the page built no message");
-    const reply = await this.request("phone " + hex(bytes));
-    return reply.includes("ignored") ? null : GuestRoom.sent(reply);
-  }
-
-  async host(kind, arg0 = 0, arg1 = 0) {
-    const reply = await this.request(`host ${kind} ${arg0} ${arg1}`);
-    return { result: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
-  }
-
-  async close() {
-    this.child.stdin.end();
-    await new Promise((resolve) => this.child.on("exit", resolve));
-    assert.equal(this.child.exitCode, 0);
-  }
-}
+import { GuestRoom } from "./guest_room_process.mjs";
 
 const KIND_VIEW = 4;
 const SELECT = 5;

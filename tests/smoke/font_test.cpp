@@ -41,7 +41,7 @@ GlyphBitmap render_glyph(const stbtt_fontinfo &font, int codepoint, float pixel_
 class SmokeFont : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override {
-        data_ = read_file(std::string(TALVEX_FONT_DIR) + "/" + GetParam());
+        data_ = read_file(std::string(TALVEX_SOURCE_DIR) + "/assets/fonts/" + GetParam());
         ASSERT_FALSE(data_.empty()) << "missing font; run scripts/setup.sh";
         ASSERT_TRUE(stbtt_InitFont(&font_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)));
     }

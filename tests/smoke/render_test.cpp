@@ -33,7 +33,7 @@ struct Rgba {
 }
 
 std::string fixture(const char *name) {
-    return std::string(TALVEX_TEST_DATA_DIR) + "/" + name;
+    return std::string(TALVEX_SOURCE_DIR) + "/tests/smoke/fixtures/" + name;
 }
 
 // ---------------------------------------------------------------- SVG

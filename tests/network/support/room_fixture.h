@@ -19,7 +19,7 @@
 namespace talvex::test {
 
 inline std::vector<uint8_t> read_fixture_bundle() {
-    std::ifstream in(TALVEX_FIXTURE_BUNDLE, std::ios::binary);
+    std::ifstream in(std::string(TALVEX_TEST_BUILD_DIR) + "/tests/fixture_guest.bundle", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -115,7 +115,7 @@ bool stated_size(const std::string &bytes, bool is_png, double &w, double &h) {
 using Art = KitTest;
 
 TEST_F(Art, EveryFileExistsBakesAndHasItsRatio) {
-    const std::string root = TALVEX_TEST_BUILD_DIR "/bin/app/assets/art/";
+    const std::string root = std::string(TALVEX_TEST_BUILD_DIR) + "/bin/app/assets/art/";
     for (const ArtFile &a : kArt) {
         std::string path = std::string("assets/art/") + a.path;
         std::string bytes = read_file(root + a.path);

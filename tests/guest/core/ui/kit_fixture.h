@@ -41,7 +41,7 @@ protected:
         WriterTest::SetUp();
         // The runtime takes its asset root at the first path it resolves, and
         // its sprite-log switch at the first sprite it loads.
-        static const bool rooted = SDL_setenv_unsafe("TALVEX_ASSET_ROOT", TALVEX_TEST_BUILD_DIR "/bin/app", 1) == 0 &&
+        static const bool rooted = SDL_setenv_unsafe("TALVEX_ASSET_ROOT", (std::string(TALVEX_TEST_BUILD_DIR) + "/bin/app").c_str(), 1) == 0 &&
                                    SDL_setenv_unsafe("TALVEX_GFX_LOG_SPRITES", "1", 1) == 0;
         ASSERT_TRUE(rooted);
         talvex::test::open_hidden_window(2000, 900);

@@ -1,0 +1,103 @@
+// What the phone page's players for the desktop tests share: opening the
+// join link in headless Chromium (Debian's /usr/bin/chromium, or
+// TALVEX_CHROMIUM) on a portrait phone's screen, their progress lines, the
+// page's state for a report, screenshots with the layout checked, and the
+// end: "done", then the page stays open, its phone still in the room, until
+// the test sends SIGTERM.
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+// Each step waits at most this long: the host's side of a step (a person at
+// the program, under sanitizers) is the slow part. Chromium's start gets
+// longer: it takes minutes on a machine loaded with tests side by side.
+export const STEP_MS = 60000;
+export const START_MS = 600000;
+const here = fileURLToPath(new URL(".", import.meta.url));
+const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
+const { PHONE_SIZES, shootBothWays } = await import(join(here, "../phone/page_layout.mjs"));
+
+export function step(text) {
+  console.log("step " + text);
+}
+
+// True once the signal arrives, false when it has not within a start's time
+// (the host's steps before it sends a signal may take minutes on a loaded
+// machine).
+export function signal(name) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(false), START_MS);
+    process.once(name, () => {
+      clearTimeout(timer);
+      resolve(true);
+    });
+  });
+}
+
+// The page's state for the report.
+export async function pageState(page, errors) {
+  return {
+    data: await page.evaluate(() => ({ ...document.body.dataset })),
+    result: await page.textContent("#result"),
+    flow: await page.textContent("#flow-state"),
+    errors,
+  };
+}
+
+// Screenshots PREFIX-NAME-portrait.png and -landscape.png, printed as
+// "shots NAME [problems]"; the layout problems are added to `problems`.
+export async function shoot(page, prefix, name, problems) {
+  const found = await shootBothWays(page, prefix + "-" + name);
+  console.log("shots " + name + " " + JSON.stringify(found));
+  problems.push(...found);
+}
+
+// Runs a player: `play(page, steps, { prefix, errors, problems, watch })`
+// takes the steps and returns the page it ends on (a step may open another
+// tab: `watch` it). Arguments: JOIN_LINK STEPS SCREENSHOT_PREFIX, the steps
+// separated by commas. The exit code: 0 when every step happened in time
+// with no layout problem and no page error, 1 otherwise.
+export async function runPlayer(usage, play) {
+  const [link, stepList, prefix] = process.argv.slice(2);
+  if (!link || stepList === undefined || !prefix) {
+    console.error("usage: node " + usage);
+    return 1;
+  }
+  const steps = stepList.split(",").filter((s) => s !== "");
+  const browser = await chromium.launch({
+    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
+    timeout: START_MS,
+  });
+  const errors = [];
+  const problems = [];
+  let page;
+  try {
+    // Each tab is watched for errors and is the page reported on a failure.
+    const watch = (p) => {
+      page = p;
+      p.on("pageerror", (error) => errors.push(error.message));
+    };
+    // One context for every tab, so a new tab shares the page's storage.
+    page = await (await browser.newContext({ viewport: PHONE_SIZES[0] })).newPage();
+    watch(page);
+    await page.goto(link, { timeout: START_MS });
+    step("opened");
+    page = await play(page, steps, { prefix, errors, problems, watch });
+    // Listening for SIGTERM before the line that lets the test send it.
+    const finished = signal("SIGTERM");
+    console.log("done");
+    if (!(await finished)) {
+      console.log("failed never told to finish");
+      return 1;
+    }
+    return errors.length === 0 && problems.length === 0 ? 0 : 1;
+  } catch (error) {
+    // The room secret stays out of the log, as the page keeps it out of its own.
+    console.log("failed " + error.message.split("\n")[0].replace(/#secret=[0-9a-f]*/g, "#secret=..."));
+    if (page) console.log("page " + JSON.stringify(await pageState(page, errors).catch(() => ({}))));
+    return 1;
+  } finally {
+    await browser.close();
+  }
+}

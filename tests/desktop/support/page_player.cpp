@@ -1,0 +1,56 @@
+#include "page_player.h"
+
+#include <unistd.h>
+
+#include <thread>
+
+namespace talvex::desktop {
+
+using namespace std::chrono_literals;
+
+std::optional<PagePlayer> PagePlayer::find(const std::string &script_name) {
+    const std::string script = std::string(TALVEX_DESKTOP_TEST_DIR) + "/" + script_name;
+    const std::string playwright =
+        std::string(TALVEX_DESKTOP_TEST_DIR) + "/../e2e/node_modules/playwright-core/index.mjs";
+    const char *chromium = std::getenv("TALVEX_CHROMIUM");
+    const std::string browser = chromium != nullptr ? chromium : "/usr/bin/chromium";
+    if (!tool_on_path("node") || access(script.c_str(), R_OK) != 0 || access(playwright.c_str(), R_OK) != 0 ||
+        access(browser.c_str(), X_OK) != 0) {
+        return std::nullopt;
+    }
+    return PagePlayer{"node", script};
+}
+
+std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, int nth,
+                               std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string log = page.log();
+        size_t at = log.find(prefix);
+        for (int n = 0; n < nth && at != std::string::npos; ++n) at = log.find(prefix, at + 1);
+        if (at != std::string::npos && log.find('\n', at) != std::string::npos) {
+            return log.substr(at, log.find('\n', at) - at);
+        }
+        if (!page.running()) break;
+        std::this_thread::sleep_for(25ms);
+    }
+    return {};
+}
+
+bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (page.log().find(text) != std::string::npos) return true;
+        if (!page.running()) return false;
+        std::this_thread::sleep_for(25ms);
+    }
+    return false;
+}
+
+std::string capture_prefix(DesktopRun &run, const std::string &name) {
+    std::string path = run.capture_path(name);
+    path.resize(path.size() - std::string(".png").size());
+    return path;
+}
+
+}  // namespace talvex::desktop

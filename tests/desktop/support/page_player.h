@@ -1,0 +1,47 @@
+// The phone page's players: node scripts beside the desktop tests that open
+// the join link in headless Chromium and play a seat from the page, printing
+// their progress as lines. Found only when node, playwright-core (in
+// tests/e2e/node_modules) and Chromium (/usr/bin/chromium, or
+// TALVEX_CHROMIUM) are all there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "child_process.h"
+#include "desktop_run.h"
+
+namespace talvex::desktop {
+
+struct PagePlayer {
+    std::string node, script;
+    // The player `script_name` (a file in tests/desktop), or nothing when
+    // something it needs is missing.
+    static std::optional<PagePlayer> find(const std::string &script_name);
+};
+
+// Waits for the nth line (from 0) the player prints starting with `prefix`;
+// the line, or "" when it did not come in time.
+std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, int nth, std::chrono::milliseconds limit);
+
+// Waits until the player's log holds `text`.
+bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::milliseconds limit);
+
+// Where a player's screenshots go: beside the run's captures, named
+// NAME-*.png.
+std::string capture_prefix(DesktopRun &run, const std::string &name);
+
+}  // namespace talvex::desktop
+
+// The page player `script_name`, or the test skips (fails under CI, which
+// has them all).
+#define TALVEX_REQUIRE_PAGE_PLAYER(player, script_name)                                                     \
+    std::optional<::talvex::desktop::PagePlayer> player = ::talvex::desktop::PagePlayer::find(script_name); \
+    if (!player) {                                                                                          \
+        if (std::getenv("CI") != nullptr) FAIL() << "node, Chromium and playwright-core are required";      \
+        GTEST_SKIP() << "node, Chromium or playwright-core is missing";                                     \
+    }

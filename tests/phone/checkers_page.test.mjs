@@ -1,0 +1,218 @@
+// The phone page playing checkers from seat 1, in headless Chromium
+// (Debian's /usr/bin/chromium, or TALVEX_CHROMIUM), against the guest's own
+// room (phone_guest_room, named by TALVEX_GUEST_ROOM): the page's files come
+// from the packed site folder (TALVEX_PHONE_SITE) and its WebSocket is
+// carried to the room, so every message it sends is seen as the room reads
+// it. The host plays seat 0 by commands. The page must show seat 1's men at
+// the bottom, send exactly [7, from, to] for a piece and a target and
+// nothing for a tap that only chooses a piece, keep the piece that must jump
+// again chosen, and show every move the host makes. Screenshots on a
+// portrait and a landscape phone go to TALVEX_SCREENSHOTS.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { extname, join, normalize } from "node:path";
+import { fileURLToPath } from "node:url";
+import * as codec from "../../phone/envelope.js";
+import checkers from "../../phone/games/checkers.js";
+import * as session from "../../phone/session.js";
+import { GuestRoom } from "./guest_room_process.mjs";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
+const { PHONE_SIZES, shootBothWays } = await import(join(here, "page_layout.mjs"));
+
+const STEP_MS = 60000;
+const ORIGIN = "http://phone.test";
+const SECRET = "ab".repeat(32);
+const SELECT = 5;
+const START = 1;
+const MOVE = 7;
+const KIND_VIEW = 4;
+const GAME_CHECKERS = 4;
+const REFUSED_ILLEGAL = 7;
+
+const square = (n) => `section[data-game="4"] button[data-square="${n}"]`;
+const START_BOARD = "333333333333" + "00000000" + "111111111111";
+
+// The page in Chromium with its socket carried to the room; `commands`
+// collects the payload of every command it sends, `views` every checkers
+// view the room sends it.
+async function openPage(room) {
+  const browser = await chromium.launch({
+    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
+    headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: 10 * STEP_MS,
+  });
+  const site = process.env.TALVEX_PHONE_SITE;
+  assert.ok(site, "TALVEX_PHONE_SITE names the packed phone site");
+  const page = await browser.newPage({ viewport: PHONE_SIZES[0] });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.route(ORIGIN + "/**", (route) => {
+    const path = new URL(route.request().url()).pathname;
+    const file = normalize(join(site, path === "/" ? "index.html" : path));
+    if (!file.startsWith(normalize(site)) || extname(file) === "") return route.fulfill({ status: 404 });
+    return route.fulfill({ path: file });
+  });
+  const commands = [];
+  const views = [];
+  const link = { socket: null };
+  // Everything the room sends the phone goes down the page's socket.
+  link.forward = (messages) => {
+    for (const bytes of messages || []) {
+      const e = codec.decodeEnvelope(bytes).envelope;
+      if (e.kind === KIND_VIEW && e.game_id === GAME_CHECKERS) views.push(e);
+      if (link.socket !== null) link.socket.send(Buffer.from(bytes));
+    }
+  };
+  await page.routeWebSocket(ORIGIN.replace("http", "ws") + "/session", (socket) => {
+    link.socket = socket;
+    socket.onMessage(async (message) => {
+      const bytes = new Uint8Array(Buffer.from(message));
+      const e = codec.decodeEnvelope(bytes).envelope;
+      if (e.kind === session.KIND_COMMAND) commands.push(e.payload.slice(0, e.payload_count));
+      link.forward(await room.phone(bytes));
+    });
+  });
+  await page.goto(ORIGIN + "/index.html#secret=" + SECRET, { timeout: STEP_MS });
+  return { browser, page, commands, views, errors, link };
+}
+
+// The views whole, each from its chunks: its last chunk's envelope and its
+// words.
+function wholeViews(chunks) {
+  const parts = new Map();
+  const whole = [];
+  for (const e of chunks) {
+    const key = [e.authoritative_revision, e.authoritative_hash, e.chunk_count].join(":");
+    if (!parts.has(key)) parts.set(key, new Array(e.chunk_count).fill(null));
+    const view = parts.get(key);
+    view[e.chunk_index] = e.payload.slice(0, e.payload_count);
+    if (view.every((part) => part !== null)) {
+      whole.push({ e, words: view.flat() });
+      parts.delete(key);
+    }
+  }
+  return whole;
+}
+
+async function hook(page, name) {
+  return page.evaluate((name) => document.body.dataset[name], name);
+}
+
+async function waitFor(page, fn, arg) {
+  await page.waitForFunction(fn, arg, { timeout: STEP_MS });
+}
+
+async function waitForBoard(page, board, turn) {
+  await waitFor(page, ([board, turn]) => {
+    const data = document.body.dataset;
+    return data.board === board && data.turn === turn && !document.body.querySelector(
+      'section[data-game="4"] button[data-square]:enabled') === (turn !== "1");
+  }, [board, turn]);
+}
+
+// The square chosen on the page now, or -1.
+async function chosen(page) {
+  return page.evaluate(() => {
+    const button = document.querySelector('section[data-game="4"] button[data-chosen]');
+    return button ? Number(button.dataset.square) : -1;
+  });
+}
+
+test("the page plays seat 1: its men at the bottom, a piece then a target sends [7, from, to]", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, commands, views, errors, link } = await openPage(room);
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await hook(page, "seat"), "1");
+    assert.equal((await room.host(SELECT, GAME_CHECKERS)).result, 0);
+    const started = await room.host(START, 9);
+    assert.equal(started.result, 0);
+    link.forward(started.sent);
+    await waitForBoard(page, START_BOARD, "0");
+    assert.equal(await hook(page, "game"), "4");
+    assert.equal(await hook(page, "winner"), "");
+    assert.equal(await page.textContent("#piece-text"), "You play the red men");
+
+    // Seat 1's men at the bottom: square 0 lies bottom right, square 31 top
+    // left, and each button names its real square.
+    const box = async (n) => page.locator(square(n)).boundingBox();
+    const [b0, b31, b3] = [await box(0), await box(31), await box(3)];
+    assert.ok(b0.y > b31.y && b0.x > b31.x, "square 0 below and right of square 31");
+    assert.ok(b3.x < b0.x && Math.abs(b3.y - b0.y) < 1, "square 3 left of square 0 on the bottom row");
+
+    // The host's step shows; then the page chooses 8, keeps it when tapped
+    // again, chooses 9, then 8 again: none of it is sent. Its target sends
+    // the move.
+    const host = async (from, to, board, turn) => {
+      const moved = await room.host(MOVE, from, to);
+      assert.equal(moved.result, 0, `host ${from}-${to}`);
+      link.forward(moved.sent);
+      await waitForBoard(page, board, turn);
+    };
+    await host(20, 16, "333333333333" + "00001000" + "011111111111", "1");
+    for (const [tap, expected] of [[8, 8], [8, 8], [9, 9], [8, 8]]) {
+      await page.click(square(tap));
+      assert.equal(await chosen(page), expected, `after a tap on ${tap}`);
+    }
+    await shootBothWays(page, join(shots, "checkers-chosen"));
+    assert.deepEqual(commands, []);
+    await page.click(square(12));
+    await waitForBoard(page, "333333330333" + "30001000" + "011111111111", "0");
+    assert.deepEqual(commands, [[MOVE, 8, 12]]);
+    assert.equal(await chosen(page), -1);
+
+    // A target the rules refuse is still sent as the move; the room's
+    // refusal is said and nothing moves.
+    await host(22, 17, "333333330333" + "30001100" + "010111111111", "1");
+    await page.click(square(9));
+    await page.click(square(15));
+    await waitFor(page, () => document.getElementById("message").textContent !== "");
+    assert.equal(await page.textContent("#message"), "That move is not allowed.");
+    assert.deepEqual(commands.at(-1), [MOVE, 9, 15]);
+    assert.equal(await hook(page, "board"), "333333330333" + "30001100" + "010111111111");
+    await page.click(square(9));
+    await page.click(square(13));
+    await waitForBoard(page, "333333330033" + "33001100" + "010111111111", "0");
+    assert.deepEqual(commands.at(-1), [MOVE, 9, 13]);
+
+    // The host jumps 16 over 13 to 9; the page must take back: 6 over 9 to
+    // 13, and 13 stays chosen, the only piece open, until it has jumped on
+    // over 17 to 22 with one tap.
+    await host(16, 9, "333333330133" + "30000100" + "010111111111", "1");
+    await page.click(square(6));
+    await page.click(square(13));
+    await waitForBoard(page, "333333030033" + "33000100" + "010111111111", "1");
+    assert.deepEqual(commands.at(-1), [MOVE, 6, 13]);
+    assert.equal(await chosen(page), 13);
+    assert.equal(await page.textContent('section[data-game="4"] .turn'), "Keep jumping!");
+    const open = await page.evaluate(() => [...document.querySelectorAll(
+      'section[data-game="4"] button[data-square]:enabled')].map((b) => Number(b.dataset.square)));
+    assert.ok(open.includes(13) && open.includes(22) && !open.includes(10), `open squares ${open}`);
+    await page.click(square(13));
+    assert.equal(await chosen(page), 13, "the forced piece stays chosen when tapped again");
+    await shootBothWays(page, join(shots, "checkers-forced"));
+    await page.click(square(22));
+    await waitForBoard(page, "333333030033" + "30000000" + "013111111111", "0");
+    assert.deepEqual(commands.at(-1), [MOVE, 13, 22]);
+    assert.equal(await page.textContent('section[data-game="4"] .counts'), "Your pieces: 11 · Theirs: 10");
+
+    // Every command the page sent was exactly a move's three words, and
+    // every view it took passes checkers' hash form.
+    assert.ok(commands.every((c) => c.length === 3 && c[0] === MOVE), JSON.stringify(commands));
+    const whole = wholeViews(views);
+    assert.ok(whole.length >= 8, `${whole.length} views`);
+    for (const { e, words } of whole) {
+      assert.equal(words.length, checkers.view.words);
+      assert.equal(session.viewHash(checkers.view.hash, e.authoritative_revision, e.seat_handle, words),
+        e.authoritative_hash, `revision ${e.authoritative_revision}`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});

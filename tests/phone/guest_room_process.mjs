@@ -1,0 +1,61 @@
+// The guest's room (phone_guest_room, named by TALVEX_GUEST_ROOM) as a child
+// process, one request at a time: the phone's messages and the host's
+// commands in, the messages the room sends the phone out.
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { createInterface } from "node:readline";
+
+const hex = (bytes) => Buffer.from(bytes).toString("hex");
+const bytesOf = (text) => new Uint8Array(Buffer.from(text, "hex"));
+
+export class GuestRoom {
+  constructor() {
+    const program = process.env.TALVEX_GUEST_ROOM;
+    assert.ok(program, "TALVEX_GUEST_ROOM names the guest room program");
+    this.child = spawn(program, [], { stdio: ["pipe", "pipe", "inherit"] });
+    this.lines = createInterface({ input: this.child.stdout })[Symbol.asyncIterator]();
+    this.queue = Promise.resolve();
+  }
+
+  // Sends a request; the reply's lines up to "end". Requests made while
+  // one is under way wait their turn.
+  request(line) {
+    const reply = this.queue.then(() => this.exchange(line));
+    this.queue = reply.catch(() => {});
+    return reply;
+  }
+
+  async exchange(line) {
+    this.child.stdin.write(line + "\n");
+    const reply = [];
+    for (;;) {
+      const { value, done } = await this.lines.next();
+      assert.ok(!done, "the guest room ended during " + line.slice(0, 20));
+      if (value === "end") return reply;
+      assert.ok(!value.startsWith("error"), value);
+      reply.push(value);
+    }
+  }
+
+  static sent(reply) {
+    return reply.filter((l) => l.startsWith("sent ")).map((l) => bytesOf(l.slice(5)));
+  }
+
+  // The phone's message; the messages the room sent back (null when ignored).
+  async phone(bytes) {
+    assert.notEqual(bytes, null, "the page built no message");
+    const reply = await this.request("phone " + hex(bytes));
+    return reply.includes("ignored") ? null : GuestRoom.sent(reply);
+  }
+
+  async host(kind, arg0 = 0, arg1 = 0) {
+    const reply = await this.request(`host ${kind} ${arg0} ${arg1}`);
+    return { result: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
+  }
+
+  async close() {
+    this.child.stdin.end();
+    await new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.on("exit", resolve)));
+    assert.equal(this.child.exitCode, 0);
+  }
+}
