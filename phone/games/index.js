@@ -5,9 +5,10 @@
 // A game without a module is followed through the room view and the
 // end-of-game flow only.
 import checkers from "./checkers.js";
+import chess from "./chess.js";
 import ticTacToe from "./tic_tac_toe.js";
 
-const MODULES = new Map([ticTacToe, checkers].map((module) => [module.id, module]));
+const MODULES = new Map([ticTacToe, checkers, chess].map((module) => [module.id, module]));
 
 export function gameModule(game) {
   return MODULES.get(game) || null;
