@@ -27,7 +27,6 @@ Rgb palette(int32_t id) { return palette_rgb(id); }
 constexpr int32_t kTopBar = kPaletteTopBar;
 constexpr int32_t kBoardBlue = kPaletteBoardBlue;
 constexpr int32_t kCyan = kPaletteCyan;
-constexpr int32_t kCoral = kPaletteCoral;
 constexpr int32_t kCream = kPaletteCream;
 constexpr int32_t kGold = kPaletteGold;
 constexpr int32_t kDeepPanel = kPaletteDeepPanel;
@@ -36,8 +35,6 @@ constexpr int32_t kDeepPanel = kPaletteDeepPanel;
 // quick demo bottom right.
 constexpr DesignPoint kPracticeCard = {838, 476};
 constexpr DesignPoint kDemoCard = {838, 716};
-// The back button in the left corner of the top bar (40, 12, 88 x 88).
-constexpr DesignPoint kBackButton = {84, 56};
 constexpr DesignPoint kHelpButton = {1916, 56};
 
 // The top bar left of the title pill, where every screen with a title has it.
@@ -47,7 +44,7 @@ bool shows_top_bar(const Screen &s) {
 
 // The back button covers the top bar in the left corner.
 bool has_back_button(const Screen &s) {
-    return shows_top_bar(s) && !s.shows(kBackButton, palette(kTopBar));
+    return shows_top_bar(s) && !s.shows(kShellBackButton, palette(kTopBar));
 }
 
 bool home_cards(const Screen &s) {
@@ -119,13 +116,6 @@ constexpr DesignPoint kGotIt = {1000, 630};
 bool help_card(const Screen &s) {
     return s.shows({1000, 450}, palette(kCream)) && s.shows({860, 640}, palette(kGold)) &&
            !s.shows({600, 600}, palette(kGold));
-}
-
-// "Leave this game?": the gold "Keep playing" left (over cell 6), the coral
-// "Leave" right.
-constexpr DesignPoint kKeepPlaying = {776, 630};
-bool leave_dialog(const Screen &s) {
-    return s.shows({600, 600}, palette(kGold)) && s.shows({1050, 600}, palette(kCoral));
 }
 
 // The invite: its two deep panels under the top bar.
@@ -243,21 +233,21 @@ TEST_F(DesktopDeadEnds, DialogButtonsOverTheBoardLeaveItAlone) {
         ASSERT_TRUE(run.click(kGotIt)) << run.report();
         ASSERT_TRUE(run.wait_for_screen(mode.name + " after got it", fresh_round)) << run.report();
 
-        ASSERT_TRUE(run.click(kBackButton)) << run.report();
-        ASSERT_TRUE(run.wait_for_screen(mode.name + " leave dialog", leave_dialog)) << run.report();
-        ASSERT_TRUE(run.click(kKeepPlaying)) << run.report();
+        ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen(mode.name + " leave dialog", leave_game_dialog)) << run.report();
+        ASSERT_TRUE(run.click(kDialogKeepPlaying)) << run.report();
         ASSERT_TRUE(run.wait_for_screen(mode.name + " after keep playing", fresh_round)) << run.report();
 
         play(mode.name, {0}, {mode.bot_answer});
 
         // Leave the game; the demo goes home, practice to its catalog and
         // then home by its back button.
-        ASSERT_TRUE(run.click(kBackButton)) << run.report();
-        ASSERT_TRUE(run.wait_for_screen(mode.name + " leave dialog again", leave_dialog)) << run.report();
-        ASSERT_TRUE(run.click({1224, 630})) << run.report();  // "Leave"
+        ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen(mode.name + " leave dialog again", leave_game_dialog)) << run.report();
+        ASSERT_TRUE(run.click(kDialogLeave)) << run.report();
         if (mode.name == "practice") {
             ASSERT_TRUE(run.wait_for_screen("practice catalog again", catalog)) << run.report();
-            ASSERT_TRUE(run.click(kBackButton)) << run.report();
+            ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
         }
         ASSERT_TRUE(run.wait_for_screen(mode.name + " home again", home_cards)) << run.report();
     }
@@ -273,7 +263,7 @@ TEST_F(DesktopDeadEnds, InviteAndRoomCatalogGoBackHome) {
     ASSERT_TRUE(run.wait_for_screen("invite", [](const Screen &s) {
         return invite_panels(s) && has_back_button(s);
     })) << run.report();
-    ASSERT_TRUE(run.click(kBackButton)) << run.report();
+    ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home after the invite", home_cards)) << run.report();
 
     ASSERT_TRUE(run.press_key("Return", invite_panels)) << run.report();
@@ -282,7 +272,7 @@ TEST_F(DesktopDeadEnds, InviteAndRoomCatalogGoBackHome) {
     ASSERT_EQ(phone.join(30s), 1) << phone.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("room catalog", [](const Screen &s) { return catalog(s) && has_back_button(s); }))
         << run.report();
-    ASSERT_TRUE(run.click(kBackButton)) << run.report();
+    ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home after the catalog", home_cards)) << run.report();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }

@@ -81,6 +81,10 @@ bool back_to_lobby_dialog(const Screen &s) {
     return s.shows({588, 590}, palette_rgb(kPaletteCream)) && s.shows({1036, 590}, palette_rgb(kPaletteGold));
 }
 
+bool leave_game_dialog(const Screen &s) {
+    return s.shows({600, 600}, palette_rgb(kPaletteGold)) && s.shows({1050, 600}, palette_rgb(kPaletteCoral));
+}
+
 bool results_overlay(const Screen &s) {
     return s.shows({1000, 450}, palette_rgb(kPaletteCream)) && s.shows({500, 640}, palette_rgb(kPaletteGold)) &&
            s.shows({1204, 640}, palette_rgb(kPaletteCream));

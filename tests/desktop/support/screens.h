@@ -51,18 +51,25 @@ bool practice_catalog(const Screen &s);
 ScreenCheck pregame_ready(int32_t card_colour);
 inline constexpr DesignPoint kPregameStart{1740, 791};
 
-// The in-game shell: its help button (right corner), the right column's
-// card, the dialogs' "Got it" and "Go to lobby", the results overlay's
-// "Lobby".
+// The in-game shell: its back button (left corner, as on every screen with
+// a top bar) and help button (right corner), the right column's card, the
+// dialogs' "Got it", "Go to lobby", "Keep playing" and "Leave", the results
+// overlay's "Lobby".
+inline constexpr DesignPoint kShellBackButton = {84, 56};
 inline constexpr DesignPoint kShellHelpButton = {1916, 56};
 inline constexpr DesignPoint kShellRightPanel = {1700, 800};
 inline constexpr DesignPoint kDialogGotIt = {1000, 630};
 inline constexpr DesignPoint kDialogGoToLobby = {1224, 630};
+inline constexpr DesignPoint kDialogKeepPlaying = {776, 630};
+inline constexpr DesignPoint kDialogLeave = {1224, 630};
 inline constexpr DesignPoint kResultsLobby = {1352, 670};
 // The help dialog: its cream card and the gold "Got it" alone in the row.
 bool help_dialog(const Screen &s);
 // "Back to the lobby?": the cream "Stay here" left, the gold "Go to lobby" right.
 bool back_to_lobby_dialog(const Screen &s);
+// "Leave this game?", the back button's question mid-game: the gold "Keep
+// playing" left, the coral "Leave" right.
+bool leave_game_dialog(const Screen &s);
 // The results overlay: its cream card, the gold "Play again" and the cream
 // "Lobby".
 bool results_overlay(const Screen &s);
