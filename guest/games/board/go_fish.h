@@ -1,10 +1,40 @@
-// Go fish: the operations the guest's entries call, for now placeholders (see
-// PLACEHOLDERS.md).
+// Go fish (game id 2): its rules, and the operations of its screen the
+// guest's entries call, for now placeholders (see PLACEHOLDERS.md).
 #pragma once
 
 #include <cstdint>
 
 namespace board_games {
+
+// Rules (go_fish_rules.cpp). Seats 0..7; ranks 0..12 (0 the ace, 1..9 the
+// two to the ten, 10 jack, 11 queen, 12 king). The deck is shuffled by the
+// game's own seeded generator, so a seed, mask and count always deal the same.
+inline constexpr int32_t kGoFishRanks = 13;
+inline constexpr int32_t kGoFishDeckSize = 52;
+
+// Clears every field of the game to its idle value.
+void go_fish_reset(void);
+// Shuffles and deals for the seats of the mask: 1 started, 0 refused (seed
+// below 1, a count outside 2..8 or one that is not the mask's).
+int32_t go_fish_start(int32_t seed, int32_t active_mask, int32_t active_count);
+// The seat asks the target for a rank: 12 not playing, 9 not the seat's
+// turn, 13 a bad target, 11 a bad rank, 14 a rank the seat does not hold,
+// else 0.
+int32_t go_fish_apply_ask(int32_t seat, int32_t target, int32_t rank);
+// Cards of the rank in the seat's hand; 0 for a seat or rank out of range.
+int32_t go_fish_rank_count(int32_t seat, int32_t rank);
+int32_t go_fish_random_below(int32_t n);
+void go_fish_shuffle_deck(void);
+// The rank drawn into the seat's hand, -1 when none could be.
+int32_t go_fish_draw_card(int32_t seat);
+void go_fish_collect_books(int32_t seat);
+// 1 when the seat's hand holds a card after refilling it from the pond.
+int32_t go_fish_refill_hand(int32_t seat);
+void go_fish_next_seat(void);
+void go_fish_end_turn(void);
+void go_fish_finish(void);
+int32_t go_fish_seat_in_mask(int32_t mask, int32_t seat);
+int32_t go_fish_count_mask_seats(int32_t mask);
 
 void go_fish_present_reset(void);
 // 1 when the host's view (seat 0) is valid after refreshing it from the game.
