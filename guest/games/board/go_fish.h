@@ -11,6 +11,7 @@ namespace board_games {
 // game's own seeded generator, so a seed, mask and count always deal the same.
 inline constexpr int32_t kGoFishRanks = 13;
 inline constexpr int32_t kGoFishDeckSize = 52;
+inline constexpr int32_t kGoFishSnapshotWords = 48;
 
 // Clears every field of the game to its idle value.
 void go_fish_reset(void);
@@ -35,6 +36,13 @@ void go_fish_end_turn(void);
 void go_fish_finish(void);
 int32_t go_fish_seat_in_mask(int32_t mask, int32_t seat);
 int32_t go_fish_count_mask_seats(int32_t mask);
+
+// Snapshot (go_fish_snapshot.cpp).
+// Fills the 48 words one playing seat may see; 0 (and no words) for any
+// other seat.
+int32_t go_fish_build_snapshot(int32_t seat);
+// h = revision * 31 + seat * 37 + 23, then h * 43 + word over the 48 words.
+int32_t go_fish_snapshot_hash(int32_t seat, int32_t revision);
 
 void go_fish_present_reset(void);
 // 1 when the host's view (seat 0) is valid after refreshing it from the game.
