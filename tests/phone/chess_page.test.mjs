@@ -12,24 +12,19 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
-import { extname, join, normalize } from "node:path";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import * as codec from "../../phone/envelope.js";
 import chess from "../../phone/games/chess.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
+import { hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
-const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
-const { PHONE_SIZES, shootBothWays } = await import(join(here, "page_layout.mjs"));
+const { shootBothWays } = await import(join(here, "page_layout.mjs"));
 
-const STEP_MS = 60000;
-const ORIGIN = "http://phone.test";
-const SECRET = "ab".repeat(32);
 const SELECT = 5;
 const START = 1;
 const MOVE = 14;
-const KIND_VIEW = 4;
 const GAME_CHESS = 9;
 
 const GAME = 'section[data-game="9"]';
@@ -42,75 +37,6 @@ function board(changes, from = SET_OUT) {
   const letters = [...from];
   for (const [at, letter] of changes) letters[at] = letter;
   return letters.join("");
-}
-
-// The page in Chromium with its socket carried to the room; `commands`
-// collects the payload of every command it sends, `views` every chess view
-// the room sends it.
-async function openPage(room) {
-  const browser = await chromium.launch({
-    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
-    headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: 10 * STEP_MS,
-  });
-  const site = process.env.TALVEX_PHONE_SITE;
-  assert.ok(site, "TALVEX_PHONE_SITE names the packed phone site");
-  const page = await browser.newPage({ viewport: PHONE_SIZES[0] });
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.route(ORIGIN + "/**", (route) => {
-    const path = new URL(route.request().url()).pathname;
-    const file = normalize(join(site, path === "/" ? "index.html" : path));
-    if (!file.startsWith(normalize(site)) || extname(file) === "") return route.fulfill({ status: 404 });
-    return route.fulfill({ path: file });
-  });
-  const commands = [];
-  const views = [];
-  const link = { socket: null };
-  // Everything the room sends the phone goes down the page's socket.
-  link.forward = (messages) => {
-    for (const bytes of messages || []) {
-      const e = codec.decodeEnvelope(bytes).envelope;
-      if (e.kind === KIND_VIEW && e.game_id === GAME_CHESS) views.push(e);
-      if (link.socket !== null) link.socket.send(Buffer.from(bytes));
-    }
-  };
-  await page.routeWebSocket(ORIGIN.replace("http", "ws") + "/session", (socket) => {
-    link.socket = socket;
-    socket.onMessage(async (message) => {
-      const bytes = new Uint8Array(Buffer.from(message));
-      const e = codec.decodeEnvelope(bytes).envelope;
-      if (e.kind === session.KIND_COMMAND) commands.push(e.payload.slice(0, e.payload_count));
-      link.forward(await room.phone(bytes));
-    });
-  });
-  await page.goto(ORIGIN + "/index.html#secret=" + SECRET, { timeout: STEP_MS });
-  return { browser, page, commands, views, errors, link };
-}
-
-// The views whole, each from its chunks: its last chunk's envelope and its
-// words.
-function wholeViews(chunks) {
-  const parts = new Map();
-  const whole = [];
-  for (const e of chunks) {
-    const key = [e.authoritative_revision, e.authoritative_hash, e.chunk_count].join(":");
-    if (!parts.has(key)) parts.set(key, new Array(e.chunk_count).fill(null));
-    const view = parts.get(key);
-    view[e.chunk_index] = e.payload.slice(0, e.payload_count);
-    if (view.every((part) => part !== null)) {
-      whole.push({ e, words: view.flat() });
-      parts.delete(key);
-    }
-  }
-  return whole;
-}
-
-async function hook(page, name) {
-  return page.evaluate((name) => document.body.dataset[name], name);
-}
-
-async function waitFor(page, fn, arg) {
-  await page.waitForFunction(fn, arg, { timeout: STEP_MS });
 }
 
 // The board and the seat to move shown, the page's squares open only on its
@@ -139,7 +65,7 @@ test("the page plays black: its side at the bottom, a piece then a target sends 
   const room = new GuestRoom();
   const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
   mkdirSync(shots, { recursive: true });
-  const { browser, page, commands, views, errors, link } = await openPage(room);
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_CHESS);
   try {
     await waitFor(page, () => document.body.dataset.status === "lobby");
     assert.equal(await hook(page, "seat"), "1");

@@ -1,0 +1,87 @@
+// The phone page in headless Chromium (Debian's /usr/bin/chromium, or
+// TALVEX_CHROMIUM) with its files from the packed site folder
+// (TALVEX_PHONE_SITE) and its WebSocket carried to the guest's room, and the
+// page tests' shared readers of what it shows and is sent.
+import assert from "node:assert/strict";
+import { extname, join, normalize } from "node:path";
+import { fileURLToPath } from "node:url";
+import * as codec from "../../phone/envelope.js";
+import * as session from "../../phone/session.js";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
+const { PHONE_SIZES } = await import(join(here, "page_layout.mjs"));
+
+export const STEP_MS = 60000;
+const ORIGIN = "http://phone.test";
+const SECRET = "ab".repeat(32);
+const KIND_VIEW = 4;
+
+// The page in Chromium with its socket carried to the room; `commands`
+// collects the payload of every command it sends, `views` every view of
+// `gameId` the room sends it.
+export async function openPage(room, gameId) {
+  const browser = await chromium.launch({
+    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
+    headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: 10 * STEP_MS,
+  });
+  const site = process.env.TALVEX_PHONE_SITE;
+  assert.ok(site, "TALVEX_PHONE_SITE names the packed phone site");
+  const page = await browser.newPage({ viewport: PHONE_SIZES[0] });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.route(ORIGIN + "/**", (route) => {
+    const path = new URL(route.request().url()).pathname;
+    const file = normalize(join(site, path === "/" ? "index.html" : path));
+    if (!file.startsWith(normalize(site)) || extname(file) === "") return route.fulfill({ status: 404 });
+    return route.fulfill({ path: file });
+  });
+  const commands = [];
+  const views = [];
+  const link = { socket: null };
+  // Everything the room sends the phone goes down the page's socket.
+  link.forward = (messages) => {
+    for (const bytes of messages || []) {
+      const e = codec.decodeEnvelope(bytes).envelope;
+      if (e.kind === KIND_VIEW && e.game_id === gameId) views.push(e);
+      if (link.socket !== null) link.socket.send(Buffer.from(bytes));
+    }
+  };
+  await page.routeWebSocket(ORIGIN.replace("http", "ws") + "/session", (socket) => {
+    link.socket = socket;
+    socket.onMessage(async (message) => {
+      const bytes = new Uint8Array(Buffer.from(message));
+      const e = codec.decodeEnvelope(bytes).envelope;
+      if (e.kind === session.KIND_COMMAND) commands.push(e.payload.slice(0, e.payload_count));
+      link.forward(await room.phone(bytes));
+    });
+  });
+  await page.goto(ORIGIN + "/index.html#secret=" + SECRET, { timeout: STEP_MS });
+  return { browser, page, commands, views, errors, link };
+}
+
+// The views whole, each from its chunks: its last chunk's envelope and its
+// words.
+export function wholeViews(chunks) {
+  const parts = new Map();
+  const whole = [];
+  for (const e of chunks) {
+    const key = [e.authoritative_revision, e.authoritative_hash, e.chunk_count].join(":");
+    if (!parts.has(key)) parts.set(key, new Array(e.chunk_count).fill(null));
+    const view = parts.get(key);
+    view[e.chunk_index] = e.payload.slice(0, e.payload_count);
+    if (view.every((part) => part !== null)) {
+      whole.push({ e, words: view.flat() });
+      parts.delete(key);
+    }
+  }
+  return whole;
+}
+
+export async function hook(page, name) {
+  return page.evaluate((name) => document.body.dataset[name], name);
+}
+
+export async function waitFor(page, fn, arg) {
+  await page.waitForFunction(fn, arg, { timeout: STEP_MS });
+}
