@@ -288,18 +288,8 @@ TEST(DesktopCheckers, ThePhonePagePlaysSeatOneAndShowsTheHostsMoves) {
         replies.substr(0, fourth) + ",shoot:playing" + replies.substr(fourth) + ",over,shoot:over";
 
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
-        << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     ChildProcess page;
-    ASSERT_TRUE(
-        page.start({player->node, player->script, run.join_link(), page_steps, capture_prefix(run, "phone-page")},
-                   child_environment({})));
-    // The catalog comes once the page has joined, which may wait on the
-    // start of its browser.
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, page_steps));
     ASSERT_TRUE(run.click(catalog_tile_centre(kCheckersTile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(4)))) << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();

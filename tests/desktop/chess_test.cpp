@@ -302,18 +302,8 @@ TEST(DesktopChess, ThePhonePagePlaysBlackAgainstTheHostsClicks) {
 
     const std::string page_steps = page_moves(first) + "shoot:castled,next," + page_moves(second) + "over,shoot:over";
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
-        << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     ChildProcess page;
-    ASSERT_TRUE(
-        page.start({player->node, player->script, run.join_link(), page_steps, capture_prefix(run, "phone-page")},
-                   child_environment({})));
-    // The catalog comes once the page has joined, which may wait on the
-    // start of its browser.
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, page_steps));
     ASSERT_NO_FATAL_FAILURE(host_starts_chess(run, page, "game"));
 
     // The first game, to black's castling: the host to move again.

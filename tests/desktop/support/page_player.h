@@ -35,6 +35,11 @@ bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::mill
 // NAME-*.png.
 std::string capture_prefix(DesktopRun &run, const std::string &name);
 
+// Starts the program, opens a room from the home screen and starts the
+// player on its join link with `steps`; returns once the host's catalog shows
+// the page joined. Fails the test (fatally) when a step does not come.
+void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps);
+
 }  // namespace talvex::desktop
 
 // The page player `script_name`, or the test skips (fails under CI, which
