@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "games/practice_game_fixture.h"
 #include "guest/core/app_start.h"
 #include "guest/core/guest_entries.h"
 #include "guest/games/board/checkers.h"
@@ -13,7 +14,6 @@
 #include "guest/shell/practice.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/seat_submit.h"
-#include "shell/fake_room.h"
 
 namespace guest_test {
 namespace {
@@ -26,23 +26,12 @@ struct Piece {
     int32_t square, code;
 };
 
-class CheckersBot : public GuestCoreTest {
+class CheckersBot : public PracticeGameTest {
 protected:
-    FakeRoom room;
-
     void SetUp() override {
         GuestCoreTest::SetUp();
-        room.install();
-        ASSERT_EQ(guest_entry_main(), 0);
-        entry_navigation::route = 4;
-        shell::practice_enter();
-        app_start_game(4);
-        ASSERT_EQ(app::last_result, 0);
+        ASSERT_NO_FATAL_FAILURE(practise(4));
         ASSERT_EQ(checkers_phase, 1);
-    }
-    void TearDown() override {
-        FakeRoom::uninstall();
-        GuestCoreTest::TearDown();
     }
     // The game goes on from a position with only these pieces, the bot to
     // move.

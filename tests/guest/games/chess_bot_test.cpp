@@ -5,6 +5,7 @@
 
 #include "chess_position.h"
 #include "core/guest_core_fixture.h"
+#include "games/practice_game_fixture.h"
 #include "guest/core/app_start.h"
 #include "guest/core/guest_entries.h"
 #include "guest/games/board/chess.h"
@@ -12,7 +13,6 @@
 #include "guest/shell/practice.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/seat_submit.h"
-#include "shell/fake_room.h"
 
 namespace guest_test {
 namespace {
@@ -21,23 +21,12 @@ using namespace board_games;
 
 constexpr int32_t kBotSeat = 1;
 
-class ChessBot : public GuestCoreTest {
+class ChessBot : public PracticeGameTest {
 protected:
-    FakeRoom room;
-
     void SetUp() override {
         GuestCoreTest::SetUp();
-        room.install();
-        ASSERT_EQ(guest_entry_main(), 0);
-        entry_navigation::route = 4;
-        shell::practice_enter();
-        app_start_game(9);
-        ASSERT_EQ(app::last_result, 0);
+        ASSERT_NO_FATAL_FAILURE(practise(9));
         ASSERT_EQ(chess_phase, 1);
-    }
-    void TearDown() override {
-        FakeRoom::uninstall();
-        GuestCoreTest::TearDown();
     }
 };
 

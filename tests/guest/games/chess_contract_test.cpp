@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "games/practice_game_fixture.h"
 #include "guest/core/app_selected_game.h"
 #include "guest/core/app_start.h"
 #include "guest/core/guest_entries.h"
@@ -15,7 +16,6 @@
 #include "guest/shell/practice.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/seat_submit.h"
-#include "shell/fake_room.h"
 
 namespace guest_test {
 namespace {
@@ -60,23 +60,12 @@ TEST_F(ChessContract, StartMoveAndView) {
     EXPECT_EQ(chess_board[28], 0);
 }
 
-class ChessNewSession : public GuestCoreTest {
+class ChessNewSession : public PracticeGameTest {
 protected:
-    FakeRoom room;
-
     void SetUp() override {
         GuestCoreTest::SetUp();
-        room.install();
-        ASSERT_EQ(guest_entry_main(), 0);
-        entry_navigation::route = 4;
-        shell::practice_enter();
-        app_start_game(9);
-        ASSERT_EQ(app::last_result, 0);
+        ASSERT_NO_FATAL_FAILURE(practise(9));
         ASSERT_EQ(chess_phase, 1);
-    }
-    void TearDown() override {
-        FakeRoom::uninstall();
-        GuestCoreTest::TearDown();
     }
 };
 
