@@ -6,6 +6,7 @@
 
 #include "guest/games/board/checkers_contract.h"
 #include "guest/games/board/chess_contract.h"
+#include "guest/games/board/go_fish_contract.h"
 #include "guest/games/board/tic_tac_toe_contract.h"
 #include "guest/guest_state.h"
 #include "guest/shell/family_contract.h"
@@ -51,7 +52,7 @@ inline constexpr int32_t kRowCount = kRoomGames + (kFamilyLast - kFamilyFirst + 
 GameContractRow built_in_row(int32_t game_id) {
     switch (game_id) {
     case 1: return board_games::ttt_contract_row();
-    case 2: return room_game_row(2, go_fish_snapshot_words, 4, 0);
+    case 2: return board_games::go_fish_contract_row();
     case 3: return room_game_row(3, maze_snapshot_words, 6, 0);
     case 4: return board_games::checkers_contract_row();
     case 5: return room_game_row(5, naval_snapshot_words, 8, 0);

@@ -64,7 +64,8 @@ int32_t test_start(int32_t, int32_t seed, int32_t, int32_t, int32_t) {
 }
 
 TEST_F(SessionGameContractTest, ReplacedRowServesUntilRestored) {
-    GameContractRow row = *game_contract_row(2);
+    const GameContractRow original = *game_contract_row(2);
+    GameContractRow row = original;
     row.start = test_start;
     ASSERT_EQ(shell::game_contract_replace(row), 1);
     EXPECT_EQ(game_contract_row(2)->start(2, 5, 3, 2, 1), 1);
@@ -73,7 +74,7 @@ TEST_F(SessionGameContractTest, ReplacedRowServesUntilRestored) {
     EXPECT_EQ(shell::game_contract_replace(row), 0);
 
     shell::game_contract_restore();
-    EXPECT_EQ(game_contract_row(2)->start(2, 5, 3, 2, 1), 0);
+    EXPECT_EQ(game_contract_row(2)->start, original.start);
 }
 
 }  // namespace

@@ -52,10 +52,13 @@ int32_t test_hash(int32_t game_id, int32_t seat, int32_t revision) {
 }
 
 // The game's row with a view of chosen length over the game's own words.
-void use_test_game(int32_t game_id, int32_t words) {
+// A positive `capacity` lets the test view fill more of the game's array
+// than the game's own view does.
+void use_test_game(int32_t game_id, int32_t words, int32_t capacity = 0) {
     shell::GameContractRow row = *shell::game_contract_row(game_id);
     row.build_snapshot = test_build;
     row.hash = test_hash;
+    if (capacity > 0) row.words_capacity = capacity;
     ASSERT_EQ(shell::game_contract_replace(row), 1);
     test_view = TestView{};
     test_view.words = words;
@@ -257,7 +260,7 @@ TEST_F(SessionSnapshotChunkTest, ViewOf33WordsTravelsAs16And16And1) {
 
 TEST_F(SessionSnapshotChunkTest, ViewOf64WordsTravelsAsFourFullChunks) {
     select_go_fish(0x03, 2);
-    use_test_game(kGoFish, 64);
+    use_test_game(kGoFish, 64, 64);  // go fish's array holds 64 words, its own view 48
     EXPECT_EQ(collect_chunks(0, 4), expected_view(0, 64));
     EXPECT_EQ(outbound_words()[13], 16);
 }
