@@ -4,6 +4,7 @@
 // submitter exactly as a player's tap does and never changes the game itself.
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/chess.h"
+#include "guest/games/board/naval_grid.h"
 #include "guest/guest_state.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/seat_submit.h"
@@ -77,6 +78,47 @@ void practice_chess_bot_move(int32_t seat) {
     int32_t from = -1;
     int32_t arg = -1;
     if (practice_chess_bot_choice(seat, &from, &arg) != 0) session_seat_chess_move(seat, from, arg);
+}
+
+namespace {
+
+constexpr int32_t kNavalSide = 10;
+constexpr int32_t kNavalHitNeighbour = 10;
+
+bool naval_seat_hit(int32_t seat, int32_t row, int32_t column) {
+    return naval_hits[seat * board_games::kNavalCells + row * kNavalSide + column] != 0;
+}
+
+// 1 on the checkerboard's cells with an even row + column, plus 10 for each
+// orthogonal neighbour the seat has hit.
+int32_t naval_cell_score(int32_t seat, int32_t cell) {
+    int32_t row = cell / kNavalSide, column = cell % kNavalSide;
+    int32_t score = (row + column) % 2 == 0 ? 1 : 0;
+    if (column >= 1 && naval_seat_hit(seat, row, column - 1)) score += kNavalHitNeighbour;
+    if (column <= kNavalSide - 2 && naval_seat_hit(seat, row, column + 1)) score += kNavalHitNeighbour;
+    if (row >= 1 && naval_seat_hit(seat, row - 1, column)) score += kNavalHitNeighbour;
+    if (row <= kNavalSide - 2 && naval_seat_hit(seat, row + 1, column)) score += kNavalHitNeighbour;
+    return score;
+}
+
+}  // namespace
+
+// Hunts on the checkerboard from the top-left until it hits, then shoots
+// beside its hits, the cell with the most hit neighbours first; the lowest
+// cell wins a tie. It knows only its own shots and hits, so it goes on
+// shooting beside a ship it has already sunk.
+int32_t practice_naval_bot_target(int32_t seat) {
+    if (seat < 0 || seat > 1) return -1;
+    int32_t best = -1;
+    int32_t target = -1;
+    for (int32_t cell = 0; cell < board_games::kNavalCells; ++cell) {
+        if (naval_shots[seat * board_games::kNavalCells + cell] != 0) continue;
+        int32_t score = naval_cell_score(seat, cell);
+        if (score <= best) continue;
+        best = score;
+        target = cell;
+    }
+    return target;
 }
 
 }  // namespace shell

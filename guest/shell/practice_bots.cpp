@@ -1,17 +1,11 @@
-// PLACEHOLDER: the practice bots of naval grid, the party games and the
-// action games stand in here until their games land. Each records its call
-// and does nothing: no move, no target (-1), input 0.
+// PLACEHOLDER: the practice bots of the party games and the action games
+// stand in here until their games land. Each records its call and does
+// nothing: no move, input 0.
 #include "guest/shell/practice_bots.h"
 
 #include "guest/placeholders/call_record.h"
 
 namespace shell {
-
-// PLACEHOLDER
-int32_t practice_naval_bot_target(int32_t seat) {
-    placeholder_record("practice_naval_bot_target", seat);
-    return -1;
-}
 
 // PLACEHOLDER
 void practice_party_bot_step(void) {

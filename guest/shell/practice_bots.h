@@ -1,5 +1,5 @@
-// The practice bots of the games not built yet, called by the practice
-// clocks; each comes with its game.
+// The practice bots, called by the practice clocks: the board games' in
+// practice_board_bots.cpp; the others stand in until their games land.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@ void practice_chess_bot_move(int32_t seat);
 // The chess bot's move for the seat without submitting it: 1 with the from
 // square and the argument (to + 64 x promotion) set, 0 when it has none.
 int32_t practice_chess_bot_choice(int32_t seat, int32_t *from, int32_t *arg);
-// The naval cell to fire at, -1 for none.
+// The naval cell the seat fires at next, -1 when it has fired at every cell.
 int32_t practice_naval_bot_target(int32_t seat);
 // The party games' bots (go fish, word match, sketch guess, caption party).
 void practice_party_bot_step(void);

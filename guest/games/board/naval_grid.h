@@ -1,11 +1,57 @@
-// Naval grid: the operations the guest's entries call, for now placeholders
-// (see PLACEHOLDERS.md).
+// Naval grid (game id 5): the authoritative game in the `naval_*` globals
+// and the 56 snapshot words each seat may see; the operations of its screen
+// the guest's entries call.
+//
+// Two seats, 0 and 1, each with a hidden fleet of ships 4, 3, 3 and 2 long on
+// a 10 x 10 sea. Cell = column + 10 * row (column 0..9 shown as A..J, row
+// 0..9 shown as 1..10); a row mask has bit x set for column x. Command
+// results are the session's result codes.
 #pragma once
 
 #include <cstdint>
 
 namespace board_games {
 
+inline constexpr int32_t kNavalCells = 100;
+inline constexpr int32_t kNavalShips = 4;
+inline constexpr int32_t kNavalFleetCells = 12;
+inline constexpr int32_t kNavalSnapshotWords = 56;
+
+// Rules (naval_grid_rules.cpp).
+// Clears the game to its not-started state; the game number stays.
+void naval_reset(void);
+// Places both fleets from the seed: 1 started, 0 refused (and nothing
+// changed) unless the mask is 3, the count 2 and the seed at least 1.
+int32_t naval_start(int32_t seed, int32_t active_mask, int32_t active_count);
+// The seat fires at the cell: 12 game over, 7 not playing or a cell fired at
+// before, 9 not the seat's turn, 11 a cell outside 0..99, else 0.
+int32_t naval_fire(int32_t seat, int32_t cell);
+// The next number of the game's generator, 0..2,147,483,646.
+int32_t naval_random(void);
+void naval_place_fleet(int32_t seat);
+// Orientation 1 horizontal (cells to the right), 0 vertical (cells below).
+int32_t naval_ship_fits(int32_t seat, int32_t column, int32_t row, int32_t length, int32_t orientation);
+void naval_place_ship(int32_t seat, int32_t column, int32_t row, int32_t length, int32_t orientation,
+                      int32_t ship);
+// 1 when the seat's fleet has a ship on the cell; 0 for a seat outside 0..1
+// or a cell outside 0..99.
+int32_t naval_has_ship(int32_t seat, int32_t cell);
+int32_t naval_cell_index(int32_t column, int32_t row);
+// 2^n for n in 0..30, else 0.
+int32_t naval_bit(int32_t n);
+// Bit `column` of a row mask.
+int32_t naval_row_has(int32_t mask, int32_t column);
+
+// Snapshot (naval_grid_snapshot.cpp).
+// Fills the 56 words seat 0 or 1 may see (its own fleet, never the other's);
+// 0, with every word cleared, for another seat or while no game exists.
+int32_t naval_view_for_seat(int32_t seat);
+// h = revision * 31 + seat * 37 + 19, then h * 43 + word over the 56 words;
+// 0 when the seat has no words.
+int32_t naval_snapshot_hash(int32_t seat, int32_t revision);
+void naval_clear_snapshot(void);
+
+// Screen (naval_grid.cpp).
 void naval_present_reset(void);
 void naval_scene_load_view(int32_t viewer, int32_t results);
 void naval_render(int32_t font);

@@ -40,9 +40,10 @@ TEST_F(SessionGameContractTest, EachRowRoutesOnlyItsOwnMoveKinds) {
         int32_t game;
         int32_t kind;
         bool routed;
-    } cases[] = {{1, 2, true},  {1, 4, false},  {2, 4, true},   {3, 6, true},   {4, 7, true},
-                 {4, 2, false}, {7, 10, true},  {7, 11, true},  {8, 12, true},  {8, 13, true},
-                 {9, 14, true}, {10, 15, true}, {23, 16, true}, {23, 1, false}, {1, 0, false}};
+    } cases[] = {{1, 2, true},  {1, 4, false},  {2, 4, true},   {3, 6, true},  {4, 7, true},
+                 {4, 2, false}, {5, 8, true},   {5, 7, false},  {7, 10, true}, {7, 11, true},
+                 {8, 12, true}, {8, 13, true},  {9, 14, true},  {10, 15, true}, {23, 16, true},
+                 {23, 1, false}, {1, 0, false}};
     for (const Case &c : cases) {
         EXPECT_EQ(game_contract_move(game_contract_row(c.game), c.kind) != nullptr, c.routed)
             << "game " << c.game << " kind " << c.kind;
@@ -51,12 +52,12 @@ TEST_F(SessionGameContractTest, EachRowRoutesOnlyItsOwnMoveKinds) {
 }
 
 TEST_F(SessionGameContractTest, UnbuiltGamesRefuseEverything) {
-    const GameContractRow *row = game_contract_row(5);
-    EXPECT_EQ(row->start(5, 7, 3, 2, 1), 0);
-    EXPECT_EQ(game_contract_move(row, 8)(GameCommand{5, 1, 3, 0, 1, 1}), 7);
-    EXPECT_EQ(row->build_snapshot(5, 1, 4), 0);
+    const GameContractRow *row = game_contract_row(6);
+    EXPECT_EQ(row->start(6, 7, 3, 2, 1), 0);
+    EXPECT_EQ(game_contract_move(row, 9)(GameCommand{6, 1, 3, 0, 1, 1}), 7);
+    EXPECT_EQ(row->build_snapshot(6, 1, 4), 0);
     EXPECT_EQ(row->clock_step(1), 0);
-    EXPECT_EQ(guest_test::placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{5, 1, 3, 0}));
+    EXPECT_EQ(guest_test::placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{6, 1, 3, 0}));
 }
 
 int32_t test_start(int32_t, int32_t seed, int32_t, int32_t, int32_t) {
