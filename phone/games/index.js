@@ -6,9 +6,10 @@
 // end-of-game flow only.
 import checkers from "./checkers.js";
 import chess from "./chess.js";
+import navalGrid from "./naval_grid.js";
 import ticTacToe from "./tic_tac_toe.js";
 
-const MODULES = new Map([ticTacToe, checkers, chess].map((module) => [module.id, module]));
+const MODULES = new Map([ticTacToe, checkers, navalGrid, chess].map((module) => [module.id, module]));
 
 export function gameModule(game) {
   return MODULES.get(game) || null;
