@@ -31,8 +31,7 @@ int32_t naval_random(void);
 void naval_place_fleet(int32_t seat);
 // Orientation 1 horizontal (cells to the right), 0 vertical (cells below).
 int32_t naval_ship_fits(int32_t seat, int32_t column, int32_t row, int32_t length, int32_t orientation);
-void naval_place_ship(int32_t seat, int32_t column, int32_t row, int32_t length, int32_t orientation,
-                      int32_t ship);
+void naval_place_ship(int32_t seat, int32_t column, int32_t row, int32_t length, int32_t orientation, int32_t ship);
 // 1 when the seat's fleet has a ship on the cell; 0 for a seat outside 0..1
 // or a cell outside 0..99.
 int32_t naval_has_ship(int32_t seat, int32_t cell);
@@ -51,7 +50,7 @@ int32_t naval_view_for_seat(int32_t seat);
 int32_t naval_snapshot_hash(int32_t seat, int32_t revision);
 void naval_clear_snapshot(void);
 
-// Screen (naval_grid.cpp).
+// The screen, for now placeholders (naval_grid.cpp, see PLACEHOLDERS.md).
 void naval_present_reset(void);
 void naval_scene_load_view(int32_t viewer, int32_t results);
 void naval_render(int32_t font);

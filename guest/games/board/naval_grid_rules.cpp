@@ -182,8 +182,7 @@ int32_t naval_ship_fits(int32_t seat, int32_t column, int32_t row, int32_t lengt
     return 1;
 }
 
-void naval_place_ship(int32_t seat, int32_t column, int32_t row, int32_t length, int32_t orientation,
-                      int32_t ship) {
+void naval_place_ship(int32_t seat, int32_t column, int32_t row, int32_t length, int32_t orientation, int32_t ship) {
     if (!seat_in_range(seat)) return;
     for (int32_t i = 0; i < length; ++i) {
         int32_t x = orientation != 0 ? column + i : column;

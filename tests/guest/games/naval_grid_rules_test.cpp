@@ -52,10 +52,10 @@ std::vector<int32_t> view_words(void) {
 
 // Everything a shot may change, to show that a refused one changes nothing.
 std::vector<int32_t> game_state(void) {
-    std::vector<int32_t> state = {naval_phase,         naval_current_seat,    naval_winner_seat,
-                                  naval_remaining[0],  naval_remaining[1],    naval_last_shot_sequence,
-                                  naval_last_shooter,  naval_last_target,     naval_last_outcome,
-                                  naval_sunk_ship_mask[0], naval_sunk_ship_mask[1], naval_rng};
+    std::vector<int32_t> state = {
+        naval_phase,        naval_current_seat,       naval_winner_seat,       naval_remaining[0],
+        naval_remaining[1], naval_last_shot_sequence, naval_last_shooter,      naval_last_target,
+        naval_last_outcome, naval_sunk_ship_mask[0],  naval_sunk_ship_mask[1], naval_rng};
     state.insert(state.end(), naval_shots, naval_shots + 200);
     state.insert(state.end(), naval_hits, naval_hits + 200);
     state.insert(state.end(), naval_ship_hit_counts, naval_ship_hit_counts + 8);
@@ -142,8 +142,8 @@ TEST_F(NavalRules, StartRefusesAllButBothSeatsAndASeed) {
     ASSERT_EQ(naval_start(9, 3, 2), 1);
     ASSERT_EQ(naval_fire(0, 0), 0);
     const std::vector<int32_t> before = game_state();
-    const int32_t refused[][3] = {{9, 5, 2},  {9, 1, 1},  {9, 7, 3},   {9, 3, 3},
-                                  {9, 3, 1},  {9, 0xFF, 2}, {9, -1, 2}, {0, 3, 2}, {-4, 3, 2}};
+    const int32_t refused[][3] = {{9, 5, 2},    {9, 1, 1},  {9, 7, 3}, {9, 3, 3}, {9, 3, 1},
+                                  {9, 0xFF, 2}, {9, -1, 2}, {0, 3, 2}, {-4, 3, 2}};
     for (const auto &args : refused) {
         EXPECT_EQ(naval_start(args[0], args[1], args[2]), 0) << args[0] << " " << args[1] << " " << args[2];
         EXPECT_EQ(game_state(), before);
@@ -335,8 +335,8 @@ TEST_F(NavalRules, FleetsAndPrivacyOverRandomSeeds) {
             const std::vector<int32_t> seen = view_words();
             ASSERT_EQ(std::vector<int32_t>(seen.begin() + 8, seen.begin() + 18), ship_rows(1));
             for (int32_t row = 0; row < 10; ++row) {
-                ASSERT_EQ(seen[38 + row] & ~seen[28 + row], 0);           // hits only where it fired
-                ASSERT_EQ(seen[38 + row] & ~naval_ship_rows[row], 0);     // and only on seat 0's ships
+                ASSERT_EQ(seen[38 + row] & ~seen[28 + row], 0);        // hits only where it fired
+                ASSERT_EQ(seen[38 + row] & ~naval_ship_rows[row], 0);  // and only on seat 0's ships
                 ASSERT_EQ(seen[28 + row] & seen[38 + row], seen[38 + row]);
             }
             const int32_t hash = naval_snapshot_hash(1, shots);
