@@ -13,11 +13,13 @@
 #include "guest/games/board/naval_grid.h"
 #include "guest/guest_state.h"
 #include "guest/shell/command_application.h"
+#include "guest/shell/final_ranks.h"
 #include "guest/shell/game_contract.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/seat_submit.h"
+#include "guest/shell/terminal_flow.h"
 
 namespace guest_test {
 namespace {
@@ -119,6 +121,47 @@ TEST_F(NavalPractice, BotFiresOnItsClock) {
     EXPECT_EQ(naval_last_shooter, kBotSeat);
     EXPECT_EQ(naval_last_target, 0);
     EXPECT_EQ(naval_current_seat, 0);
+}
+
+// Round 1 played out: the host fires at 13 empty cells, then at the bot's
+// 12 ship cells; the bot, on its clock, misses 13 times on its
+// checkerboard, hits G3 with its 14th shot and sinks G2-G3 with its 15th.
+// The host's 25th shot wins, and the end-of-game flow ranks both seats first
+// on the ship cells each has left, the host winning.
+TEST_F(NavalPractice, RoundOnePlayedToTheEnd) {
+    std::vector<int32_t> host_cells = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::vector<int32_t> bot_fleet =
+        cells_named({"E4", "E5", "E6", "E7", "G2", "G3", "G4", "B5", "C5", "D5", "I4", "I5"});
+    host_cells.insert(host_cells.end(), bot_fleet.begin(), bot_fleet.end());
+    std::vector<int32_t> bot_shots, bot_outcomes;
+    for (size_t shot = 0; shot < host_cells.size(); ++shot) {
+        ASSERT_EQ(shell::session_seat_naval_fire(0, host_cells[shot]), 0) << shot;
+        if (naval_phase == 2) break;
+        for (int32_t tick = 0; tick < 60 && naval_current_seat == kBotSeat; ++tick) shell::practice_tick();
+        ASSERT_EQ(naval_current_seat, 0) << "the bot fires within 30 ticks";
+        bot_shots.push_back(naval_last_target);
+        bot_outcomes.push_back(naval_last_outcome);
+    }
+    const std::vector<int32_t> bot_expected = {0, 2, 4, 6, 8, 11, 13, 15, 17, 19, 20, 22, 24, 26, 16};
+    EXPECT_EQ(std::vector<int32_t>(bot_shots.begin(), bot_shots.begin() + 15), bot_expected);
+    EXPECT_EQ(bot_outcomes[13], 2);
+    EXPECT_EQ(bot_outcomes[14], 3);
+    EXPECT_EQ(naval_sunk_ship_mask[0], 8);  // G2-G3, the host's ship 3
+    EXPECT_EQ(naval_last_shot_sequence, 49);
+    EXPECT_EQ(naval_phase, 2);
+    EXPECT_EQ(naval_winner_seat, 0);
+    EXPECT_EQ(naval_last_outcome, 4);
+
+    ASSERT_EQ(shell::terminal_flow_is_open(), 1);
+    EXPECT_EQ(shell::terminal_flow_game_id(), 5);
+    EXPECT_EQ(shell::terminal_flow_winner_mask(), 1);
+    EXPECT_EQ(shell::terminal_flow_score_at(0), 10);
+    EXPECT_EQ(shell::terminal_flow_score_at(1), 0);
+    EXPECT_EQ(shell::terminal_flow_rank_at(0), 1);
+    EXPECT_EQ(shell::terminal_flow_rank_at(1), 1);
+    EXPECT_EQ(shell::terminal_flow_outcome_for_seat(0), 1);
+    EXPECT_EQ(shell::terminal_flow_outcome_for_seat(1), 2);
+    EXPECT_EQ(shell::session_seat_naval_fire(0, 99), 12);
 }
 
 struct Shot {
