@@ -1,6 +1,6 @@
-// PLACEHOLDER: the practice bots of naval grid, the party games and the
-// action games stand in here until their games land. Each records its call
-// and does nothing: no move, no target (-1), input 0.
+// PLACEHOLDER: the practice bots of naval grid, the party games other than
+// go fish and the action games stand in here until their games land. Each
+// records its call and does nothing: no move, no target (-1), input 0.
 #include "guest/shell/practice_bots.h"
 
 #include "guest/placeholders/call_record.h"
@@ -13,8 +13,9 @@ int32_t practice_naval_bot_target(int32_t seat) {
     return -1;
 }
 
-// PLACEHOLDER
-void practice_party_bot_step(void) {
+// PLACEHOLDER: the party bot dispatch's step for word match, sketch guess
+// and caption party, recorded under the dispatch's name.
+void practice_party_bot_stand_in(void) {
     placeholder_record("practice_party_bot_step");
 }
 
