@@ -145,7 +145,7 @@ int32_t go_fish_button_h(void);
 void go_fish_set_primary_pressed(int32_t pressed);
 // Cards of this rank in the host's view.
 int32_t go_fish_view_rank_count(int32_t rank);
-// 1 when the seat still holds cards in the host's view.
+// 1 when the seat plays in the host's view (it may be asked even with no cards).
 int32_t go_fish_view_seat_plays(int32_t seat);
 // Rank 0..12 of the button under the point, or -1.
 int32_t go_fish_hit_rank_button(float design_x, float design_y);
