@@ -49,23 +49,23 @@ int32_t go_fish_snapshot_hash(int32_t seat, int32_t revision);
 // its screen uses them; the screen never reads the game itself.
 // Refusal codes of the host view (`go_fish_view_error`), in checking order.
 enum GoFishViewRefusal : int32_t {
-    kGoFishViewBadLayout = 1,      // word 0 is not 1
-    kGoFishViewBadPhase = 2,       // neither playing nor finished
-    kGoFishViewBadSeats = 3,       // active mask or seat count
-    kGoFishViewBadTurn = 4,        // playing, turn not a playing seat
-    kGoFishViewTurnAfterEnd = 5,   // finished, turn not -1
-    kGoFishViewBadPond = 6,        // pond outside 0..52
-    kGoFishViewBadRankCount = 7,   // a rank count outside 0..4
-    kGoFishViewBadOwnHand = 8,     // counts against hand size, own books
-    kGoFishViewBadSeat = 9,        // a seat's hand, books or play flag
-    kGoFishViewBadCardTotal = 10,  // books or cards do not add up
-    kGoFishViewBadAction = 11,     // last action not valid for the mask
-    kGoFishViewEarlyWinners = 12,  // winners while playing
-    kGoFishViewBadWinners = 13,    // finished, winners mask outside 1..255
-    kGoFishViewStrangeWinner = 14, // finished, a winner that does not play
-    kGoFishViewNoWinner = 15,      // finished, no winner among seats 0..7
-    kGoFishViewWrongWinner = 16,   // finished, a winner without the most books
-    kGoFishViewStale = 17,         // negative revision, older than the last, or no words
+    kGoFishViewBadLayout = 1,       // word 0 is not 1
+    kGoFishViewBadPhase = 2,        // neither playing nor finished
+    kGoFishViewBadSeats = 3,        // active mask or seat count
+    kGoFishViewBadTurn = 4,         // playing, turn not a playing seat
+    kGoFishViewTurnAfterEnd = 5,    // finished, turn not -1
+    kGoFishViewBadPond = 6,         // pond outside 0..52
+    kGoFishViewBadRankCount = 7,    // a rank count outside 0..4
+    kGoFishViewBadOwnHand = 8,      // counts against hand size, own books
+    kGoFishViewBadSeat = 9,         // a seat's hand, books or play flag
+    kGoFishViewBadCardTotal = 10,   // books or cards do not add up
+    kGoFishViewBadAction = 11,      // last action not valid for the mask
+    kGoFishViewEarlyWinners = 12,   // winners while playing
+    kGoFishViewBadWinners = 13,     // finished, winners mask outside 1..255
+    kGoFishViewStrangeWinner = 14,  // finished, a winner that does not play
+    kGoFishViewNoWinner = 15,       // finished, no winner among seats 0..7
+    kGoFishViewWrongWinner = 16,    // finished, a winner without the most books
+    kGoFishViewStale = 17,          // negative revision, older than the last, or no words
 };
 // Builds the seat's words and accepts them under the revision: 1/0.
 int32_t go_fish_build_host_view(int32_t seat, int32_t revision);
@@ -106,15 +106,15 @@ int32_t go_fish_action_valid(int32_t code, int32_t mask);
 // timed stages the screen shows.
 enum GoFishStage : int32_t {
     kGoFishStageNone = 0,
-    kGoFishStageAsk = 1,       // a card flies with the asked rank
-    kGoFishStagePassed = 2,    // "Cards passed!"
-    kGoFishStageFish = 3,      // "Go fish!"
-    kGoFishStageNewCard = 4,   // "New card in hand"
-    kGoFishStageBook = 5,      // "Book complete!"
-    kGoFishStageHandOff = 6,   // "Turn passes on"
-    kGoFishStageEnd = 7,       // the results
-    kGoFishStageShuffle = 8,   // "Shuffling new hands"
-    kGoFishStageNewDeal = 9,   // after a new deal
+    kGoFishStageAsk = 1,      // a card flies with the asked rank
+    kGoFishStagePassed = 2,   // "Cards passed!"
+    kGoFishStageFish = 3,     // "Go fish!"
+    kGoFishStageNewCard = 4,  // "New card in hand"
+    kGoFishStageBook = 5,     // "Book complete!"
+    kGoFishStageHandOff = 6,  // "Turn passes on"
+    kGoFishStageEnd = 7,      // the results
+    kGoFishStageShuffle = 8,  // "Shuffling new hands"
+    kGoFishStageNewDeal = 9,  // after a new deal
 };
 inline constexpr int32_t kGoFishQueueDepth = 8;
 // Fills the staged copy from the accepted view for the viewer: 1/0.

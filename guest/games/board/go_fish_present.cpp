@@ -25,10 +25,10 @@ constexpr Event kNoEvent = {0, -1, -1, -1, 0, -1, -1, 0, 0, 0, 0};
 
 Event queued(int32_t i) {
     using guest::checked_get;
-    return {checked_get(go_fish_present_queue_kind, i),       checked_get(go_fish_present_queue_asker, i),
-            checked_get(go_fish_present_queue_target, i),     checked_get(go_fish_present_queue_rank, i),
-            checked_get(go_fish_present_queue_quantity, i),   checked_get(go_fish_present_queue_draw_rank, i),
-            checked_get(go_fish_present_queue_book_seat, i),  checked_get(go_fish_present_queue_book_delta, i),
+    return {checked_get(go_fish_present_queue_kind, i),         checked_get(go_fish_present_queue_asker, i),
+            checked_get(go_fish_present_queue_target, i),       checked_get(go_fish_present_queue_rank, i),
+            checked_get(go_fish_present_queue_quantity, i),     checked_get(go_fish_present_queue_draw_rank, i),
+            checked_get(go_fish_present_queue_book_seat, i),    checked_get(go_fish_present_queue_book_delta, i),
             checked_get(go_fish_present_queue_direct_stage, i), checked_get(go_fish_present_queue_terminal, i),
             checked_get(go_fish_present_queue_handoff, i)};
 }
@@ -133,8 +133,9 @@ int32_t next_stage(int32_t stage) {
 }
 
 bool staged_differs(void) {
-    if (go_fish_present_staged_stock != go_fish_present_stock || go_fish_present_staged_phase != go_fish_present_phase ||
-        go_fish_present_staged_turn != go_fish_present_turn || go_fish_present_staged_action != go_fish_present_action ||
+    if (go_fish_present_staged_stock != go_fish_present_stock ||
+        go_fish_present_staged_phase != go_fish_present_phase || go_fish_present_staged_turn != go_fish_present_turn ||
+        go_fish_present_staged_action != go_fish_present_action ||
         go_fish_present_staged_total_books != go_fish_present_total_books ||
         go_fish_present_staged_winners != go_fish_present_winners) {
         return true;

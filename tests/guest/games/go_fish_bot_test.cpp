@@ -53,10 +53,8 @@ struct BotCase {
 
 TEST_F(GoFishBot, AsksTheHostForItsRanksInTurn) {
     const BotCase cases[] = {
-        {"from the king round to the ace", 12, {0, 5}, 0, 1},
-        {"from the ace", 0, {0, 5}, 0, 1},
-        {"on to the next rank held", 1, {0, 5}, 5, 6},
-        {"the king itself", 12, {3, 12}, 12, 0},
+        {"from the king round to the ace", 12, {0, 5}, 0, 1}, {"from the ace", 0, {0, 5}, 0, 1},
+        {"on to the next rank held", 1, {0, 5}, 5, 6},        {"the king itself", 12, {3, 12}, 12, 0},
         {"an empty hand asks nothing", 4, {}, -1, 4},
     };
     for (const BotCase &c : cases) {

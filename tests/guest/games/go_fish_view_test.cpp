@@ -69,8 +69,7 @@ TEST_F(GoFishPracticeView, FirstRoundDealAndHostViewHash) {
     EXPECT_EQ(go_fish_view_words[1], 1);
     EXPECT_EQ(go_fish_view_words[2], 0);   // the host's turn
     EXPECT_EQ(go_fish_view_words[3], 38);  // the pond
-    EXPECT_EQ(Words(go_fish_view_words + 4, go_fish_view_words + 17),
-              (Words{1, 1, 1, 0, 0, 0, 0, 2, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(Words(go_fish_view_words + 4, go_fish_view_words + 17), (Words{1, 1, 1, 0, 0, 0, 0, 2, 0, 0, 0, 1, 1}));
     EXPECT_EQ(go_fish_view_seat_hand(1), 7);
     EXPECT_EQ(go_fish_snapshot_hash(0, 0), static_cast<int32_t>(0x7c7b4e64u));
 }
@@ -249,9 +248,9 @@ struct ActionCase {
 
 TEST_F(GoFishView, ActionCodesDecode) {
     const ActionCase cases[] = {
-        {100102, 1, 0, 1, 2, 1},   {101012, 1, 1, 0, 12, 1},  {100002, 1, 0, 0, 2, 0},  {100113, 1, 0, 1, 13, 0},
-        {102102, 1, 2, 1, 2, 0},   {200012, 2, 0, -1, 12, 1}, {201013, 2, 1, -1, 13, 0}, {210101, 3, 0, 1, -1, 1},
-        {211001, 3, 1, 0, -1, 1},  {210102, 3, 0, 1, -1, 0},  {210001, 3, 0, 0, -1, 0}, {0, 0, -1, -1, -1, 0},
+        {100102, 1, 0, 1, 2, 1},   {101012, 1, 1, 0, 12, 1},   {100002, 1, 0, 0, 2, 0},   {100113, 1, 0, 1, 13, 0},
+        {102102, 1, 2, 1, 2, 0},   {200012, 2, 0, -1, 12, 1},  {201013, 2, 1, -1, 13, 0}, {210101, 3, 0, 1, -1, 1},
+        {211001, 3, 1, 0, -1, 1},  {210102, 3, 0, 1, -1, 0},   {210001, 3, 0, 0, -1, 0},  {0, 0, -1, -1, -1, 0},
         {99999, 0, -1, -1, -1, 0}, {220000, 0, -1, -1, -1, 0},
     };
     for (const ActionCase &c : cases) {
