@@ -163,7 +163,7 @@ TEST_F(GoFishPresent, OnlyNewerChangedViewsQueue) {
     ASSERT_EQ(show(table_), 1);
     ASSERT_EQ(show(table_), 1);
     EXPECT_EQ(go_fish_present_stage, 0);
-    revision_ -= 2;
+    revision_ -= 1;  // the same revision again, with other words
     EXPECT_EQ(show(host_misses(table_)), 0);
     EXPECT_EQ(go_fish_present_stage, 0);
     EXPECT_EQ(go_fish_present_turn, 0);
