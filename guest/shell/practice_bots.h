@@ -13,8 +13,14 @@ void practice_chess_bot_move(int32_t seat);
 int32_t practice_chess_bot_choice(int32_t seat, int32_t *from, int32_t *arg);
 // The naval cell the seat fires at next, -1 when it has fired at every cell.
 int32_t practice_naval_bot_target(int32_t seat);
-// The party games' bots (go fish, word match, sketch guess, caption party).
+// The party games' bots (go fish, word match, sketch guess, caption party):
+// one step of the selected game's bot at seat 1 (practice_party_bots.cpp).
 void practice_party_bot_step(void);
+// Go fish's bot: asks the host for the first rank it holds, round-robin from
+// the rank after its last ask.
+void practice_go_fish_bot_step(void);
+// Stands in for the party bots not built yet.
+void practice_party_bot_stand_in(void);
 // The action games' bot inputs for a seat.
 int32_t practice_maze_bot_input(int32_t seat);
 int32_t practice_rally_bot_input(int32_t seat);

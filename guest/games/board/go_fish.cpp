@@ -1,4 +1,4 @@
-// PLACEHOLDER: stands in for go fish until the real code lands. Each function
+// PLACEHOLDER: stands in for go fish's screen until it lands. Each function
 // records its call and arguments and returns the answer a test set for it,
 // else 0.
 #include "guest/games/board/go_fish.h"
@@ -6,16 +6,6 @@
 #include "guest/placeholders/call_record.h"
 
 namespace board_games {
-
-// PLACEHOLDER
-void go_fish_present_reset(void) {
-    placeholder_record("go_fish_present_reset");
-}
-
-// PLACEHOLDER
-int32_t go_fish_refresh_host_view(void) {
-    return placeholder_record("go_fish_refresh_host_view");
-}
 
 // PLACEHOLDER
 void go_fish_render(int32_t font) {
@@ -48,16 +38,6 @@ void go_fish_set_primary_pressed(int32_t pressed) {
 }
 
 // PLACEHOLDER
-int32_t go_fish_view_rank_count(int32_t rank) {
-    return placeholder_record("go_fish_view_rank_count", rank);
-}
-
-// PLACEHOLDER
-int32_t go_fish_view_seat_plays(int32_t seat) {
-    return placeholder_record("go_fish_view_seat_plays", seat);
-}
-
-// PLACEHOLDER
 int32_t go_fish_hit_rank_button(float design_x, float design_y) {
     return placeholder_record("go_fish_hit_rank_button", design_x, design_y);
 }
@@ -65,21 +45,6 @@ int32_t go_fish_hit_rank_button(float design_x, float design_y) {
 // PLACEHOLDER
 int32_t go_fish_target_hit_test(float design_x, float design_y) {
     return placeholder_record("go_fish_target_hit_test", design_x, design_y);
-}
-
-// PLACEHOLDER
-void go_fish_present_pending_ask(int32_t rank, int32_t target, int32_t sequence) {
-    placeholder_record("go_fish_present_pending_ask", rank, target, sequence);
-}
-
-// PLACEHOLDER
-void go_fish_present_ack(int32_t sequence, int32_t accepted) {
-    placeholder_record("go_fish_present_ack", sequence, accepted);
-}
-
-// PLACEHOLDER
-void go_fish_present_tick(void) {
-    placeholder_record("go_fish_present_tick");
 }
 
 }  // namespace board_games

@@ -44,6 +44,90 @@ int32_t go_fish_build_snapshot(int32_t seat);
 // h = revision * 31 + seat * 37 + 23, then h * 43 + word over the 48 words.
 int32_t go_fish_snapshot_hash(int32_t seat, int32_t revision);
 
+// Host view, scene and action codes (go_fish_scene.cpp). The host plays
+// seat 0 through the same 48 words a phone gets, checked word by word before
+// its screen uses them; the screen never reads the game itself.
+// Refusal codes of the host view (`go_fish_view_error`), in checking order.
+enum GoFishViewRefusal : int32_t {
+    kGoFishViewBadLayout = 1,       // word 0 is not 1
+    kGoFishViewBadPhase = 2,        // neither playing nor finished
+    kGoFishViewBadSeats = 3,        // active mask or seat count
+    kGoFishViewBadTurn = 4,         // playing, turn not a playing seat
+    kGoFishViewTurnAfterEnd = 5,    // finished, turn not -1
+    kGoFishViewBadPond = 6,         // pond outside 0..52
+    kGoFishViewBadRankCount = 7,    // a rank count outside 0..4
+    kGoFishViewBadOwnHand = 8,      // counts against hand size, own books
+    kGoFishViewBadSeat = 9,         // a seat's hand, books or play flag
+    kGoFishViewBadCardTotal = 10,   // books or cards do not add up
+    kGoFishViewBadAction = 11,      // last action not valid for the mask
+    kGoFishViewEarlyWinners = 12,   // winners while playing
+    kGoFishViewBadWinners = 13,     // finished, winners mask outside 1..255
+    kGoFishViewStrangeWinner = 14,  // finished, a winner that does not play
+    kGoFishViewNoWinner = 15,       // finished, no winner among seats 0..7
+    kGoFishViewWrongWinner = 16,    // finished, a winner without the most books
+    kGoFishViewStale = 17,          // negative revision, older than the last, or no words
+};
+// Builds the seat's words and accepts them under the revision: 1/0.
+int32_t go_fish_build_host_view(int32_t seat, int32_t revision);
+// Checks the candidate words; on success they become the view: 1/0.
+int32_t go_fish_view_accept(int32_t revision);
+// Loads the scene for the viewer with the host's selection and feeds the
+// presentation: 1, or 0 while no view was accepted or the viewer is bad.
+int32_t go_fish_scene_load(int32_t viewer, int32_t rank, int32_t target);
+// Reads of the accepted view; 0 for a seat or rank out of range.
+int32_t go_fish_view_phase(void);
+int32_t go_fish_view_turn(void);
+int32_t go_fish_view_stock(void);
+int32_t go_fish_view_seat_hand(int32_t seat);
+int32_t go_fish_view_seat_books(int32_t seat);
+int32_t go_fish_view_last_action(void);
+int32_t go_fish_view_winners(void);
+int32_t go_fish_view_active_mask(void);
+int32_t go_fish_view_total_books(void);
+// Bit r set when the viewer holds rank r.
+int32_t go_fish_view_held_ranks_mask(void);
+// Winners among seats 0..7.
+int32_t go_fish_view_winner_count(void);
+// Playing seats other than the scene's viewer.
+int32_t go_fish_count_other_active_seats(void);
+// Public action codes: kind 1 an ask (100000 + 1000 asker + 100 target +
+// rank), 2 the asker fished the asked rank (200000 + 1000 asker + rank), 3
+// the asker fished another rank (210000 + 1000 asker + 100 target + 1), 0
+// anything else. The parts a kind does not carry read -1.
+int32_t go_fish_action_kind(int32_t code);
+int32_t go_fish_action_asker(int32_t code);
+int32_t go_fish_action_rank(int32_t code);
+int32_t go_fish_action_target(int32_t code);
+// 1 when the code names seats of the mask and a rank it may carry.
+int32_t go_fish_action_valid(int32_t code, int32_t mask);
+
+// Presentation (go_fish_present.cpp): each newly accepted view is compared
+// with the last, the difference queued as an event (8 deep) and played as
+// timed stages the screen shows.
+enum GoFishStage : int32_t {
+    kGoFishStageNone = 0,
+    kGoFishStageAsk = 1,      // a card flies with the asked rank
+    kGoFishStagePassed = 2,   // "Cards passed!"
+    kGoFishStageFish = 3,     // "Go fish!"
+    kGoFishStageNewCard = 4,  // "New card in hand"
+    kGoFishStageBook = 5,     // "Book complete!"
+    kGoFishStageHandOff = 6,  // "Turn passes on"
+    kGoFishStageEnd = 7,      // the results
+    kGoFishStageShuffle = 8,  // "Shuffling new hands"
+    kGoFishStageNewDeal = 9,  // after a new deal
+};
+inline constexpr int32_t kGoFishQueueDepth = 8;
+// Fills the staged copy from the accepted view for the viewer: 1/0.
+int32_t go_fish_present_stage_snapshot(int32_t viewer);
+// Takes the staged copy under a newer revision (1), else 0.
+int32_t go_fish_present_new_snapshot(int32_t revision, int32_t hash, int32_t reduced_motion);
+// 1 while the host's ask shows as "Asking...".
+int32_t go_fish_present_asking(void);
+// How far the playing stage is, 0..1.
+float go_fish_present_progress(void);
+// 1 when the results may replace the hand.
+int32_t go_fish_present_results_ready(void);
+
 void go_fish_present_reset(void);
 // 1 when the host's view (seat 0) is valid after refreshing it from the game.
 int32_t go_fish_refresh_host_view(void);
@@ -61,7 +145,7 @@ int32_t go_fish_button_h(void);
 void go_fish_set_primary_pressed(int32_t pressed);
 // Cards of this rank in the host's view.
 int32_t go_fish_view_rank_count(int32_t rank);
-// 1 when the seat still holds cards in the host's view.
+// 1 when the seat plays in the host's view (it may be asked even with no cards).
 int32_t go_fish_view_seat_plays(int32_t seat);
 // Rank 0..12 of the button under the point, or -1.
 int32_t go_fish_hit_rank_button(float design_x, float design_y);

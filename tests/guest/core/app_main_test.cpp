@@ -79,8 +79,10 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
     game_shell_state::reduced_motion = 1;  // as asked for until the shell's accessibility is set
     game_shell_state::high_contrast = 1;
     ttt_present_pending_cell = 4;
+    go_fish_present_pending_rank = 4;
     guest_entry_main();
     EXPECT_EQ(ttt_present_pending_cell, -1);  // tic-tac-toe's presentation was reset first
+    EXPECT_EQ(go_fish_present_pending_rank, -1);
     const std::vector<std::string> expected = {
         "go_fish_present_reset",
         "maze_present_reset",

@@ -7,6 +7,7 @@
 
 #include "guest/core/guest_entries.h"
 #include "guest/core/guest_text.h"
+#include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
 #include "guest_core_fixture.h"
 #include "runtime/gfx/command_layout.h"
@@ -162,8 +163,10 @@ TEST_F(AppRender, EachGameHasItsScreen) {
         {5, {"naval_scene_load_view", "naval_render"}},
     };
     answer("entry_navigation_route", 1);
-    answer("go_fish_refresh_host_view", 1);
     answer("sketch_scene_from_present", 1);
+    // Go fish draws once the host's view of a running game is ready.
+    ASSERT_EQ(board_games::go_fish_start(1, 3, 2), 1);
+    app::game_started = 1;
     answer("caption_scene_from_present", 1);
     app::lobby = 2;
     main_ui_font = 12;

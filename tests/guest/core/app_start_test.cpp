@@ -76,15 +76,16 @@ TEST_F(AppStart, RandomSeedGameStartsWithADrawnSeed) {
     open_test_room(2);
     install_race_game(2);
     race_log_clear();
+    go_fish_present_last_revision = 9;
+    go_fish_view_valid = 1;
     app_start_game(2);
     ASSERT_EQ(race_log().starts.size(), 1u);
     EXPECT_EQ(race_log().starts[0].game_id, 2);
     EXPECT_GE(race_log().starts[0].seed, 1);
     EXPECT_EQ(app::last_result, 0);
-    // Go fish's presentation is reset before the start.
-    if (stands_in("go_fish_present_reset")) {
-        EXPECT_EQ(placeholder_names().front(), "go_fish_present_reset");
-    }
+    // Go fish's presentation and host view are reset before the start.
+    EXPECT_EQ(go_fish_present_last_revision, -1);
+    EXPECT_EQ(go_fish_view_valid, 0);
     EXPECT_GE(app_random_seed(), 1);
     EXPECT_EQ(app_start_with_seed(0, 0), 8);
     EXPECT_EQ(app_start_with_seed(0, -5), 8);

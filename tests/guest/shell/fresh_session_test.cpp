@@ -18,6 +18,7 @@
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_start.h"
 #include "guest/core/guest_entries.h"
+#include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
@@ -28,6 +29,7 @@ namespace guest_test {
 namespace {
 
 using namespace shell;
+using board_games::go_fish_rank_count;
 
 constexpr int32_t kPhone = 5;          // the phone's connection in a hosted room
 constexpr int32_t kHighRevision = 60;  // the old session is driven past this
@@ -82,10 +84,29 @@ bool chess_draws_set_out_board(void) {
     return true;
 }
 
+// The host's first ask: of seat 1, for the lowest rank it holds.
+void go_fish_host_asks(void) {
+    int32_t rank = 0;
+    while (rank < 12 && go_fish_rank_count(kHostSeat, rank) == 0) ++rank;
+    ASSERT_EQ(session_seat_ask_go_fish(kHostSeat, 1, rank), 0);
+}
+
+// The host sees its own new hand, no ask made yet, and nothing of the old
+// game playing or waiting to play.
+bool go_fish_draws_new_deal(void) {
+    if (go_fish_scene_viewer != kHostSeat || go_fish_scene_ready == 0) return false;
+    if (go_fish_view_words[43] != 0 || go_fish_present_action != 0) return false;
+    if (go_fish_present_stage != 0 || go_fish_present_queue_count != 0) return false;
+    for (int32_t rank = 0; rank < 13; ++rank) {
+        if (go_fish_present_rank_counts[rank] != go_fish_rank_count(kHostSeat, rank)) return false;
+    }
+    return true;
+}
+
 const GameRow kRows[] = {
     {1, "TicTacToe", nullptr, [] { ASSERT_EQ(session_seat_place_ttt_cell(kHostSeat, 4), 0); },
      [] { return ttt_present_last_revision; }, ttt_draws_empty_board},
-    {2, "GoFish", "go fish is not built yet", nullptr, nullptr, nullptr},
+    {2, "GoFish", nullptr, go_fish_host_asks, [] { return go_fish_present_last_revision; }, go_fish_draws_new_deal},
     {3, "MazeBombers", "maze bombers is not built yet", nullptr, nullptr, nullptr},
     {4, "Checkers", nullptr, [] { ASSERT_EQ(session_seat_checkers_move(kHostSeat, 21, 17), 0); },
      [] { return checkers_present_last_revision; }, checkers_draws_set_out_board},

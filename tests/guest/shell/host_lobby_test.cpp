@@ -290,10 +290,12 @@ TEST_F(HostLobby, TheTeardownRunsOnce) {
         placeholder_reset();
         fake_room(tick >= 30 ? 2 : 1);
         app::network_port = -5;  // the teardown reads the port again
+        go_fish_present_last_revision = 5;
         app_tick();
         if (app::network_port != -5) {
             ++teardowns;
             // the new session's revisions start low: every presentation starts over
+            EXPECT_EQ(go_fish_present_last_revision, -1);
             for (const std::string &reset : still_standing_in({"chess_present_reset", "go_fish_present_reset"})) {
                 EXPECT_EQ(calls(reset.c_str()), 1u) << reset;
             }

@@ -105,15 +105,19 @@ TEST_F(LocalModes, PracticeEntersALocalOnlySessionWithTheBot) {
     placeholder_reset();
     ttt_present_last_revision = 99;
     chess_present_last_revision = 99;
+    go_fish_present_last_revision = 99;
+    go_fish_view_has_last_good = 1;
     practice_enter();
     // Every game's presentation starts over with the new session, also those
     // that a new session's game resets leave alone (chess, overhead rally):
-    // tic-tac-toe's and chess's as their state shows, the others' by their
-    // stand-ins' calls
+    // tic-tac-toe's, chess's and go fish's (with its host view) as their
+    // state shows, the others' by their stand-ins' calls
     // while they stand in (fresh_session_test.cpp shows each built game take
     // the new session's first view).
     EXPECT_EQ(ttt_present_last_revision, -1);
     EXPECT_EQ(chess_present_last_revision, -1);
+    EXPECT_EQ(go_fish_present_last_revision, -1);
+    EXPECT_EQ(go_fish_view_has_last_good, 0);
     std::vector<std::string> names = placeholder_names();
     for (const std::string &reset : still_standing_in(
              {"go_fish_present_reset", "checkers_present_reset", "chess_present_reset", "naval_present_reset",
