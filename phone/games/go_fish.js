@@ -87,7 +87,7 @@ function summarise(words, seat) {
     },
     // What the table needs beyond the hooks.
     goFish: {
-      phase: words[1], counts, seats, books: words[17], handSize: words[18], totalBooks: words[47],
+      phase: words[1], counts, seats, totalBooks: words[47],
       action: decodeAction(words[ACTION_WORD], words[45]),
     },
   };
@@ -277,40 +277,40 @@ function drawSeat(row, summary, seat, name) {
   return row;
 }
 
-// Draws the summary of the view (with the page's seat) into the section.
-function draw(section, summary, awaiting) {
-  const state = STATE.get(section);
+// The pond, the books laid down and the last move.
+function drawTable(section, summary, name) {
   const fish = summary.goFish;
-  const name = (seat) => state.seatName(seat) || "Seat " + (seat + 1);
-  state.summary = summary;
-  state.awaiting = awaiting;
-  keepChoices(state, summary);
-  const open = myTurn(summary) && !awaiting;
-
-  section.querySelector(".turn").textContent = turnText(summary, state, name);
   section.querySelector('[data-counter="pond"] .fish-count').textContent = summary.hooks.pond;
   section.querySelector('[data-counter="books"] .fish-count').textContent = String(fish.totalBooks);
   const action = fish.action;
-  section.querySelector(".fish-last .fish-icon").dataset.cell = String(LAST_MOVE_CELLS[action.kind]);
-  section.querySelector(".fish-last-text").textContent = LAST_MOVE_TEXTS[action.kind];
-  section.querySelector(".fish-last").dataset.kind = String(action.kind);
-  section.querySelector(".fish-last-detail").textContent = actionDetail(action, summary.seat, name);
+  const last = section.querySelector(".fish-last");
+  last.dataset.kind = String(action.kind);
+  last.querySelector(".fish-icon").dataset.cell = String(LAST_MOVE_CELLS[action.kind]);
+  last.querySelector(".fish-last-text").textContent = LAST_MOVE_TEXTS[action.kind];
+  last.querySelector(".fish-last-detail").textContent = actionDetail(action, summary.seat, name);
+}
 
-  // Every playing seat, this one first; the others are the seats to ask.
-  const seats = [];
+// Every playing seat, this one first; the others are the seats to ask.
+function drawSeats(section, summary, state, open, name) {
+  const fish = summary.goFish;
+  const rows = [];
   if (summary.seat >= 0 && summary.seat < SEATS && fish.seats[summary.seat].plays) {
-    seats.push(drawSeat(state.own[summary.seat], summary, summary.seat, name));
+    rows.push(drawSeat(state.own[summary.seat], summary, summary.seat, name));
   }
   for (let s = 0; s < SEATS; s++) {
     if (s === summary.seat || !fish.seats[s].plays) continue;
     const row = drawSeat(state.rows[s], summary, s, name);
     mark(row, "chosen", s === state.target);
     row.disabled = !open;
-    seats.push(row);
+    rows.push(row);
   }
-  section.querySelector(".fish-seats").replaceChildren(...seats);
+  section.querySelector(".fish-seats").replaceChildren(...rows);
+}
 
-  // The seat's hand: a card for each rank it holds, in rank order.
+// The seat's hand, a card for each rank it holds in rank order, and the ask
+// button under it, while the game is on.
+function drawHand(section, summary, state, open) {
+  const fish = summary.goFish;
   const held = [];
   for (let rank = 0; rank < RANKS; rank++) {
     if (!holds(summary, rank)) continue;
@@ -323,10 +323,24 @@ function draw(section, summary, awaiting) {
   }
   section.querySelector(".fish-hand").replaceChildren(...(held.length > 0 ? held : [state.empty]));
   section.querySelector(".fish-hand-area").hidden = fish.phase !== PLAYING;
-
   const askButton = section.querySelector('button[data-action="ask"]');
   askButton.disabled = !open || state.rank < 0 || state.target < 0;
-  askButton.textContent = awaiting && myTurn(summary) ? "Asking..." : myTurn(summary) ? "Ask!" : "Waiting";
+  const mine = myTurn(summary);
+  askButton.textContent = mine && state.awaiting ? "Asking..." : mine ? "Ask!" : "Waiting";
+}
+
+// Draws the summary of the view (with the page's seat) into the section.
+function draw(section, summary, awaiting) {
+  const state = STATE.get(section);
+  const name = (seat) => state.seatName(seat) || "Seat " + (seat + 1);
+  state.summary = summary;
+  state.awaiting = awaiting;
+  keepChoices(state, summary);
+  const open = myTurn(summary) && !awaiting;
+  section.querySelector(".turn").textContent = turnText(summary, state, name);
+  drawTable(section, summary, name);
+  drawSeats(section, summary, state, open, name);
+  drawHand(section, summary, state, open);
 }
 
 export default {

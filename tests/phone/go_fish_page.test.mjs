@@ -226,3 +226,28 @@ test("the page plays seat 1: its hand by rank, the table, and a rank, a seat and
       await room.close();
     }
   });
+
+test("the last move is read from its code only when it fits the playing seats", () => {
+  // Seat 1's view of seats 0 and 1 playing, with the last move's code.
+  const view = (code) => {
+    const words = new Array(48).fill(0);
+    Object.assign(words, { 0: 1, 1: 1, 2: 0, 3: 38, 21: 1, 24: 1, 43: code, 45: 3, 46: 2 });
+    return goFish.summarise(words, 1).goFish.action;
+  };
+  const none = { kind: 0, asker: -1, target: -1, rank: -1 };
+  for (const [code, action] of [
+    [0, none],
+    [100102, { kind: 1, asker: 0, target: 1, rank: 2 }],
+    [101008, { kind: 1, asker: 1, target: 0, rank: 8 }],
+    [201005, { kind: 2, asker: 1, target: -1, rank: 5 }],
+    [210101, { kind: 3, asker: 0, target: 1, rank: -1 }],
+    [210102, none],   // a fish of another rank always ends in 01
+    [100002, none],   // a seat asking itself
+    [100202, none],   // a target that does not play
+    [100113, none],   // no rank 13
+    [203005, none],   // an asker that does not play
+    [220000, none],
+  ]) {
+    assert.deepEqual(view(code), action, String(code));
+  }
+});
