@@ -108,7 +108,7 @@ class PhonePage {
     const section = this.doc.createElement("section");
     section.dataset.game = String(module.id);
     section.hidden = true;
-    module.mount(section, { command: (kind, ...words) => this.command(kind, ...words) });
+    module.mount(section, { command: (kind, ...words) => this.command(kind, ...words), seatName });
     this.element("games").append(section);
     this.sections.set(module.id, section);
   }

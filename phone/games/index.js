@@ -1,15 +1,17 @@
 // The games the page can show, one module each, by game id. A game module
 // holds its view's word count and hash form (`view`), what its view says
 // (`summarise`), the seat's own piece (`piece`), and its section: the
-// controls it builds there (`mount`) and how it draws a view (`draw`).
+// controls it builds there (`mount`, given the page's `command` sender and
+// its `seatName` for a seat) and how it draws a view (`draw`).
 // A game without a module is followed through the room view and the
 // end-of-game flow only.
 import checkers from "./checkers.js";
 import chess from "./chess.js";
+import goFish from "./go_fish.js";
 import navalGrid from "./naval_grid.js";
 import ticTacToe from "./tic_tac_toe.js";
 
-const MODULES = new Map([ticTacToe, checkers, navalGrid, chess].map((module) => [module.id, module]));
+const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, chess].map((module) => [module.id, module]));
 
 export function gameModule(game) {
   return MODULES.get(game) || null;

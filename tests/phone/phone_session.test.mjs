@@ -7,11 +7,14 @@ import assert from "node:assert/strict";
 import * as codec from "../../phone/envelope.js";
 import * as flow from "../../phone/flow.js";
 import * as session from "../../phone/session.js";
+import { gameModule } from "../../phone/games/index.js";
 import ticTacToe from "../../phone/games/tic_tac_toe.js";
 
 const phone = { ...codec, ...session };
 const ROOM_HASH = session.ROOM_VIEW.hash;
 const TTT_HASH = ticTacToe.view.hash;
+// A room game the page has no module for: its views are taken unread.
+const UNREAD = [2, 3, 5, 6, 7, 8, 10].find((game) => gameModule(game) === null);
 
 const ANSWER_HEX =
   "4d4554450000000100000003000000000000000000000001000000010000000100000002000000010000000100000000" +
@@ -289,7 +292,7 @@ test("a view in several chunks is shown once whole", () => {
   s.receive(bytesOf(ANSWER_HEX));
   const words = Array.from({ length: 20 }, (_, i) => i + 1);
   const chunk = (index, revision, part) => encoded({
-    kind: 4, game_id: 2, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    kind: 4, game_id: UNREAD, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
     seat_handle: 1, chunk_index: index, chunk_count: 2, authoritative_revision: revision, authoritative_hash: 5,
     payload_count: part.length, payload: part,
   });
@@ -297,10 +300,10 @@ test("a view in several chunks is shown once whole", () => {
   // A newer update starts over: the older half never mixes in.
   assert.equal(s.receive(chunk(1, 4, words.slice(16))), null);
   assert.equal(s.receive(chunk(0, 4, words.slice(0, 16))), "view");
-  assert.deepEqual(s.view, { game: 2, revision: 4, words });
+  assert.deepEqual(s.view, { game: UNREAD, revision: 4, words });
   assert.equal(s.summary().status, "playing");
   assert.deepEqual(s.summary().hooks, {});
-  assert.equal(phone.decodeEnvelope(s.command(2, 0)).envelope.game_id, 2);
+  assert.equal(phone.decodeEnvelope(s.command(2, 0)).envelope.game_id, UNREAD);
 });
 
 test("the secret is 64 lowercase hex digits", () => {
@@ -404,10 +407,10 @@ test("a game the page cannot read still ends with the flow's outcome", () => {
   // A tic-tac-toe view of 20 words is not tic-tac-toe's: dropped.
   s.receive(chunk(0, words.slice(0, 16)));
   assert.equal(s.receive(chunk(1, words.slice(16))), null);
-  // Game 2 has no module here; its end comes from the flow (seat 1 lost).
-  const other = (extra) => terminalChunks(9, { phase: 1, accepted: 0, extra: { game_id: 2, ...extra } });
+  // A game with no module here; its end comes from the flow (seat 1 lost).
+  const other = (extra) => terminalChunks(9, { phase: 1, accepted: 0, extra: { game_id: UNREAD, ...extra } });
   s.receive(encoded({
-    kind: 4, game_id: 2, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    kind: 4, game_id: UNREAD, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
     seat_handle: 1, chunk_count: 1, authoritative_revision: 9, authoritative_hash: 5, payload_count: 1, payload: [7],
   }));
   assert.equal(s.summary().status, "playing");
@@ -417,7 +420,7 @@ test("a game the page cannot read still ends with the flow's outcome", () => {
   assert.equal(s.receive(second), "flow");
   assert.deepEqual([s.summary().status, s.summary().result], ["playing", ""]);
   const mine = phone.decodeEnvelope(first).envelope;
-  mine.payload[3] = 2;
+  mine.payload[3] = UNREAD;
   s.receive(phone.encodeEnvelope(mine));
   assert.equal(s.receive(second), "flow");
   assert.deepEqual([s.summary().status, s.summary().result], ["won", "lost"]);
