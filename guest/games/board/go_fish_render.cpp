@@ -59,8 +59,11 @@ constexpr float kFlyingW = 100.0f, kFlyingH = 136.0f;
 // The ask panel's step rows.
 constexpr float kStepRowHeight = 150.0f, kStepRowStep = 170.0f;
 constexpr int32_t kStepDoneStyle = 6, kStepOpenStyle = 1;
-constexpr int32_t kCheckIcon = 3;
+constexpr int32_t kCheckIcon = 3;  // drawn from the icons' light row, to show on the dark disc
 constexpr float kChoiceX = 1676.0f, kChoiceW = 236.0f;
+// A hint in the small font is wider than the choice's column: it takes the
+// row's width less 24 each side.
+constexpr float kHintInset = 24.0f;
 
 // Action codes of the last public action: an ask that was answered, a
 // fisher who drew the asked rank, a fisher who drew another.
@@ -236,7 +239,7 @@ void draw_step_row(int32_t n, uint32_t title, int32_t done) {
     ui_draw_framed_rect(x, y, w, kStepRowHeight, kCardRadius, done != 0 ? kStepDoneStyle : kStepOpenStyle);
     ui_draw_circle(x + 46, y + 46, 26, 0, 1);
     if (done != 0) {
-        ui_draw_icon(kCheckIcon, x + 30, y + 30, 32, 0, 1);
+        ui_draw_icon(kCheckIcon, x + 30, y + 30, 32, 1, 1);
     } else {
         ui_draw_number(kit::fonts::label, n + 1, x + 20, y + 20, 52, 52, kAlignCentre, 4);
     }
@@ -247,9 +250,11 @@ void draw_step_row(int32_t n, uint32_t title, int32_t done) {
 void draw_choice(float y, int32_t chosen, uint32_t choice, uint32_t hint) {
     if (chosen != 0) {
         ui_draw_text_fitted(kit::fonts::heading, choice, kChoiceX, y, kChoiceW, 56, kAlignStart, 0);
-    } else {
-        ui_draw_text_fitted(kit::fonts::small, hint, kChoiceX, y + 6, kChoiceW, 44, kAlignStart, 7);
+        return;
     }
+    ui_begin_panel(kRightColumn);
+    float x = ui_rect_x_get() + kHintInset, w = ui_rect_w_get() - 2 * kHintInset;
+    ui_draw_text_fitted(kit::fonts::small, hint, x, y + 6, w, 44, kAlignStart, 7);
 }
 
 void draw_ask_steps(void) {
