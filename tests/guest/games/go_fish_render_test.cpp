@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/ui/kit_fixture.h"
+#include "guest/core/guest_text.h"
 #include "guest/core/ui/layout.h"
+#include "guest/core/ui/text.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/board/go_fish_screen.h"
 
@@ -319,8 +321,21 @@ TEST_F(GoFishRender, TheAskPanelFollowsTheTurnAndTheChoices) {
         EXPECT_EQ(label->font, kit::fonts::heading);
         EXPECT_TRUE(label->x > 1588 && label->x < 1932 && label->y > 698 && label->y < 848);
     }
-    // The chosen rank shows in large letters under its step.
+    // The hints, in the kit's smallest font, stay inside their step rows.
+    go_fish_view_words[2] = 0;
+    scene(-1, -1, 0);
     ui_practice_mode = 0;
+    render();
+    const std::pair<const char *, uint32_t> hints[] = {
+        {"Tap a card in your hand", guest::text_key("Tap a card in your hand")},
+        {"Tap a player on the left", guest::text_key("Tap a player on the left")}};
+    for (const auto &[hint, key] : hints) {
+        const EmittedText *t = find_text(hint);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GE(t->x, 1588 + 24);
+        EXPECT_LE(t->x + ui_measure_text(t->font, key), 1932 - 24) << hint;
+    }
+    // The chosen rank shows in large letters under its step.
     go_fish_view_words[2] = 0;
     scene(12, 1, 1);
     render();
