@@ -186,7 +186,8 @@ TEST_F(GoFishPixels, TheResults) {
     EXPECT_FALSE(near(pixel(476 + 68, 472 + 30), 4));  // no hand
 }
 
-// Every cell the screen draws holds a drawing; the others are empty.
+// Every cell the screen draws holds a drawing; the others are empty. The
+// capture shows the catalog's tile beside the cells.
 TEST_F(GoFishPixels, TheAtlasCells) {
     gfx_frame_construction_active = 0;
     gfx_frame_begin();
@@ -195,6 +196,8 @@ TEST_F(GoFishPixels, TheAtlasCells) {
         float x = 40 + 240.0f * static_cast<float>(cell % 8), y = 100 + 360.0f * static_cast<float>(cell / 8);
         ui_draw_atlas_cell(talvex::fnv1a("game_art_fish"), -1, 0, cell, x, y, 220, 220, 255);
     }
+    ASSERT_GT(main_art_fish::sprite_ref, 0);  // the catalog's tile, beside them to compare
+    gfx_draw_sprite_rotated(main_art_fish::sprite_ref, 40, 700, 180, 180, 0, 255);
     ASSERT_EQ(gfx_frame_end(0), 0);
     draw_and_save("go-fish-atlas");
     for (int32_t cell = 0; cell < 16; ++cell) {
