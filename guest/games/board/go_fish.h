@@ -157,4 +157,9 @@ void go_fish_present_pending_ask(int32_t rank, int32_t target, int32_t sequence)
 void go_fish_present_ack(int32_t sequence, int32_t accepted);
 // Advances the go fish presentation.
 void go_fish_present_tick(void);
+
+// Screen (go_fish_render.cpp, go_fish_input.cpp): drawn and hit-tested from
+// the host's accepted view, the scene and the presentation only.
+// 0: go fish has no exit control of its own in practice.
+int32_t go_fish_practice_exit_hit(void);
 }  // namespace board_games

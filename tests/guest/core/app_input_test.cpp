@@ -174,11 +174,9 @@ TEST_F(AppInput, HitTests) {
                         {800, 173, -1}}) {
         EXPECT_EQ(ttt_board_hit_test(c.x, c.y), c.expected) << c.x << "," << c.y;
     }
-    placeholder_set_answer("go_fish_button_x", 10);
-    placeholder_set_answer("go_fish_button_y", 20);
-    placeholder_set_answer("go_fish_button_w", 30);
-    placeholder_set_answer("go_fish_button_h", 40);
-    for (PointCase c : {PointCase{10, 20, 1}, {39.9f, 59.9f, 1}, {40, 30, 0}, {20, 60, 0}, {9, 30, 0}}) {
+    // Go fish's ask button: (1588, 698, 344, 150), at the bottom of the right panel.
+    for (PointCase c : {PointCase{1588, 698, 1}, {1931.9f, 847.9f, 1}, {1932, 700, 0}, {1600, 848, 0}, {1587.9f, 700, 0},
+                        {1600, 697.9f, 0}}) {
         EXPECT_EQ(go_fish_primary_button_hit(c.x, c.y), c.expected) << c.x << "," << c.y;
     }
     for (PointCase c : {PointCase{576, 570, 1}, {975.9f, 689.9f, 1}, {976, 600, 0}, {600, 690, 0}, {575, 600, 0}}) {
