@@ -15,6 +15,10 @@ int32_t practice_chess_bot_choice(int32_t seat, int32_t *from, int32_t *arg);
 int32_t practice_naval_bot_target(int32_t seat);
 // The party games' bots (go fish, word match, sketch guess, caption party).
 void practice_party_bot_step(void);
+// Word match's bot (practice_party_bots.cpp): seat 1 picks slot
+// (prompt + round) mod 6 once per round; nothing while the session is
+// paused or ended.
+void practice_word_match_bot_step(void);
 // The action games' bot inputs for a seat.
 int32_t practice_maze_bot_input(int32_t seat);
 int32_t practice_rally_bot_input(int32_t seat);
