@@ -17,6 +17,7 @@ inline constexpr int32_t kWordMatchRounds = 5;
 inline constexpr int32_t kWordMatchPickSeconds = 20;
 inline constexpr int32_t kWordMatchRevealSeconds = 3;
 inline constexpr int32_t kWordMatchViewWords = 48;
+inline constexpr int32_t kWordMatchPrompts = 10;
 
 // Back to no game: phase 0, prompt -1, every seat idle, the identity 0.
 void word_match_reset(void);
@@ -46,6 +47,12 @@ int32_t word_match_view_for_seat(int32_t seat);
 // h = revision * 31 + seat * 37 + 19, then h * 43 + word over the 48 words
 // built last (build the view first).
 int32_t word_match_snapshot_hash(int32_t seat, int32_t revision);
+
+// Texts (word_match_texts.cpp), string keys: the word a choice id names
+// (by the id mod 6: "Fire", "Sun", "Moon", "Star", "Wave", "Leaf"), and a
+// prompt by its id 0..9 ("Get ready" for any other).
+uint32_t word_match_word_text_key(int32_t choice_id);
+uint32_t word_match_prompt_text_key(int32_t prompt_id);
 
 // Presentation and screen (word_match.cpp).
 void word_present_reset(int32_t reduced_motion);

@@ -22,7 +22,6 @@ enum Result : int32_t {
 };
 
 constexpr int32_t kSeats = 8;
-constexpr int32_t kPrompts = 10;
 constexpr int32_t kTicksPerSecond = 60;
 // A single clock call counts at most a minute, however long the gap was.
 constexpr int32_t kMaxTicksPerCall = 3600;
@@ -82,7 +81,7 @@ int32_t word_match_random_below(int32_t n) {
 }
 
 void word_match_shuffle_prompts(void) {
-    for (int32_t i = kPrompts - 1; i >= 1; --i) {
+    for (int32_t i = kWordMatchPrompts - 1; i >= 1; --i) {
         int32_t j = word_match_random_below(i + 1);
         int32_t prompt = word_match_prompt_order[i];
         word_match_prompt_order[i] = word_match_prompt_order[j];
@@ -125,7 +124,7 @@ void word_match_reset(void) {
         word_match_scores[seat] = 0;
         word_match_last_reveal_words[seat] = -1;
     }
-    for (int32_t i = 0; i < kPrompts; ++i) word_match_prompt_order[i] = i;
+    for (int32_t i = 0; i < kWordMatchPrompts; ++i) word_match_prompt_order[i] = i;
     // The choice counts stay: the next reveal counts them afresh.
     for (int32_t &word : word_match_snapshot_words) word = 0;
     word_match_snapshot_word_count = 0;

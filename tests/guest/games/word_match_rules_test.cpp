@@ -4,10 +4,12 @@
 // clock tick by tick.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/guest_core_fixture.h"
 #include "guest/games/party/word_match.h"
+#include "guest/guest_literals.h"
 #include "guest/guest_state.h"
 
 namespace guest_test {
@@ -17,6 +19,13 @@ using namespace party_games;
 
 constexpr int32_t kRevealTicks = 180;
 constexpr int32_t kPickTicks = 1200;
+
+std::string text_of(uint32_t key) {
+    for (const guest::Literal &literal : guest::kLiterals) {
+        if (literal.key == key) return std::string(literal.text, literal.length);
+    }
+    return "?";
+}
 
 std::vector<int32_t> view_words(int32_t first, int32_t count) {
     return std::vector<int32_t>(word_match_snapshot_words + first, word_match_snapshot_words + first + count);
@@ -169,8 +178,7 @@ TEST_F(WordMatchRules, StartsCountTheIdentityAndAResetRestartsIt) {
 }
 
 // Seed 1: the prompt order, each round's rotation, and round 0's choice ids
-// (ids mod 6 name the words: 2 "Moon", 3 "Star", 4 "Wave", 5 "Leaf",
-// 0 "Fire", 1 "Sun").
+// and the words they name.
 TEST_F(WordMatchRules, SeedOneOrdersPromptsAndWords) {
     ASSERT_EQ(word_match_start(1, 3, 2), 1);
     EXPECT_EQ(std::vector<int32_t>(word_match_prompt_order, word_match_prompt_order + 10),
@@ -178,6 +186,12 @@ TEST_F(WordMatchRules, SeedOneOrdersPromptsAndWords) {
     std::vector<int32_t> ids;
     for (int32_t slot = 0; slot < 6; ++slot) ids.push_back(word_match_choice_id(slot));
     EXPECT_EQ(ids, (std::vector<int32_t>{8, 9, 10, 11, 12, 7}));
+    std::vector<std::string> words;
+    for (int32_t id : ids) words.push_back(text_of(word_match_word_text_key(id)));
+    EXPECT_EQ(words, (std::vector<std::string>{"Moon", "Star", "Wave", "Leaf", "Fire", "Sun"}));
+    EXPECT_EQ(text_of(word_match_prompt_text_key(word_match_prompt_id)), "Rainy day");
+    EXPECT_EQ(text_of(word_match_prompt_text_key(10)), "Get ready");
+    EXPECT_EQ(text_of(word_match_prompt_text_key(-1)), "Get ready");
     EXPECT_EQ(word_match_choice_id(6), 0);
     EXPECT_EQ(word_match_choice_id(-1), 0);
 
