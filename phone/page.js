@@ -13,6 +13,7 @@
 // which brings a dropped phone back to its seat, and that seat live in the
 // room's localStorage, shared by the page's tabs: the link opened again in a
 // new tab takes the same seat back.
+import * as kit from "./kit.js";
 import { GAME_TITLES, PROGRAM_NAME, SEAT_NAMES } from "./kit.js";
 import { answering, flowOffers, flowPhaseName, flowText } from "./flow.js";
 import { gameModule, gameModules } from "./games/index.js";
@@ -103,12 +104,13 @@ class PhonePage {
     return this.doc.getElementById(id);
   }
 
-  // Each game draws into its own section, shown only while it is on.
+  // Each game draws into its own section, shown only while it is on, with
+  // the host's texts from the kit.
   mountGame(module) {
     const section = this.doc.createElement("section");
     section.dataset.game = String(module.id);
     section.hidden = true;
-    module.mount(section, { command: (kind, ...words) => this.command(kind, ...words), seatName });
+    module.mount(section, { command: (kind, ...words) => this.command(kind, ...words), seatName, kit });
     this.element("games").append(section);
     this.sections.set(module.id, section);
   }

@@ -21,6 +21,10 @@ void practice_party_bot_step(void);
 void practice_go_fish_bot_step(void);
 // Stands in for the party bots not built yet.
 void practice_party_bot_stand_in(void);
+// Word match's bot (practice_party_bots.cpp): seat 1 picks slot
+// (prompt + round) mod 6 once per round; nothing while the session is
+// paused or ended.
+void practice_word_match_bot_step(void);
 // The action games' bot inputs for a seat.
 int32_t practice_maze_bot_input(int32_t seat);
 int32_t practice_rally_bot_input(int32_t seat);

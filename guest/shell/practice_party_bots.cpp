@@ -3,6 +3,7 @@
 // most one command through the seat submitter, as a phone's tap would. The
 // choices are simple and deterministic; a refused command is tried again at
 // a later step while the game still calls for it.
+#include "guest/core/ui/integer_helpers.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
 #include "guest/shell/practice_bots.h"
@@ -15,8 +16,14 @@ namespace {
 constexpr int32_t kBotSeat = 1;
 constexpr int32_t kHostSeat = 0;
 constexpr int32_t kPlaying = 1;
+constexpr int32_t kWordPicking = 1;
+constexpr int32_t kWordSlots = 6;
 
 enum PartyGame : int32_t { kGoFish = 2, kWordMatch = 6, kSketchGuess = 7, kCaptionParty = 8 };
+
+bool session_halted(void) {
+    return session::paused != 0 || session::session_ended != 0;
+}
 
 }  // namespace
 
@@ -33,13 +40,26 @@ void practice_go_fish_bot_step(void) {
     }
 }
 
+// Once per round, while the words are open and the bot has not picked: the
+// slot moves on with the prompt and the round, so the bot's word changes
+// from round to round.
+void practice_word_match_bot_step(void) {
+    if (session_halted() || selected_game != kWordMatch || word_match_phase != kWordPicking) return;
+    if (word_match_mask_has_seat(word_match_submitted_mask, kBotSeat) != 0) return;
+    int64_t turn = int64_t{word_match_prompt_id} + word_match_round_index;
+    int32_t slot = static_cast<int32_t>((turn % kWordSlots + kWordSlots) % kWordSlots);
+    session_seat_word_choice(kBotSeat, slot);
+}
+
 void practice_party_bot_step(void) {
-    if (session::paused != 0 || session::session_ended != 0) return;
+    if (session_halted()) return;
     switch (selected_game) {
         case kGoFish:
             practice_go_fish_bot_step();
             break;
-        case kWordMatch:  // word match's bot step goes here with its game
+        case kWordMatch:
+            practice_word_match_bot_step();
+            break;
         case kSketchGuess:
         case kCaptionParty:
             practice_party_bot_stand_in();

@@ -1,8 +1,8 @@
 // The games the page can show, one module each, by game id. A game module
 // holds its view's word count and hash form (`view`), what its view says
 // (`summarise`), the seat's own piece (`piece`), and its section: the
-// controls it builds there (`mount`, given the page's `command` sender and
-// its `seatName` for a seat) and how it draws a view (`draw`).
+// controls it builds there (`mount`, given the page's `command` sender,
+// its `seatName` for a seat and the kit's texts) and how it draws a view (`draw`).
 // A game without a module is followed through the room view and the
 // end-of-game flow only.
 import checkers from "./checkers.js";
@@ -10,8 +10,9 @@ import chess from "./chess.js";
 import goFish from "./go_fish.js";
 import navalGrid from "./naval_grid.js";
 import ticTacToe from "./tic_tac_toe.js";
+import wordMatch from "./word_match.js";
 
-const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, chess].map((module) => [module.id, module]));
+const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, wordMatch, chess].map((module) => [module.id, module]));
 
 export function gameModule(game) {
   return MODULES.get(game) || null;

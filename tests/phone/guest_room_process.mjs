@@ -53,6 +53,13 @@ export class GuestRoom {
     return { result: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
   }
 
+  // Runs the selected game's round clock for `count` ticks; how many of
+  // them changed the game and the messages the room sent the phone.
+  async ticks(count) {
+    const reply = await this.request(`ticks ${count}`);
+    return { changed: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
+  }
+
   async close() {
     this.child.stdin.end();
     await new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.on("exit", resolve)));

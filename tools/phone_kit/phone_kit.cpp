@@ -5,8 +5,9 @@
 // catalog so that the page and the big screen agree:
 // - kit.css: the palette as --palette-N (15 the colour of any other id),
 //   and for [data-seat-colour="N"] the seat's colour as --seat-colour;
-// - kit.js: the program's name as the home screen writes it, the seat names
-//   and the room games' titles by game id.
+// - kit.js: the program's name as the home screen writes it, the seat names,
+//   the room games' titles by game id, and word match's words (by choice id
+//   mod 6) and prompts (by prompt id, with the text for no prompt).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include "guest/core/catalog_texts.h"
 #include "guest/core/program_name.h"
 #include "guest/core/ui/palette.h"
+#include "guest/games/party/word_match.h"
 #include "guest/guest_literals.h"
 
 namespace {
@@ -69,7 +71,16 @@ std::string kit_js(void) {
     }
     js += "];\n// By game id; 0 is no game.\nexport const GAME_TITLES = [\"\"";
     for (int32_t game = 1; game <= kRoomGames; ++game) js += ", " + quoted(literal_text(game_title_text(game)));
-    return js + "];\n";
+    js += "];\nexport const WORD_MATCH_WORDS = [";
+    for (int32_t id = 0; id < party_games::kWordMatchSlots; ++id) {
+        js += (id > 0 ? ", " : "") + quoted(literal_text(party_games::word_match_word_text_key(id)));
+    }
+    js += "];\nexport const WORD_MATCH_PROMPTS = [";
+    for (int32_t id = 0; id < party_games::kWordMatchPrompts; ++id) {
+        js += (id > 0 ? ", " : "") + quoted(literal_text(party_games::word_match_prompt_text_key(id)));
+    }
+    js += "];\nexport const WORD_MATCH_NO_PROMPT = " + quoted(literal_text(party_games::word_match_prompt_text_key(-1)));
+    return js + ";\n";
 }
 
 bool write_file(const std::string &path, const std::string &text) {

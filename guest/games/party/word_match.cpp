@@ -28,11 +28,6 @@ int32_t word_match_choice_hit_test(float design_x, float design_y) {
 }
 
 // PLACEHOLDER
-int32_t word_match_choice_id(int32_t slot) {
-    return placeholder_record("word_match_choice_id", slot);
-}
-
-// PLACEHOLDER
 void word_present_submit_local(int32_t word_id) {
     placeholder_record("word_present_submit_local", word_id);
 }

@@ -1,19 +1,66 @@
-// Word match: the operations the guest's entries call, for now placeholders
-// (see PLACEHOLDERS.md).
+// Word match (game id 6): its rules and seat view, and the operations of its
+// screen the guest's entries call, for now placeholders (see PLACEHOLDERS.md).
 #pragma once
 
 #include <cstdint>
 
 namespace party_games {
 
+// Rules (word_match_rules.cpp). Five rounds; each shows a prompt and the
+// same six words in an order drawn per round. Every playing seat picks one
+// slot 0..5; the picks are revealed together once all have picked or the
+// pick timer runs out, and each seat scores one point per other seat that
+// picked the same word. A choice id (1..60) names a word of one prompt: the
+// word is the id mod 6.
+inline constexpr int32_t kWordMatchSlots = 6;
+inline constexpr int32_t kWordMatchRounds = 5;
+inline constexpr int32_t kWordMatchPickSeconds = 20;
+inline constexpr int32_t kWordMatchRevealSeconds = 3;
+inline constexpr int32_t kWordMatchViewWords = 48;
+inline constexpr int32_t kWordMatchPrompts = 10;
+
+// Back to no game: phase 0, prompt -1, every seat idle, the identity 0.
+void word_match_reset(void);
+// 1 started, 0 refused (seed below 1, a mask above 255, a count outside
+// 2..8 or one that is not the mask's). Each start counts the identity on.
+int32_t word_match_start(int32_t seed, int32_t active_mask, int32_t active_count);
+// The seat picks a slot: 12 outside the picking phase, 3 a seat that does
+// not play, 11 a slot outside 0..5, 6 a second pick this round, else 0. The
+// last playing seat's pick reveals the round at once.
+int32_t word_match_submit(int32_t seat, int32_t slot);
+// Advances the round clock by `ticks` (at most 3,600 count): 1 when a timer
+// or the phase changed, else 0; nothing while `hold` is set.
+int32_t word_match_advance_clock(int32_t ticks, int32_t hold);
+// Choice id shown in a slot this round; 0 for a slot outside 0..5.
+int32_t word_match_choice_id(int32_t slot);
+// 2 to the power n for n in 0..30, else 0.
+int32_t word_match_pow2(int32_t n);
+int32_t word_match_random_below(int32_t n);
+void word_match_shuffle_prompts(void);
+void word_match_begin_round(void);
+void word_match_reveal(void);
+void word_match_finish(void);
+
+// Seat view (word_match_snapshot.cpp).
+// Fills the 48 words a playing seat sees; 0 (and no words) for any other.
+int32_t word_match_view_for_seat(int32_t seat);
+// h = revision * 31 + seat * 37 + 19, then h * 43 + word over the 48 words
+// built last (build the view first).
+int32_t word_match_snapshot_hash(int32_t seat, int32_t revision);
+
+// Texts (word_match_texts.cpp), string keys: the word a choice id names
+// (by the id mod 6: "Fire", "Sun", "Moon", "Star", "Wave", "Leaf"), and a
+// prompt by its id 0..9 ("Get ready" for any other).
+uint32_t word_match_word_text_key(int32_t choice_id);
+uint32_t word_match_prompt_text_key(int32_t prompt_id);
+
+// Presentation and screen (word_match.cpp).
 void word_present_reset(int32_t reduced_motion);
 void word_match_sync_presentation(void);
 void word_match_scene_draw(int32_t font);
 
 // Choice slot 0..5 under the point, or -1.
 int32_t word_match_choice_hit_test(float design_x, float design_y);
-// Word id shown in a choice slot.
-int32_t word_match_choice_id(int32_t slot);
 // Registers the host's pick.
 void word_present_submit_local(int32_t word_id);
 // Advances the word presentation stages.

@@ -111,7 +111,7 @@ const GameRow kRows[] = {
     {4, "Checkers", nullptr, [] { ASSERT_EQ(session_seat_checkers_move(kHostSeat, 21, 17), 0); },
      [] { return checkers_present_last_revision; }, checkers_draws_set_out_board},
     {5, "NavalGrid", "naval grid is not built yet", nullptr, nullptr, nullptr},
-    {6, "WordMatch", "word match is not built yet", nullptr, nullptr, nullptr},
+    {6, "WordMatch", "word match's presentation is not built yet", nullptr, nullptr, nullptr},
     {7, "SketchGuess", "sketch guess is not built yet", nullptr, nullptr, nullptr},
     {8, "CaptionParty", "caption party is not built yet", nullptr, nullptr, nullptr},
     {9, "Chess", nullptr, [] { ASSERT_EQ(session_seat_chess_move(kHostSeat, 12, 28), 0); },

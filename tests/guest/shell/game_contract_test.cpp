@@ -41,8 +41,9 @@ TEST_F(SessionGameContractTest, EachRowRoutesOnlyItsOwnMoveKinds) {
         int32_t kind;
         bool routed;
     } cases[] = {{1, 2, true},  {1, 4, false},  {2, 4, true},   {3, 6, true},   {4, 7, true},  {4, 2, false},
-                 {5, 8, true},  {5, 7, false},  {7, 10, true},  {7, 11, true},  {8, 12, true}, {8, 13, true},
-                 {9, 14, true}, {10, 15, true}, {23, 16, true}, {23, 1, false}, {1, 0, false}};
+                 {5, 8, true},  {5, 7, false},  {6, 9, true},   {6, 8, false},  {7, 10, true}, {7, 11, true},
+                 {8, 12, true}, {8, 13, true},  {9, 14, true},  {10, 15, true}, {23, 16, true}, {23, 1, false},
+                 {1, 0, false}};
     for (const Case &c : cases) {
         EXPECT_EQ(game_contract_move(game_contract_row(c.game), c.kind) != nullptr, c.routed)
             << "game " << c.game << " kind " << c.kind;
