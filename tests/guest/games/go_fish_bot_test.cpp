@@ -87,7 +87,7 @@ TEST_F(GoFishBot, WaitsForItsTurnAndARunningSession) {
     // Another party game's bot is not go fish's.
     session::paused = 0;
     placeholder_reset();
-    selected_game = 6;
+    selected_game = 7;  // sketch guess, whose bot still stands in
     shell::practice_party_bot_step();
     EXPECT_EQ(bot_sequence(), sequence);
     EXPECT_EQ(placeholder_names(), still_standing_in({"practice_party_bot_step"}));

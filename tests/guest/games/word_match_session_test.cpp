@@ -113,20 +113,20 @@ TEST_F(WordMatchSession, TheClockStepPlaysToTheEnd) {
 
 using WordMatchPartyBot = WordMatchSession;
 
-// Practice seed 794: the bot picks slot (prompt + round) mod 6, once a
+// Practice seed 794: the party bot step picks slot (prompt + round) mod 6, once a
 // round, however often its step comes.
 TEST_F(WordMatchPartyBot, PicksOnceARoundBySlotFormula) {
     std::vector<int32_t> slots, ids;
     for (int32_t round = 0; round < 5; ++round) {
         int32_t sequence = session::seats::last_processed_sequence[kBotSeat];
-        shell::practice_word_match_bot_step();
+        shell::practice_party_bot_step();
         ASSERT_NE(word_match_mask_has_seat(word_match_submitted_mask, kBotSeat), 0) << round;
         slots.push_back(word_match_locked_choice[kBotSeat]);
         ids.push_back(word_match_choice_id(word_match_locked_choice[kBotSeat]));
-        shell::practice_word_match_bot_step();
+        shell::practice_party_bot_step();
         EXPECT_EQ(session::seats::last_processed_sequence[kBotSeat], sequence + 1) << round;
         ASSERT_EQ(shell::session_seat_word_choice(0, 0), 0);
-        shell::practice_word_match_bot_step();  // the reveal: nothing to pick
+        shell::practice_party_bot_step();  // the reveal: nothing to pick
         EXPECT_EQ(session::seats::last_processed_sequence[kBotSeat], sequence + 1) << round;
         ASSERT_NO_FATAL_FAILURE(end_reveal());
     }
@@ -137,12 +137,12 @@ TEST_F(WordMatchPartyBot, PicksOnceARoundBySlotFormula) {
 TEST_F(WordMatchPartyBot, NothingWhilePausedOrEnded) {
     for (int32_t *flag : {&session::paused, &session::session_ended}) {
         *flag = 1;
-        shell::practice_word_match_bot_step();
+        shell::practice_party_bot_step();
         *flag = 0;
         EXPECT_EQ(word_match_submitted_mask, 0);
     }
     EXPECT_EQ(session::seats::last_processed_sequence[kBotSeat], 0);
-    shell::practice_word_match_bot_step();
+    shell::practice_party_bot_step();
     EXPECT_EQ(word_match_submitted_mask, 2);
 }
 
