@@ -104,6 +104,10 @@ TEST_F(NavalPixels, ATargetPicked) {
     EXPECT_FALSE(water(sea_centre(22)));  // a hit
     EXPECT_FALSE(water(own_centre(44)));  // a hull: E5 of D5..G5
     EXPECT_TRUE(water(own_centre(42)));
+    // Fire pressed, the shot not back yet.
+    ASSERT_EQ(naval_present_submit_cell(47, 15), 1);
+    render("naval-firing");
+    EXPECT_FALSE(water(sea_centre(47)));
 }
 
 TEST_F(NavalPixels, TheHostsShotInFlight) {
