@@ -4,7 +4,6 @@
 // the impact, the miss, hit or sunk ship, the settle and, after the winning
 // shot, the held game over. The host's own pick and Fire show as the aim,
 // firing and waiting stages until the shot comes back.
-#include "guest/core/checked_index.h"
 #include "guest/games/board/naval_grid.h"
 #include "guest/games/board/naval_grid_screen.h"
 #include "guest/guest_state.h"

@@ -47,10 +47,9 @@ struct Sea {
     float left, top, cell;
     float marker;  // a landed marker's side, centred in its cell
 };
-constexpr Sea kTargetSea = {kNavalBoardX, kNavalBoardY, kNavalBoardSide, kNavalBoardLeft, kNavalBoardTop, kNavalCell,
-                            kSeaMarker};
-constexpr Sea kOwnSea = {kNavalOwnX, kNavalOwnY, kNavalOwnSide, kNavalOwnLeft, kNavalOwnTop, kNavalOwnCell,
-                         kOwnMarker};
+constexpr Sea kTargetSea = {kNavalBoardX,   kNavalBoardY, kNavalBoardSide, kNavalBoardLeft,
+                            kNavalBoardTop, kNavalCell,   kSeaMarker};
+constexpr Sea kOwnSea = {kNavalOwnX, kNavalOwnY, kNavalOwnSide, kNavalOwnLeft, kNavalOwnTop, kNavalOwnCell, kOwnMarker};
 
 struct StatusRow {
     uint32_t title;
@@ -170,7 +169,8 @@ StatusRow status_row(void) {
     if (finished()) return {text_key("Battle over"), text_key("See the result card."), 4};
     if (naval_present_stage == kNavalStageHit) return {text_key("Hit!"), text_key("You struck a ship."), 3};
     if (naval_present_stage == kNavalStageSunk) return {text_key("Ship sunk!"), text_key("One less to find."), 3};
-    if (naval_present_stage == kNavalStageMiss) return {text_key("Splash - a miss"), text_key("Try another square."), 2};
+    if (naval_present_stage == kNavalStageMiss)
+        return {text_key("Splash - a miss"), text_key("Try another square."), 2};
     if (naval_scene_current != naval_scene_viewer) {
         uint32_t aiming = static_cast<uint32_t>(ui_pick_by_practice(static_cast<int32_t>(text_key("Friend is aiming")),
                                                                     static_cast<int32_t>(text_key("Bot is aiming"))));
@@ -203,8 +203,7 @@ void draw_target_card(void) {
     if (!picked() || finished()) return;
     int32_t cell = naval_scene_selected_cell;
     ui_draw_framed_rect(kTargetX, kTargetY, kTargetW, kTargetH, 28, 4);
-    ui_draw_text_aligned(kit::fonts::small, guest::text_key("Target"), kTargetTextX, 472, kTargetW, 50, kAlignStart,
-                         1);
+    ui_draw_text_aligned(kit::fonts::small, guest::text_key("Target"), kTargetTextX, 472, kTargetW, 50, kAlignStart, 1);
     int32_t title = kit::fonts::title;
     ui_draw_text_palette(title, column_letter(cell % kNavalSide), kTargetTextX, 514, 0);
     float gap = ui_measure_text(title, guest::text_key("W"));
@@ -222,8 +221,8 @@ void draw_fire_control(void) {
         ui_draw_text_in_box(heading, kNavalFireX, kNavalFireY, kNavalFireW, kNavalFireH, guest::text_key("Firing..."),
                             4, 0, 0);
     } else if (!finished()) {
-        ui_draw_text_in_box(heading, kNavalFireX, kNavalFireY, kNavalFireW, kNavalFireH, guest::text_key("Fire!"), 4,
-                            0, 0);
+        ui_draw_text_in_box(heading, kNavalFireX, kNavalFireY, kNavalFireW, kNavalFireH, guest::text_key("Fire!"), 4, 0,
+                            0);
     }
 }
 

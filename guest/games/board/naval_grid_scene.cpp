@@ -3,7 +3,6 @@
 // own fleet and the shots at it, the viewer's shots and hits, both counts
 // and sunk masks, whose turn it is), with the ship on each of the viewer's
 // cells for drawing the hulls; and the host's pick of a target.
-#include "guest/core/checked_index.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/atlas.h"
 #include "guest/games/board/naval_grid.h"
@@ -122,14 +121,14 @@ void naval_load_art(void) {
         {KEY("naval_scene_hull_art"), TEXT("assets/art/canonical/gameplay/naval_grid_hull.svg"), 2, 1, 1000, 1000},
         {KEY("naval_scene_panel_art"), TEXT("assets/art/canonical/gameplay/naval_grid_panel.svg"), 1, 1, 600, 600},
         {KEY("naval_scene_marker_art"), TEXT("assets/art/canonical/gameplay/naval_grid_marker.svg"), 4, 1, 128, 128},
-        {KEY("naval_scene_control_art"), TEXT("assets/art/canonical/gameplay/naval_grid_controls.svg"), 4, 1, 128,
-         128},
+        {KEY("naval_scene_control_art"), TEXT("assets/art/canonical/gameplay/naval_grid_controls.svg"), 4, 1, 128, 128},
     };
 #undef KEY
 #undef TEXT
     if (naval_scene_art_loaded != 0) return;
     naval_scene_art_loaded = 1;  // tried once, like the rest of the program's art
-    for (const AtlasFile &a : kAtlases) ui_load_art_atlas(a.record, -1, 0, a.path, a.columns, a.rows, a.cell_w, a.cell_h);
+    for (const AtlasFile &a : kAtlases)
+        ui_load_art_atlas(a.record, -1, 0, a.path, a.columns, a.rows, a.cell_w, a.cell_h);
 }
 
 }  // namespace board_games

@@ -19,7 +19,7 @@ enum NavalStage : int32_t {
     kNavalStageImpact = 5,
     kNavalStageMiss = 6,
     kNavalStageHit = 7,
-    kNavalStageSunk = 8,       // a ship sunk, or the winning shot
+    kNavalStageSunk = 8,  // a ship sunk, or the winning shot
     kNavalStageSettle = 9,
     kNavalStageSettleEnd = 10,
     kNavalStageGameOver = 11,  // held until the next game
@@ -37,17 +37,17 @@ enum NavalOutcome : int32_t {
 
 // The words of a seat's view, as the game's snapshot builder lays them out.
 enum NavalViewWord : int32_t {
-    kNavalViewPhase = 0,            // 1 playing, 2 finished
-    kNavalViewSeat = 2,             // the viewer
-    kNavalViewCurrent = 3,          // the seat to fire
-    kNavalViewWinner = 4,           // -1 before the end
-    kNavalViewOwnRemaining = 5,     // the viewer's fleet cells not yet hit
-    kNavalViewEnemyRemaining = 6,   // the opponent's
-    kNavalViewOwnRows = 8,          // ten row masks each, row 0 first
-    kNavalViewReceivedRows = 18,    // the opponent's shots at the viewer's sea
-    kNavalViewTargetRows = 28,      // the viewer's shots
-    kNavalViewHitRows = 38,         // the viewer's shots that hit
-    kNavalViewOwnSunk = 48,         // sunk masks, bit i for ship i
+    kNavalViewPhase = 0,           // 1 playing, 2 finished
+    kNavalViewSeat = 2,            // the viewer
+    kNavalViewCurrent = 3,         // the seat to fire
+    kNavalViewWinner = 4,          // -1 before the end
+    kNavalViewOwnRemaining = 5,    // the viewer's fleet cells not yet hit
+    kNavalViewEnemyRemaining = 6,  // the opponent's
+    kNavalViewOwnRows = 8,         // ten row masks each, row 0 first
+    kNavalViewReceivedRows = 18,   // the opponent's shots at the viewer's sea
+    kNavalViewTargetRows = 28,     // the viewer's shots
+    kNavalViewHitRows = 38,        // the viewer's shots that hit
+    kNavalViewOwnSunk = 48,        // sunk masks, bit i for ship i
     kNavalViewEnemySunk = 49,
     kNavalViewGameNumber = 51,
     kNavalViewShotCount = 52,

@@ -55,7 +55,7 @@ protected:
         view.last_shot(14, 1, 9, 1);
         install_naval_view(view);
         session::revision = 30;
-        naval_tick();  // the game as the presentation first sees it
+        naval_tick();                 // the game as the presentation first sees it
         naval_scene_load_view(0, 0);  // as the last frame drew it
     }
     void TearDown() override {
@@ -77,9 +77,7 @@ protected:
         ASSERT_EQ(guest_entry_render(), 0);
         draw_and_save(name);
     }
-    static Rgb8 sea_centre(int32_t cell) {
-        return pixel(650 + 70 * (cell % 10) + 35, 154 + 70 * (cell / 10) + 35);
-    }
+    static Rgb8 sea_centre(int32_t cell) { return pixel(650 + 70 * (cell % 10) + 35, 154 + 70 * (cell / 10) + 35); }
     static Rgb8 own_centre(int32_t cell) { return pixel(80 + 32 * (cell % 10) + 16, 248 + 32 * (cell / 10) + 16); }
     static bool close_to(Rgb8 p, int r, int g, int b) {
         return std::abs(p.r - r) <= 24 && std::abs(p.g - g) <= 24 && std::abs(p.b - b) <= 24;

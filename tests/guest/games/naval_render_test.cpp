@@ -68,7 +68,8 @@ protected:
     static std::vector<Cell> cells_of(int32_t sprite, float cell_size) {
         std::vector<Cell> out;
         for (const EmittedSprite &s : sprites()) {
-            if (s.sprite == sprite) out.push_back({static_cast<int32_t>(s.f[4] / cell_size), s.f[0], s.f[1], s.f[2], s.f[3]});
+            if (s.sprite == sprite)
+                out.push_back({static_cast<int32_t>(s.f[4] / cell_size), s.f[0], s.f[1], s.f[2], s.f[3]});
         }
         return out;
     }
@@ -110,7 +111,8 @@ protected:
     }
     static bool rect_in(float x0, float y0, float x1, float y1, int32_t colour) {
         for (const EmittedRect &r : rects()) {
-            if (r.x >= x0 && r.x < x1 && r.y >= y0 && r.y < y1 && has_palette_colour(r.r, r.g, r.b, colour)) return true;
+            if (r.x >= x0 && r.x < x1 && r.y >= y0 && r.y < y1 && has_palette_colour(r.r, r.g, r.b, colour))
+                return true;
         }
         return false;
     }
@@ -155,8 +157,8 @@ TEST_F(NavalRender, EachShipIsOneHullFromItsFirstCell) {
     std::vector<Cell> drawn = hulls();
     std::set<Cell> got(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn.size(), 4u);
-    EXPECT_EQ(got, (std::set<Cell>{{1, 146, 410, 28, 124}, {0, 82, 250, 60, 28}, {0, 82, 282, 92, 28},
-                                  {0, 370, 538, 28, 28}}));
+    EXPECT_EQ(got, (std::set<Cell>{
+                       {1, 146, 410, 28, 124}, {0, 82, 250, 60, 28}, {0, 82, 282, 92, 28}, {0, 370, 538, 28, 28}}));
 }
 
 // The opponent's shots at the host's fleet show a hit where a ship lies and
@@ -240,7 +242,8 @@ TEST_F(NavalRender, TheStatusCardSaysWhatIsGoingOn) {
              naval_present_stage = kNavalStageSunk;
          },
          "Battle over", "See the result card.", 4},
-        {"a hit by the host", [](NavalView &) { naval_present_stage = kNavalStageHit; }, "Hit!", "You struck a ship.", 3},
+        {"a hit by the host", [](NavalView &) { naval_present_stage = kNavalStageHit; }, "Hit!", "You struck a ship.",
+         3},
         {"a hit by the opponent",
          [](NavalView &v) {
              v.current() = 1;
@@ -250,8 +253,8 @@ TEST_F(NavalRender, TheStatusCardSaysWhatIsGoingOn) {
          "Hit!", "You struck a ship.", 3},
         {"a ship sunk", [](NavalView &) { naval_present_stage = kNavalStageSunk; }, "Ship sunk!", "One less to find.",
          3},
-        {"a miss", [](NavalView &) { naval_present_stage = kNavalStageMiss; }, "Splash - a miss",
-         "Try another square.", 2},
+        {"a miss", [](NavalView &) { naval_present_stage = kNavalStageMiss; }, "Splash - a miss", "Try another square.",
+         2},
         {"the friend aims", [](NavalView &v) { v.current() = 1; }, "Friend is aiming", "Watch your fleet.", 1},
         {"the bot aims",
          [](NavalView &v) {
@@ -333,7 +336,7 @@ TEST_F(NavalRender, TheFireControlFollowsThePickAndThePendingShot) {
 TEST_F(NavalRender, TheShotFliesThenLands) {
     naval_present_take_event(1, 1, 0, -1, -1, 0, 1, 0, -1, 12, 12, 0);
     naval_present_take_event(2, 1, 1, 0, 34, 1, 1, 1, -1, 12, 12, 0);  // E4
-    for (int i = 0; i < 3; ++i) naval_present_step();                    // tick 4 of 8
+    for (int i = 0; i < 3; ++i) naval_present_step();                  // tick 4 of 8
     view.current() = 1;
     view.fired(34, false);
     render();

@@ -75,9 +75,7 @@ struct NavalView {
         words[55] = outcome;
     }
     // Seed 1's fleet of seat 0: D5-G5, B9-D9, A4-A6, I2-I3.
-    void seed_one_fleet() {
-        fleet({{3, 4, 4, true}, {1, 8, 3, true}, {0, 3, 3, false}, {8, 1, 2, false}});
-    }
+    void seed_one_fleet() { fleet({{3, 4, 4, true}, {1, 8, 3, true}, {0, 3, 3, false}, {8, 1, 2, false}}); }
 };
 
 // Naval grid's row of the contract builds `naval_view()` for seat 0 (and no
