@@ -58,8 +58,13 @@ void naval_release(DesignPoint point) {
     }
     if (board_games::naval_hit_pending_cell(point.x, point.y) == 0) return;
     int32_t target = naval_scene_selected_cell;
-    board_games::naval_present_submit_cell(target, naval_last_shot_sequence + 1);
-    app::last_result = shell::session_seat_naval_fire(kHostSeat, target);
+    int32_t tag = naval_last_shot_sequence + 1;
+    board_games::naval_present_submit_cell(target, tag);
+    int32_t result = shell::session_seat_naval_fire(kHostSeat, target);
+    app::last_result = result;
+    // A refused shot never comes back to be played: the presentation lets it
+    // go, or it would block every later shot.
+    board_games::naval_present_ack(tag, result == 0 ? 1 : 0);
 }
 
 // A second tap moves and clears the selection whatever the session answers.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "guest/core/app_input.h"
+#include "guest/games/board/naval_grid.h"
+#include "guest/games/board/naval_grid_screen.h"
 #include "guest/guest_state.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/recovery_flow.h"
@@ -118,6 +120,36 @@ TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
     checkers_current_seat = 1;
     app_host_seat_input();
     EXPECT_EQ(app::checkers_selected_from, -1);
+}
+
+// A shot the game refuses never comes back to be played: the host's next
+// press on Fire must still send, rather than wait for it for ever. The row
+// refuses every shot (7); the host to fire, with a sea to pick from.
+TEST_F(AppHostSeatInput, NavalRefusedShotLetsTheNextShotFire) {
+    open_test_room(2);
+    install_move_recorder(5, 7);
+    app::lobby = 2;
+    selected_game = 5;
+    naval_phase = 1;
+    naval_current_seat = 0;
+    naval_last_shot_sequence = 4;
+    board_games::naval_present_reset();
+    int32_t words[56] = {1, 3, 0, 0, -1, 12, 12, 12};
+    words[51] = 1;
+    int32_t ships[100];
+    for (int32_t &id : ships) id = -1;
+    board_games::naval_scene_load_words(words, 56, ships, 0, 0);
+    tap_at(650 + 70 * 3 + 35, 154 + 70 * 2 + 35);  // D3
+    EXPECT_EQ(naval_scene_selected_cell, 23);
+    for (int32_t attempt = 1; attempt <= 2; ++attempt) {
+        tap_at(1760, 770);  // Fire
+        EXPECT_EQ(moves().size(), static_cast<size_t>(attempt));
+        EXPECT_EQ(app::last_result, 7);
+        EXPECT_EQ(naval_present_pending_cell, -1) << attempt;
+        EXPECT_EQ(naval_present_pending_sequence, -1) << attempt;
+        EXPECT_EQ(naval_present_stage, 0) << attempt;
+    }
+    EXPECT_EQ(moves(), (std::vector<Move>{{5, 0, 23, 0}, {5, 0, 23, 0}}));
 }
 
 TEST_F(AppHostSeatInput, SketchSendsOnePointWhileThePenHoldsStill) {

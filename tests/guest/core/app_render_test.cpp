@@ -26,8 +26,10 @@ protected:
         app::chess_selected_from = -1;
     }
     // Renders one frame and returns its recorded calls less the shell's own
-    // (the recovery flow it raises or draws over the game): the screen's
-    // calls. The route and the host lobby's hold are real state.
+    // (the recovery flow it raises or draws over the game) and the view a
+    // game's screen builds through its row of the game contract, which
+    // stands in until the game's rules land: the screen's calls. The route
+    // and the host lobby's hold are real state.
     std::vector<std::string> render_screen() {
         placeholder_reset();
         for (const auto &[name, value] : answers_) {
@@ -42,7 +44,8 @@ protected:
         }
         EXPECT_EQ(guest_entry_render(), 0);
         std::vector<std::string> screen = placeholder_names();
-        for (const char *shell_call : {"recovery_flow_open", "recovery_flow_reset", "recovery_flow_title"}) {
+        for (const char *shell_call :
+             {"recovery_flow_open", "recovery_flow_reset", "recovery_flow_title", "game_contract_placeholder_build"}) {
             std::erase(screen, shell_call);
         }
         return screen;

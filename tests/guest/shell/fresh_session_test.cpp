@@ -103,6 +103,24 @@ bool go_fish_draws_new_deal(void) {
     return true;
 }
 
+// The host's own fleet on its sea and nothing fired at either sea, seen by
+// the host, with no shot of the old game pending or queued.
+bool naval_draws_untouched_seas(void) {
+    if (naval_scene_viewer != kHostSeat || naval_scene_ready == 0) return false;
+    int32_t fleet_cells = 0;
+    for (int32_t y = 0; y < 10; ++y) {
+        if (naval_scene_target_rows[y] != 0 || naval_scene_received_rows[y] != 0) return false;
+        for (int32_t x = 0; x < 10; ++x) fleet_cells += (naval_scene_own_rows[y] >> x) & 1;
+    }
+    return fleet_cells == 12 && naval_present_pending_cell < 0 && naval_present_queue_count == 0;
+}
+
+// A game's row is on once the game is built; its rules may land apart from
+// its screen, and until they do the game cannot start.
+bool rules_built(int32_t game) {
+    return game_contract_row(game)->start != game_contract_placeholder_start;
+}
+
 const GameRow kRows[] = {
     {1, "TicTacToe", nullptr, [] { ASSERT_EQ(session_seat_place_ttt_cell(kHostSeat, 4), 0); },
      [] { return ttt_present_last_revision; }, ttt_draws_empty_board},
@@ -110,7 +128,8 @@ const GameRow kRows[] = {
     {3, "MazeBombers", "maze bombers is not built yet", nullptr, nullptr, nullptr},
     {4, "Checkers", nullptr, [] { ASSERT_EQ(session_seat_checkers_move(kHostSeat, 21, 17), 0); },
      [] { return checkers_present_last_revision; }, checkers_draws_set_out_board},
-    {5, "NavalGrid", "naval grid is not built yet", nullptr, nullptr, nullptr},
+    {5, "NavalGrid", nullptr, [] { ASSERT_EQ(session_seat_naval_fire(kHostSeat, 0), 0); },
+     [] { return naval_present_last_revision; }, naval_draws_untouched_seas},
     {6, "WordMatch", "word match's presentation is not built yet", nullptr, nullptr, nullptr},
     {7, "SketchGuess", "sketch guess is not built yet", nullptr, nullptr, nullptr},
     {8, "CaptionParty", "caption party is not built yet", nullptr, nullptr, nullptr},
@@ -242,6 +261,7 @@ protected:
 TEST_P(FreshSession, TheFirstViewIsTakenAndDrawn) {
     const auto &[row, way] = GetParam();
     if (row.off != nullptr) GTEST_SKIP() << row.off << "; its work turns this row on";
+    if (!rules_built(row.game)) GTEST_SKIP() << row.name << "'s rules are not built yet";
     if (way == Way::QuickDemo && row.game != 1) GTEST_SKIP() << "the quick demo plays tic-tac-toe only";
     ASSERT_NO_FATAL_FAILURE(open_fresh_session(row, way));
     app_tick();

@@ -83,7 +83,7 @@ const ArtFile kArt[] = {
     {"canonical/gameplay/naval_grid_board.svg", 1000, 1000, nullptr, 1, 1},
     {"canonical/gameplay/naval_grid_hull.svg", 2000, 1000, nullptr, 2, 1},
     {"canonical/gameplay/naval_grid_panel.svg", 600, 600, nullptr, 1, 1},
-    {"canonical/gameplay/naval_grid_marker.svg", 256, 256, nullptr, 1, 1},
+    {"canonical/gameplay/naval_grid_marker.svg", 512, 128, nullptr, 4, 1},
     {"canonical/gameplay/naval_grid_controls.svg", 512, 128, nullptr, 4, 1},
     {"canonical/gameplay/overhead_rally_track.svg", 2048, 1152, nullptr, 1, 1},
     {"canonical/gameplay/overhead_rally_cars.svg", 1024, 256, nullptr, 4, 2},
