@@ -57,9 +57,7 @@ void end_stage(void) {
             word_present_set_stage(kWordStageIdle);
             break;
         case kWordStagePickSent:
-            // A finish that came while the pick was on its way has no later
-            // stage to wait for.
-            word_present_set_stage(word_present_terminal_pending != 0 ? kWordStageOver : kWordStageLocked);
+            word_present_set_stage(kWordStageLocked);
             break;
         case kWordStageReveal:
             for (int32_t seat = 0; seat < kWordSeats; ++seat) {
