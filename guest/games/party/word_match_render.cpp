@@ -28,12 +28,14 @@ constexpr int32_t kClockIcon = 14;
 constexpr int32_t kDarkIcons = 0;
 constexpr int32_t kLightIcons = 1;
 
-// Left panel rows.
+// Left panel rows: 88 high, 16 apart, which fits six seats in the panel;
+// seven or eight share its height in shorter rows.
 constexpr float kRowX = 68.0f;
 constexpr float kRowTop = 236.0f;
 constexpr float kRowW = 344.0f;
 constexpr float kRowH = 88.0f;
-constexpr float kRowStep = 104.0f;
+constexpr float kRowGap = 16.0f;
+constexpr float kPanelH = 612.0f;
 
 struct StatusRow {
     uint32_t title;
@@ -45,14 +47,19 @@ bool seat_picked(int32_t seat) {
     return word_scene_mask_has_seat(word_scene_submitted_mask, seat) != 0;
 }
 
-void draw_player_row(int32_t row, int32_t seat) {
-    float y = kRowTop + kRowStep * static_cast<float>(row);
-    float centre = y + kRowH * 0.5f;
+float row_height(int32_t rows) {
+    float fitted = (kPanelH - kRowGap * static_cast<float>(rows - 1)) / static_cast<float>(rows);
+    return fitted < kRowH ? fitted : kRowH;
+}
+
+void draw_player_row(int32_t row, float height, int32_t seat) {
+    float y = kRowTop + (height + kRowGap) * static_cast<float>(row);
+    float centre = y + height * 0.5f;
     bool viewer = seat == word_scene_viewer;
     int32_t waiting = word_scene_phase == kPicking && !seat_picked(seat) ? 1 : 0;
-    ui_draw_player_card(kRowX, y, kRowW, kRowH, seat, ui_seat_label_key(seat, word_scene_viewer), guest::text_key(""),
+    ui_draw_player_card(kRowX, y, kRowW, height, seat, ui_seat_label_key(seat, word_scene_viewer), guest::text_key(""),
                         waiting, viewer ? 1 : 0);
-    ui_draw_number(kit::fonts::heading, word_scene_scores[seat], 240, y, 144, kRowH, kAlignEnd, viewer ? 0 : 4);
+    ui_draw_number(kit::fonts::heading, word_scene_scores[seat], 240, y, 144, height, kAlignEnd, viewer ? 0 : 4);
     if (word_scene_phase == kPicking && seat_picked(seat)) {
         ui_draw_circle(302, centre, 22, 6, 1);
         ui_draw_icon(kCheckIcon, 286, centre - 16, 32, kDarkIcons, 1);
@@ -60,10 +67,14 @@ void draw_player_row(int32_t row, int32_t seat) {
 }
 
 void draw_players(void) {
+    int32_t rows = 0;
+    for (int32_t seat = 0; seat < kWordSeats; ++seat) rows += word_scene_mask_has_seat(word_scene_active_mask, seat);
+    if (rows == 0) return;
+    float height = row_height(rows);
     int32_t row = 0;
     for (int32_t seat = 0; seat < kWordSeats; ++seat) {
         if (word_scene_mask_has_seat(word_scene_active_mask, seat) == 0) continue;
-        draw_player_row(row, seat);
+        draw_player_row(row, height, seat);
         row += 1;
     }
 }
