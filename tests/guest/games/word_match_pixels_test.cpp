@@ -12,7 +12,9 @@
 #include "guest/core/game_registry.h"
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_entries.h"
+#include "guest/core/ui/atlas.h"
 #include "guest/core/ui/widgets.h"
+#include "runtime/state_key.h"
 #include "guest/games/party/word_match.h"
 #include "guest/games/party/word_match_screen.h"
 #include "guest/shell/terminal_flow.h"
@@ -131,6 +133,35 @@ TEST_F(WordMatchPixels, EightSeatsFitTheirColumn) {
     EXPECT_FALSE(near(pixel(200, last + height * 0.5f), 0)) << "the last card";
     EXPECT_TRUE(near(pixel(302, last + height * 0.5f - 19), 6)) << "its picked disc, above the check";
     EXPECT_FALSE(near(pixel(200, 236 + 612 + 10), 1)) << "nothing below the panel";
+}
+
+// The game's own art: the scene, and the four cells of its atlas (an open
+// word, the host's pick, a matched word, the pick timer) in the screen's
+// colours.
+TEST_F(WordMatchPixels, TheArtDrawsWhatTheScreenShows) {
+    ASSERT_GT(game_art_word::sprite_ref, 0);
+    ASSERT_GT(game_art_word_scene::sprite_ref, 0);
+    gfx_frame_construction_active = 0;
+    new_frame();
+    gfx_draw_sprite_record(talvex::fnv1a("game_art_word_scene"), -1, 0, 0, 0, 255, 0);
+    ASSERT_EQ(gfx_frame_end(0), 0);
+    draw_and_save("word-match-scene");
+    EXPECT_TRUE(near(pixel(1700, 720), 2)) << "the scene's timer";
+    EXPECT_TRUE(near(pixel(1000, 800), 2)) << "the scene's matched word";
+
+    new_frame();
+    ui_draw_styled_panel(0, 0, 2000, 900, 1, 1);
+    for (int32_t c = 0; c < 4; ++c) {
+        ui_draw_atlas_cell(talvex::fnv1a("game_art_word"), -1, 0, c, 200 + 420.0f * c, 560, 300, 300, 255);
+    }
+    ASSERT_EQ(gfx_frame_end(0), 0);
+    draw_and_save("word-match-art");
+    // Faces sampled left of the word, below the highlight bar.
+    auto face_at = [](int32_t c) { return pixel(200 + 420.0f * c + 40, 560 + 300.0f * 150 / 256); };
+    EXPECT_TRUE(near(face_at(0), 4)) << "an open word";
+    EXPECT_TRUE(near(face_at(1), 5)) << "the host's pick";
+    EXPECT_TRUE(near(face_at(2), 2)) << "a matched word";
+    EXPECT_TRUE(near(face_at(3), 2)) << "the timer's box";
 }
 
 }  // namespace
