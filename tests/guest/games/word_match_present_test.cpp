@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "guest/core/guest_text.h"
+#include "guest/core/app_input.h"
 #include "guest/games/party/word_match.h"
 #include "guest/games/party/word_match_screen.h"
 #include "guest/guest_state.h"
@@ -251,6 +253,56 @@ TEST_F(WordMatchPresent, ANewGameInTheMiddleOfARevealStartsOver) {
     // The old game's updates are refused from now on.
     word_match_reset_identity = 1;
     EXPECT_EQ(game.take(), 0);
+}
+
+TEST_F(WordMatchPresent, TheHostsTapPicksTheWordUnderItOnce) {
+    selected_game = 6;
+    game.start(0b11);
+    game.take();
+    // Between two cells of the top row, and between the rows: nothing.
+    EXPECT_TRUE(app_host_release_party({1180, 400}));
+    EXPECT_TRUE(app_host_release_party({900, 610}));
+    EXPECT_EQ(word_present_stage, kWordStagePrompt);
+    EXPECT_EQ(word_present_local_word, kNone);
+
+    // On slot 4: its word is shown as the host's pick before the command's
+    // answer (which the session gives).
+    EXPECT_TRUE(app_host_release_party({900, 700}));
+    EXPECT_EQ(word_present_stage, kWordStagePickSent);
+    EXPECT_EQ(word_present_local_word, word_match_choice_id(4));
+    EXPECT_EQ(word_match_choice_id(4), 1 * 6 + 5 + 1);
+
+    // Once seat 0 has picked, a tap is not the game's.
+    game.pick(0, 4);
+    word_present_reset(0);
+    EXPECT_FALSE(app_host_release_party({900, 700}));
+    EXPECT_EQ(word_present_local_word, kNone);
+}
+
+using WordMatchWords = GuestCoreTest;
+
+TEST_F(WordMatchWords, SlotsNameTheSameSixWordsInTheRoundsOrder) {
+    using guest::text_key;
+    word_match_prompt_id = 1, word_match_choice_rotation = 1;
+    const int32_t ids[] = {8, 9, 10, 11, 12, 7};
+    const uint32_t words[] = {text_key("Moon"), text_key("Star"), text_key("Wave"),
+                              text_key("Leaf"), text_key("Fire"), text_key("Sun")};
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        EXPECT_EQ(word_match_choice_id(slot), ids[slot]) << slot;
+        EXPECT_EQ(word_match_word_text_key(ids[slot]), words[slot]) << slot;
+        EXPECT_EQ(word_match_word_text_key(ids[slot] + 6 * 7), words[slot]) << "any prompt's id, same word";
+    }
+    EXPECT_EQ(word_match_choice_id(-1), 0);
+    EXPECT_EQ(word_match_choice_id(6), 0);
+    EXPECT_EQ(word_match_word_text_key(0), text_key("")) << "an empty slot has no word";
+    // A rotation out of range (a restored image) still names a slot's word.
+    word_match_choice_rotation = -5;
+    EXPECT_EQ(word_match_choice_id(0), 8);
+
+    EXPECT_EQ(word_match_prompt_text_key(0), text_key("Best pet"));
+    EXPECT_EQ(word_match_prompt_text_key(9), text_key("Weekend"));
+    EXPECT_EQ(word_match_prompt_text_key(10), text_key("Get ready"));
+    EXPECT_EQ(word_match_prompt_text_key(-1), text_key("Get ready"));
 }
 
 }  // namespace
