@@ -20,10 +20,10 @@ constexpr int32_t kGridColumns = 3;
 
 // The grid: the rest of the column below the prompt card, two rows of
 // three cells.
-constexpr float kGridY = kColumnY + kPromptH + kGap;              // 346
-constexpr float kGridH = kColumnH - kPromptH - kGap;              // 530
+constexpr float kGridY = kColumnY + kPromptH + kGap;               // 346
+constexpr float kGridH = kColumnH - kPromptH - kGap;               // 530
 constexpr float kCellW = (kColumnW - 2.0f * kGap) / kGridColumns;  // 341.33
-constexpr float kCellH = (kGridH - kGap) / 2.0f;                  // 253
+constexpr float kCellH = (kGridH - kGap) / 2.0f;                   // 253
 
 }  // namespace
 

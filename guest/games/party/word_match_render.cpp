@@ -164,7 +164,8 @@ void draw_mark(float right, float face_y, int32_t icon) {
 void draw_choice(int32_t slot) {
     int32_t id = word_scene_choice_ids[slot];
     bool own = id >= 1 && id == word_scene_own_choice;
-    bool matched = (word_scene_phase == kRevealing || word_scene_phase == kOver) && word_scene_choice_matched(slot) != 0;
+    bool matched =
+        (word_scene_phase == kRevealing || word_scene_phase == kOver) && word_scene_choice_matched(slot) != 0;
     int32_t tone = cell_tone(own, matched);
     word_match_layout_choice_grid(slot);
     float x = ui_rect_x_get(), y = ui_rect_y_get(), w = ui_rect_w_get(), h = ui_rect_h_get();

@@ -15,15 +15,15 @@ inline constexpr int32_t kWordRounds = 5;
 // Stages of `word_present_stage`.
 enum WordStage : int32_t {
     kWordStageIdle = 0,
-    kWordStagePrompt = 1,     // the new prompt card slides in and fades up
-    kWordStagePickSent = 2,   // the host's pick was sent
-    kWordStageLocked = 3,     // the pick is locked, waiting for the others
-    kWordStageReveal = 4,     // the seats' words appear one after another
-    kWordStageMatches = 5,    // matches shown
+    kWordStagePrompt = 1,    // the new prompt card slides in and fades up
+    kWordStagePickSent = 2,  // the host's pick was sent
+    kWordStageLocked = 3,    // the pick is locked, waiting for the others
+    kWordStageReveal = 4,    // the seats' words appear one after another
+    kWordStageMatches = 5,   // matches shown
     kWordStageMatchesHeld = 6,
-    kWordStagePoints = 7,     // the scores count up
+    kWordStagePoints = 7,  // the scores count up
     kWordStageNextRound = 8,
-    kWordStageOver = 9,       // match over
+    kWordStageOver = 9,  // match over
 };
 
 // Presentation (word_match_present.cpp).

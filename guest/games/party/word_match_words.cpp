@@ -15,9 +15,9 @@ constexpr uint32_t kWords[kWordSlots] = {
 };
 
 constexpr uint32_t kPrompts[] = {
-    guest::text_key("Best pet"),   guest::text_key("Rainy day"), guest::text_key("Space trip"),
-    guest::text_key("Picnic"),     guest::text_key("Superpower"), guest::text_key("Silly hat"),
-    guest::text_key("Road trip"),  guest::text_key("Dream home"), guest::text_key("Party"),
+    guest::text_key("Best pet"),  guest::text_key("Rainy day"),  guest::text_key("Space trip"),
+    guest::text_key("Picnic"),    guest::text_key("Superpower"), guest::text_key("Silly hat"),
+    guest::text_key("Road trip"), guest::text_key("Dream home"), guest::text_key("Party"),
     guest::text_key("Weekend"),
 };
 constexpr int32_t kPromptCount = static_cast<int32_t>(sizeof kPrompts / sizeof kPrompts[0]);
@@ -30,8 +30,8 @@ int32_t word_match_choice_id(int32_t slot) {
     // defined whatever they hold.
     int32_t rotation = word_match_choice_rotation % kWordSlots;
     if (rotation < 0) rotation += kWordSlots;
-    uint32_t id = static_cast<uint32_t>(word_match_prompt_id) * 6u +
-                  static_cast<uint32_t>((slot + rotation) % kWordSlots) + 1u;
+    uint32_t id =
+        static_cast<uint32_t>(word_match_prompt_id) * 6u + static_cast<uint32_t>((slot + rotation) % kWordSlots) + 1u;
     return static_cast<int32_t>(id);
 }
 

@@ -69,9 +69,7 @@ protected:
     static int32_t cell_face_colour(int32_t slot) {
         return colour_of_strip(cell_x(slot) + 6, kCellW - 12, cell_y(slot), cell_y(slot) + kCellH);
     }
-    static int32_t status_tone() {
-        return colour_of_strip(1592, 336, 236, 436);
-    }
+    static int32_t status_tone() { return colour_of_strip(1592, 336, 236, 436); }
     struct Icon {
         int32_t icon;
         float x, y, size;
