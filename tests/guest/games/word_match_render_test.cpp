@@ -238,7 +238,11 @@ TEST_F(WordMatchRender, PlayersRoundTimerAndThePromptCardSlidingIn) {
     EXPECT_TRUE(drew_text("You"));
     EXPECT_TRUE(drew_text("Mint"));
     EXPECT_TRUE(drew_icon(14, 1616, 637, 64));
-    EXPECT_TRUE(drew_text("17") || (drew_text("1") && drew_text("7")));
+    std::string timer;  // the title-font digits in the timer's box
+    for (const EmittedText &t : texts()) {
+        if (t.font == kit::fonts::title && t.x >= 1688 && t.x < 1904 && t.y >= 594 && t.y < 744) timer += t.text;
+    }
+    EXPECT_EQ(timer, "17");
     // The card's picture: 15 units down at progress 500, alpha 0.7.
     bool picture = false;
     for (const Icon &i : icons()) {
