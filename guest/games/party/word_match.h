@@ -1,5 +1,5 @@
 // Word match (game id 6): its rules and seat view, and the operations of its
-// screen the guest's entries call, for now placeholders (see PLACEHOLDERS.md).
+// screen the guest's entries call.
 #pragma once
 
 #include <cstdint>
@@ -54,17 +54,22 @@ int32_t word_match_snapshot_hash(int32_t seat, int32_t revision);
 uint32_t word_match_word_text_key(int32_t choice_id);
 uint32_t word_match_prompt_text_key(int32_t prompt_id);
 
-// Presentation and screen (word_match.cpp).
+// --- The host's screen (word_match_present, _scene, _render, _input and
+// _words; word_match_screen.h holds what they share).
+// Presentation back to no game; called on every new session and on the
+// return to the lobby.
 void word_present_reset(int32_t reduced_motion);
+// The scene record rebuilt from the game and the presentation, then drawn.
 void word_match_sync_presentation(void);
 void word_match_scene_draw(int32_t font);
-
-// Choice slot 0..5 under the point, or -1.
+// Choice slot 0..5 under the design-canvas point, or -1.
 int32_t word_match_choice_hit_test(float design_x, float design_y);
-// Registers the host's pick.
-void word_present_submit_local(int32_t word_id);
-// Advances the word presentation stages.
+// The host's own pick (a choice id), shown before its command is answered.
+void word_present_submit_local(int32_t choice_id);
+// Steps the presentation's stage timer up to 120 times.
 void word_present_advance(int32_t ticks);
-// Accepts the next reveal.
-void word_present_accept_reveal(int32_t revision, int32_t reduced_motion);
+// Takes the game's state for this session revision when it is newer than
+// the one shown: 1 taken, 0 refused.
+int32_t word_present_accept_reveal(int32_t revision, int32_t reduced_motion);
+// --- end of the host's screen
 }  // namespace party_games

@@ -115,6 +115,18 @@ bool naval_draws_untouched_seas(void) {
     return fleet_cells == 12 && naval_present_pending_cell < 0 && naval_present_queue_count == 0;
 }
 
+// The first round's prompt and words, seen by the host, with nobody's pick,
+// no score and no reveal of the old game.
+bool word_match_draws_first_round(void) {
+    if (word_scene_viewer != kHostSeat || word_scene_ready == 0) return false;
+    if (word_scene_round != 1 || word_scene_prompt != word_match_prompt_id) return false;  // rounds count from 1 on screen
+    if (word_scene_own_choice != -1 || word_present_local_pending != 0 || word_present_stage == 9) return false;
+    for (int32_t seat = 0; seat < 8; ++seat) {
+        if (word_scene_scores[seat] != 0 || word_present_scores[seat] != 0) return false;
+    }
+    return word_scene_submitted_mask == 0;
+}
+
 // A game's row is on once the game is built; its rules may land apart from
 // its screen, and until they do the game cannot start.
 bool rules_built(int32_t game) {
@@ -130,7 +142,8 @@ const GameRow kRows[] = {
      [] { return checkers_present_last_revision; }, checkers_draws_set_out_board},
     {5, "NavalGrid", nullptr, [] { ASSERT_EQ(session_seat_naval_fire(kHostSeat, 0), 0); },
      [] { return naval_present_last_revision; }, naval_draws_untouched_seas},
-    {6, "WordMatch", "word match's presentation is not built yet", nullptr, nullptr, nullptr},
+    {6, "WordMatch", nullptr, [] { ASSERT_EQ(session_seat_word_choice(kHostSeat, 0), 0); },
+     [] { return word_present_revision; }, word_match_draws_first_round},
     {7, "SketchGuess", "sketch guess is not built yet", nullptr, nullptr, nullptr},
     {8, "CaptionParty", "caption party is not built yet", nullptr, nullptr, nullptr},
     {9, "Chess", nullptr, [] { ASSERT_EQ(session_seat_chess_move(kHostSeat, 12, 28), 0); },
