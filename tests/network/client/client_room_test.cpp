@@ -112,7 +112,10 @@ TEST_F(JoinedClient, LostConnectionResumesWithTheSameConnectionId) {
 
 TEST_F(JoinedClient, BackgroundModeLeavesTheRoomAndComesBackUnderTheSameId) {
     ASSERT_EQ(host_send_text(room_.handle(), id_, "unread"), 0);
-    std::this_thread::sleep_for(300ms);  // let it reach the inbound queue
+    // The message waits in the inbound queue: a poll with too small a buffer
+    // says so and leaves it there.
+    uint8_t small[1] = {};
+    ASSERT_TRUE(wait_until([&] { return talvex_network_client_poll(client(), small, 1) == -1; }));
 
     ASSERT_EQ(talvex_network_client_set_background(client(), 1), 0);
     EXPECT_EQ(talvex_network_client_status(client()), 0);
