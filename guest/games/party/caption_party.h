@@ -70,6 +70,13 @@ int32_t caption_party_snapshot_hash(int32_t seat, int32_t revision);
 // accumulator or the winners).
 int32_t caption_party_state_hash(void);
 
+// Texts (caption_party_texts.cpp), string keys: a prompt's two lines by its
+// id 0..11 (any other id shows 11's), and an answer card's text by its
+// number 0..31 (any other shows card 0's).
+uint32_t caption_prompt_opening_key(int32_t prompt_id);
+uint32_t caption_prompt_ending_key(int32_t prompt_id);
+uint32_t caption_answer_text_key(int32_t card);
+
 // Presentation and screen (caption_party.cpp).
 
 void caption_present_reset(int32_t reduced_motion);

@@ -88,10 +88,9 @@ int32_t caption_party_snapshot_hash(int32_t seat, int32_t revision) {
 
 int32_t caption_party_state_hash(void) {
     uint32_t h = u(caption_party_phase) * 31u + u(caption_party_seed) * 37u + 29u;
-    const int32_t scalars[] = {caption_party_active_mask,      caption_party_active_count,
-                               caption_party_round_index,      caption_party_prompt_id,
-                               caption_party_remaining_seconds, caption_party_submitted_mask,
-                               caption_party_voted_mask,       caption_party_entry_count};
+    const int32_t scalars[] = {caption_party_active_mask, caption_party_active_count,      caption_party_round_index,
+                               caption_party_prompt_id,   caption_party_remaining_seconds, caption_party_submitted_mask,
+                               caption_party_voted_mask,  caption_party_entry_count};
     for (int32_t value : scalars) h = h * 43u + u(value);
     for (int32_t seat = 0; seat < kSeats; ++seat) {
         h = h * 47u + u(caption_party_choice[seat]);

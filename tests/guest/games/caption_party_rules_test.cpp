@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/guest_core_fixture.h"
 #include "guest/games/party/caption_party.h"
+#include "guest/guest_literals.h"
 #include "guest/guest_state.h"
 
 namespace guest_test {
@@ -28,6 +30,13 @@ std::vector<int32_t> first(const int32_t (&values)[N], int32_t count) {
 
 std::vector<int32_t> view_words(int32_t from, int32_t count) {
     return std::vector<int32_t>(caption_party_snapshot_words + from, caption_party_snapshot_words + from + count);
+}
+
+std::string text_of(uint32_t key) {
+    for (const guest::Literal &literal : guest::kLiterals) {
+        if (literal.key == key) return std::string(literal.text, literal.length);
+    }
+    return "?";
 }
 
 uint32_t view_hash(int32_t seat, int32_t revision) {
@@ -105,8 +114,15 @@ TEST_F(CaptionPartyRules, CardsVotesAndDefaults) {
          {0, 0},
          0,
          0},
-        {"two seats vote for each other; both win", 3, 2, {card(0, 1), card(1, 2), vote(1, 0), vote(0, 1)}, 3,
-         {1, 1}, {1, 1}, 0b11, 0b11},
+        {"two seats vote for each other; both win",
+         3,
+         2,
+         {card(0, 1), card(1, 2), vote(1, 0), vote(0, 1)},
+         3,
+         {1, 1},
+         {1, 1},
+         0b11,
+         0b11},
         {"voting opens early only when all submitted",
          7,
          3,
@@ -116,8 +132,15 @@ TEST_F(CaptionPartyRules, CardsVotesAndDefaults) {
          {0, 0, 0},
          0,
          0},
-        {"two seats without votes: one vote each, both win", 3, 2, {card(0, 1), card(1, 2), clock(kVoteTicks)}, 3,
-         {1, 1}, {1, 1}, 0b11, 0b11},
+        {"two seats without votes: one vote each, both win",
+         3,
+         2,
+         {card(0, 1), card(1, 2), clock(kVoteTicks)},
+         3,
+         {1, 1},
+         {1, 1},
+         0b11,
+         0b11},
         {"three silent seats: entry 0 gets two votes and wins alone",
          7,
          3,
@@ -306,6 +329,22 @@ TEST_F(CaptionPartyRules, DefaultCardsComeFromTheSeatsOwnHand) {
                                               caption_party_hand_cards[8]}));
     EXPECT_EQ(caption_party_entry_card[3], -1);
     EXPECT_EQ(caption_party_entry_author[3], -1);
+}
+
+// The prompts' two lines and the answer cards; ids outside their ranges
+// show the last prompt and the first card.
+TEST_F(CaptionPartyRules, PromptAndCardTexts) {
+    EXPECT_EQ(text_of(caption_prompt_opening_key(1)), "Last photo");
+    EXPECT_EQ(text_of(caption_prompt_ending_key(1)), "before trouble");
+    EXPECT_EQ(text_of(caption_prompt_opening_key(11)), "Winning team");
+    for (int32_t id : {-1, 12}) {
+        EXPECT_EQ(text_of(caption_prompt_opening_key(id)), "Winning team") << id;
+        EXPECT_EQ(text_of(caption_prompt_ending_key(id)), "strategy") << id;
+    }
+    EXPECT_EQ(text_of(caption_answer_text_key(4)), "Almost pro");
+    EXPECT_EQ(text_of(caption_answer_text_key(31)), "Surprisingly legal");
+    EXPECT_EQ(text_of(caption_answer_text_key(32)), "Plot twist");
+    EXPECT_EQ(text_of(caption_answer_text_key(-1)), "Plot twist");
 }
 
 class CaptionPartyClock : public CaptionPartyRules {};

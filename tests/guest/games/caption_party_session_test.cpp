@@ -68,8 +68,7 @@ TEST_F(CaptionPartySession, TheRowStartsAndRoutesBothMoves) {
     EXPECT_EQ(caption_party_submitted_mask, 1);
     EXPECT_EQ(shell::session_seat_caption_card(kBotSeat, 0), 0);
     ASSERT_EQ(caption_party_phase, 2);
-    EXPECT_EQ(shell::session_apply_command(kBotSeat, 13, own_entry(kHostSeat), 1, 3, 2, 0, session::session_epoch),
-              8);
+    EXPECT_EQ(shell::session_apply_command(kBotSeat, 13, own_entry(kHostSeat), 1, 3, 2, 0, session::session_epoch), 8);
     EXPECT_EQ(caption_party_voted_mask, 0);
     EXPECT_EQ(shell::session_seat_caption_vote(kBotSeat, own_entry(kBotSeat)), 13);
     EXPECT_EQ(shell::session_seat_caption_vote(kBotSeat, own_entry(kHostSeat)), 0);
