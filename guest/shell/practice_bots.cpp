@@ -1,5 +1,5 @@
-// PLACEHOLDER: the practice bots of the party games other than go fish and
-// the action games stand in here until their games land. Each records its
+// PLACEHOLDER: the practice bots of sketch guess and the action games stand
+// in here until their games land. Each records its
 // call and does nothing: no move, input 0.
 #include "guest/shell/practice_bots.h"
 
@@ -7,8 +7,8 @@
 
 namespace shell {
 
-// PLACEHOLDER: the party bot dispatch's step for word match, sketch guess
-// and caption party, recorded under the dispatch's name.
+// PLACEHOLDER: the party bot dispatch's step for sketch guess, recorded
+// under the dispatch's name.
 void practice_party_bot_stand_in(void) {
     placeholder_record("practice_party_bot_step");
 }

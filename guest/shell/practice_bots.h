@@ -25,6 +25,10 @@ void practice_party_bot_stand_in(void);
 // (prompt + round) mod 6 once per round; nothing while the session is
 // paused or ended.
 void practice_word_match_bot_step(void);
+// Caption party's bot (practice_party_bots.cpp): seat 1 submits hand
+// position prompt mod 4, then votes for the first caption that is not its
+// card; once per phase, nothing while the session is paused or ended.
+void practice_caption_bot_step(void);
 // The action games' bot inputs for a seat.
 int32_t practice_maze_bot_input(int32_t seat);
 int32_t practice_rally_bot_input(int32_t seat);

@@ -5,6 +5,7 @@
 // a later step while the game still calls for it.
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/board/go_fish.h"
+#include "guest/games/party/caption_party.h"
 #include "guest/guest_state.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/seat_submit.h"
@@ -18,6 +19,9 @@ constexpr int32_t kHostSeat = 0;
 constexpr int32_t kPlaying = 1;
 constexpr int32_t kWordPicking = 1;
 constexpr int32_t kWordSlots = 6;
+constexpr int32_t kCaptionChoosing = 1;
+constexpr int32_t kCaptionVoting = 2;
+constexpr int32_t kCaptionHand = 4;
 
 enum PartyGame : int32_t { kGoFish = 2, kWordMatch = 6, kSketchGuess = 7, kCaptionParty = 8 };
 
@@ -51,6 +55,31 @@ void practice_word_match_bot_step(void) {
     session_seat_word_choice(kBotSeat, slot);
 }
 
+// Caption party: once per phase, the bot submits hand position prompt mod 4,
+// then votes for the first caption that does not hold the card it submitted
+// (entry 0 when it submitted none); when every caption holds its card it
+// sends no vote.
+void practice_caption_bot_step(void) {
+    if (session_halted() || selected_game != kCaptionParty) return;
+    if (caption_party_phase == kCaptionChoosing) {
+        if (party_games::caption_party_mask_has_seat(caption_party_submitted_mask, kBotSeat) != 0) return;
+        int32_t position = ((caption_party_prompt_id % kCaptionHand) + kCaptionHand) % kCaptionHand;
+        session_seat_caption_card(kBotSeat, position);
+        return;
+    }
+    if (caption_party_phase != kCaptionVoting) return;
+    if (party_games::caption_party_mask_has_seat(caption_party_voted_mask, kBotSeat) != 0) return;
+    int32_t choice = caption_party_choice[kBotSeat];
+    bool chose = choice >= 0 && choice < kCaptionHand;
+    int32_t own_card = chose ? caption_party_hand_cards[kCaptionHand * kBotSeat + choice] : -1;
+    int32_t count = caption_party_entry_count < 8 ? caption_party_entry_count : 8;
+    for (int32_t entry = 0; entry < count; ++entry) {
+        if (caption_party_entry_card[entry] == own_card) continue;
+        session_seat_caption_vote(kBotSeat, entry);
+        return;
+    }
+}
+
 void practice_party_bot_step(void) {
     if (session_halted()) return;
     switch (selected_game) {
@@ -60,8 +89,10 @@ void practice_party_bot_step(void) {
         case kWordMatch:
             practice_word_match_bot_step();
             break;
-        case kSketchGuess:
         case kCaptionParty:
+            practice_caption_bot_step();
+            break;
+        case kSketchGuess:
             practice_party_bot_stand_in();
             break;
         default:

@@ -5,6 +5,7 @@
 // its `seatName` for a seat and the kit's texts) and how it draws a view (`draw`).
 // A game without a module is followed through the room view and the
 // end-of-game flow only.
+import captionParty from "./caption_party.js";
 import checkers from "./checkers.js";
 import chess from "./chess.js";
 import goFish from "./go_fish.js";
@@ -12,7 +13,7 @@ import navalGrid from "./naval_grid.js";
 import ticTacToe from "./tic_tac_toe.js";
 import wordMatch from "./word_match.js";
 
-const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, wordMatch, chess].map((module) => [module.id, module]));
+const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, wordMatch, captionParty, chess].map((module) => [module.id, module]));
 
 export function gameModule(game) {
   return MODULES.get(game) || null;

@@ -7,7 +7,9 @@
 //   and for [data-seat-colour="N"] the seat's colour as --seat-colour;
 // - kit.js: the program's name as the home screen writes it, the seat names,
 //   the room games' titles by game id, and word match's words (by choice id
-//   mod 6) and prompts (by prompt id, with the text for no prompt).
+//   mod 6) and prompts (by prompt id, with the text for no prompt), and
+//   caption party's prompts (two lines each, by prompt id) and answer cards
+//   (by card number).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -16,6 +18,7 @@
 #include "guest/core/catalog_texts.h"
 #include "guest/core/program_name.h"
 #include "guest/core/ui/palette.h"
+#include "guest/games/party/caption_party.h"
 #include "guest/games/party/word_match.h"
 #include "guest/guest_literals.h"
 
@@ -80,7 +83,17 @@ std::string kit_js(void) {
         js += (id > 0 ? ", " : "") + quoted(literal_text(party_games::word_match_prompt_text_key(id)));
     }
     js += "];\nexport const WORD_MATCH_NO_PROMPT = " + quoted(literal_text(party_games::word_match_prompt_text_key(-1)));
-    return js + ";\n";
+    js += ";\n// By prompt id: [first line, second line].\nexport const CAPTION_PROMPTS = [";
+    for (int32_t id = 0; id < party_games::kCaptionPrompts; ++id) {
+        js += std::string(id > 0 ? ", " : "") + "[" +
+              quoted(literal_text(party_games::caption_prompt_opening_key(id))) + ", " +
+              quoted(literal_text(party_games::caption_prompt_ending_key(id))) + "]";
+    }
+    js += "];\n// By card number.\nexport const CAPTION_CARDS = [";
+    for (int32_t card = 0; card < party_games::kCaptionCards; ++card) {
+        js += (card > 0 ? ", " : "") + quoted(literal_text(party_games::caption_answer_text_key(card)));
+    }
+    return js + "];\n";
 }
 
 bool write_file(const std::string &path, const std::string &text) {

@@ -67,9 +67,4 @@ int32_t caption_present_stage_authoritative(int32_t revision, int32_t state_hash
     return placeholder_record("caption_present_stage_authoritative", revision, state_hash);
 }
 
-// PLACEHOLDER
-int32_t caption_party_state_hash(void) {
-    return placeholder_record("caption_party_state_hash");
-}
-
 }  // namespace party_games

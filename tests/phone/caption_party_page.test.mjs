@@ -1,0 +1,192 @@
+// The phone page playing caption party from seat 1, in headless Chromium
+// (Debian's /usr/bin/chromium, or TALVEX_CHROMIUM), against the guest's own
+// room (phone_guest_room, named by TALVEX_GUEST_ROOM), whose phase clock the
+// test runs tick by tick: the page's files come from the packed site folder
+// (TALVEX_PHONE_SITE) and its WebSocket is carried to the room. The host
+// plays seat 0 by commands. Seed 1: in rounds 1 and 2 both seats play a card
+// and vote for the other's caption; round 3 the page lets both timers run
+// out, and the default card and vote come from the room. Every round both
+// captions get one vote, so the game ends a draw at 3 each. The page must
+// show the prompt's two lines and its four cards, send exactly [12, position]
+// and [13, entry] and nothing more, keep its own caption out of the vote,
+// show the authors and votes with the results, and end in a draw.
+// Screenshots on a portrait and a landscape phone go to TALVEX_SCREENSHOTS.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import captionParty from "../../phone/games/caption_party.js";
+import * as session from "../../phone/session.js";
+import { GuestRoom } from "./guest_room_process.mjs";
+import { hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const { shootBothWays } = await import(join(here, "page_layout.mjs"));
+
+const SELECT = 5;
+const START = 1;
+const CARD = 12;
+const VOTE = 13;
+const GAME_CAPTION_PARTY = 8;
+const CHOOSE_TICKS = 1200;
+const VOTE_TICKS = 900;
+const RESULT_TICKS = 180;
+const SECOND = 60;
+
+const SECTION = 'section[data-game="8"]';
+const card = (n) => `${SECTION} button[data-card="${n}"]`;
+const entry = (n) => `${SECTION} button[data-entry="${n}"]`;
+
+// Waits until every named hook holds its value.
+async function waitForHooks(page, hooks) {
+  await waitFor(page, (hooks) => Object.entries(hooks).every(([name, value]) => document.body.dataset[name] === value),
+    hooks);
+}
+
+async function text(page, selector) {
+  return (await page.textContent(`${SECTION} ${selector}`)).trim();
+}
+
+// The open (enabled, shown) buttons of one kind, by their number.
+async function open(page, kind) {
+  return page.evaluate((kind) => [...document.querySelectorAll(`section[data-game="8"] button[data-${kind}]:enabled`)]
+    .filter((b) => b.offsetParent !== null).map((b) => Number(b.dataset[kind])), kind);
+}
+
+// The captions as shown: text, author label and votes text, and their marks.
+async function captions(page) {
+  return page.evaluate(() => [...document.querySelectorAll('section[data-game="8"] button[data-entry]')]
+    .filter((b) => !b.hidden).map((b) => ({
+      text: b.querySelector(".cp-text").textContent,
+      author: (b.querySelector(".cp-author") || { textContent: "" }).textContent,
+      votes: (b.querySelector(".cp-votes") || { textContent: "" }).textContent,
+      mine: b.dataset.mine !== undefined,
+      won: b.dataset.won !== undefined,
+    })));
+}
+
+test("the page plays seat 1: [12, position] and [13, entry], its own caption not votable, three rounds to a draw",
+  async () => {
+    const room = new GuestRoom();
+    const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+    mkdirSync(shots, { recursive: true });
+    const { browser, page, commands, views, errors, link } = await openPage(room, GAME_CAPTION_PARTY);
+    const ticks = async (count) => {
+      const run = await room.ticks(count);
+      link.forward(run.sent);
+      return run.changed;
+    };
+    const host = async (kind, arg) => {
+      const done = await room.host(kind, arg);
+      assert.equal(done.result, 0, `host ${kind} ${arg}`);
+      link.forward(done.sent);
+    };
+    try {
+      await waitFor(page, () => document.body.dataset.status === "lobby");
+      assert.equal(await hook(page, "seat"), "1");
+      await host(SELECT, GAME_CAPTION_PARTY);
+      await host(START, 1);
+
+      // Seed 1's first round: prompt 1, seat 1 holds cards 13, 16, 19, 22.
+      await waitForHooks(page, {
+        game: "8", phase: "1", round: "1", prompt: "1", hand: "13,16,19,22", choice: "-1", entries: "",
+        ownEntry: "-1", vote: "-1", scores: "0,0,0,0,0,0,0,0",
+      });
+      assert.deepEqual(await page.$$eval(`${SECTION} .cp-line`, (lines) => lines.map((l) => l.textContent)),
+        ["Last photo", "before trouble"]);
+      assert.deepEqual(await page.$$eval(`${SECTION} button[data-card] .cp-text`, (cards) => cards.map((c) => c.textContent)),
+        ["Keep it casual", "Seemed smart", "Maximum effort", "New record"]);
+      assert.deepEqual(await open(page, "card"), [0, 1, 2, 3]);
+      assert.equal(await text(page, ".cp-timer"), "20 s to pick");
+      assert.equal(await text(page, ".cp-hint"), "Pick your caption.");
+      const problems = await shootBothWays(page, join(shots, "caption-party-choosing"));
+
+      // The timer counts down on the page, one view a second.
+      assert.equal(await ticks(SECOND), 1);
+      await waitFor(page, () => document.querySelector('section[data-game="8"] .cp-timer').textContent === "19 s to pick");
+
+      for (let round = 1; round <= 2; round++) {
+        const position = round === 1 ? 2 : 0;
+        if (round === 2) await host(CARD, 0);
+        await page.click(card(position));
+        if (round === 1) {
+          // Locked in and waiting: no card is open, another tap sends nothing.
+          await waitForHooks(page, { choice: String(position), phase: "1" });
+          assert.deepEqual(commands.at(-1), [CARD, position]);
+          assert.deepEqual(await open(page, "card"), []);
+          assert.equal(await text(page, ".cp-hint"), "Caption locked. Waiting for others.");
+          await page.click(card(3), { force: true });
+          await host(CARD, 1);
+        }
+        // Voting: two captions, the page's own marked and closed to its vote.
+        await waitForHooks(page, { round: String(round), phase: "2", vote: "-1" });
+        assert.deepEqual(commands.at(-1), [CARD, position]);
+        const own = Number(await hook(page, "ownEntry"));
+        const other = 1 - own;
+        const hand = (await hook(page, "hand")).split(",");
+        assert.equal((await hook(page, "entries")).split(",")[own], hand[position]);
+        let shown = await captions(page);
+        assert.equal(shown.length, 2);
+        assert.ok(shown[own].mine && !shown[other].mine, JSON.stringify(shown));
+        assert.equal(shown[own].author, "Your caption");
+        assert.equal(shown[other].author, "");
+        assert.deepEqual(await open(page, "entry"), [other]);
+        assert.equal(await text(page, ".cp-hint"), "Vote for the funniest one.");
+        if (round === 1) problems.push(...await shootBothWays(page, join(shots, "caption-party-voting")));
+        await page.click(entry(own), { force: true });
+        await page.click(entry(other));
+        await waitForHooks(page, { vote: String(other) });
+        assert.deepEqual(commands.at(-1), [VOTE, other]);
+        assert.deepEqual(await open(page, "entry"), []);
+        await host(VOTE, own);
+
+        // The results: each caption's author and one vote each, both winning.
+        await waitForHooks(page, { round: String(round), phase: "3", scores: `${round},${round},0,0,0,0,0,0` });
+        shown = await captions(page);
+        assert.deepEqual(shown.map((c) => [c.author, c.votes, c.won]),
+          own === 0 ? [["You", "1 vote", true], ["Blue", "1 vote", true]]
+            : [["Blue", "1 vote", true], ["You", "1 vote", true]]);
+        assert.equal(await text(page, ".cp-hint"), "The reveal: see who wrote what.");
+        assert.equal(await text(page, ".cp-timer"), "Next round in 3 s");
+        if (round === 1) problems.push(...await shootBothWays(page, join(shots, "caption-party-results")));
+        assert.ok(await ticks(RESULT_TICKS) >= 1);
+        await waitForHooks(page, { round: String(round + 1), phase: "1", choice: "-1", vote: "-1", entries: "" });
+      }
+
+      // Round 3: nobody plays; the room's defaults carry the round.
+      assert.ok(await ticks(CHOOSE_TICKS) >= 1);
+      await waitForHooks(page, { round: "3", phase: "2", vote: "-1" });
+      assert.notEqual(await hook(page, "choice"), "-1");
+      assert.ok(await ticks(VOTE_TICKS) >= 1);
+      await waitForHooks(page, { round: "3", phase: "3", scores: "3,3,0,0,0,0,0,0" });
+      assert.equal(await text(page, ".cp-timer"), "Results in 3 s");
+      assert.ok(await ticks(RESULT_TICKS) >= 1);
+
+      await waitForHooks(page, { phase: "4", status: "draw", result: "draw", scores: "3,3,0,0,0,0,0,0" });
+      assert.equal(await page.textContent("#result"), "It's a draw.");
+      assert.equal(await text(page, ".cp-hint"), "Party's over");
+      assert.deepEqual(await open(page, "entry"), []);
+      problems.push(...await shootBothWays(page, join(shots, "caption-party-over")));
+      assert.deepEqual(problems, []);
+
+      // The page sent one card and one vote in each of the rounds it played,
+      // exactly as [kind, number], and every view it took passes caption
+      // party's hash form (the seat the first factor).
+      assert.equal(commands.length, 4, JSON.stringify(commands));
+      assert.deepEqual(commands.map((c) => c.length), [2, 2, 2, 2]);
+      assert.deepEqual(commands.map((c) => c[0]), [CARD, VOTE, CARD, VOTE]);
+      assert.deepEqual([commands[0][1], commands[2][1]], [2, 0]);
+      const whole = wholeViews(views);
+      assert.ok(whole.length >= 12, `${whole.length} views`);
+      for (const { e, words } of whole) {
+        assert.equal(words.length, captionParty.view.words);
+        assert.equal(session.viewHash(captionParty.view.hash, e.authoritative_revision, e.seat_handle, words),
+          e.authoritative_hash, `revision ${e.authoritative_revision}`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      await room.close();
+    }
+  });
