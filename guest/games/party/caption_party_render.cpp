@@ -35,8 +35,14 @@ constexpr int32_t kToneChosen = 0;
 constexpr int32_t kToneOpen = 1;
 constexpr int32_t kToneDimmed = 5;
 
-// Player rows in the left panel.
+// Player rows in the left panel, 104 apart; more players than the panel
+// holds at that pitch (six and up) close up so that the last row still ends
+// inside it.
 constexpr float kRowX = 68.0f, kRowY = 236.0f, kRowStep = 104.0f, kRowW = 344.0f, kRowH = 88.0f;
+constexpr float kPanelH = 612.0f, kRowGap = 8.0f;
+
+// The badge row along a card's bottom while authors are shown.
+constexpr float kBadgeBand = 58.0f;
 
 int32_t viewer(void) {
     return caption_scene_viewer;
@@ -54,16 +60,21 @@ int32_t done_mask(void) {
     return -1;
 }
 
-void draw_player(int32_t row, int32_t seat) {
-    float y = kRowY + kRowStep * static_cast<float>(row), centre = y + kRowH * 0.5f;
+void draw_player(int32_t row, int32_t rows, int32_t seat) {
+    float step = kRowStep, h = kRowH;
+    if (rows > 1 && kRowH + kRowStep * static_cast<float>(rows - 1) > kPanelH) {
+        step = (kPanelH - kRowH) / static_cast<float>(rows - 1);
+        h = step - kRowGap;
+    }
+    float y = kRowY + step * static_cast<float>(row), centre = y + h * 0.5f;
     int32_t mask = done_mask();
     bool done = mask >= 0 && has_seat(mask, seat);
     bool waiting = mask >= 0 && !done;
     bool self = seat == viewer();
-    ui_draw_player_card(kRowX, y, kRowW, kRowH, seat, ui_seat_label_key(seat, viewer()), text_key(""),
+    ui_draw_player_card(kRowX, y, kRowW, h, seat, ui_seat_label_key(seat, viewer()), text_key(""),
                         waiting ? 1 : 0, self ? 1 : 0);
     int32_t score = seat >= 0 && seat < kCaptionSeats ? caption_scene_scores[seat] : 0;
-    ui_draw_number(kit::fonts::heading, score, 240, y, 144, kRowH, kAlignEnd, self ? 0 : 4);
+    ui_draw_number(kit::fonts::heading, score, 240, y, 144, h, kAlignEnd, self ? 0 : 4);
     if (done) {
         ui_draw_circle(302, centre, 22, 6, 1);
         ui_draw_icon(kIconCheck, 286, centre - 16, 32, 0, 1);
@@ -71,9 +82,9 @@ void draw_player(int32_t row, int32_t seat) {
 }
 
 void draw_players(void) {
-    int32_t row = 0;
+    int32_t rows = caption_scene_count_seats(caption_scene_active_mask), row = 0;
     for (int32_t seat = 0; seat < kCaptionSeats; ++seat) {
-        if (has_seat(caption_scene_active_mask, seat)) draw_player(row++, seat);
+        if (has_seat(caption_scene_active_mask, seat)) draw_player(row++, rows, seat);
     }
 }
 
@@ -176,8 +187,11 @@ void caption_draw_entry_card(int32_t cell, int32_t count, int32_t card, int32_t 
     float f = ui_draw_toggle(x, y, w, h, tone, 0, 0);
     int32_t style = ui_text_style_for_button(tone);
     float right = icon >= 0 ? 110.0f : 40.0f;
-    ui_draw_text_fitted(kit::fonts::heading, caption_answer_text_key(card), x + 36, f, w - 36 - right, h, kAlignStart,
-                        style);
+    // With an author's badge along the bottom the text keeps above it, so
+    // that the short cells of five to eight captions do not overlap.
+    float text_h = author >= 0 ? h - kBadgeBand : h;
+    ui_draw_text_fitted(kit::fonts::heading, caption_answer_text_key(card), x + 36, f, w - 36 - right, text_h,
+                        kAlignStart, style);
     if (icon >= 0) {
         ui_draw_circle(x + w - 60, f + h * 0.5f, 30, 0, 1);
         ui_draw_icon(icon, x + w - 80, f + h * 0.5f - 20, 40, 1, 1);
