@@ -177,5 +177,28 @@ TEST_F(CaptionPartyPixels, TheFinishedGame) {
     EXPECT_TRUE(over);
 }
 
+// Every cell of the game's atlas holds a drawing, shown beside the catalog
+// tile and over the game's scene to compare their style.
+TEST_F(CaptionPartyPixels, TheAtlasCellsAndScene) {
+    ASSERT_GT(game_art_caption_scene::sprite_ref, 0);
+    ASSERT_GT(main_art_caption::sprite_ref, 0);
+    gfx_frame_construction_active = 0;
+    gfx_frame_begin();
+    gfx_draw_sprite_rotated(game_art_caption_scene::sprite_ref, 0, 0, 2000, 900, 0, 255);
+    ui_draw_styled_panel(0, 0, 1260, 320, 15, 1);
+    for (int32_t cell = 0; cell < 4; ++cell) {
+        ui_draw_atlas_cell(talvex::fnv1a("game_art_caption"), -1, 0, cell, 40 + 240.0f * cell, 50, 220, 220, 255);
+    }
+    gfx_draw_sprite_rotated(main_art_caption::sprite_ref, 1000, 70, 180, 180, 0, 255);
+    ASSERT_EQ(gfx_frame_end(0), 0);
+    draw_and_save("caption-party-atlas");
+    for (int32_t cell = 0; cell < 4; ++cell) {
+        int drawn = 0;
+        for (const Rgb8 &p : region(40 + 240 * cell, 50, 220, 220)) drawn += near(p, 15) ? 0 : 1;
+        EXPECT_GT(drawn, 220 * 220 / 5) << cell;
+    }
+    EXPECT_FALSE(near(pixel(1000, 500), 15));  // the scene below
+}
+
 }  // namespace
 }  // namespace guest_test
