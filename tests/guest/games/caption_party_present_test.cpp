@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "guest/core/app.h"
+#include "guest/core/app_input.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
@@ -332,6 +334,22 @@ TEST_F(CaptionPartyPresent, HostCardRefusedOrAccepted) {
     chosen.seconds = 19;
     take(chosen);
     EXPECT_EQ(caption_present_own_choice, 2);
+    EXPECT_EQ(caption_present_stage, kCaptionStageIdle);
+}
+
+// The host's tap on a card while the hand is still being dealt picks the
+// position under it and brackets the command; the session refuses it here
+// (no game was started), so the card is cleared and the stage idles again.
+TEST_F(CaptionPartyPresent, HostTapOnACardIsBracketedAndARefusalClearsIt) {
+    take(choosing());
+    ticks(13);
+    ASSERT_EQ(caption_present_stage, kCaptionStageDealing);
+    ASSERT_EQ(caption_present_hand_visible_count, 1);
+    selected_game = 8;
+    EXPECT_TRUE(app_host_release_party({1200, 700}));  // position 3, not yet dealt
+    EXPECT_NE(app::last_result, 0);
+    EXPECT_GT(caption_present_last_ack_sequence, 0);  // answered under the sequence it was sent with
+    EXPECT_EQ(caption_present_pending_kind, kCaptionPendingNone);
     EXPECT_EQ(caption_present_stage, kCaptionStageIdle);
 }
 
