@@ -127,6 +127,21 @@ bool word_match_draws_first_round(void) {
     return word_scene_submitted_mask == 0;
 }
 
+// The first round's prompt and the host's new hand, nothing played, voted or
+// scored, no card of the old game pending.
+bool caption_draws_first_hand(void) {
+    if (caption_present_viewer != kHostSeat || caption_scene_ready == 0) return false;
+    if (caption_scene_prompt != caption_party_prompt_id || caption_scene_own_choice != -1) return false;
+    if (caption_scene_pending_kind != 0 || caption_scene_entry_count != 0) return false;
+    for (int32_t card = 0; card < 4; ++card) {
+        if (caption_scene_hand[card] != caption_party_hand_cards[kHostSeat * 4 + card]) return false;
+    }
+    for (int32_t seat = 0; seat < 8; ++seat) {
+        if (caption_scene_scores[seat] != 0) return false;
+    }
+    return true;
+}
+
 // A game's row is on once the game is built; its rules may land apart from
 // its screen, and until they do the game cannot start.
 bool rules_built(int32_t game) {
@@ -145,7 +160,8 @@ const GameRow kRows[] = {
     {6, "WordMatch", nullptr, [] { ASSERT_EQ(session_seat_word_choice(kHostSeat, 0), 0); },
      [] { return word_present_revision; }, word_match_draws_first_round},
     {7, "SketchGuess", "sketch guess is not built yet", nullptr, nullptr, nullptr},
-    {8, "CaptionParty", "caption party is not built yet", nullptr, nullptr, nullptr},
+    {8, "CaptionParty", nullptr, [] { ASSERT_EQ(session_seat_caption_card(kHostSeat, 0), 0); },
+     [] { return caption_present_last_revision; }, caption_draws_first_hand},
     {9, "Chess", nullptr, [] { ASSERT_EQ(session_seat_chess_move(kHostSeat, 12, 28), 0); },
      [] { return chess_present_last_revision; }, chess_draws_set_out_board},
     {10, "OverheadRally", "overhead rally is not built yet", nullptr, nullptr, nullptr},
