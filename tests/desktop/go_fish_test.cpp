@@ -18,7 +18,6 @@
 
 #include "guest/core/catalog_texts.h"
 #include "guest/core/ui/layout.h"
-#include "guest/core/ui/page_layouts.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/board/go_fish_screen.h"
 #include "guest/guest_state.h"
@@ -70,19 +69,18 @@ DesignPoint centre(Rect r) {
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-// The ask panel's step rows (n 0 the rank, 1 the seat): 150 high, 170
-// apart from the top of the right panel; a point near the right end of the
-// row, clear of its title and hint, shows its face.
+// The face of the ask panel's step row n (0 the rank, 1 the seat): a point
+// near its right end, clear of its title and hint.
 DesignPoint step_row_face(int n) {
-    ui_begin_panel(3);
-    return {ui_rect_x_get() + ui_rect_w_get() - 14, ui_rect_y_get() + 170.0 * n + 75};
+    board_games::go_fish_layout_step_row(n);
+    return {ui_rect_x_get() + ui_rect_w_get() - 14, ui_rect_y_get() + ui_rect_h_get() / 2};
 }
 bool step_shows(const Screen &s, int n, int32_t colour) {
     return s.shows(step_row_face(n), palette_rgb(colour), 10);
 }
 
 // A rank button's cream face near its top-right corner, clear of its rank
-// label; the chosen one is drawn 14 higher and its face still covers the
+// label; the chosen one is drawn higher and its face still covers the
 // point.
 bool slot_holds_card(const Screen &s, int slot) {
     const Rect r = rank_button(slot);
@@ -111,7 +109,7 @@ ScreenCheck host_to_ask_holding(int held) {
 ScreenCheck rank_chosen(int slot) {
     return [slot](const Screen &s) {
         const Rect r = rank_button(slot);
-        return s.shows({r.x - 4, r.y - 14 + r.h / 2}, palette_rgb(kGold), 10) && step_shows(s, 0, kDoneStep);
+        return s.shows({r.x - 4, r.y - board_games::kGoFishChosenRankLift + r.h / 2}, palette_rgb(kGold), 10) && step_shows(s, 0, kDoneStep);
     };
 }
 // The seat in row 1 chosen as well: its cyan frame, both steps taken and

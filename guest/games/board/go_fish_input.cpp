@@ -27,6 +27,9 @@ constexpr float kRankButtonStepY = 196.0f;
 constexpr float kSeatRowMaxHeight = 88.0f;
 constexpr float kSeatRowGap = 16.0f;
 constexpr float kAskButtonHeight = 150.0f;
+constexpr float kStepRowHeight = 150.0f;
+constexpr float kStepRowStep = 170.0f;
+constexpr int32_t kRightColumn = 3;
 
 int32_t point_in_current_rect(float x, float y) {
     return ui_point_in_rect(ui_rect_x_get(), ui_rect_y_get(), ui_rect_w_get(), ui_rect_h_get(), x, y);
@@ -77,6 +80,12 @@ void go_fish_layout_target_button(int32_t k) {
 
 void go_fish_layout_ask_button(void) {
     ui_layout_side_row(0, kAskButtonHeight);
+}
+
+void go_fish_layout_step_row(int32_t n) {
+    ui_begin_panel(kRightColumn);
+    ui_layout_reset(ui_rect_x_get(), ui_rect_y_get() + kStepRowStep * static_cast<float>(n), ui_rect_w_get(),
+                    kStepRowHeight);
 }
 
 uint32_t go_fish_rank_label(int32_t rank) {

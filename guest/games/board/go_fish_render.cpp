@@ -46,7 +46,6 @@ constexpr float kFlyingStart = 596.0f, kFlyingEnd = 1304.0f, kFlyingY = 302.0f;
 constexpr float kFlyingW = 100.0f, kFlyingH = 136.0f;
 
 // The ask panel's step rows.
-constexpr float kStepRowHeight = 150.0f, kStepRowStep = 170.0f;
 constexpr int32_t kStepDoneStyle = 6, kStepOpenStyle = 1;
 constexpr int32_t kCheckIcon = 3;  // drawn from the icons' light row, to show on the dark disc
 constexpr float kChoiceX = 1676.0f, kChoiceW = 236.0f;
@@ -141,7 +140,7 @@ void draw_rank_button(int32_t n, int32_t rank) {
     go_fish_layout_rank_button(n);
     float x = ui_rect_x_get(), y = ui_rect_y_get(), w = ui_rect_w_get(), h = ui_rect_h_get();
     if (rank == go_fish_scene_selected_rank) {
-        y -= go_fish_scene_primary_pressed != 0 ? 6.0f : 14.0f;
+        y -= go_fish_scene_primary_pressed != 0 ? kGoFishChosenRankPressedLift : kGoFishChosenRankLift;
         ui_draw_rounded_rect_outset(x, y, w, h, 24, 5, 8);
     }
     ui_draw_card_panel(x, y, w, h, 22, 4);
@@ -160,9 +159,9 @@ void draw_hand(void) {
 }
 
 void draw_step_row(int32_t n, uint32_t title, int32_t done) {
-    ui_begin_panel(kRightColumn);
-    float x = ui_rect_x_get(), y = ui_rect_y_get() + kStepRowStep * static_cast<float>(n), w = ui_rect_w_get();
-    ui_draw_framed_rect(x, y, w, kStepRowHeight, kCardRadius, done != 0 ? kStepDoneStyle : kStepOpenStyle);
+    go_fish_layout_step_row(n);
+    float x = ui_rect_x_get(), y = ui_rect_y_get(), w = ui_rect_w_get();
+    ui_draw_framed_rect(x, y, w, ui_rect_h_get(), kCardRadius, done != 0 ? kStepDoneStyle : kStepOpenStyle);
     ui_draw_circle(x + 46, y + 46, 26, 0, 1);
     if (done != 0) {
         ui_draw_icon(kCheckIcon, x + 30, y + 30, 32, 1, 1);

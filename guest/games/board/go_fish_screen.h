@@ -42,6 +42,14 @@ void go_fish_layout_rank_button(int32_t n);
 void go_fish_layout_target_button(int32_t k);
 // The ask button: the lowest 150-high slot of the right panel.
 void go_fish_layout_ask_button(void);
+// Step row n of the ask panel (0 the rank, 1 the seat): 150 high, 170 apart
+// from the top of the right panel.
+void go_fish_layout_step_row(int32_t n);
+
+// The chosen rank's button stands this far above its place, less while the
+// ask button is held.
+inline constexpr float kGoFishChosenRankLift = 14.0f;
+inline constexpr float kGoFishChosenRankPressedLift = 6.0f;
 
 // "A", "2" .. "10", "J", "Q", "K"; "?" for anything else.
 uint32_t go_fish_rank_label(int32_t rank);
