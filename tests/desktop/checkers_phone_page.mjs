@@ -15,7 +15,7 @@
 //   (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png), the layout
 //   checked at both.
 // The end is page_player.mjs's.
-import { pageState, runPlayer, shoot, step, STEP_MS } from "./page_player.mjs";
+import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
 
 const square = (n) => `section[data-game="4"] button[data-square="${n}"]`;
 
@@ -37,23 +37,11 @@ async function move(page, from, to) {
 }
 
 async function play(page, steps, { prefix, errors, problems }) {
-  await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
-  step("lobby seat=" + (await page.evaluate(() => document.body.dataset.seat)));
-  // The host's way to the game (the catalog, the pregame card) may wait on
-  // this browser's start.
-  await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: 5 * STEP_MS });
-  step("playing");
+  await waitForGame(page);
   for (const item of steps) {
-    if (item === "over") {
-      await page.waitForFunction(
-        () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
-      console.log("round " + JSON.stringify(await pageState(page, errors)));
-    } else if (item.startsWith("shoot:")) {
-      await shoot(page, prefix, item.slice(6), problems);
-    } else {
-      const [from, to] = item.split("-").map(Number);
-      await move(page, from, to);
-    }
+    if (await sharedStep(page, item, { prefix, errors, problems })) continue;
+    const [from, to] = item.split("-").map(Number);
+    await move(page, from, to);
   }
   return page;
 }

@@ -12,8 +12,6 @@
 // layout-fixed points against the palette.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +33,6 @@ constexpr int32_t kRed = kPaletteCoral;  // side 1's men, the bot's
 constexpr int32_t kGold = kPaletteGold;  // the selected square's frame, the status card on the host's turn
 constexpr int32_t kDarkSquare = 15;      // a playable square
 constexpr int kCheckersTile = 3;         // game 4 on the catalog's first page
-constexpr DesignPoint kPracticeCard = {838, 476};
 
 // The board: 736 x 736 centred in the main column, its 88-unit squares 16
 // inside it, as the guest lays it out; square s on row s / 4, column
@@ -70,12 +67,7 @@ bool start_position(const Screen &s) {
 TEST(DesktopCheckers, PractiseAMoveAgainstTheBot) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
-        << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
     ASSERT_TRUE(run.click(catalog_tile_centre(kCheckersTile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("checkers start", start_position)) << run.report();
 
@@ -244,11 +236,7 @@ void host_plays(DesktopRun &run, const std::vector<HostStep> &steps, const Child
 
 // Practice: the catalog's checkers tile opens a fresh board, the host to move.
 void practise_checkers(DesktopRun &run) {
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
-        << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
     ASSERT_TRUE(run.click(catalog_tile_centre(kCheckersTile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("checkers start", start_position)) << run.report();
 }
@@ -262,7 +250,6 @@ TEST(DesktopCheckers, PractiseAWholeGameWonByClicksAgainstTheBot) {
     ASSERT_EQ(replies.rfind("8-12,4-8,0-4,8-13,4-13,9-18,1-5", 0), 0u) << replies;
     EXPECT_EQ(steps[7].board[0], '2');
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
     ASSERT_NO_FATAL_FAILURE(practise_checkers(run));
     ASSERT_NO_FATAL_FAILURE(host_plays(run, steps));
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
@@ -314,10 +301,7 @@ TEST(DesktopCheckers, ThePhonePagePlaysSeatOneAndShowsTheHostsMoves) {
           std::string("You lost.")}) {
         EXPECT_NE(round.find(text), std::string::npos) << text << " in " << round << "\n" << page.log();
     }
-    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
-    kill(page.pid(), SIGTERM);
-    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    finish_room_with_page(run, page);
 }
 
 }  // namespace

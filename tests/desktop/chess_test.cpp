@@ -11,8 +11,6 @@
 // Each screen is waited for and checked at layout-fixed points.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +31,6 @@ namespace {
 
 constexpr int32_t kGameChess = 9;
 constexpr int kChessTile = 8;  // game 9 on the catalog's first page
-constexpr DesignPoint kPracticeCard = {838, 476};
 constexpr int kQueen = 4;
 
 // The pieces' art: a cream piece outlined in deep navy, a navy piece in the
@@ -242,12 +239,7 @@ TEST(DesktopChess, PractiseAMateByClicksAgainstTheBot) {
     ASSERT_FALSE(HasFailure());
 
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
-        << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
     ASSERT_TRUE(run.click(catalog_tile_centre(kChessTile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("chess start", start_position)) << run.report();
     ASSERT_NO_FATAL_FAILURE(host_plays(run, steps, host_win_results, "host mated"));
@@ -337,10 +329,7 @@ TEST(DesktopChess, ThePhonePagePlaysBlackAgainstTheHostsClicks) {
           std::string("\"errors\":[]"), std::string("You won!")}) {
         EXPECT_NE(round.find(text), std::string::npos) << text << " in " << round << "\n" << page.log();
     }
-    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
-    kill(page.pid(), SIGTERM);
-    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    finish_room_with_page(run, page);
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ constexpr int32_t kDeepPanel = kPaletteDeepPanel;
 
 // Home's cards: the host card focused top left, practice top right, the
 // quick demo bottom right.
-constexpr DesignPoint kPracticeCard = {838, 476};
 constexpr DesignPoint kDemoCard = {838, 716};
 constexpr DesignPoint kHelpButton = {1916, 56};
 
@@ -179,7 +178,7 @@ protected:
 TEST_F(DesktopDeadEnds, PracticePlayAgainAfterADrawAWinAndALoss) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     start_at_home();
-    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
+    ASSERT_TRUE(run.click(kHomePracticeCard)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("practice catalog", catalog)) << run.report();
     const double w = shell::catalog_tile_w(), h = shell::catalog_tile_h();
     ASSERT_TRUE(run.click({shell::catalog_tile_x(0) + w / 2, shell::catalog_tile_y(0) + h / 2})) << run.report();
@@ -217,7 +216,7 @@ TEST_F(DesktopDeadEnds, DialogButtonsOverTheBoardLeaveItAlone) {
         DesignPoint card;
         int bot_answer;  // to the host's tap on cell 0
     };
-    const Mode modes[] = {{"demo", kDemoCard, 4}, {"practice", kPracticeCard, 4}};
+    const Mode modes[] = {{"demo", kDemoCard, 4}, {"practice", kHomePracticeCard, 4}};
     for (const Mode &mode : modes) {
         ASSERT_TRUE(run.click(mode.card)) << run.report();
         if (mode.name == "practice") {

@@ -26,7 +26,6 @@ constexpr int32_t kGold = kPaletteGold;
 
 // Home's cards, two by two in the 1000-wide column: practice top right,
 // the quick demo bottom right.
-constexpr DesignPoint kPracticeCard = {838, 476};
 constexpr DesignPoint kDemoCard = {838, 716};
 
 // The tic-tac-toe board: 720 x 720 centred in the main column, cells of 220
@@ -106,7 +105,7 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
 
     // Practice: its catalog with the back button and every tile open; the
     // first tile starts tic-tac-toe on a fresh board, the host to move.
-    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
+    ASSERT_TRUE(run.click(kHomePracticeCard)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
     ASSERT_TRUE(run.click(catalog_tile_centre(0))) << run.report();
     auto fresh = [](const Screen &s) { return board_with({})(s) && host_to_move(s); };

@@ -43,6 +43,35 @@ export async function pageState(page, errors) {
   };
 }
 
+// Waits for the page's seat in the room's lobby ("lobby seat=N"), then for
+// the game the host starts ("playing"); the seat. The host's way to the game
+// (the catalog, the pregame card) may wait on this browser's start.
+export async function waitForGame(page) {
+  await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
+  const seat = await page.evaluate(() => document.body.dataset.seat);
+  step("lobby seat=" + seat);
+  await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: 5 * STEP_MS });
+  step("playing");
+  return seat;
+}
+
+// The steps every player takes alike: "over" waits for the round to end and
+// prints the page's state as one line "round {...}"; "shoot:NAME" takes the
+// screenshots. True when `item` was one of them.
+export async function sharedStep(page, item, { prefix, errors, problems }) {
+  if (item === "over") {
+    await page.waitForFunction(
+      () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: 5 * STEP_MS });
+    console.log("round " + JSON.stringify(await pageState(page, errors)));
+    return true;
+  }
+  if (item.startsWith("shoot:")) {
+    await shoot(page, prefix, item.slice(6), problems);
+    return true;
+  }
+  return false;
+}
+
 // Screenshots PREFIX-NAME-portrait.png and -landscape.png, printed as
 // "shots NAME [problems]"; the layout problems are added to `problems`.
 export async function shoot(page, prefix, name, problems) {

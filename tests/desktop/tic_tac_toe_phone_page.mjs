@@ -28,7 +28,7 @@
 // (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png) and the layout is
 // checked at both. Progress goes to standard output as "step ..." lines; the
 // end is page_player.mjs's.
-import { pageState, runPlayer, shoot, signal, START_MS, step, STEP_MS } from "./page_player.mjs";
+import { runPlayer, sharedStep, shoot, signal, START_MS, step, STEP_MS, waitForGame } from "./page_player.mjs";
 
 // Tic-tac-toe draws into its own section; its controls are looked up there.
 const GAME = 'section[data-game="1"]';
@@ -125,28 +125,19 @@ async function ready(page) {
 
 // Takes the steps; returns the page it ends on (a "leave" opens another).
 async function play(page, steps, prefix, errors, problems, watch) {
-  await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
-  const seat = await page.evaluate(() => document.body.dataset.seat);
-  step("lobby seat=" + seat);
-  await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: STEP_MS });
-  step("playing");
+  const seat = await waitForGame(page);
   for (const item of steps) {
+    if (await sharedStep(page, item, { prefix, errors, problems })) continue;
     if (item === "reload") {
       await reload(page, seat);
     } else if (item === "leave") {
       page = await leave(page, seat, prefix, problems, watch);
     } else if (item === "next") {
       await next(page);
-    } else if (item === "over") {
-      await page.waitForFunction(
-        () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
-      console.log("round " + JSON.stringify(await pageState(page, errors)));
     } else if (item === "rematch") {
       await rematch(page, prefix, problems);
     } else if (item === "ready") {
       await ready(page);
-    } else if (item.startsWith("shoot:")) {
-      await shoot(page, prefix, item.slice(6), problems);
     } else {
       await place(page, seat, Number(item));
     }

@@ -14,7 +14,6 @@ namespace board_games {
 namespace {
 
 constexpr int32_t kSeats = 8;
-constexpr int32_t kViewWords = 48;
 constexpr int32_t kMainColumn = 1;
 constexpr int32_t kLeftColumn = 2;
 
@@ -28,15 +27,9 @@ constexpr float kRankButtonStepY = 196.0f;
 constexpr float kSeatRowMaxHeight = 88.0f;
 constexpr float kSeatRowGap = 16.0f;
 constexpr float kAskButtonHeight = 150.0f;
-
-// Playing seats other than the scene's viewer.
-int32_t other_playing_seats(void) {
-    int32_t count = 0;
-    for (int32_t seat = 0; seat < kSeats; ++seat) {
-        if (seat != go_fish_scene_viewer && go_fish_shown_seat_plays(seat) != 0) ++count;
-    }
-    return count;
-}
+constexpr float kStepRowHeight = 150.0f;
+constexpr float kStepRowStep = 170.0f;
+constexpr int32_t kRightColumn = 3;
 
 int32_t point_in_current_rect(float x, float y) {
     return ui_point_in_rect(ui_rect_x_get(), ui_rect_y_get(), ui_rect_w_get(), ui_rect_h_get(), x, y);
@@ -44,34 +37,18 @@ int32_t point_in_current_rect(float x, float y) {
 
 }  // namespace
 
-int32_t go_fish_shown_word(int32_t index) {
-    return index >= 0 && index < kViewWords ? go_fish_view_words[index] : 0;
-}
-
-int32_t go_fish_shown_rank_count(int32_t rank) {
-    return rank >= 0 && rank < kGoFishRanks ? go_fish_shown_word(kFishViewFirstRank + rank) : 0;
-}
-
-int32_t go_fish_shown_seat_books(int32_t seat) {
-    return seat >= 0 && seat < kSeats ? go_fish_shown_word(kFishViewFirstSeat + 3 * seat + 1) : 0;
-}
-
-int32_t go_fish_shown_seat_plays(int32_t seat) {
-    return seat >= 0 && seat < kSeats && go_fish_shown_word(kFishViewFirstSeat + 3 * seat + 2) == 1 ? 1 : 0;
-}
-
 float go_fish_seat_row_height(void) {
-    float others = static_cast<float>(other_playing_seats());
+    float others = static_cast<float>(go_fish_count_other_active_seats());
     ui_begin_panel(kLeftColumn);
     float fitted = (ui_rect_h_get() - kSeatRowGap * others) / (others + 1.0f);
     return fitted < kSeatRowMaxHeight ? fitted : kSeatRowMaxHeight;
 }
 
 int32_t go_fish_other_seat_index(int32_t seat) {
-    if (seat < 0 || seat >= kSeats || seat == go_fish_scene_viewer || go_fish_shown_seat_plays(seat) == 0) return -1;
+    if (seat < 0 || seat >= kSeats || seat == go_fish_scene_viewer || go_fish_view_seat_plays(seat) == 0) return -1;
     int32_t index = 0;
     for (int32_t before = 0; before < seat; ++before) {
-        if (before != go_fish_scene_viewer && go_fish_shown_seat_plays(before) != 0) ++index;
+        if (before != go_fish_scene_viewer && go_fish_view_seat_plays(before) != 0) ++index;
     }
     return index;
 }
@@ -103,6 +80,12 @@ void go_fish_layout_target_button(int32_t k) {
 
 void go_fish_layout_ask_button(void) {
     ui_layout_side_row(0, kAskButtonHeight);
+}
+
+void go_fish_layout_step_row(int32_t n) {
+    ui_begin_panel(kRightColumn);
+    ui_layout_reset(ui_rect_x_get(), ui_rect_y_get() + kStepRowStep * static_cast<float>(n), ui_rect_w_get(),
+                    kStepRowHeight);
 }
 
 uint32_t go_fish_rank_label(int32_t rank) {
@@ -146,7 +129,7 @@ int32_t go_fish_hit_rank_button(float design_x, float design_y) {
     if (go_fish_view_valid == 0) return -1;
     int32_t n = 0;
     for (int32_t rank = 0; rank < kGoFishRanks; ++rank) {
-        if (go_fish_shown_rank_count(rank) < 1) continue;
+        if (go_fish_view_rank_count(rank) < 1) continue;
         go_fish_layout_rank_button(n++);
         if (point_in_current_rect(design_x, design_y) != 0) return rank;
     }

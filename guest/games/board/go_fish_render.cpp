@@ -32,17 +32,6 @@ constexpr int32_t kMainColumn = 1;
 constexpr int32_t kLeftColumn = 2;
 constexpr int32_t kRightColumn = 3;
 
-// Presentation stages (the presentation's numbering).
-constexpr int32_t kStageAsk = 1;
-constexpr int32_t kStagePassed = 2;
-constexpr int32_t kStageGoFish = 3;
-constexpr int32_t kStageNewCard = 4;
-constexpr int32_t kStageBook = 5;
-constexpr int32_t kStageTurn = 6;
-constexpr int32_t kStageEnd = 7;
-constexpr int32_t kStageShuffle = 8;
-constexpr int32_t kPendingTicks = 120;  // an ask shows as pending this long at most
-
 // The counters' and last move's cards.
 constexpr float kCardRadius = 28.0f;
 constexpr int32_t kCardStyle = 8;
@@ -57,7 +46,6 @@ constexpr float kFlyingStart = 596.0f, kFlyingEnd = 1304.0f, kFlyingY = 302.0f;
 constexpr float kFlyingW = 100.0f, kFlyingH = 136.0f;
 
 // The ask panel's step rows.
-constexpr float kStepRowHeight = 150.0f, kStepRowStep = 170.0f;
 constexpr int32_t kStepDoneStyle = 6, kStepOpenStyle = 1;
 constexpr int32_t kCheckIcon = 3;  // drawn from the icons' light row, to show on the dark disc
 constexpr float kChoiceX = 1676.0f, kChoiceW = 236.0f;
@@ -65,78 +53,15 @@ constexpr float kChoiceX = 1676.0f, kChoiceW = 236.0f;
 // row's width less 24 each side.
 constexpr float kHintInset = 24.0f;
 
-// Action codes of the last public action: an ask that was answered, a
-// fisher who drew the asked rank, a fisher who drew another.
-constexpr int32_t kAskBase = 100000, kLuckyBase = 200000, kFishBase = 210000;
-
-// Kind of an action code: 1 ask, 2 drew the asked rank, 3 fished another,
-// 0 anything else.
-int32_t action_kind(int32_t code) {
-    if (code >= kAskBase && code < kAskBase + 100000) return 1;
-    if (code >= kLuckyBase && code < kLuckyBase + 10000) return 2;
-    if (code >= kFishBase && code < kFishBase + 10000) return 3;
-    return 0;
-}
-
-int32_t in_mask(int32_t mask, int32_t seat) {
-    return seat >= 0 && seat < kSeats && ui_mask_has_seat(mask, seat) != 0 ? 1 : 0;
-}
-
 // The kind of the view's last action when the code is one the view's seats
 // could have made, else 0, so a code out of place shows the idle card.
 int32_t last_move_kind(void) {
-    int32_t code = go_fish_shown_word(kFishViewLastAction);
-    int32_t mask = go_fish_shown_word(kFishViewActiveMask);
-    int32_t kind = action_kind(code);
-    if (kind == 0 || mask < 0) return 0;
-    int32_t base = kind == 1 ? kAskBase : kind == 2 ? kLuckyBase : kFishBase;
-    int32_t asker = (code - base) / 1000;
-    if (in_mask(mask, asker) == 0) return 0;
-    int32_t target = ((code - base) / 100) % 10;
-    bool target_ok = in_mask(mask, target) != 0 && target != asker;
-    switch (kind) {
-        case 1:
-            return (code - base) % 100 < kGoFishRanks && target_ok ? 1 : 0;
-        case 2:
-            return (code - base) % 1000 < kGoFishRanks ? 2 : 0;
-        default:
-            return (code - base) % 100 == 1 && target_ok ? 3 : 0;
-    }
-}
-
-int32_t shown_phase(void) {
-    return go_fish_shown_word(kFishViewPhase);
-}
-
-int32_t shown_turn(void) {
-    return go_fish_shown_word(kFishViewTurn);
+    int32_t code = go_fish_view_last_action();
+    return go_fish_action_valid(code, go_fish_view_active_mask()) != 0 ? go_fish_action_kind(code) : 0;
 }
 
 int32_t viewer(void) {
     return go_fish_scene_viewer;
-}
-
-// The host's ask is on its way and not yet answered.
-int32_t asking(void) {
-    return go_fish_present_pending_rank >= 0 && go_fish_present_pending_ticks > 0 &&
-                   go_fish_present_pending_ticks < kPendingTicks
-               ? 1
-               : 0;
-}
-
-// How far the playing stage has gone, 0 to 1.
-float stage_progress(void) {
-    int32_t ticks = go_fish_present_stage_ticks, duration = go_fish_present_stage_duration;
-    if (ticks < 1 || duration < 1) return 1.0f;
-    float p = static_cast<float>(ticks) / static_cast<float>(duration);
-    return p > 1.0f ? 1.0f : p;
-}
-
-// The game is over as shown, and the presentation has played up to its end.
-int32_t results_ready(void) {
-    if (go_fish_present_phase != 2) return 0;
-    if (go_fish_present_stage == kStageEnd) return 1;
-    return go_fish_present_stage == 0 && go_fish_present_queue_count == 0 ? 1 : 0;
 }
 
 void draw_cell(int32_t cell, float x, float y, float w, float h) {
@@ -152,10 +77,10 @@ void draw_seat_row(int32_t seat) {
     go_fish_layout_target_button(go_fish_seat_row_slot(seat));
     float x = ui_rect_x_get(), y = ui_rect_y_get(), w = ui_rect_w_get(), h = ui_rect_h_get();
     if (seat == go_fish_scene_selected_target) ui_draw_rounded_rect_outset(x, y, w, h, h * 0.5f, 2, 8);
-    int32_t active = shown_phase() == 1 && seat == shown_turn() ? 1 : 0;
+    int32_t active = go_fish_view_phase() == 1 && seat == go_fish_view_turn() ? 1 : 0;
     int32_t self = seat == viewer() ? 1 : 0;
     ui_draw_player_card(x, y, w, h, seat, go_fish_seat_label(seat), text_key(""), active, self);
-    int32_t books = go_fish_shown_seat_books(seat);
+    int32_t books = go_fish_view_seat_books(seat);
     float number_w = ui_number_text_width(kit::fonts::heading, books);
     ui_draw_number(kit::fonts::heading, books, x + w * 0.5f, y, w * 0.5f - 28, h, kAlignEnd, self != 0 ? 0 : 4);
     draw_cell(kGoFishCellBook, x + w - 28 - number_w - h * 0.5f - 8, y + h * 0.25f, h * 0.5f, h * 0.5f);
@@ -163,7 +88,7 @@ void draw_seat_row(int32_t seat) {
 
 void draw_seat_list(void) {
     for (int32_t seat = 0; seat < kSeats; ++seat) {
-        if (go_fish_seat_row_slot(seat) >= 0 && go_fish_shown_seat_plays(seat) != 0) draw_seat_row(seat);
+        if (go_fish_seat_row_slot(seat) >= 0 && go_fish_view_seat_plays(seat) != 0) draw_seat_row(seat);
     }
 }
 
@@ -177,8 +102,8 @@ void draw_counter(float x, float y, float h, int32_t cell, int32_t value, uint32
 void draw_counters(void) {
     go_fish_layout_card_row();
     float x = ui_rect_x_get(), y = ui_rect_y_get(), h = ui_rect_h_get();
-    draw_counter(x, y, h, kGoFishCellPond, go_fish_shown_word(kFishViewPond), text_key("Pond"));
-    draw_counter(x + kCounterStep, y, h, kGoFishCellBook, go_fish_shown_word(kFishViewTotalBooks), text_key("Books"));
+    draw_counter(x, y, h, kGoFishCellPond, go_fish_view_stock(), text_key("Pond"));
+    draw_counter(x + kCounterStep, y, h, kGoFishCellBook, go_fish_view_total_books(), text_key("Books"));
 }
 
 struct LastMoveRow {
@@ -215,7 +140,7 @@ void draw_rank_button(int32_t n, int32_t rank) {
     go_fish_layout_rank_button(n);
     float x = ui_rect_x_get(), y = ui_rect_y_get(), w = ui_rect_w_get(), h = ui_rect_h_get();
     if (rank == go_fish_scene_selected_rank) {
-        y -= go_fish_scene_primary_pressed != 0 ? 6.0f : 14.0f;
+        y -= go_fish_scene_primary_pressed != 0 ? kGoFishChosenRankPressedLift : kGoFishChosenRankLift;
         ui_draw_rounded_rect_outset(x, y, w, h, 24, 5, 8);
     }
     ui_draw_card_panel(x, y, w, h, 22, 4);
@@ -223,20 +148,20 @@ void draw_rank_button(int32_t n, int32_t rank) {
     draw_cell(kGoFishCellFish, x + (w - 0.4f * h) * 0.5f, y + 0.36f * h, 0.4f * h, 0.4f * h);
     ui_draw_text_palette(kit::fonts::heading, go_fish_rank_label(rank), x + 18, y + 12, 0);
     ui_draw_circle(x + w - 30, y + h - 30, 22, 0, 1);
-    ui_draw_number(kit::fonts::label, go_fish_shown_rank_count(rank), x + w - 52, y + h - 52, 44, 44, kAlignCentre, 4);
+    ui_draw_number(kit::fonts::label, go_fish_view_rank_count(rank), x + w - 52, y + h - 52, 44, 44, kAlignCentre, 4);
 }
 
 void draw_hand(void) {
     int32_t n = 0;
     for (int32_t rank = 0; rank < kGoFishRanks; ++rank) {
-        if (go_fish_shown_rank_count(rank) > 0) draw_rank_button(n++, rank);
+        if (go_fish_view_rank_count(rank) > 0) draw_rank_button(n++, rank);
     }
 }
 
 void draw_step_row(int32_t n, uint32_t title, int32_t done) {
-    ui_begin_panel(kRightColumn);
-    float x = ui_rect_x_get(), y = ui_rect_y_get() + kStepRowStep * static_cast<float>(n), w = ui_rect_w_get();
-    ui_draw_framed_rect(x, y, w, kStepRowHeight, kCardRadius, done != 0 ? kStepDoneStyle : kStepOpenStyle);
+    go_fish_layout_step_row(n);
+    float x = ui_rect_x_get(), y = ui_rect_y_get(), w = ui_rect_w_get();
+    ui_draw_framed_rect(x, y, w, ui_rect_h_get(), kCardRadius, done != 0 ? kStepDoneStyle : kStepOpenStyle);
     ui_draw_circle(x + 46, y + 46, 26, 0, 1);
     if (done != 0) {
         ui_draw_icon(kCheckIcon, x + 30, y + 30, 32, 1, 1);
@@ -260,7 +185,7 @@ void draw_choice(float y, int32_t chosen, uint32_t choice, uint32_t hint) {
 void draw_ask_steps(void) {
     int32_t rank = go_fish_scene_selected_rank, target = go_fish_scene_selected_target;
     int32_t rank_done = rank >= 0 && rank < kGoFishRanks ? 1 : 0;
-    int32_t target_done = go_fish_shown_seat_plays(target);
+    int32_t target_done = go_fish_view_seat_plays(target);
     draw_step_row(0, text_key("Pick a card"), rank_done);
     draw_step_row(1, text_key("Pick a player"), target_done);
     draw_choice(314, rank_done, go_fish_rank_label(rank), text_key("Tap a card in your hand"));
@@ -268,7 +193,7 @@ void draw_ask_steps(void) {
 }
 
 void draw_action_panel(void) {
-    if (shown_turn() != viewer()) {
+    if (go_fish_view_turn() != viewer()) {
         uint32_t title = static_cast<uint32_t>(ui_pick_by_practice(static_cast<int32_t>(text_key("Friend's turn")),
                                                                    static_cast<int32_t>(text_key("Bot's turn"))));
         ui_draw_status_card(title, text_key("Watch the pond."), 1);
@@ -279,7 +204,7 @@ void draw_action_panel(void) {
 
 uint32_t ask_button_label(int32_t can_act, int32_t pressed) {
     if (can_act != 0) return pressed != 0 ? text_key("Asking...") : text_key("Ask!");
-    int32_t turn = shown_turn();
+    int32_t turn = go_fish_view_turn();
     return turn >= 0 && turn < kSeats && turn != viewer() ? text_key("Waiting") : text_key("Ask!");
 }
 
@@ -295,9 +220,9 @@ void draw_ask_button(void) {
 }
 
 uint32_t result_text(void) {
-    int32_t winners = go_fish_shown_word(kFishViewWinners);
-    if (seat_mask_count(winners) > 1) return text_key("Tie game");
-    if (in_mask(winners, viewer()) != 0) return text_key("You win");
+    int32_t winners = go_fish_view_winners();
+    if (go_fish_count_mask_seats(winners) > 1) return text_key("Tie game");
+    if (go_fish_seat_in_mask(winners, viewer()) != 0) return text_key("You win");
     return static_cast<uint32_t>(
         ui_pick_by_practice(static_cast<int32_t>(text_key("A friend wins")), static_cast<int32_t>(text_key("Bot wins"))));
 }
@@ -309,7 +234,7 @@ void draw_results(void) {
 void draw_flying_card(void) {
     bool from_viewer = go_fish_present_event_asker == viewer();
     float start = from_viewer ? kFlyingStart : kFlyingEnd, end = from_viewer ? kFlyingEnd : kFlyingStart;
-    float x = start + (end - start) * stage_progress();
+    float x = start + (end - start) * go_fish_present_progress();
     draw_cell(kGoFishCellCard, x, kFlyingY, kFlyingW, kFlyingH);
     int32_t rank = go_fish_present_event_rank;
     if (rank >= 0 && rank < kGoFishRanks) {
@@ -325,17 +250,17 @@ struct BannerRow {
 // The banner of a stage that shows one; cell -1 for the others.
 BannerRow banner_row(int32_t stage) {
     switch (stage) {
-        case kStagePassed:
+        case kGoFishStagePassed:
             return {kGoFishCellPassed, text_key("Cards passed!")};
-        case kStageGoFish:
+        case kGoFishStageFish:
             return {kGoFishCellFish, text_key("Go fish!")};
-        case kStageNewCard:
+        case kGoFishStageNewCard:
             return {kGoFishCellCard, text_key("New card in hand")};
-        case kStageBook:
+        case kGoFishStageBook:
             return {kGoFishCellBook, text_key("Book complete!")};
-        case kStageTurn:
+        case kGoFishStageHandOff:
             return {kGoFishCellFish, text_key("Turn passes on")};
-        case kStageShuffle:
+        case kGoFishStageShuffle:
             return {kGoFishCellFish, text_key("Shuffling new hands")};
         default:
             return {-1, text_key("")};
@@ -343,12 +268,12 @@ BannerRow banner_row(int32_t stage) {
 }
 
 void draw_banner(void) {
-    if (asking() != 0) {
+    if (go_fish_present_asking() != 0) {
         ui_draw_pill(kBannerX, kBannerY, kBannerW, kBannerH, kBannerStyle);
         ui_draw_text_centred(kit::fonts::label, text_key("Asking..."), kBannerX, kBannerY, kBannerW, kBannerH, 0);
     }
     int32_t stage = go_fish_present_stage;
-    if (stage == kStageAsk) {
+    if (stage == kGoFishStageAsk) {
         draw_flying_card();
         return;
     }
@@ -380,7 +305,7 @@ void go_fish_render(int32_t) {
     draw_seat_list();
     draw_counters();
     draw_last_move();
-    if (shown_phase() == 2 && results_ready() != 0) {
+    if (go_fish_view_phase() == 2 && go_fish_present_results_ready() != 0) {
         draw_results();
     } else {
         draw_hand();

@@ -1,9 +1,8 @@
 // What go fish's host screen shows and where, shared by its renderer and
-// its hit tests: the cells of its atlas, the words of the host's accepted
-// view it reads, and the places of the card row, the hand's rank buttons,
-// the seat rows, the ask panel's step rows and the ask button on the design
-// canvas. The screen reads only the accepted view, the scene and the
-// presentation, never the game itself.
+// its hit tests: the cells of its atlas and the places of the card row, the
+// hand's rank buttons, the seat rows, the ask panel's step rows and the ask
+// button on the design canvas. The screen reads only the accepted view (through the reads in
+// go_fish.h), the scene and the presentation, never the game itself.
 #pragma once
 
 #include <cstdint>
@@ -19,29 +18,6 @@ enum GoFishCell : int32_t {
     kGoFishCellFishing = 10, // a line cast into the pond
     kGoFishCellCard = 13,    // a card's back, flying or drawn
 };
-
-// Places in the host's accepted view (go_fish_view_words): word 4 + rank is
-// the viewer's count of a rank, words 19 + 3s, 20 + 3s and 21 + 3s seat s's
-// hand size, books and whether it plays.
-enum GoFishViewWord : int32_t {
-    kFishViewPhase = 1,
-    kFishViewTurn = 2,
-    kFishViewPond = 3,
-    kFishViewFirstRank = 4,
-    kFishViewFirstSeat = 19,
-    kFishViewLastAction = 43,
-    kFishViewWinners = 44,
-    kFishViewActiveMask = 45,
-    kFishViewTotalBooks = 47,
-};
-
-// Reads of the accepted view; 0 for a seat outside 0..7 or a rank outside
-// 0..12 (go_fish_input.cpp).
-int32_t go_fish_shown_word(int32_t index);
-int32_t go_fish_shown_rank_count(int32_t rank);
-int32_t go_fish_shown_seat_books(int32_t seat);
-// 1 when the seat plays in the accepted view.
-int32_t go_fish_shown_seat_plays(int32_t seat);
 
 // Rank buttons: one per rank the viewer holds, in rank order, 7 to a row.
 inline constexpr int32_t kGoFishRanksPerRow = 7;
@@ -66,6 +42,14 @@ void go_fish_layout_rank_button(int32_t n);
 void go_fish_layout_target_button(int32_t k);
 // The ask button: the lowest 150-high slot of the right panel.
 void go_fish_layout_ask_button(void);
+// Step row n of the ask panel (0 the rank, 1 the seat): 150 high, 170 apart
+// from the top of the right panel.
+void go_fish_layout_step_row(int32_t n);
+
+// The chosen rank's button stands this far above its place, less while the
+// ask button is held.
+inline constexpr float kGoFishChosenRankLift = 14.0f;
+inline constexpr float kGoFishChosenRankPressedLift = 6.0f;
 
 // "A", "2" .. "10", "J", "Q", "K"; "?" for anything else.
 uint32_t go_fish_rank_label(int32_t rank);

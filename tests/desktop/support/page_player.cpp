@@ -2,6 +2,7 @@
 
 #include "screens.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <thread>
@@ -66,6 +67,13 @@ void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &
     // The catalog comes once the page has joined, which may wait on the
     // start of its browser.
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << page.log() << run.report();
+}
+
+void finish_room_with_page(DesktopRun &run, ChildProcess &page) {
+    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
+    kill(page.pid(), SIGTERM);
+    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 
 }  // namespace talvex::desktop

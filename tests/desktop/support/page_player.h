@@ -40,6 +40,10 @@ std::string capture_prefix(DesktopRun &run, const std::string &name);
 // the page joined. Fails the test (fatally) when a step does not come.
 void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps);
 
+// Waits for the player's "done", sends it SIGTERM and expects it to end with
+// 0 (every step in time, no page error), then quits the program by Escape.
+void finish_room_with_page(DesktopRun &run, ChildProcess &page);
+
 }  // namespace talvex::desktop
 
 // The page player `script_name`, or the test skips (fails under CI, which

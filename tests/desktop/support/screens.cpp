@@ -1,5 +1,7 @@
 #include "screens.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "guest/core/ui/palette.h"
@@ -63,6 +65,15 @@ ScreenCheck catalog_focused_on(int focused) {
 
 bool practice_catalog(const Screen &s) {
     return catalog_screen(s) && !s.shows({84, 56}, palette_rgb(kPaletteTopBar));
+}
+
+void open_practice_catalog(DesktopRun &run) {
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
+        << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.click(kHomePracticeCard)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
 }
 
 ScreenCheck pregame_ready(int32_t card_colour) {

@@ -1,0 +1,276 @@
+// Go fish at the program, end to end. In solo practice the host picks go
+// fish in the practice catalog and asks the bot with real clicks through
+// xdotool, a rank button, the bot's row, then Ask!, each turn for the
+// highest rank it holds (from the second row of buttons once it holds eight
+// or nine ranks); the bot asks round-robin. Round 1 deals with seed 794, and
+// after 56 asks the bot wins 8 books to 5 and the results overlay shows the
+// final score. In a hosted room the phone page in headless Chromium
+// (go_fish_phone_page.mjs) plays seat 1 through its buttons against the
+// host's clicks, to the end. Every hand the practice screens must show comes
+// from the game's own rules run here with the bot's rule; each screen is
+// waited for and checked at layout-fixed points against the palette.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "guest/core/catalog_texts.h"
+#include "guest/core/ui/layout.h"
+#include "guest/games/board/go_fish.h"
+#include "guest/games/board/go_fish_screen.h"
+#include "guest/guest_state.h"
+#include "support/desktop_run.h"
+#include "support/page_player.h"
+#include "support/screens.h"
+#include "support/skip.h"
+
+namespace talvex::desktop {
+namespace {
+
+using board_games::kGoFishRanks;
+
+constexpr int32_t kGameGoFish = 2;
+constexpr int kGoFishTile = 1;  // game 2 on the catalog's first page
+constexpr int32_t kHost = 0;
+constexpr int32_t kBot = 1;
+constexpr int32_t kPracticeSeed = 794;  // practice round 1
+
+constexpr int32_t kCream = kPaletteCream;      // a rank button's face
+constexpr int32_t kGold = kPaletteGold;        // the chosen rank's frame, the ask button the host may press
+constexpr int32_t kOpenStep = kPaletteBoardBlue;  // an ask step still to take, the disabled ask button
+constexpr int32_t kDoneStep = 6;               // an ask step taken
+constexpr int32_t kChosenSeat = kPaletteCyan;  // the chosen seat's frame
+
+struct Rect {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// The rectangle the guest's layout call left current.
+Rect current_rect(void) {
+    return {ui_rect_x_get(), ui_rect_y_get(), ui_rect_w_get(), ui_rect_h_get()};
+}
+Rect rank_button(int slot) {
+    board_games::go_fish_layout_rank_button(slot);
+    return current_rect();
+}
+// Row k of the seat list; its height depends on the playing seats of the
+// accepted view, so a test lays it out with a two-seat view accepted.
+Rect seat_row(int k) {
+    board_games::go_fish_layout_target_button(k);
+    return current_rect();
+}
+Rect ask_button(void) {
+    board_games::go_fish_layout_ask_button();
+    return current_rect();
+}
+DesignPoint centre(Rect r) {
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// The face of the ask panel's step row n (0 the rank, 1 the seat): a point
+// near its right end, clear of its title and hint.
+DesignPoint step_row_face(int n) {
+    board_games::go_fish_layout_step_row(n);
+    return {ui_rect_x_get() + ui_rect_w_get() - 14, ui_rect_y_get() + ui_rect_h_get() / 2};
+}
+bool step_shows(const Screen &s, int n, int32_t colour) {
+    return s.shows(step_row_face(n), palette_rgb(colour), 10);
+}
+
+// A rank button's cream face near its top-right corner, clear of its rank
+// label; the chosen one is drawn higher and its face still covers the
+// point.
+bool slot_holds_card(const Screen &s, int slot) {
+    const Rect r = rank_button(slot);
+    return s.shows({r.x + r.w - 24, r.y + 24}, palette_rgb(kCream), 10);
+}
+// The hand as `held` rank buttons: the slots before it show a card, the
+// next one none.
+bool hand_shows(const Screen &s, int held) {
+    for (int slot = 0; slot < held; ++slot) {
+        if (!slot_holds_card(s, slot)) return false;
+    }
+    return !slot_holds_card(s, held);
+}
+// The host's turn with nothing chosen: both step rows open, the ask button
+// not the gold one the host may press.
+bool host_to_ask(const Screen &s) {
+    const Rect button = ask_button();
+    return step_shows(s, 0, kOpenStep) && step_shows(s, 1, kOpenStep) &&
+           s.shows({button.x + 24, button.y + button.h / 2}, palette_rgb(kOpenStep), 10);
+}
+ScreenCheck host_to_ask_holding(int held) {
+    return [held](const Screen &s) { return host_to_ask(s) && hand_shows(s, held); };
+}
+// The rank in `slot` chosen: its gold frame 4 left of the lifted button, the
+// first step taken.
+ScreenCheck rank_chosen(int slot) {
+    return [slot](const Screen &s) {
+        const Rect r = rank_button(slot);
+        return s.shows({r.x - 4, r.y - board_games::kGoFishChosenRankLift + r.h / 2}, palette_rgb(kGold), 10) && step_shows(s, 0, kDoneStep);
+    };
+}
+// The seat in row 1 chosen as well: its cyan frame, both steps taken and
+// the ask button gold.
+bool ask_ready(const Screen &s) {
+    const Rect row = seat_row(1), button = ask_button();
+    return s.shows({row.x - 4, row.y + row.h / 2}, palette_rgb(kChosenSeat), 10) && step_shows(s, 1, kDoneStep) &&
+           s.shows({button.x + 24, button.y + button.h / 2}, palette_rgb(kGold), 10);
+}
+
+// Accepts seat 0's words of the game as it stands as the host's view, so
+// the guest's layout calls here place the seat rows as the program does.
+void accept_host_view(void) {
+    go_fish_scene_viewer = kHost;
+    board_games::go_fish_present_reset();
+    ASSERT_EQ(board_games::go_fish_build_host_view(kHost, 0), 1) << go_fish_view_error;
+}
+
+// One ask of the host's as the plan has it: the rank, its button's slot
+// among the held ranks, and how many ranks the host held then.
+struct HostAsk {
+    int rank = 0, slot = 0, held = 0;
+};
+
+int held_ranks(int32_t seat) {
+    int held = 0;
+    for (int32_t rank = 0; rank < kGoFishRanks; ++rank) held += board_games::go_fish_rank_count(seat, rank) > 0;
+    return held;
+}
+
+// The practice round played out here on the game's own rules: the host asks
+// the bot for its highest held rank, the bot asks the host round-robin (the
+// first rank it holds from the one after its last ask, starting at the
+// ace). Returns the host's asks; `asks` counts both seats' asks.
+std::vector<HostAsk> practice_plan(int *asks) {
+    using namespace board_games;
+    std::vector<HostAsk> plan;
+    *asks = 0;
+    if (go_fish_start(kPracticeSeed, 3, 2) != 1) return plan;
+    int32_t bot_next = 0;
+    while (go_fish_phase == 1 && *asks < 1000) {
+        if (go_fish_current_seat == kHost) {
+            HostAsk ask{-1, 0, held_ranks(kHost)};
+            for (int32_t rank = 0; rank < kGoFishRanks; ++rank) {
+                if (go_fish_rank_count(kHost, rank) > 0) ask.rank = rank;
+            }
+            for (int32_t rank = 0; rank < ask.rank; ++rank) ask.slot += go_fish_rank_count(kHost, rank) > 0;
+            if (ask.rank < 0 || go_fish_apply_ask(kHost, kBot, ask.rank) != 0) break;
+            plan.push_back(ask);
+        } else {
+            int32_t rank = bot_next;
+            while (go_fish_rank_count(kBot, rank) == 0) rank = (rank + 1) % kGoFishRanks;
+            if (go_fish_apply_ask(kBot, kHost, rank) != 0) break;
+            bot_next = (rank + 1) % kGoFishRanks;
+        }
+        *asks += 1;
+    }
+    return plan;
+}
+
+// Waits for the host's turn holding `held` ranks (any number when -1), then
+// asks the bot's or phone's row for the rank in `slot` by clicks: the rank
+// button, the seat row, Ask!.
+void host_asks(DesktopRun &run, const std::string &name, int held, int slot, const ChildProcess *page = nullptr) {
+    const auto notes = [&] { return (page != nullptr ? page->log() : std::string()) + run.report(); };
+    const ScreenCheck turn = held >= 0 ? host_to_ask_holding(held) : ScreenCheck(host_to_ask);
+    ASSERT_TRUE(run.wait_for_screen(name + " turn", turn)) << notes();
+    ASSERT_TRUE(run.click(centre(rank_button(slot)))) << name << "\n" << notes();
+    ASSERT_TRUE(run.wait_for_screen(name + " rank", rank_chosen(slot))) << notes();
+    ASSERT_TRUE(run.click(centre(seat_row(1)))) << name << "\n" << notes();
+    ASSERT_TRUE(run.wait_for_screen(name + " seat", ask_ready)) << notes();
+    ASSERT_TRUE(run.click(centre(ask_button()))) << name << "\n" << notes();
+}
+
+TEST(DesktopGoFish, PractiseAWholeGameAskingByClicksAgainstTheBot) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    int asks = 0;
+    const std::vector<HostAsk> plan = practice_plan(&asks);
+    // The issue's round: the deal, 56 asks, the bot's 8 books to the host's 5.
+    ASSERT_EQ(asks, 56);
+    ASSERT_EQ(go_fish_phase, 2);
+    EXPECT_EQ(go_fish_books[kBot], 8);
+    EXPECT_EQ(go_fish_books[kHost], 5);
+    EXPECT_EQ(go_fish_winners_mask, 1 << kBot);
+    ASSERT_EQ(plan.front().held, 6);  // A 2 3 8 Q K
+    bool second_row = false;
+    for (const HostAsk &ask : plan) second_row = second_row || ask.slot >= board_games::kGoFishRanksPerRow;
+    EXPECT_TRUE(second_row) << "no ask from the second row of buttons";
+    ASSERT_NO_FATAL_FAILURE(accept_host_view());
+
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kGoFishTile))) << run.report();
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const std::string name = "ask " + std::to_string(i + 1) + " rank " + std::to_string(plan[i].rank);
+        ASSERT_NO_FATAL_FAILURE(host_asks(run, name, plan[i].held, plan[i].slot));
+    }
+    ASSERT_TRUE(run.wait_for_screen("final score", results_overlay)) << run.report();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+constexpr const char *kPagePlayer = "go_fish_phone_page.mjs";
+
+// The page plays seat 1 of a hosted room, asking the host round-robin
+// through its buttons; the host asks the page's seat for the first rank it
+// holds on each of its turns. The deal is the room's own, so the host's
+// screens are checked for the turn and the choices, not for given hands.
+// Screenshots of the page after its first ask and at the end go beside the
+// run's captures, named phone-page-*.png.
+TEST(DesktopGoFish, ThePhonePageAsksThroughItsButtonsToTheEnd) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    // Two seats, as in the room: the seat rows are laid out for one other seat.
+    ASSERT_EQ(board_games::go_fish_start(kPracticeSeed, 3, 2), 1);
+    ASSERT_NO_FATAL_FAILURE(accept_host_view());
+
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "ask,shoot:playing,asks,over,shoot:over"));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kGoFishTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kGameGoFish)))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+
+    // The host asks on each of its turns until the results show; 52 cards
+    // make at most 13 books and every turn ends with a miss, so a game ends
+    // within a few hundred asks.
+    int host_asked = 0;
+    for (; host_asked < 300; ++host_asked) {
+        const std::string name = "ask " + std::to_string(host_asked + 1);
+        const std::optional<Screen> now = run.wait_for_screen(
+            name + " or results", [](const Screen &s) { return results_overlay(s) || host_to_ask(s); });
+        ASSERT_TRUE(now.has_value()) << page.log() << run.report();
+        if (results_overlay(*now)) break;
+        ASSERT_NO_FATAL_FAILURE(host_asks(run, name, -1, 0, &page));
+    }
+    EXPECT_GT(host_asked, 0);
+    ASSERT_TRUE(run.wait_for_screen("results", results_overlay)) << page.log() << run.report();
+
+    // The page asked on its turns and saw the round end with a winner.
+    EXPECT_NE(wait_for_page_line(page, "step asked ", 0, kStepLimit), "") << page.log();
+    const std::string round = wait_for_page_line(page, "round {", 0, kStepLimit);
+    for (const std::string &text : {std::string("\"seat\":\"1\""), std::string("\"errors\":[]")}) {
+        EXPECT_NE(round.find(text), std::string::npos) << text << " in " << round << "\n" << page.log();
+    }
+    EXPECT_TRUE(round.find("\"status\":\"won\"") != std::string::npos ||
+                round.find("\"status\":\"draw\"") != std::string::npos)
+        << round;
+    // All 13 books laid down between the two seats, the pond empty, and the
+    // page's result and winners those of the books: the most books win.
+    const size_t books_at = round.find("\"books\":\"");
+    ASSERT_NE(books_at, std::string::npos) << round;
+    int host_books = -1, page_books = -1;
+    ASSERT_EQ(std::sscanf(round.c_str() + books_at, "\"books\":\"%d,%d,", &host_books, &page_books), 2) << round;
+    EXPECT_EQ(host_books + page_books, 13) << round;
+    EXPECT_NE(round.find("\"pond\":\"0\""), std::string::npos) << round;
+    const int winners = (host_books >= page_books ? 1 : 0) | (page_books >= host_books ? 2 : 0);
+    EXPECT_NE(round.find("\"winners\":\"" + std::to_string(winners) + "\""), std::string::npos) << round;
+    const char *result = page_books >= host_books ? "\"result\":\"won\"" : "\"result\":\"lost\"";
+    EXPECT_NE(round.find(result), std::string::npos) << result << " in " << round;
+    finish_room_with_page(run, page);
+}
+
+}  // namespace
+}  // namespace talvex::desktop
