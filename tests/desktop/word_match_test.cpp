@@ -184,9 +184,10 @@ TEST(DesktopWordMatch, ThePhonePageMatchesTheHostToADraw) {
     DesktopRun run;
     ChildProcess page;
     ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, page_steps));
-    ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kWordMatchGame)))) << run.report();
-    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kWordMatchGame))))
+        << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
 
     for (int round = 1; round <= kWordRounds; ++round) {
         const std::string name = "room round " + std::to_string(round);
