@@ -95,6 +95,16 @@ bool draw_results(const Screen &s) {
     return s.shows({left - kBlockGap, kMiddleY}, palette_rgb(kPaletteCream), 10);
 }
 
+// Word match's pregame card, ready. Its subtitle ("Pick the best word
+// before the round locks.") runs through the point the shared check reads
+// the top bar at, so the bar is read above the text; the rest is the
+// shared check's.
+bool word_match_pregame_ready(const Screen &s) {
+    return s.shows({1000, 14}, palette_rgb(kPaletteTopBar)) &&
+           s.shows({70, 400}, palette_rgb(catalog_card_colour(kWordMatchGame))) &&
+           s.shows({1905, 56}, palette_rgb(kPaletteCyan)) && s.shows({1540, 791}, palette_rgb(kPaletteGold));
+}
+
 // One round of the practice game as planned here: the bot's slot, the
 // host's, and the choice id each took.
 struct PracticeRound {
@@ -185,7 +195,7 @@ TEST(DesktopWordMatch, ThePhonePageMatchesTheHostToADraw) {
     ChildProcess page;
     ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, page_steps));
     ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << page.log() << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kWordMatchGame))))
+    ASSERT_TRUE(run.wait_for_screen("pregame", word_match_pregame_ready))
         << page.log() << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
 
