@@ -97,7 +97,7 @@ bool leave_game_dialog(const Screen &s) {
 }
 
 bool results_overlay(const Screen &s) {
-    return s.shows({1000, 450}, palette_rgb(kPaletteCream)) && s.shows({500, 640}, palette_rgb(kPaletteGold)) &&
+    return s.shows({1000, 570}, palette_rgb(kPaletteCream)) && s.shows({500, 640}, palette_rgb(kPaletteGold)) &&
            s.shows({1204, 640}, palette_rgb(kPaletteCream));
 }
 

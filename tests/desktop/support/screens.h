@@ -75,8 +75,9 @@ bool back_to_lobby_dialog(const Screen &s);
 // "Leave this game?", the back button's question mid-game: the gold "Keep
 // playing" left, the coral "Leave" right.
 bool leave_game_dialog(const Screen &s);
-// The results overlay: its cream card, the gold "Play again" and the cream
-// "Lobby".
+// The results overlay: its cream card (below its figures, which a game with
+// scores or rounds shows across the card's middle), the gold "Play again"
+// and the cream "Lobby".
 bool results_overlay(const Screen &s);
 
 }  // namespace talvex::desktop

@@ -1,0 +1,233 @@
+// Word match at the program, end to end. In solo practice the host picks
+// word match in the practice catalog and plays its five rounds with real
+// clicks through xdotool against the practice bot: the bot's word in rounds
+// 1-3 and 5, another in round 4. Each matched reveal lights the shared word
+// cyan; round 4's reveal leaves every word dim; the results overlay shows a
+// draw. In a hosted room the phone page in headless Chromium
+// (word_match_phone_page.mjs) plays seat 1: both take slot r - 1 in round r,
+// every reveal is a match, and the page ends on a draw at 5 to 5. The
+// practice round's words come from the game's own rules run here with the
+// bot's rule (slot (prompt + round) mod 6, once a round). The round clock
+// runs in real time, so every screen is waited for, never slept for, and
+// checked at layout-fixed points against the palette.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "guest/core/catalog_texts.h"
+#include "guest/core/ui/layout.h"
+#include "guest/games/party/word_match.h"
+#include "guest/games/party/word_match_screen.h"
+#include "guest/guest_state.h"
+#include "support/desktop_run.h"
+#include "support/page_player.h"
+#include "support/screens.h"
+#include "support/skip.h"
+
+namespace talvex::desktop {
+namespace {
+
+using namespace party_games;
+
+constexpr int kWordMatchGame = 6;
+constexpr int kWordMatchTile = kWordMatchGame - 1;  // on the catalog's first page
+constexpr DesignPoint kPracticeCard = {838, 476};
+constexpr int32_t kPracticeSeed = 794;  // practice's first round
+constexpr int kBotSeat = 1;
+
+// A word cell's face as the tones paint it: open cream, the host's pick
+// gold, a matched word cyan, a word out of play dim board blue.
+constexpr int32_t kOpenFace = kPaletteCream;
+constexpr int32_t kMatchedFace = kPaletteCyan;
+constexpr int32_t kDimFace = kPaletteBoardBlue;
+// The results overlay's badge for a draw, and its figure blocks' pills.
+constexpr int32_t kDrawBadge = 6;
+constexpr int32_t kFigurePill = 10;
+
+// A point on the face of a slot's cell, left of its centred word and below
+// its highlight bar, clear of the mark in its top right corner.
+DesignPoint cell_face(int slot) {
+    word_match_layout_choice_grid(slot);
+    return {ui_rect_x_get() + 40, ui_rect_y_get() + ui_rect_h_get() * 0.8};
+}
+bool cell_shows(const Screen &s, int slot, int32_t colour) {
+    return s.shows(cell_face(slot), palette_rgb(colour), 10);
+}
+
+// A round open to the host's pick: the prompt card up and every word open.
+bool round_open(const Screen &s) {
+    word_match_layout_prompt_card();
+    if (catalog_screen(s) || !s.shows({ui_rect_x_get() + ui_rect_w_get() - 20, ui_rect_y_get() + ui_rect_h_get() / 2},
+                                      palette_rgb(kPaletteCream))) {
+        return false;
+    }
+    for (int slot = 0; slot < kWordSlots; ++slot) {
+        if (!cell_shows(s, slot, kOpenFace)) return false;
+    }
+    return true;
+}
+
+// A reveal: the matched slot cyan and every other word dim; with no match
+// (-1) all six dim.
+ScreenCheck reveal_shows(int matched) {
+    return [matched](const Screen &s) {
+        for (int slot = 0; slot < kWordSlots; ++slot) {
+            if (!cell_shows(s, slot, slot == matched ? kMatchedFace : kDimFace)) return false;
+        }
+        return true;
+    };
+}
+
+// The results overlay after a draw: the badge disc in the draw's tone, and
+// three figure blocks (the round, the score, the rank) of 260 x 80, 24
+// apart, centred on the card's middle (x 1000) at y 426; a fourth would
+// start where the cream left of the first shows.
+bool draw_results(const Screen &s) {
+    if (!results_overlay(s) || !s.shows({945, 138}, palette_rgb(kDrawBadge))) return false;
+    constexpr double kBlockW = 260, kBlockGap = 24, kMiddleY = 466;
+    const double left = 1000 - (3 * kBlockW + 2 * kBlockGap) / 2;
+    for (int block = 0; block < 3; ++block) {
+        if (!s.shows({left + block * (kBlockW + kBlockGap) + 16, kMiddleY}, palette_rgb(kFigurePill), 10)) return false;
+    }
+    return s.shows({left - kBlockGap, kMiddleY}, palette_rgb(kPaletteCream), 10);
+}
+
+// Word match's pregame card, ready. Its subtitle ("Pick the best word
+// before the round locks.") runs through the point the shared check reads
+// the top bar at, so the bar is read above the text; the rest is the
+// shared check's.
+bool word_match_pregame_ready(const Screen &s) {
+    return s.shows({1000, 14}, palette_rgb(kPaletteTopBar)) &&
+           s.shows({70, 400}, palette_rgb(catalog_card_colour(kWordMatchGame))) &&
+           s.shows({1905, 56}, palette_rgb(kPaletteCyan)) && s.shows({1540, 791}, palette_rgb(kPaletteGold));
+}
+
+// One round of the practice game as planned here: the bot's slot, the
+// host's, and the choice id each took.
+struct PracticeRound {
+    int bot_slot = 0, host_slot = 0;
+    int32_t bot_id = 0, host_id = 0;
+};
+
+// The practice game played out on the game's own rules: the bot takes slot
+// (prompt + round) mod 6 each round, the host the bot's slot in every round
+// but the fourth, where it takes the next one. Ends with the scores, the
+// winners and the phase the rules leave.
+std::vector<PracticeRound> practice_plan(int32_t *scores, int32_t *winners, int32_t *phase) {
+    std::vector<PracticeRound> rounds;
+    word_match_reset();
+    if (word_match_start(kPracticeSeed, 0b11, 2) != 1) return rounds;
+    for (int round = 0; round < kWordRounds && word_match_phase == 1; ++round) {
+        PracticeRound r;
+        r.bot_slot = (word_match_prompt_id + word_match_round_index) % kWordSlots;
+        r.host_slot = round == 3 ? (r.bot_slot + 1) % kWordSlots : r.bot_slot;
+        r.bot_id = word_match_choice_id(r.bot_slot);
+        r.host_id = word_match_choice_id(r.host_slot);
+        if (word_match_submit(kBotSeat, r.bot_slot) != 0 || word_match_submit(0, r.host_slot) != 0) break;
+        rounds.push_back(r);
+        // The reveal's three seconds, a tick at a time, to the next round
+        // or the end.
+        for (int tick = 0; tick < 600 && word_match_phase == 2; ++tick) word_match_advance_clock(1, 0);
+    }
+    scores[0] = word_match_scores[0];
+    scores[1] = word_match_scores[1];
+    *winners = word_match_winners_mask;
+    *phase = word_match_phase;
+    word_match_reset();
+    return rounds;
+}
+
+TEST(DesktopWordMatch, PractiseFiveRoundsAgainstTheBotToADraw) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    int32_t scores[2] = {}, winners = 0, phase = 0;
+    const std::vector<PracticeRound> plan = practice_plan(scores, &winners, &phase);
+    ASSERT_EQ(plan.size(), 5u) << "the rules refused a pick";
+    std::vector<int> bot_slots;
+    for (const PracticeRound &r : plan) bot_slots.push_back(r.bot_slot);
+    ASSERT_EQ(bot_slots, (std::vector<int>{0, 3, 1, 0, 4}));
+    ASSERT_NE(plan[3].host_id % kWordSlots, plan[3].bot_id % kWordSlots) << "round 4 must be no match";
+    ASSERT_EQ(phase, 3);
+    ASSERT_EQ(scores[0], 4);
+    ASSERT_EQ(scores[1], 4);
+    ASSERT_EQ(winners, 0b11) << "a draw";
+
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
+        << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << run.report();
+
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const std::string round = "round " + std::to_string(i + 1);
+        ASSERT_TRUE(run.wait_for_screen(round + " open", round_open)) << run.report();
+        ASSERT_TRUE(run.click(cell_face(plan[i].host_slot))) << round << "\n" << run.report();
+        const bool matched = plan[i].host_slot == plan[i].bot_slot;
+        ASSERT_TRUE(run.wait_for_screen(round + (matched ? " matched" : " no match"),
+                                        reveal_shows(matched ? plan[i].host_slot : -1)))
+            << run.report();
+    }
+    ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+constexpr const char *kPagePlayer = "word_match_phone_page.mjs";
+
+// The page plays seat 1 of a hosted room: in round r it takes slot r - 1,
+// and so does the host by clicks, so every reveal lights that word and the
+// game ends on a draw at 5 to 5. Its screenshots (the last round and the
+// end) go beside the run's captures, named phone-page-*.png.
+TEST(DesktopWordMatch, ThePhonePageMatchesTheHostToADraw) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    std::string page_steps;
+    for (int round = 1; round <= kWordRounds; ++round) {
+        page_steps += std::to_string(round) + "-" + std::to_string(round - 1) + ",";
+    }
+    page_steps += "shoot:last-round,over,shoot:over";
+
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, page_steps));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", word_match_pregame_ready))
+        << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
+
+    for (int round = 1; round <= kWordRounds; ++round) {
+        const std::string name = "room round " + std::to_string(round);
+        ASSERT_TRUE(run.wait_for_screen(name + " open", round_open)) << page.log() << run.report();
+        ASSERT_TRUE(run.click(cell_face(round - 1))) << name << "\n" << page.log() << run.report();
+        ASSERT_TRUE(run.wait_for_screen(name + " matched", reveal_shows(round - 1))) << page.log() << run.report();
+    }
+    ASSERT_TRUE(run.wait_for_screen("room draw", draw_results)) << page.log() << run.report();
+
+    // The page took slot r - 1 in round r, each pick the choice id that slot
+    // showed it.
+    for (int round = 1; round <= kWordRounds; ++round) {
+        const std::string picked = wait_for_page_line(page, "step picked ", round - 1, kStepLimit);
+        EXPECT_EQ(picked.rfind("step picked " + std::to_string(round) + "-" + std::to_string(round - 1) + " ", 0), 0u)
+            << picked << "\n"
+            << page.log();
+        EXPECT_NE(picked.find(" ok"), std::string::npos) << picked << "\n" << page.log();
+    }
+    const std::string end = wait_for_page_line(page, "round {", 0, kStepLimit);
+    for (const std::string &text :
+         {std::string("\"seat\":\"1\""), std::string("\"status\":\"draw\""), std::string("\"phase\":\"3\""),
+          std::string("\"scores\":\"5,5,0,0,0,0,0,0\""), std::string("\"result\":\"draw\""),
+          std::string("\"errors\":[]")}) {
+        EXPECT_NE(end.find(text), std::string::npos) << text << " in " << end << "\n" << page.log();
+    }
+    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
+    kill(page.pid(), SIGTERM);
+    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+}  // namespace
+}  // namespace talvex::desktop
