@@ -35,7 +35,6 @@ constexpr int32_t kRed = kPaletteCoral;  // side 1's men, the bot's
 constexpr int32_t kGold = kPaletteGold;  // the selected square's frame, the status card on the host's turn
 constexpr int32_t kDarkSquare = 15;      // a playable square
 constexpr int kCheckersTile = 3;         // game 4 on the catalog's first page
-constexpr DesignPoint kPracticeCard = {838, 476};
 
 // The board: 736 x 736 centred in the main column, its 88-unit squares 16
 // inside it, as the guest lays it out; square s on row s / 4, column
@@ -70,13 +69,7 @@ bool start_position(const Screen &s) {
 TEST(DesktopCheckers, PractiseAMoveAgainstTheBot) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
-        << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
-    ASSERT_TRUE(run.click(catalog_tile_centre(kCheckersTile))) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kCheckersTile));
     ASSERT_TRUE(run.wait_for_screen("checkers start", start_position)) << run.report();
 
     // The first click selects the man on 21: its square framed in gold.
@@ -244,12 +237,7 @@ void host_plays(DesktopRun &run, const std::vector<HostStep> &steps, const Child
 
 // Practice: the catalog's checkers tile opens a fresh board, the host to move.
 void practise_checkers(DesktopRun &run) {
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
-        << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
-    ASSERT_TRUE(run.click(catalog_tile_centre(kCheckersTile))) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kCheckersTile));
     ASSERT_TRUE(run.wait_for_screen("checkers start", start_position)) << run.report();
 }
 
@@ -262,7 +250,6 @@ TEST(DesktopCheckers, PractiseAWholeGameWonByClicksAgainstTheBot) {
     ASSERT_EQ(replies.rfind("8-12,4-8,0-4,8-13,4-13,9-18,1-5", 0), 0u) << replies;
     EXPECT_EQ(steps[7].board[0], '2');
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
     ASSERT_NO_FATAL_FAILURE(practise_checkers(run));
     ASSERT_NO_FATAL_FAILURE(host_plays(run, steps));
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int32_t kGameChess = 9;
 constexpr int kChessTile = 8;  // game 9 on the catalog's first page
-constexpr DesignPoint kPracticeCard = {838, 476};
 constexpr int kQueen = 4;
 
 // The pieces' art: a cream piece outlined in deep navy, a navy piece in the
@@ -242,13 +241,7 @@ TEST(DesktopChess, PractiseAMateByClicksAgainstTheBot) {
     ASSERT_FALSE(HasFailure());
 
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
-        << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
-    ASSERT_TRUE(run.click(catalog_tile_centre(kChessTile))) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kChessTile));
     ASSERT_TRUE(run.wait_for_screen("chess start", start_position)) << run.report();
     ASSERT_NO_FATAL_FAILURE(host_plays(run, steps, host_win_results, "host mated"));
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();

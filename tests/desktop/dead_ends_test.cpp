@@ -33,7 +33,6 @@ constexpr int32_t kDeepPanel = kPaletteDeepPanel;
 
 // Home's cards: the host card focused top left, practice top right, the
 // quick demo bottom right.
-constexpr DesignPoint kPracticeCard = {838, 476};
 constexpr DesignPoint kDemoCard = {838, 716};
 constexpr DesignPoint kHelpButton = {1916, 56};
 

@@ -26,7 +26,6 @@ constexpr int32_t kGold = kPaletteGold;
 
 // Home's cards, two by two in the 1000-wide column: practice top right,
 // the quick demo bottom right.
-constexpr DesignPoint kPracticeCard = {838, 476};
 constexpr DesignPoint kDemoCard = {838, 716};
 
 // The tic-tac-toe board: 720 x 720 centred in the main column, cells of 220

@@ -1,5 +1,7 @@
 #include "screens.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "guest/core/ui/palette.h"
@@ -88,6 +90,16 @@ bool leave_game_dialog(const Screen &s) {
 bool results_overlay(const Screen &s) {
     return s.shows({1000, 450}, palette_rgb(kPaletteCream)) && s.shows({500, 640}, palette_rgb(kPaletteGold)) &&
            s.shows({1204, 640}, palette_rgb(kPaletteCream));
+}
+
+void open_practice_tile(DesktopRun &run, int n) {
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
+        << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(n))) << run.report();
 }
 
 }  // namespace talvex::desktop

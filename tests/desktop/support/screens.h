@@ -44,6 +44,12 @@ bool catalog_screen(const Screen &s);
 ScreenCheck catalog_focused_on(int n);
 // Practice's catalog: the back button covers the top bar's left corner.
 bool practice_catalog(const Screen &s);
+// Home's practice card.
+inline constexpr DesignPoint kPracticeCard = {838, 476};
+// Starts the program and goes from home through practice's catalog to the
+// game of tile n; the caller waits for the game's first screen. Fails the
+// test (fatally) when a step does not come.
+void open_practice_tile(DesktopRun &run, int n);
 
 // A game's pregame card, ready: its card in the game's colour beside the
 // art, the help button, and the gold "Start!" in the action slot
