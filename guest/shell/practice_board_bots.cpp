@@ -82,22 +82,21 @@ void practice_chess_bot_move(int32_t seat) {
 
 namespace {
 
-constexpr int32_t kNavalSide = 10;
 constexpr int32_t kNavalHitNeighbour = 10;
 
 bool naval_seat_hit(int32_t seat, int32_t row, int32_t column) {
-    return naval_hits[seat * board_games::kNavalCells + row * kNavalSide + column] != 0;
+    return naval_hits[seat * board_games::kNavalCells + row * board_games::kNavalSide + column] != 0;
 }
 
 // 1 on the checkerboard's cells with an even row + column, plus 10 for each
 // orthogonal neighbour the seat has hit.
 int32_t naval_cell_score(int32_t seat, int32_t cell) {
-    int32_t row = cell / kNavalSide, column = cell % kNavalSide;
+    int32_t row = cell / board_games::kNavalSide, column = cell % board_games::kNavalSide;
     int32_t score = (row + column) % 2 == 0 ? 1 : 0;
     if (column >= 1 && naval_seat_hit(seat, row, column - 1)) score += kNavalHitNeighbour;
-    if (column <= kNavalSide - 2 && naval_seat_hit(seat, row, column + 1)) score += kNavalHitNeighbour;
+    if (column <= board_games::kNavalSide - 2 && naval_seat_hit(seat, row, column + 1)) score += kNavalHitNeighbour;
     if (row >= 1 && naval_seat_hit(seat, row - 1, column)) score += kNavalHitNeighbour;
-    if (row <= kNavalSide - 2 && naval_seat_hit(seat, row + 1, column)) score += kNavalHitNeighbour;
+    if (row <= board_games::kNavalSide - 2 && naval_seat_hit(seat, row + 1, column)) score += kNavalHitNeighbour;
     return score;
 }
 

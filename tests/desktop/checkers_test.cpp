@@ -67,8 +67,7 @@ bool start_position(const Screen &s) {
 TEST(DesktopCheckers, PractiseAMoveAgainstTheBot) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
-    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
-    ASSERT_TRUE(run.click(catalog_tile_centre(kCheckersTile))) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kCheckersTile));
     ASSERT_TRUE(run.wait_for_screen("checkers start", start_position)) << run.report();
 
     // The first click selects the man on 21: its square framed in gold.
@@ -236,8 +235,7 @@ void host_plays(DesktopRun &run, const std::vector<HostStep> &steps, const Child
 
 // Practice: the catalog's checkers tile opens a fresh board, the host to move.
 void practise_checkers(DesktopRun &run) {
-    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
-    ASSERT_TRUE(run.click(catalog_tile_centre(kCheckersTile))) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kCheckersTile));
     ASSERT_TRUE(run.wait_for_screen("checkers start", start_position)) << run.report();
 }
 

@@ -239,8 +239,7 @@ TEST(DesktopChess, PractiseAMateByClicksAgainstTheBot) {
     ASSERT_FALSE(HasFailure());
 
     DesktopRun run;
-    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
-    ASSERT_TRUE(run.click(catalog_tile_centre(kChessTile))) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kChessTile));
     ASSERT_TRUE(run.wait_for_screen("chess start", start_position)) << run.report();
     ASSERT_NO_FATAL_FAILURE(host_plays(run, steps, host_win_results, "host mated"));
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();

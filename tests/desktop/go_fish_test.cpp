@@ -201,8 +201,7 @@ TEST(DesktopGoFish, PractiseAWholeGameAskingByClicksAgainstTheBot) {
     ASSERT_NO_FATAL_FAILURE(accept_host_view());
 
     DesktopRun run;
-    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
-    ASSERT_TRUE(run.click(catalog_tile_centre(kGoFishTile))) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kGoFishTile));
     for (size_t i = 0; i < plan.size(); ++i) {
         const std::string name = "ask " + std::to_string(i + 1) + " rank " + std::to_string(plan[i].rank);
         ASSERT_NO_FATAL_FAILURE(host_asks(run, name, plan[i].held, plan[i].slot));

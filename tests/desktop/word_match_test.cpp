@@ -34,7 +34,6 @@ using namespace party_games;
 
 constexpr int kWordMatchGame = 6;
 constexpr int kWordMatchTile = kWordMatchGame - 1;  // on the catalog's first page
-constexpr DesignPoint kPracticeCard = {838, 476};
 constexpr int32_t kPracticeSeed = 794;  // practice's first round
 constexpr int kBotSeat = 1;
 
@@ -155,13 +154,7 @@ TEST(DesktopWordMatch, PractiseFiveRoundsAgainstTheBotToADraw) {
     ASSERT_EQ(winners, 0b11) << "a draw";
 
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
-        << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.click(kPracticeCard)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
-    ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kWordMatchTile));
 
     for (size_t i = 0; i < plan.size(); ++i) {
         const std::string round = "round " + std::to_string(i + 1);

@@ -12,10 +12,45 @@
 
 namespace board_games {
 
-inline constexpr int32_t kNavalCells = 100;
+inline constexpr int32_t kNavalSide = 10;  // cells along each side of a sea
+inline constexpr int32_t kNavalCells = kNavalSide * kNavalSide;
 inline constexpr int32_t kNavalShips = 4;
 inline constexpr int32_t kNavalFleetCells = 12;
 inline constexpr int32_t kNavalSnapshotWords = 56;
+inline constexpr int32_t kNavalLayoutVersion = 3;
+
+// Outcomes of a shot, as the game records its last one.
+enum NavalOutcome : int32_t {
+    kNavalOutcomeNone = 0,
+    kNavalOutcomeMiss = 1,
+    kNavalOutcomeHit = 2,
+    kNavalOutcomeSunk = 3,
+    kNavalOutcomeWon = 4,
+};
+
+// The words of a seat's view (kNavalSnapshotWords of them).
+enum NavalViewWord : int32_t {
+    kNavalViewPhase = 0,           // 1 playing, 2 finished
+    kNavalViewLayout = 1,          // kNavalLayoutVersion
+    kNavalViewSeat = 2,            // the viewer
+    kNavalViewCurrent = 3,         // the seat to fire
+    kNavalViewWinner = 4,          // -1 before the end
+    kNavalViewOwnRemaining = 5,    // the viewer's fleet cells not yet hit
+    kNavalViewEnemyRemaining = 6,  // the opponent's
+    kNavalViewFleetCells = 7,      // kNavalFleetCells
+    kNavalViewOwnRows = 8,         // ten row masks each, row 0 first
+    kNavalViewReceivedRows = 18,   // the opponent's shots at the viewer's sea
+    kNavalViewTargetRows = 28,     // the viewer's shots
+    kNavalViewHitRows = 38,        // the viewer's shots that hit
+    kNavalViewOwnSunk = 48,        // sunk masks, bit i for ship i
+    kNavalViewEnemySunk = 49,
+    kNavalViewLayoutAgain = 50,  // kNavalLayoutVersion once more
+    kNavalViewGameNumber = 51,
+    kNavalViewShotCount = 52,
+    kNavalViewLastShooter = 53,
+    kNavalViewLastTarget = 54,
+    kNavalViewLastOutcome = 55,
+};
 
 // Rules (naval_grid_rules.cpp).
 // Clears the game to its not-started state; the game number stays.

@@ -53,7 +53,7 @@ bool playing(void) {
 }
 
 bool in_sea(int32_t cell) {
-    return cell >= 0 && cell < kNavalSeaCells;
+    return cell >= 0 && cell < kNavalCells;
 }
 
 // Plays the oldest queued shot, or idles when none is queued.
@@ -259,7 +259,7 @@ int32_t naval_selected_row(void) {
 }
 
 void naval_present_take_view(const int32_t *words, int32_t count, int32_t revision, int32_t reduced_motion) {
-    if (words == nullptr || count < kNavalViewWords) return;
+    if (words == nullptr || count < kNavalSnapshotWords) return;
     if (words[kNavalViewPhase] == 0 || words[kNavalViewGameNumber] < 1) return;
     naval_present_take_event(revision, words[kNavalViewGameNumber], words[kNavalViewShotCount],
                              words[kNavalViewLastShooter], words[kNavalViewLastTarget], words[kNavalViewLastOutcome],

@@ -30,7 +30,6 @@ constexpr int32_t kOpaque = 255;
 constexpr float kBoardRadius = 28.0f;
 constexpr int32_t kBoardStyle = 1;
 constexpr float kCellInset = 2.0f;
-constexpr float kSeaMarker = 58.0f, kOwnMarker = 28.0f;
 constexpr float kSeaFlyingMarker = 44.0f;
 // The opponent's shot flies on the host's own sea, at that sea's scale.
 constexpr float kOwnFlyingMarker = kSeaFlyingMarker * kNavalOwnCell / kNavalCell;
@@ -48,8 +47,9 @@ struct Sea {
     float marker;  // a landed marker's side, centred in its cell
 };
 constexpr Sea kTargetSea = {kNavalBoardX,   kNavalBoardY, kNavalBoardSide, kNavalBoardLeft,
-                            kNavalBoardTop, kNavalCell,   kSeaMarker};
-constexpr Sea kOwnSea = {kNavalOwnX, kNavalOwnY, kNavalOwnSide, kNavalOwnLeft, kNavalOwnTop, kNavalOwnCell, kOwnMarker};
+                            kNavalBoardTop, kNavalCell,   kNavalSeaMarker};
+constexpr Sea kOwnSea = {kNavalOwnX,   kNavalOwnY,    kNavalOwnSide,  kNavalOwnLeft,
+                         kNavalOwnTop, kNavalOwnCell, kNavalOwnMarker};
 
 struct StatusRow {
     uint32_t title;
@@ -75,7 +75,7 @@ float marker_y(const Sea &sea, int32_t cell) {
 }
 
 bool has(const int32_t (&rows)[kNavalSide], int32_t cell) {
-    return naval_mask_has(rows[cell / kNavalSide], cell % kNavalSide) != 0;
+    return naval_row_has(rows[cell / kNavalSide], cell % kNavalSide) != 0;
 }
 
 bool finished(void) {
@@ -87,7 +87,7 @@ bool shot_pending(void) {
 }
 
 bool picked(void) {
-    return naval_scene_selected_cell >= 0 && naval_scene_selected_cell < kNavalSeaCells;
+    return naval_scene_selected_cell >= 0 && naval_scene_selected_cell < kNavalCells;
 }
 
 void draw_marker(const Sea &sea, int32_t marker, int32_t cell) {
@@ -99,7 +99,7 @@ void draw_marker(const Sea &sea, int32_t marker, int32_t cell) {
 void draw_sea(const Sea &sea) {
     ui_draw_card_panel(sea.card_x, sea.card_y, sea.card_side, sea.card_side, kBoardRadius, kBoardStyle);
     float side = sea.cell - 2 * kCellInset;
-    for (int32_t cell = 0; cell < kNavalSeaCells; ++cell) {
+    for (int32_t cell = 0; cell < kNavalCells; ++cell) {
         bool odd = (cell % kNavalSide + cell / kNavalSide) % 2 != 0;
         gfx_fill_rect(cell_x(sea, cell) + kCellInset, cell_y(sea, cell) + kCellInset, side, side, odd ? 0.14f : 0.16f,
                       odd ? 0.49f : 0.55f, odd ? 0.65f : 0.70f, 1.0f);
@@ -114,7 +114,7 @@ int32_t own_ship(int32_t column, int32_t row) {
 // A hull over each ship of the viewer's fleet, drawn from its first cell
 // (the one whose left and upper neighbours are not the same ship).
 void draw_ships(void) {
-    for (int32_t cell = 0; cell < kNavalSeaCells; ++cell) {
+    for (int32_t cell = 0; cell < kNavalCells; ++cell) {
         int32_t x = cell % kNavalSide, y = cell / kNavalSide;
         int32_t ship = own_ship(x, y);
         if (ship < 0 || own_ship(x - 1, y) == ship || own_ship(x, y - 1) == ship) continue;
@@ -137,11 +137,11 @@ void draw_ships(void) {
 // The opponent's shots on the viewer's sea (a hit where a ship lies, else a
 // miss); the viewer's hits and misses on the target sea; the picked cell.
 void draw_markers(void) {
-    for (int32_t cell = 0; cell < kNavalSeaCells; ++cell) {
+    for (int32_t cell = 0; cell < kNavalCells; ++cell) {
         if (!has(naval_scene_received_rows, cell)) continue;
         draw_marker(kOwnSea, has(naval_scene_own_rows, cell) ? kHitMarker : kMissMarker, cell);
     }
-    for (int32_t cell = 0; cell < kNavalSeaCells; ++cell) {
+    for (int32_t cell = 0; cell < kNavalCells; ++cell) {
         if (!has(naval_scene_target_rows, cell)) continue;
         draw_marker(kTargetSea, has(naval_scene_hit_rows, cell) ? kHitMarker : kMissMarker, cell);
     }
@@ -232,7 +232,7 @@ void draw_fire_control(void) {
 // viewer's own sea and come from the top of it.
 void draw_shot(void) {
     int32_t stage = naval_present_stage, cell = naval_present_target;
-    if (stage < kNavalStageFlight || stage > kNavalStageGameOver || cell < 0 || cell >= kNavalSeaCells) return;
+    if (stage < kNavalStageFlight || stage > kNavalStageGameOver || cell < 0 || cell >= kNavalCells) return;
     bool own_shot = naval_present_shooter == naval_scene_viewer;
     const Sea &sea = own_shot ? kTargetSea : kOwnSea;
     if (stage == kNavalStageFlight) {

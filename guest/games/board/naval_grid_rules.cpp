@@ -16,9 +16,6 @@ enum Phase : int32_t { kIdle = 0, kPlaying = 1, kFinished = 2 };
 
 enum Result : int32_t { kAccepted = 0, kNotApplicable = 7, kNotYourTurn = 9, kBadCell = 11, kGameOver = 12 };
 
-enum Outcome : int32_t { kNone = 0, kMiss = 1, kHit = 2, kSunk = 3, kWon = 4 };
-
-constexpr int32_t kSide = 10;
 constexpr int32_t kSeats = 2;
 constexpr int32_t kBothSeats = 3;
 constexpr int32_t kPlacementTries = 128;
@@ -43,8 +40,8 @@ int32_t ship_on(int32_t seat, int32_t cell) {
 // Fleet placement's fallback: the first position that fits, row by row,
 // column by column, horizontal before vertical.
 void place_by_scan(int32_t seat, int32_t length, int32_t ship) {
-    for (int32_t row = 0; row < kSide; ++row) {
-        for (int32_t column = 0; column < kSide; ++column) {
+    for (int32_t row = 0; row < kNavalSide; ++row) {
+        for (int32_t column = 0; column < kNavalSide; ++column) {
             for (int32_t orientation = 1; orientation >= 0; --orientation) {  // horizontal first
                 if (naval_ship_fits(seat, column, row, length, orientation) == 0) continue;
                 naval_place_ship(seat, column, row, length, orientation, ship);
@@ -66,7 +63,7 @@ int32_t refusal(int32_t seat, int32_t cell) {
 // A hit on the opponent's ship: its hit count, and the sunk bit once every
 // cell of it is hit.
 void record_hit(int32_t seat, int32_t opponent, int32_t cell) {
-    naval_last_outcome = kHit;
+    naval_last_outcome = kNavalOutcomeHit;
     naval_hits[seat * kNavalCells + cell] = 1;
     naval_remaining[opponent] -= 1;
     int32_t ship = ship_on(opponent, cell);
@@ -75,7 +72,7 @@ void record_hit(int32_t seat, int32_t opponent, int32_t cell) {
     naval_ship_hit_counts[slot] += 1;
     if (naval_ship_hit_counts[slot] == naval_ship_lengths[ship]) {
         naval_sunk_ship_mask[opponent] |= naval_bit(ship);
-        naval_last_outcome = kSunk;
+        naval_last_outcome = kNavalOutcomeSunk;
     }
 }
 
@@ -100,7 +97,7 @@ void naval_reset(void) {
     naval_last_shot_sequence = 0;
     naval_last_shooter = -1;
     naval_last_target = -1;
-    naval_last_outcome = kNone;
+    naval_last_outcome = kNavalOutcomeNone;
     for (int32_t ship = 0; ship < kNavalShips; ++ship) naval_ship_lengths[ship] = kShipLengths[ship];
     for (int32_t &mask : naval_ship_rows) mask = 0;
     for (int32_t &count : naval_ship_hit_counts) count = 0;
@@ -136,13 +133,13 @@ int32_t naval_fire(int32_t seat, int32_t cell) {
     naval_last_shot_sequence += 1;
     naval_last_shooter = seat;
     naval_last_target = cell;
-    naval_last_outcome = kMiss;
+    naval_last_outcome = kNavalOutcomeMiss;
     if (naval_has_ship(opponent, cell) != 0) {
         record_hit(seat, opponent, cell);
         if (naval_remaining[opponent] <= 0) {
             naval_phase = kFinished;
             naval_winner_seat = seat;
-            naval_last_outcome = kWon;
+            naval_last_outcome = kNavalOutcomeWon;
             return kAccepted;  // the winner stays the seat to fire
         }
     }
@@ -161,8 +158,8 @@ void naval_place_fleet(int32_t seat) {
             int32_t a = naval_random();
             int32_t b = naval_random();
             int32_t orientation = o % 2 == 0 ? 1 : 0;
-            if (placed || naval_ship_fits(seat, a % kSide, b % kSide, length, orientation) == 0) continue;
-            naval_place_ship(seat, a % kSide, b % kSide, length, orientation, ship);
+            if (placed || naval_ship_fits(seat, a % kNavalSide, b % kNavalSide, length, orientation) == 0) continue;
+            naval_place_ship(seat, a % kNavalSide, b % kNavalSide, length, orientation, ship);
             placed = true;
         }
         if (!placed) place_by_scan(seat, length, ship);
@@ -171,10 +168,10 @@ void naval_place_fleet(int32_t seat) {
 
 // Inside the sea and on no other ship of the seat; ships may touch.
 int32_t naval_ship_fits(int32_t seat, int32_t column, int32_t row, int32_t length, int32_t orientation) {
-    if (!seat_in_range(seat) || length < 1 || length > kSide) return 0;
-    if (column < 0 || row < 0 || column >= kSide || row >= kSide) return 0;
+    if (!seat_in_range(seat) || length < 1 || length > kNavalSide) return 0;
+    if (column < 0 || row < 0 || column >= kNavalSide || row >= kNavalSide) return 0;
     int32_t end = orientation != 0 ? column + length : row + length;
-    if (end > kSide) return 0;
+    if (end > kNavalSide) return 0;
     for (int32_t i = 0; i < length; ++i) {
         int32_t cell = orientation != 0 ? naval_cell_index(column + i, row) : naval_cell_index(column, row + i);
         if (naval_has_ship(seat, cell) != 0) return 0;
@@ -187,8 +184,8 @@ void naval_place_ship(int32_t seat, int32_t column, int32_t row, int32_t length,
     for (int32_t i = 0; i < length; ++i) {
         int32_t x = orientation != 0 ? column + i : column;
         int32_t y = orientation != 0 ? row : row + i;
-        if (x < 0 || y < 0 || x >= kSide || y >= kSide) return;
-        naval_ship_rows[seat * kSide + y] |= naval_bit(x);
+        if (x < 0 || y < 0 || x >= kNavalSide || y >= kNavalSide) return;
+        naval_ship_rows[seat * kNavalSide + y] |= naval_bit(x);
         naval_ship_ids[seat * kNavalCells + naval_cell_index(x, y)] = ship;
     }
 }
@@ -199,7 +196,7 @@ int32_t naval_has_ship(int32_t seat, int32_t cell) {
 }
 
 int32_t naval_cell_index(int32_t column, int32_t row) {
-    return column + kSide * row;
+    return column + kNavalSide * row;
 }
 
 int32_t naval_bit(int32_t n) {
@@ -207,7 +204,7 @@ int32_t naval_bit(int32_t n) {
 }
 
 int32_t naval_row_has(int32_t mask, int32_t column) {
-    return column >= 0 && column < kSide ? (mask >> column) & 1 : 0;
+    return column >= 0 && column < kNavalSide ? (mask >> column) & 1 : 0;
 }
 
 }  // namespace board_games

@@ -26,7 +26,7 @@ void clear_scene(void) {
     copy_rows(naval_scene_received_rows, nullptr, 0);
     copy_rows(naval_scene_target_rows, nullptr, 0);
     copy_rows(naval_scene_hit_rows, nullptr, 0);
-    for (int32_t cell = 0; cell < kNavalSeaCells; ++cell) naval_scene_own_ship_ids[cell] = -1;
+    for (int32_t cell = 0; cell < kNavalCells; ++cell) naval_scene_own_ship_ids[cell] = -1;
     naval_scene_phase = 1;
     naval_scene_current = -1;
     naval_scene_winner = -1;
@@ -40,9 +40,9 @@ void clear_scene(void) {
 // The ship numbers of the viewer's own cells; a cell without a ship in the
 // view's fleet holds none, whatever the ids say.
 void load_ship_ids(const int32_t *ship_ids) {
-    for (int32_t cell = 0; cell < kNavalSeaCells; ++cell) {
+    for (int32_t cell = 0; cell < kNavalCells; ++cell) {
         int32_t row = naval_scene_own_rows[cell / kNavalSide];
-        bool ship = naval_mask_has(row, cell % kNavalSide) != 0;
+        bool ship = naval_row_has(row, cell % kNavalSide) != 0;
         naval_scene_own_ship_ids[cell] = ship && ship_ids != nullptr ? ship_ids[cell] : -1;
     }
 }
@@ -55,22 +55,17 @@ struct AtlasFile {
 
 }  // namespace
 
-int32_t naval_mask_has(int32_t mask, int32_t column) {
-    if (column < 0 || column >= kNavalSide) return 0;
-    return (mask >> column) & 1;
-}
-
 int32_t naval_cell_selectable(int32_t cell) {
     if (naval_scene_ready == 0 || naval_scene_phase != 1 || naval_scene_current != naval_scene_viewer) return 0;
-    if (cell < 0 || cell >= kNavalSeaCells) return 0;
-    return naval_mask_has(naval_scene_target_rows[cell / kNavalSide], cell % kNavalSide) == 0 ? 1 : 0;
+    if (cell < 0 || cell >= kNavalCells) return 0;
+    return naval_row_has(naval_scene_target_rows[cell / kNavalSide], cell % kNavalSide) == 0 ? 1 : 0;
 }
 
 int32_t naval_scene_load_words(const int32_t *words, int32_t count, const int32_t *ship_ids, int32_t viewer,
                                int32_t can_rematch) {
     naval_scene_viewer = viewer;
     naval_scene_can_rematch = can_rematch != 0 ? 1 : 0;
-    if (words == nullptr || count < kNavalViewWords || words[kNavalViewPhase] == 0) {
+    if (words == nullptr || count < kNavalSnapshotWords || words[kNavalViewPhase] == 0) {
         clear_scene();
     } else {
         copy_rows(naval_scene_own_rows, words, kNavalViewOwnRows);
@@ -102,7 +97,7 @@ int32_t naval_scene_load_view(int32_t viewer, int32_t results) {
         count = row->build_snapshot(kNavalGameId, viewer, session::revision);
         if (count > row->words_capacity) count = row->words_capacity;
     }
-    const int32_t *ship_ids = viewer == 1 ? naval_ship_ids + kNavalSeaCells : naval_ship_ids;
+    const int32_t *ship_ids = viewer == 1 ? naval_ship_ids + kNavalCells : naval_ship_ids;
     return naval_scene_load_words(row != nullptr ? row->words : nullptr, count, ship_ids, viewer, results);
 }
 

@@ -1,6 +1,6 @@
 // What naval grid's host screen shares between its presentation, scene,
-// renderer and hit tests: the stages a shot plays through, where the words
-// of a seat's view lie, the places of both boards and the Fire control on
+// renderer and hit tests: the stages a shot plays through, the places of
+// both boards and the Fire control on
 // the design canvas, and the operations the screen's files call in each
 // other.
 #pragma once
@@ -26,46 +26,14 @@ enum NavalStage : int32_t {
     kNavalStageNewGame = 12,
 };
 
-// Outcomes of a shot, as the game records its last one.
-enum NavalOutcome : int32_t {
-    kNavalOutcomeNone = 0,
-    kNavalOutcomeMiss = 1,
-    kNavalOutcomeHit = 2,
-    kNavalOutcomeSunk = 3,
-    kNavalOutcomeWon = 4,
-};
-
-// The words of a seat's view, as the game's snapshot builder lays them out.
-enum NavalViewWord : int32_t {
-    kNavalViewPhase = 0,           // 1 playing, 2 finished
-    kNavalViewSeat = 2,            // the viewer
-    kNavalViewCurrent = 3,         // the seat to fire
-    kNavalViewWinner = 4,          // -1 before the end
-    kNavalViewOwnRemaining = 5,    // the viewer's fleet cells not yet hit
-    kNavalViewEnemyRemaining = 6,  // the opponent's
-    kNavalViewOwnRows = 8,         // ten row masks each, row 0 first
-    kNavalViewReceivedRows = 18,   // the opponent's shots at the viewer's sea
-    kNavalViewTargetRows = 28,     // the viewer's shots
-    kNavalViewHitRows = 38,        // the viewer's shots that hit
-    kNavalViewOwnSunk = 48,        // sunk masks, bit i for ship i
-    kNavalViewEnemySunk = 49,
-    kNavalViewGameNumber = 51,
-    kNavalViewShotCount = 52,
-    kNavalViewLastShooter = 53,
-    kNavalViewLastTarget = 54,
-    kNavalViewLastOutcome = 55,
-    kNavalViewWords = 56,
-};
-
-inline constexpr int32_t kNavalSide = 10;  // cells along each side of a sea
-inline constexpr int32_t kNavalSeaCells = kNavalSide * kNavalSide;
-
 // The sea to fire at: its card, and the 10 x 10 cells 16 inside it.
 inline constexpr float kNavalBoardX = 634.0f, kNavalBoardY = 138.0f, kNavalBoardSide = 732.0f;
 inline constexpr float kNavalBoardLeft = 650.0f, kNavalBoardTop = 154.0f, kNavalCell = 70.0f;
 // The host's own sea at the top of the left panel, cells 12 inside it.
 inline constexpr float kNavalOwnX = 68.0f, kNavalOwnY = 236.0f, kNavalOwnSide = 344.0f;
 inline constexpr float kNavalOwnLeft = 80.0f, kNavalOwnTop = 248.0f, kNavalOwnCell = 32.0f;
+// A landed marker's side, centred in its cell, on each sea.
+inline constexpr float kNavalSeaMarker = 58.0f, kNavalOwnMarker = 28.0f;
 // The Fire control: the lowest 150 of the right panel.
 inline constexpr float kNavalFireX = 1588.0f, kNavalFireY = 698.0f, kNavalFireW = 344.0f, kNavalFireH = 150.0f;
 
@@ -103,7 +71,5 @@ int32_t naval_scene_load_words(const int32_t *words, int32_t count, const int32_
 int32_t naval_cell_selectable(int32_t cell);
 // Loads the screen's five atlases, once.
 void naval_load_art(void);
-// A row mask's bit for the column.
-int32_t naval_mask_has(int32_t mask, int32_t column);
 
 }  // namespace board_games

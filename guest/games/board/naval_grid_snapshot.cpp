@@ -10,13 +10,6 @@ namespace board_games {
 
 namespace {
 
-constexpr int32_t kLayoutVersion = 3;
-constexpr int32_t kSide = 10;
-constexpr int32_t kOwnFleetWord = 8;
-constexpr int32_t kShotsReceivedWord = 18;
-constexpr int32_t kShotsFiredWord = 28;
-constexpr int32_t kHitsWord = 38;
-
 uint32_t u(int32_t value) {
     return static_cast<uint32_t>(value);
 }
@@ -24,9 +17,9 @@ uint32_t u(int32_t value) {
 // Ten row masks of one shooter's marks (`naval_shots` or `naval_hits`) from
 // word `first` on.
 void write_mark_rows(int32_t *words, int32_t first, const int32_t (&marks)[200], int32_t shooter) {
-    for (int32_t row = 0; row < kSide; ++row) {
+    for (int32_t row = 0; row < kNavalSide; ++row) {
         int32_t mask = 0;
-        for (int32_t column = 0; column < kSide; ++column) {
+        for (int32_t column = 0; column < kNavalSide; ++column) {
             if (marks[shooter * kNavalCells + naval_cell_index(column, row)] != 0) mask |= naval_bit(column);
         }
         words[first + row] = mask;
@@ -45,26 +38,28 @@ int32_t naval_view_for_seat(int32_t seat) {
     if (seat < 0 || seat > 1 || naval_phase == 0) return 0;
     int32_t opponent = 1 - seat;
     int32_t *w = naval_snapshot_words;
-    w[0] = naval_phase;
-    w[1] = kLayoutVersion;
-    w[2] = seat;
-    w[3] = naval_current_seat;
-    w[4] = naval_winner_seat;
-    w[5] = naval_remaining[seat];
-    w[6] = naval_remaining[opponent];
-    w[7] = kNavalFleetCells;
-    for (int32_t row = 0; row < kSide; ++row) w[kOwnFleetWord + row] = naval_ship_rows[seat * kSide + row];
-    write_mark_rows(w, kShotsReceivedWord, naval_shots, opponent);
-    write_mark_rows(w, kShotsFiredWord, naval_shots, seat);
-    write_mark_rows(w, kHitsWord, naval_hits, seat);
-    w[48] = naval_sunk_ship_mask[seat];
-    w[49] = naval_sunk_ship_mask[opponent];
-    w[50] = kLayoutVersion;
-    w[51] = naval_reset_identity;
-    w[52] = naval_last_shot_sequence;
-    w[53] = naval_last_shooter;
-    w[54] = naval_last_target;
-    w[55] = naval_last_outcome;
+    w[kNavalViewPhase] = naval_phase;
+    w[kNavalViewLayout] = kNavalLayoutVersion;
+    w[kNavalViewSeat] = seat;
+    w[kNavalViewCurrent] = naval_current_seat;
+    w[kNavalViewWinner] = naval_winner_seat;
+    w[kNavalViewOwnRemaining] = naval_remaining[seat];
+    w[kNavalViewEnemyRemaining] = naval_remaining[opponent];
+    w[kNavalViewFleetCells] = kNavalFleetCells;
+    for (int32_t row = 0; row < kNavalSide; ++row) {
+        w[kNavalViewOwnRows + row] = naval_ship_rows[seat * kNavalSide + row];
+    }
+    write_mark_rows(w, kNavalViewReceivedRows, naval_shots, opponent);
+    write_mark_rows(w, kNavalViewTargetRows, naval_shots, seat);
+    write_mark_rows(w, kNavalViewHitRows, naval_hits, seat);
+    w[kNavalViewOwnSunk] = naval_sunk_ship_mask[seat];
+    w[kNavalViewEnemySunk] = naval_sunk_ship_mask[opponent];
+    w[kNavalViewLayoutAgain] = kNavalLayoutVersion;
+    w[kNavalViewGameNumber] = naval_reset_identity;
+    w[kNavalViewShotCount] = naval_last_shot_sequence;
+    w[kNavalViewLastShooter] = naval_last_shooter;
+    w[kNavalViewLastTarget] = naval_last_target;
+    w[kNavalViewLastOutcome] = naval_last_outcome;
     naval_snapshot_word_count = kNavalSnapshotWords;
     return kNavalSnapshotWords;
 }

@@ -101,4 +101,9 @@ bool results_overlay(const Screen &s) {
            s.shows({1204, 640}, palette_rgb(kPaletteCream));
 }
 
+void open_practice_tile(DesktopRun &run, int n) {
+    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
+    ASSERT_TRUE(run.click(catalog_tile_centre(n))) << run.report();
+}
+
 }  // namespace talvex::desktop

@@ -49,6 +49,9 @@ inline constexpr DesignPoint kHomePracticeCard = {838, 476};
 // Starts the program and opens practice's catalog from home by its card.
 // Fails the test (fatally) when a step does not come.
 void open_practice_catalog(DesktopRun &run);
+// The same, then the game of tile n; the caller waits for the game's first
+// screen.
+void open_practice_tile(DesktopRun &run, int n);
 
 // A game's pregame card, ready: its card in the game's colour beside the
 // art, the help button, and the gold "Start!" in the action slot
