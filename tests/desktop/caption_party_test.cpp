@@ -1,0 +1,174 @@
+// Caption party at the program, end to end. In solo practice the host picks
+// caption party in the practice catalog and plays its three rounds with
+// real clicks through xdotool against the practice bot: the host submits its
+// first hand card each round, the bot its card at position prompt mod 4;
+// in the vote the host's own caption shows dimmed and the host clicks the
+// other, the bot votes the host's; each round both captions win with a vote
+// each, and the results overlay shows a draw. The practice rounds come from
+// the game's own rules run here with the bot's rule. The choose and vote
+// clocks run in real time (every seat acting moves a round on early), so
+// every screen is waited for, never slept for, and checked at layout points
+// from the game's own layout functions against the palette.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "guest/core/ui/layout.h"
+#include "guest/core/ui/palette.h"
+#include "guest/games/party/caption_party.h"
+#include "guest/games/party/caption_party_screen.h"
+#include "guest/guest_state.h"
+#include "support/desktop_run.h"
+#include "support/screens.h"
+#include "support/skip.h"
+
+namespace talvex::desktop {
+namespace {
+
+using namespace party_games;
+
+constexpr int kCaptionGame = 8;
+constexpr int kCaptionTile = kCaptionGame - 1;  // on the catalog's first page
+constexpr int32_t kPracticeSeed = 794;          // practice's first round
+constexpr int kHostSeat = 0;
+constexpr int kBotSeat = 1;
+constexpr int kHostCard = 0;  // the host always submits its first hand card
+
+// A card's button type as the screen draws it: chosen or winning (gold),
+// open (cream), dimmed (taken out of play, or the viewer's own caption).
+constexpr int32_t kToneChosen = 0;
+constexpr int32_t kToneOpen = 1;
+constexpr int32_t kToneDimmed = 5;
+// The results overlay's badge for a draw.
+constexpr int32_t kDrawBadge = 6;
+
+// A point on a card's face, left of its text, at mid height (clear of the
+// highlight bar along its top and of an author's badge along its bottom).
+DesignPoint card_face(int cell, int count) {
+    caption_layout_card_cell(cell, count);
+    return {ui_rect_x_get() + 20, ui_rect_y_get() + ui_rect_h_get() * 0.5};
+}
+bool card_shows(const Screen &s, int cell, int count, int32_t tone) {
+    return s.shows(card_face(cell, count), palette_rgb(ui_button_face_colour(tone)), 10);
+}
+
+bool prompt_card_up(const Screen &s) {
+    caption_layout_prompt_card();
+    return !catalog_screen(s) &&
+           s.shows({ui_rect_x_get() + ui_rect_w_get() - 20, ui_rect_y_get() + ui_rect_h_get() / 2},
+                   palette_rgb(kPaletteCream));
+}
+
+// A round open to the host's card: the prompt up and all four hand cards open.
+bool round_open(const Screen &s) {
+    if (!prompt_card_up(s)) return false;
+    for (int p = 0; p < kCaptionHandCards; ++p) {
+        if (!card_shows(s, p, kCaptionHandCards, kToneOpen)) return false;
+    }
+    return true;
+}
+
+// The vote of two captions: the host's own dimmed, the other open to its vote.
+ScreenCheck voting_shows(int own_entry) {
+    return [own_entry](const Screen &s) {
+        if (!prompt_card_up(s)) return false;
+        for (int e = 0; e < 2; ++e) {
+            if (!card_shows(s, e, 2, e == own_entry ? kToneDimmed : kToneOpen)) return false;
+        }
+        return true;
+    };
+}
+
+// A round's results with both captions winning: both cards gold.
+bool both_win(const Screen &s) {
+    return prompt_card_up(s) && card_shows(s, 0, 2, kToneChosen) && card_shows(s, 1, 2, kToneChosen);
+}
+
+bool draw_results(const Screen &s) {
+    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kDrawBadge));
+}
+
+// One round of the practice game as planned here.
+struct PracticeRound {
+    int bot_position = 0;
+    int own_entry = -1;             // the host's caption among the entries
+    int32_t winning_entries = 0;    // mask
+    int32_t winning_authors = 0;    // mask
+};
+
+// The practice game played out on the game's own rules: the bot submits
+// position prompt mod 4, the host position 0; each votes the caption that is
+// not its own. Ends with the scores, the winners and the phase left.
+std::vector<PracticeRound> practice_plan(int32_t *scores, int32_t *winners, int32_t *phase) {
+    std::vector<PracticeRound> rounds;
+    caption_party_reset();
+    if (caption_party_start(kPracticeSeed, 0b11, 2) != 1) return rounds;
+    for (int round = 0; round < kCaptionRounds && caption_party_phase == kCaptionChoosing; ++round) {
+        PracticeRound r;
+        r.bot_position = ((caption_party_prompt_id % kCaptionHandCards) + kCaptionHandCards) % kCaptionHandCards;
+        if (caption_party_submit(kBotSeat, r.bot_position) != 0 || caption_party_submit(kHostSeat, kHostCard) != 0) {
+            break;
+        }
+        if (caption_party_phase != kCaptionVoting || caption_party_entry_count != 2) break;
+        for (int e = 0; e < 2; ++e) {
+            if (caption_party_entry_author[e] == kHostSeat) r.own_entry = e;
+        }
+        if (r.own_entry < 0) break;
+        if (caption_party_vote(kBotSeat, r.own_entry) != 0 || caption_party_vote(kHostSeat, 1 - r.own_entry) != 0) {
+            break;
+        }
+        r.winning_entries = caption_party_round_winning_entry_mask;
+        r.winning_authors = caption_party_round_winning_author_mask;
+        rounds.push_back(r);
+        // The results' seconds, a tick at a time, to the next round or the end.
+        for (int tick = 0; tick < 2000 && caption_party_phase == kCaptionResults; ++tick) {
+            caption_party_advance_clock(1, 0);
+        }
+    }
+    scores[0] = caption_party_scores[0];
+    scores[1] = caption_party_scores[1];
+    *winners = caption_party_winners_mask;
+    *phase = caption_party_phase;
+    caption_party_reset();
+    return rounds;
+}
+
+TEST(DesktopCaptionParty, PractiseThreeRoundsAgainstTheBotToADraw) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    int32_t scores[2] = {}, winners = 0, phase = 0;
+    const std::vector<PracticeRound> plan = practice_plan(scores, &winners, &phase);
+    ASSERT_EQ(plan.size(), 3u) << "the rules refused a card or a vote";
+    std::vector<int> bot_positions, own_entries;
+    for (const PracticeRound &r : plan) {
+        bot_positions.push_back(r.bot_position);
+        own_entries.push_back(r.own_entry);
+        EXPECT_EQ(r.winning_entries, 0b11) << "both captions win";
+        EXPECT_EQ(r.winning_authors, 0b11);
+    }
+    ASSERT_EQ(bot_positions, (std::vector<int>{2, 1, 0}));
+    ASSERT_EQ(own_entries, (std::vector<int>{1, 0, 1}));
+    ASSERT_EQ(phase, kCaptionFinished);
+    ASSERT_EQ(scores[0], 3);
+    ASSERT_EQ(scores[1], 3);
+    ASSERT_EQ(winners, 0b11) << "a draw";
+
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kCaptionTile));
+
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const std::string round = "round " + std::to_string(i + 1);
+        ASSERT_TRUE(run.wait_for_screen(round + " open", round_open)) << run.report();
+        ASSERT_TRUE(run.click(card_face(kHostCard, kCaptionHandCards))) << round << "\n" << run.report();
+        // The bot has played its card within the round's clock, so the host's
+        // card opens the vote at once.
+        ASSERT_TRUE(run.wait_for_screen(round + " vote", voting_shows(plan[i].own_entry))) << run.report();
+        ASSERT_TRUE(run.click(card_face(1 - plan[i].own_entry, 2))) << round << "\n" << run.report();
+        ASSERT_TRUE(run.wait_for_screen(round + " both win", both_win)) << run.report();
+    }
+    ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+}  // namespace
+}  // namespace talvex::desktop
