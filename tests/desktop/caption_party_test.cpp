@@ -11,15 +11,19 @@
 // from the game's own layout functions against the palette.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 #include <vector>
 
+#include "guest/core/catalog_texts.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/palette.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
 #include "support/desktop_run.h"
+#include "support/page_player.h"
 #include "support/screens.h"
 #include "support/skip.h"
 
@@ -87,6 +91,20 @@ bool both_win(const Screen &s) {
 
 bool draw_results(const Screen &s) {
     return results_overlay(s) && s.shows({945, 138}, palette_rgb(kDrawBadge));
+}
+
+// A vote of two captions in a room, whichever is the host's: one dimmed,
+// the other open. Leaves the open one in `open_entry`.
+ScreenCheck any_voting(int *open_entry) {
+    return [open_entry](const Screen &s) {
+        for (int own = 0; own < 2; ++own) {
+            if (voting_shows(own)(s)) {
+                *open_entry = 1 - own;
+                return true;
+            }
+        }
+        return false;
+    };
 }
 
 // One round of the practice game as planned here.
@@ -167,6 +185,64 @@ TEST(DesktopCaptionParty, PractiseThreeRoundsAgainstTheBotToADraw) {
         ASSERT_TRUE(run.wait_for_screen(round + " both win", both_win)) << run.report();
     }
     ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+constexpr const char *kPagePlayer = "caption_party_phone_page.mjs";
+
+// The page plays seat 1 of a hosted room: each round it submits its first
+// hand card and votes the caption that is not its own, and so does the host
+// by clicks, so both captions win every round and the game ends on a draw
+// at 3 to 3. Its screenshots (the last round and the end) go beside the
+// run's captures, named phone-page-*.png.
+TEST(DesktopCaptionParty, ThePhonePageVotesTheHostToADraw) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    std::string page_steps;
+    for (int round = 1; round <= kCaptionRounds; ++round) {
+        page_steps += std::to_string(round) + "-" + std::to_string(kHostCard) + ",";
+    }
+    page_steps += "shoot:last-round,over,shoot:over";
+
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, page_steps));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kCaptionTile))) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kCaptionGame))))
+        << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
+
+    for (int round = 1; round <= kCaptionRounds; ++round) {
+        const std::string name = "room round " + std::to_string(round);
+        ASSERT_TRUE(run.wait_for_screen(name + " open", round_open)) << page.log() << run.report();
+        ASSERT_TRUE(run.click(card_face(kHostCard, kCaptionHandCards))) << name << "\n" << page.log() << run.report();
+        int open_entry = -1;
+        ASSERT_TRUE(run.wait_for_screen(name + " vote", any_voting(&open_entry))) << page.log() << run.report();
+        ASSERT_TRUE(run.click(card_face(open_entry, 2))) << name << "\n" << page.log() << run.report();
+        ASSERT_TRUE(run.wait_for_screen(name + " both win", both_win)) << page.log() << run.report();
+    }
+    ASSERT_TRUE(run.wait_for_screen("room draw", draw_results)) << page.log() << run.report();
+
+    // The page played its first card and voted the other caption, its own
+    // caption's button disabled, in every round.
+    for (int round = 1; round <= kCaptionRounds; ++round) {
+        const std::string played = wait_for_page_line(page, "step played ", round - 1, kStepLimit);
+        EXPECT_EQ(played.rfind("step played " + std::to_string(round) + "-0 ", 0), 0u) << played << "\n" << page.log();
+        EXPECT_NE(played.find(" ok"), std::string::npos) << played << "\n" << page.log();
+        const std::string voted = wait_for_page_line(page, "step voted ", round - 1, kStepLimit);
+        EXPECT_EQ(voted.rfind("step voted " + std::to_string(round) + " ", 0), 0u) << voted << "\n" << page.log();
+        EXPECT_NE(voted.find(" ok"), std::string::npos) << voted << "\n" << page.log();
+    }
+    const std::string end = wait_for_page_line(page, "round {", 0, kStepLimit);
+    for (const std::string &text :
+         {std::string("\"seat\":\"1\""), std::string("\"status\":\"draw\""), std::string("\"phase\":\"4\""),
+          std::string("\"scores\":\"3,3,0,0,0,0,0,0\""), std::string("\"result\":\"draw\""),
+          std::string("\"errors\":[]")}) {
+        EXPECT_NE(end.find(text), std::string::npos) << text << " in " << end << "\n" << page.log();
+    }
+    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
+    kill(page.pid(), SIGTERM);
+    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 
