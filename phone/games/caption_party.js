@@ -21,22 +21,16 @@
 //
 // The prompts, card texts and seat names are the host's own, from the
 // page's kit (`controls.kit`).
+
+import { SEATS, hasSeat, seatCount } from "./seats.js";
+
 const COMMAND_CARD = 12;
 const COMMAND_VOTE = 13;
 const HAND = 4;
-const SEATS = 8;
 const CHOOSING = 1;
 const VOTING = 2;
 const RESULTS = 3;
 const FINISHED = 4;
-
-const hasSeat = (mask, seat) => (mask & (1 << seat)) !== 0;
-
-function seatCount(mask) {
-  let count = 0;
-  for (let seat = 0; seat < SEATS; seat++) count += hasSeat(mask, seat) ? 1 : 0;
-  return count;
-}
 
 function summarise(words, seat) {
   const phase = words[1];

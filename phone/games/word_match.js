@@ -21,20 +21,14 @@
 //
 // The words, prompts and seat names are the host's own, from the page's
 // kit (`controls.kit`).
+
+import { SEATS, hasSeat, seatCount } from "./seats.js";
+
 const COMMAND_PICK = 9;
 const SLOTS = 6;
-const SEATS = 8;
 const PICKING = 1;
 const REVEAL = 2;
 const FINISHED = 3;
-
-const hasSeat = (mask, seat) => (mask & (1 << seat)) !== 0;
-
-function seatCount(mask) {
-  let count = 0;
-  for (let seat = 0; seat < SEATS; seat++) count += hasSeat(mask, seat) ? 1 : 0;
-  return count;
-}
 
 function summarise(words, seat) {
   const phase = words[1];
