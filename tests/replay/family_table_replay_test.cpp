@@ -91,8 +91,7 @@ protected:
         std::vector<uint8_t> bytes = bytes_of(text);
         replay_destroy(&session_);
         replay_init(&session_);
-        EXPECT_EQ(replay_load(&session_, bytes.data(), bytes.size(), &packaged_identity, &packaged_state_descriptor),
-                  0)
+        EXPECT_EQ(replay_load(&session_, bytes.data(), bytes.size(), &packaged_identity, &packaged_state_descriptor), 0)
             << diagnostic();
         ReplaySnapshotAbi snapshot = guest().snapshot;
         EXPECT_EQ(replay_start(&session_, &snapshot), 0) << diagnostic();

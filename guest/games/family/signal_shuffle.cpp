@@ -8,7 +8,8 @@
 namespace family_games {
 
 // PLACEHOLDER
-int32_t signal_shuffle_start(int32_t seed, int32_t active_mask, int32_t active_count, int32_t epoch, int32_t accessibility) {
+int32_t signal_shuffle_start(int32_t seed, int32_t active_mask, int32_t active_count, int32_t epoch,
+                             int32_t accessibility) {
     return placeholder_record("signal_shuffle_start", seed, active_mask, active_count, epoch, accessibility);
 }
 
