@@ -67,9 +67,4 @@ int32_t sketch_present_apply(int32_t revision, int32_t state_hash) {
     return placeholder_record("sketch_present_apply", revision, state_hash);
 }
 
-// PLACEHOLDER
-int32_t sketch_guess_state_hash(void) {
-    return placeholder_record("sketch_guess_state_hash");
-}
-
 }  // namespace party_games
