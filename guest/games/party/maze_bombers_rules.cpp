@@ -254,7 +254,7 @@ void tick_bombs(void) {
     for (int32_t &row : maze_flame_rows) row = 0;
     for (int32_t slot = 0; slot < kMazeBombSlots; ++slot) {
         if (!bomb_live(slot)) continue;
-        maze_bomb_fuse[slot] = maze_bomb_fuse[slot] > -1000 ? maze_bomb_fuse[slot] - 1 : 0;
+        if (maze_bomb_fuse[slot] > 0) maze_bomb_fuse[slot] -= 1;
         if (maze_bomb_fuse[slot] <= 0) blast(slot);
     }
     for (int32_t seat = 0; seat < kMazeSeats; ++seat) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "games/practice_game_fixture.h"
 #include "guest/core/app.h"
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_start.h"
@@ -19,6 +20,7 @@
 #include "guest/shell/lockstep.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/private_snapshots.h"
+#include "guest/shell/terminal_flow.h"
 #include "shell/fake_room.h"
 
 namespace guest_test {
@@ -146,6 +148,27 @@ TEST_F(MazeRoom, ASilentPhoneStallsCommitsWhileWalkingGoesOn) {
     EXPECT_GE(session::revision, revision + 4 * kMazeStepTicks);
     EXPECT_EQ(phone_input(3, 0), 0);
     EXPECT_EQ(shell::lockstep_next_commit_turn(), 4);
+}
+
+// Practice, the program's own tick: the bot plays seat 1 through the ring
+// against a host that never taps, and wins its first round (seed 794)
+// within 20 seconds; the end-of-game flow ranks it first.
+using MazePractice = PracticeGameTest;
+
+TEST_F(MazePractice, TheBotBeatsTheIdleHost) {
+    ASSERT_NO_FATAL_FAILURE(practise(kMaze));
+    EXPECT_EQ(maze_seed, 794);
+    EXPECT_EQ(maze_active_count, 2);
+    int32_t ticks = 0;
+    for (; ticks < 20 * 60 && maze_phase == 1; ++ticks) app_tick();
+    ASSERT_EQ(maze_phase, 2) << "still playing after " << ticks << " ticks";
+    EXPECT_EQ(maze_winner_mask, 1 << kPhoneSeat);
+    EXPECT_GT(lockstep::committed_count, 2);  // the bot's and the host's turns
+    ASSERT_EQ(shell::terminal_flow_is_open(), 1);
+    EXPECT_EQ(terminal_flow::game_id, kMaze);
+    EXPECT_EQ(terminal_flow::result_kind, 1);
+    EXPECT_EQ(std::vector<int32_t>(terminal_flow::scores, terminal_flow::scores + 2), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(std::vector<int32_t>(terminal_flow::ranks, terminal_flow::ranks + 2), (std::vector<int32_t>{2, 1}));
 }
 
 }  // namespace
