@@ -275,10 +275,18 @@ TEST_F(CommandApplication, StartsOfTheActionGamesSetTheLockstepEpoch) {
             SCOPED_TRACE(game * 10 + kind);
             selected_game = game;
             lockstep::session_epoch = 2;
-            EXPECT_EQ(session_apply_command(0, kind, 9, 0, 0b11, 2, 1, 5), 8);  // the stand-in refuses
+            // Refused: maze bombers plays seats 0 .. count - 1 only, the
+            // rally's stand-in refuses every start.
+            EXPECT_EQ(session_apply_command(0, kind, 9, 0, 0b101, 2, 1, 5), 8);
             EXPECT_EQ(lockstep::session_epoch, kind == 1 ? 5 : 2);
         }
     }
+    // A maze start begins its ring at that epoch.
+    selected_game = 3;
+    lockstep::session_epoch = 2;
+    EXPECT_EQ(session_apply_command(0, 1, 9, 0, 0b11, 2, 1, 5), 0);
+    EXPECT_EQ(lockstep::session_epoch, 5);
+    EXPECT_EQ(lockstep::next_commit_turn, 2);
     selected_game = kRace;
     lockstep::session_epoch = 2;
     EXPECT_EQ(session_apply_command(0, 1, 9, 0, kThreeSeats, 3, 1, 5), 0);
