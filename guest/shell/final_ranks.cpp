@@ -107,7 +107,8 @@ void terminal_flow_compute_ranks(void) {
             break;
         case 7:
             rank_by_competition(sketch_guess_active_mask, sketch_guess_active, sketch_guess_scores);
-            terminal_flow_set_rounds(sketch_guess_round_index + 1, 8);
+            // Each playing seat draws once: a game has as many rounds as seats.
+            terminal_flow_set_rounds(sketch_guess_round_index + 1, sketch_guess_active_count);
             break;
         case 8:
             rank_by_competition(caption_party_active_mask, caption_party_active, caption_party_scores);

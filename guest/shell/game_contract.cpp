@@ -10,6 +10,7 @@
 #include "guest/games/board/naval_grid_contract.h"
 #include "guest/games/board/tic_tac_toe_contract.h"
 #include "guest/games/party/caption_party_contract.h"
+#include "guest/games/party/sketch_guess_contract.h"
 #include "guest/games/party/word_match_contract.h"
 #include "guest/guest_state.h"
 #include "guest/shell/family_contract.h"
@@ -60,7 +61,7 @@ GameContractRow built_in_row(int32_t game_id) {
     case 4: return board_games::checkers_contract_row();
     case 5: return board_games::naval_contract_row();
     case 6: return party_games::word_match_contract_row();
-    case 7: return room_game_row(7, sketch_guess_snapshot_words, 10, 11);
+    case 7: return party_games::sketch_guess_contract_row();
     case 8: return party_games::caption_party_contract_row();
     case 9: return board_games::chess_contract_row();
     case 10: {

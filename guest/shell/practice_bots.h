@@ -1,5 +1,6 @@
 // The practice bots, called by the practice clocks: the board games' in
-// practice_board_bots.cpp; the others stand in until their games land.
+// practice_board_bots.cpp, the party games' in practice_party_bots.cpp and
+// practice_sketch_bot.cpp; the action games' stand in until they land.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,21 @@ void practice_party_bot_step(void);
 // Go fish's bot: asks the host for the first rank it holds, round-robin from
 // the rank after its last ask.
 void practice_go_fish_bot_step(void);
-// Stands in for the party bots not built yet.
-void practice_party_bot_stand_in(void);
+// Sketch guess's bot (practice_sketch_bot.cpp): as the artist, seat 1
+// sends up to four points of the round's word's template a step; as a
+// guesser, once at most 5 seconds remain and two points are drawn, it picks
+// the nearest template. Nothing while the session is paused or ended.
+void practice_sketch_bot_step(void);
+// Clears the loaded template and loads the one of (group, choice); a group
+// or choice without a template leaves it empty.
+void practice_load_party_templates(int32_t group, int32_t choice);
+// Adds cell x + 32 y to the loaded template while it holds fewer than 78.
+void practice_add_template_point(int32_t x, int32_t y, int32_t start);
+// The choice 0..5 whose template of the round's group lies nearest to the
+// drawn points: the least sum over the points of the squared distance to
+// the template's nearest point (2000 when it has none); the lowest choice
+// wins a tie.
+int32_t practice_sketch_bot_guess(void);
 // Word match's bot (practice_party_bots.cpp): seat 1 picks slot
 // (prompt + round) mod 6 once per round; nothing while the session is
 // paused or ended.

@@ -93,7 +93,7 @@ void practice_party_bot_step(void) {
             practice_caption_bot_step();
             break;
         case kSketchGuess:
-            practice_party_bot_stand_in();
+            practice_sketch_bot_step();
             break;
         default:
             break;

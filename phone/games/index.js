@@ -10,10 +10,11 @@ import checkers from "./checkers.js";
 import chess from "./chess.js";
 import goFish from "./go_fish.js";
 import navalGrid from "./naval_grid.js";
+import sketchGuess from "./sketch_guess.js";
 import ticTacToe from "./tic_tac_toe.js";
 import wordMatch from "./word_match.js";
 
-const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, wordMatch, captionParty, chess].map((module) => [module.id, module]));
+const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, wordMatch, sketchGuess, captionParty, chess].map((module) => [module.id, module]));
 
 export function gameModule(game) {
   return MODULES.get(game) || null;

@@ -9,7 +9,7 @@
 //   the room games' titles by game id, and word match's words (by choice id
 //   mod 6) and prompts (by prompt id, with the text for no prompt), and
 //   caption party's prompts (two lines each, by prompt id) and answer cards
-//   (by card number).
+//   (by card number), and sketch guess's words (by group, then choice).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,6 +19,7 @@
 #include "guest/core/program_name.h"
 #include "guest/core/ui/palette.h"
 #include "guest/games/party/caption_party.h"
+#include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/word_match.h"
 #include "guest/guest_literals.h"
 
@@ -92,6 +93,14 @@ std::string kit_js(void) {
     js += "];\n// By card number.\nexport const CAPTION_CARDS = [";
     for (int32_t card = 0; card < party_games::kCaptionCards; ++card) {
         js += (card > 0 ? ", " : "") + quoted(literal_text(party_games::caption_answer_text_key(card)));
+    }
+    js += "];\n// By group (0 the animals, 1 the things), then choice.\nexport const SKETCH_WORDS = [";
+    for (int32_t group = 0; group < 2; ++group) {
+        js += group > 0 ? ", [" : "[";
+        for (int32_t choice = 0; choice < party_games::kSketchChoices; ++choice) {
+            js += (choice > 0 ? ", " : "") + quoted(literal_text(party_games::sketch_choice_label(group, choice)));
+        }
+        js += "]";
     }
     return js + "];\n";
 }

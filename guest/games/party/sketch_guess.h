@@ -1,11 +1,75 @@
-// Sketch guess: the operations the guest's entries call, for now placeholders
-// (see PLACEHOLDERS.md).
+// Sketch guess (game id 7): its rules and seat view, and the operations of
+// its screen the guest's entries call.
 #pragma once
 
 #include <cstdint>
 
 namespace party_games {
 
+// --- Rules and seat view (sketch_guess_rules.cpp, sketch_guess_snapshot.cpp)
+// As many rounds as playing seats; each seat draws once. The artist sees
+// one word of a group of six and draws it on a 32 x 24 grid by stroke
+// points (a cell number column + 32 x row, 0..767); the others pick one of
+// the six words. A round reveals once every guesser picked or its 20-second
+// timer ran out; each right guess scores 2 for the guesser and 1 for the
+// artist, the word stays shown 3 seconds, and after the last round every
+// seat with the highest total wins.
+inline constexpr int32_t kSketchColumns = 32;
+inline constexpr int32_t kSketchRows = 24;
+inline constexpr int32_t kSketchCells = kSketchColumns * kSketchRows;
+inline constexpr int32_t kSketchMaxPoints = 78;
+inline constexpr int32_t kSketchChoices = 6;
+inline constexpr int32_t kSketchDrawSeconds = 20;
+inline constexpr int32_t kSketchRevealSeconds = 3;
+inline constexpr int32_t kSketchViewWords = 64;
+// The view's first stroke word; each holds two packed points.
+inline constexpr int32_t kSketchFirstPointWord = 25;
+// A packed point: the cell, plus this when it starts a stroke.
+inline constexpr int32_t kSketchStrokeStartFlag = 1024;
+
+// Every field to its idle value: phase 0, artist and word -1, no seats.
+void sketch_guess_reset(void);
+// 1 started, 0 refused (seed below 1, a mask above 255, a count outside
+// 2..8 or one that is not the mask's).
+int32_t sketch_guess_start(int32_t seed, int32_t active_mask, int32_t active_count);
+// The artist's stroke point (pen 1 starts a stroke): 12 outside the drawing
+// phase, 4 any other seat, 11 a cell outside 0..767 or a pen outside 0..1,
+// 8 the round's 79th point, else 0.
+int32_t sketch_guess_apply_point(int32_t seat, int32_t coord, int32_t pen);
+// A guesser's pick: 12 outside the drawing phase, 3 a seat that does not
+// play, 4 the artist, 11 a choice outside 0..5, 6 a second guess, else 0.
+// The last guesser's pick reveals the round at once.
+int32_t sketch_guess_submit(int32_t seat, int32_t choice);
+// Advances the round clock by `ticks` (at most 3,600 count): 1 when a timer
+// or the phase changed, else 0; nothing while `hold` is set.
+int32_t sketch_guess_advance_clock(int32_t ticks, int32_t hold);
+// 1 when bit `seat` (0..7) of a non-negative mask is set.
+int32_t sketch_guess_mask_has_seat(int32_t mask, int32_t seat);
+// 2 to the power n for n in 0..30, else 0.
+int32_t sketch_guess_pow2(int32_t n);
+// The c-th playing seat in seat order for c = (seed mod count + round) mod
+// count; -1 when there is none.
+int32_t sketch_guess_artist_for_round(int32_t round);
+void sketch_guess_begin_round(void);
+void sketch_guess_reveal(void);
+void sketch_guess_finish(void);
+// String key of a word: group 0 the animals, any other group the things;
+// "" for a choice outside 0..5.
+uint32_t sketch_choice_label(int32_t group, int32_t choice);
+// Fills the 64 words a playing seat sees; 0 (and no words) for any other.
+int32_t sketch_guess_build_snapshot(int32_t seat);
+// h = revision * 31 + seat * 37 + 19, then h * 43 + word over the 64 words
+// built last (build the view first).
+int32_t sketch_guess_snapshot_hash(int32_t seat, int32_t revision);
+// A point as the view packs it: its cell, + 1024 when it starts a stroke;
+// 0 at or above the point count.
+int32_t sketch_guess_packed_point(int32_t index);
+// Hash of the game's state; the host's presentation takes it as its change
+// detector.
+int32_t sketch_guess_state_hash(void);
+// --- end of the rules and seat view
+
+// --- Host screen (sketch_guess_present.cpp, _scene, _render, _input)
 // 1 when the scene was filled from the presentation for the viewer.
 int32_t sketch_scene_from_present(int32_t viewer);
 void sketch_draw_canvas(int32_t font);
@@ -32,11 +96,5 @@ void sketch_present_set_reduced_motion(int32_t reduced_motion);
 void sketch_scene_to_present(void);
 // Applies the staged scene.
 int32_t sketch_present_apply(int32_t revision, int32_t state_hash);
-// Hash of sketch guess's state.
-int32_t sketch_guess_state_hash(void);
-
-// Host screen (sketch_guess_present.cpp, _scene, _render, _input).
-// The string key of a word: group 0 the animals, any other group the
-// things; a choice outside 0..5 gives "".
-uint32_t sketch_choice_label(int32_t group, int32_t choice);
+// --- end of the host screen
 }  // namespace party_games

@@ -161,9 +161,16 @@ bool locked_in(void) {
     return sketch_present_stage == kSketchStageWrong && sketch_present_target_phase == 1;
 }
 
+// The count-up says "Got it!" only to a guesser whose guess was right; the
+// artist and the others see the word it was.
+bool guessed_right(void) {
+    return sketch_scene_viewer != sketch_scene_artist && sketch_scene_own_guess >= 0 &&
+           sketch_scene_own_guess == sketch_scene_correct_choice;
+}
+
 void draw_header(void) {
     int32_t stage = sketch_present_stage;
-    if (stage == kSketchStageRight || stage == kSketchStageCountUp) {
+    if (stage == kSketchStageRight || (stage == kSketchStageCountUp && guessed_right())) {
         draw_badge(text_key("Got it!"), 420, 6);
     } else if (locked_in()) {
         draw_badge(text_key("Locked in"), 420, 6);

@@ -11,12 +11,8 @@
 namespace party_games {
 
 inline constexpr int32_t kSketchSeats = 8;
-inline constexpr int32_t kSketchChoices = 6;
-inline constexpr int32_t kSketchMaxPoints = 78;
 
-// The drawing grid: 32 x 24 cells of 27 units.
-inline constexpr int32_t kSketchColumns = 32;
-inline constexpr int32_t kSketchRows = 24;
+// The drawing grid's cells are 27 units square.
 inline constexpr float kSketchCell = 27.0f;
 
 // Stages of `sketch_present_stage`.

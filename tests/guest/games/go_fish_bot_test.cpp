@@ -84,13 +84,12 @@ TEST_F(GoFishBot, WaitsForItsTurnAndARunningSession) {
     shell::practice_party_bot_step();
     EXPECT_EQ(bot_sequence(), sequence);
     EXPECT_EQ(practice_party_rank, 0);
-    // Another party game's bot is not go fish's.
+    // Another party game's bot is not go fish's: sketch guess's, with no
+    // sketch game running, sends nothing.
     session::paused = 0;
-    placeholder_reset();
-    selected_game = 7;  // sketch guess, whose bot still stands in
+    selected_game = 7;
     shell::practice_party_bot_step();
     EXPECT_EQ(bot_sequence(), sequence);
-    EXPECT_EQ(placeholder_names(), still_standing_in({"practice_party_bot_step"}));
 }
 
 // Once the host's turn passes, the practice clock has the bot ask within 30

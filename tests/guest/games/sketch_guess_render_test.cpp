@@ -1,7 +1,8 @@
 // Sketch guess's host screen as the draw commands it writes, from a scene
 // and presentation stage set here by hand: the grid and word hit tests at
 // their edges, the stroke discs, the header strip and the word rows' styles
-// by case (a guess recorded before the reveal locked in, not wrong), and the
+// by case (a guess recorded before the reveal locked in, not wrong; the
+// count-up's "Got it!" only for a right guess), and the
 // seat rows with who draws and who has guessed.
 #include <gtest/gtest.h>
 
@@ -192,6 +193,8 @@ TEST_F(SketchGuessScreen, HeaderAndWordRows) {
         {"wrong at the reveal", 2, 2, 4, 1, 1, -1, 4, 1, {"Not quite - try again"}, 3, {5, 5, 5, 5, 3, 5}},
         {"right at the reveal", 3, 2, 2, 1, 1, -1, 2, 1, {"Got it!"}, 6, {5, 5, 2, 5, 5, 5}},
         {"scores counting", 5, 2, -1, 2, 1, 2, 2, 1, {"Got it!"}, 6, {5, 5, 2, 5, 5, 5}},
+        {"scores counting, guessed wrong", 5, 2, -1, 2, 1, 2, 4, 1, {"It was", "Fish"}, -1, {5, 5, 2, 5, 5, 5}},
+        {"scores counting, the host drew", 5, 2, -1, 2, 0, 2, -1, 0, {"It was", "Fish"}, -1, {5, 5, 2, 5, 5, 5}},
         {"guessed", 0, 1, -1, 1, 1, -1, 3, 1, {"Watch and guess"}, 3, {5, 5, 5, 0, 5, 5}},
         {"the word shown", 0, 2, -1, 2, 1, 2, 3, 1, {"It was", "Fish"}, -1, {5, 5, 2, 5, 5, 5}},
         {"the host draws", 0, 1, -1, 1, 0, 2, -1, 0, {"Draw a", "Fish"}, -1, {5, 5, 5, 5, 5, 5}},

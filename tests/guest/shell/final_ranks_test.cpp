@@ -47,7 +47,7 @@ void word_match_seat_two_inactive(void) {
 }
 void sketch_guess_tied(void) {
     selected_game = 7, sketch_guess_phase = 3, sketch_guess_active_mask = 3, sketch_guess_winners_mask = 3;
-    sketch_guess_round_index = 7;
+    sketch_guess_round_index = 1, sketch_guess_active_count = 2;
     flags(sketch_guess_active, 1, 1, 0);
     flags(sketch_guess_scores, 4, 4, 0);
 }
@@ -83,7 +83,7 @@ TEST_F(FinalRanks, EachGameScoresAndRanksItsSeats) {
         {"checkers rank both first", checkers_won_by_seat_one, 4, 1, 3, {0, 5, 0}, {1, 1, 0}, {2, 1, 0}, 1, 1},
         {"naval grid rank both first", naval_won_by_seat_zero, 5, 1, 3, {3, 0, 0}, {1, 1, 0}, {1, 2, 0}, 1, 1},
         {"word match", word_match_seat_two_inactive, 6, 6, 7, {2, 5, 9}, {2, 1, 1}, {2, 2, 1}, 5, 5},
-        {"sketch guess", sketch_guess_tied, 7, 6, 3, {4, 4, 0}, {1, 1, 0}, {3, 3, 0}, 8, 8},
+        {"sketch guess", sketch_guess_tied, 7, 6, 3, {4, 4, 0}, {1, 1, 0}, {3, 3, 0}, 2, 2},
         {"caption party", caption_party_without_seat_one, 8, 6, 5, {3, 0, 6}, {2, 0, 1}, {2, 0, 1}, 3, 3},
         {"chess", chess_won_by_seat_one, 9, 1, 3, {0, 1, 0}, {2, 1, 0}, {2, 1, 0}, 1, 1},
         {"rally", rally_by_laps, 10, 5, 3, {3, 2, 0}, {1, 2, 0}, {0, 0, 0}, 1, 1},

@@ -142,6 +142,29 @@ bool caption_draws_first_hand(void) {
     return true;
 }
 
+// The host's mark: a stroke point when it draws this round, else a guess.
+void sketch_host_marks(void) {
+    if (sketch_guess_artist_seat == kHostSeat) {
+        ASSERT_EQ(session_seat_sketch_point(kHostSeat, 100, 1), 0);
+    } else {
+        ASSERT_EQ(session_seat_sketch_guess(kHostSeat, 0), 0);
+    }
+}
+
+// The first round seen by the host: no stroke, no guess, no score and no
+// pick of the old game pending.
+bool sketch_draws_first_round(void) {
+    if (sketch_scene_viewer != kHostSeat || sketch_scene_ready == 0) return false;
+    if (sketch_scene_phase != 1 || sketch_scene_round != 1 || sketch_scene_artist != sketch_guess_artist_seat)
+        return false;
+    if (sketch_scene_point_count != 0 || sketch_scene_own_guess != -1 || sketch_scene_guessed_mask != 0) return false;
+    if (sketch_present_pending_choice != -1) return false;
+    for (int32_t seat = 0; seat < 8; ++seat) {
+        if (sketch_scene_scores[seat] != 0) return false;
+    }
+    return true;
+}
+
 // A game's row is on once the game is built; its rules may land apart from
 // its screen, and until they do the game cannot start.
 bool rules_built(int32_t game) {
@@ -159,7 +182,8 @@ const GameRow kRows[] = {
      [] { return naval_present_last_revision; }, naval_draws_untouched_seas},
     {6, "WordMatch", nullptr, [] { ASSERT_EQ(session_seat_word_choice(kHostSeat, 0), 0); },
      [] { return word_present_revision; }, word_match_draws_first_round},
-    {7, "SketchGuess", "sketch guess is not built yet", nullptr, nullptr, nullptr},
+    {7, "SketchGuess", nullptr, sketch_host_marks, [] { return sketch_present_last_revision; },
+     sketch_draws_first_round},
     {8, "CaptionParty", nullptr, [] { ASSERT_EQ(session_seat_caption_card(kHostSeat, 0), 0); },
      [] { return caption_present_last_revision; }, caption_draws_first_hand},
     {9, "Chess", nullptr, [] { ASSERT_EQ(session_seat_chess_move(kHostSeat, 12, 28), 0); },
@@ -291,6 +315,7 @@ TEST_P(FreshSession, TheFirstViewIsTakenAndDrawn) {
     const auto &[row, way] = GetParam();
     if (row.off != nullptr) GTEST_SKIP() << row.off << "; its work turns this row on";
     if (!rules_built(row.game)) GTEST_SKIP() << row.name << "'s rules are not built yet";
+    if (row.game == 7 && stands_in("sketch_present_apply")) GTEST_SKIP() << "sketch guess's screen is not built yet";
     if (way == Way::QuickDemo && row.game != 1) GTEST_SKIP() << "the quick demo plays tic-tac-toe only";
     ASSERT_NO_FATAL_FAILURE(open_fresh_session(row, way));
     app_tick();

@@ -52,12 +52,12 @@ TEST_F(SessionGameContractTest, EachRowRoutesOnlyItsOwnMoveKinds) {
 }
 
 TEST_F(SessionGameContractTest, UnbuiltGamesRefuseEverything) {
-    const GameContractRow *row = game_contract_row(7);
-    EXPECT_EQ(row->start(7, 7, 3, 2, 1), 0);
-    EXPECT_EQ(game_contract_move(row, 10)(GameCommand{7, 1, 3, 0, 1, 1}), 7);
-    EXPECT_EQ(row->build_snapshot(7, 1, 4), 0);
+    const GameContractRow *row = game_contract_row(3);
+    EXPECT_EQ(row->start(3, 7, 3, 2, 1), 0);
+    EXPECT_EQ(game_contract_move(row, 6)(GameCommand{3, 1, 3, 0, 1, 1}), 7);
+    EXPECT_EQ(row->build_snapshot(3, 1, 4), 0);
     EXPECT_EQ(row->clock_step(1), 0);
-    EXPECT_EQ(guest_test::placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{7, 1, 3, 0}));
+    EXPECT_EQ(guest_test::placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{3, 1, 3, 0}));
 }
 
 int32_t test_start(int32_t, int32_t seed, int32_t, int32_t, int32_t) {

@@ -1,0 +1,12 @@
+// Sketch guess's row of the game contract: how the room session resets,
+// starts and feeds the game, advances its round clock and builds and hashes
+// a seat's view.
+#pragma once
+
+#include "guest/shell/game_contract.h"
+
+namespace party_games {
+
+shell::GameContractRow sketch_guess_contract_row(void);
+
+}  // namespace party_games
