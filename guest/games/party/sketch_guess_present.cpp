@@ -154,7 +154,6 @@ struct Before {
 // The first view since the reset, or after a view with no game: everything
 // shows at once.
 void take_first_view(void) {
-    show_staged_counters(true);
     sync();
     int32_t phase = sketch_present_staged_phase;
     set_stage(phase == 3 ? kSketchStageGameOver : phase == 2 ? kSketchStageReveal : kSketchStageIdle);
