@@ -9,6 +9,7 @@
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/overhead_rally.h"
+#include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/word_match.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
@@ -33,6 +34,9 @@ void reset_game_host_state(void) {
     board_games::checkers_present_reset();
     party_games::word_present_reset(shell::game_shell_reduced_motion());
     party_games::caption_present_reset(shell::game_shell_reduced_motion());
+    // Practice starts its games through here too: without this a practice
+    // game after one left mid-round would show the old round, scores and word.
+    party_games::sketch_present_reset(shell::game_shell_reduced_motion());
     app::checkers_selected_from = -1;
     app_clear_chess_selection();
     app::maze_latched_input = 0;

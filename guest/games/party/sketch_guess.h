@@ -69,6 +69,7 @@ int32_t sketch_guess_packed_point(int32_t index);
 int32_t sketch_guess_state_hash(void);
 // --- end of the rules and seat view
 
+// --- Host screen (sketch_guess_present.cpp, _scene, _render, _input)
 // 1 when the scene was filled from the presentation for the viewer.
 int32_t sketch_scene_from_present(int32_t viewer);
 void sketch_draw_canvas(int32_t font);
@@ -79,10 +80,12 @@ void sketch_present_reset(int32_t reduced_motion);
 int32_t sketch_hit_canvas(float design_x, float design_y);
 // Guess choice under the point, or -1.
 int32_t sketch_guess_choice_hit_test(float design_x, float design_y);
-// Shows the host's guess pending.
-void sketch_present_submit_choice(int32_t choice, int32_t sequence);
-// Acknowledges the host's pending guess.
-void sketch_present_ack(int32_t sequence, int32_t accepted);
+// Shows the host's guess pending: 1 registered, 0 refused (a choice
+// outside 0..5, a negative sequence, a pick already pending, the game over).
+int32_t sketch_present_submit_choice(int32_t choice, int32_t sequence);
+// Answers the host's pending guess: 1 for a new sequence, 0 for one
+// answered before; a refusal clears the pick.
+int32_t sketch_present_ack(int32_t sequence, int32_t accepted);
 // Advances the sketch presentation.
 void sketch_present_tick(void);
 // Stages the sketch scene for a viewer; 0 when nothing was staged.
@@ -93,4 +96,5 @@ void sketch_present_set_reduced_motion(int32_t reduced_motion);
 void sketch_scene_to_present(void);
 // Applies the staged scene.
 int32_t sketch_present_apply(int32_t revision, int32_t state_hash);
+// --- end of the host screen
 }  // namespace party_games

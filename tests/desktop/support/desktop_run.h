@@ -127,6 +127,10 @@ public:
     bool pointer_to(DesignPoint at);
     bool pointer_down();
     bool pointer_up();
+    // Waits until the program has presented a few more frames, so that its
+    // ticks have seen the pointer where it is now (a pen drawn through
+    // cells one move at a time).
+    bool settle() { return stay_for_frames(); }
 
     // A key by its X key name ("Return", "Right", "Escape"): pressed, held
     // until `while_held` passes (or for a few presented frames), then

@@ -152,6 +152,8 @@ TEST_F(AppHostSeatInput, NavalRefusedShotLetsTheNextShotFire) {
     EXPECT_EQ(moves(), (std::vector<Move>{{5, 0, 23, 0}, {5, 0, 23, 0}}));
 }
 
+// The pen on the real grid (cells of 27 from (568, 204)): cell 40 is column
+// 8 of row 1, cell 41 the one to its right.
 TEST_F(AppHostSeatInput, SketchSendsOnePointWhileThePenHoldsStill) {
     open_test_room(2);
     install_move_recorder(7, 7);
@@ -159,26 +161,29 @@ TEST_F(AppHostSeatInput, SketchSendsOnePointWhileThePenHoldsStill) {
     selected_game = 7;
     sketch_guess_phase = 1;
     sketch_guess_artist_seat = 0;
-    placeholder_set_answer("sketch_hit_canvas", 40);
-    pointer(300, 300, true, false);
+    const float row1 = 204 + 27 + 13.5f, cell40 = 568 + 8 * 27 + 2, cell41 = 568 + 9 * 27 + 20;
+    pointer(cell40, row1, true, false);
     for (int i = 0; i < 3; i++) app_host_seat_input();
+    pointer(cell40 + 20, row1 + 10, true, false);  // moved within the cell
+    app_host_seat_input();
     EXPECT_EQ(moves(), (std::vector<Move>{{7, 0, 40, 1}}));
-    placeholder_set_answer("sketch_hit_canvas", 41);
+    pointer(cell41, row1, true, false);
     app_host_seat_input();
     EXPECT_EQ(moves().at(1), (Move{7, 0, 41, 0}));
     // Off the canvas and back while held: the stroke goes on.
-    placeholder_set_answer("sketch_hit_canvas", -1);
-    app_host_seat_input();
-    placeholder_set_answer("sketch_hit_canvas", 40);
-    app_host_seat_input();
-    EXPECT_EQ(moves().at(2), (Move{7, 0, 40, 0}));
-    // After a release a new stroke starts.
-    pointer(300, 300, false, false);
-    app_host_seat_input();
-    EXPECT_EQ(app::sketch_last_coord, -1);
     pointer(300, 300, true, false);
     app_host_seat_input();
+    pointer(cell40, row1, true, false);
+    app_host_seat_input();
+    EXPECT_EQ(moves().at(2), (Move{7, 0, 40, 0}));
+    // After a release a press in the same cell starts a new stroke.
+    pointer(cell40, row1, false, false);
+    app_host_seat_input();
+    EXPECT_EQ(app::sketch_last_coord, -1);
+    pointer(cell40, row1, true, false);
+    app_host_seat_input();
     EXPECT_EQ(moves().at(3), (Move{7, 0, 40, 1}));
+    EXPECT_EQ(moves().size(), 4u);
 }
 
 TEST_F(AppHostSeatInput, MazeTapLatchesOutsidePlay) {

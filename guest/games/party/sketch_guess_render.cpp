@@ -1,0 +1,247 @@
+// Sketch guess's host screen, seat 0's view, drawn from the scene record
+// and the presentation's stage and pending pick on the 2000 x 900 design
+// canvas: the players with their scores, who draws and who has guessed, the
+// round and the timer on the left; the drawing panel with its dotted grid,
+// the header strip and the strokes in the middle; the six words on the
+// right.
+#include "guest/core/gfx/command_writer.h"
+#include "guest/core/guest_text.h"
+#include "guest/core/ui/atlas.h"
+#include "guest/core/ui/kit_fonts.h"
+#include "guest/core/ui/kit_shapes.h"
+#include "guest/core/ui/layout.h"
+#include "guest/core/ui/numbers.h"
+#include "guest/core/ui/page_layouts.h"
+#include "guest/core/ui/palette.h"
+#include "guest/core/ui/text.h"
+#include "guest/core/ui/widgets.h"
+#include "guest/games/party/sketch_guess.h"
+#include "guest/games/party/sketch_guess_screen.h"
+#include "guest/guest_state.h"
+#include "runtime/state_key.h"
+
+namespace party_games {
+
+namespace {
+
+using guest::text_key;
+
+constexpr uint32_t kSketchArt = talvex::fnv1a("game_art_sketch");
+constexpr int32_t kPencilCell = 0;
+constexpr int32_t kOpaque = 255;
+
+constexpr int32_t kCheckIcon = 3;
+constexpr int32_t kClockIcon = 14;
+constexpr int32_t kSecondVariant = 1;
+
+// Word row styles (button types).
+constexpr int32_t kStyleSelected = 0;
+constexpr int32_t kStyleOpen = 1;
+constexpr int32_t kStyleRight = 2;
+constexpr int32_t kStyleWrong = 3;
+constexpr int32_t kStyleDisabled = 5;
+
+// The left panel: seat rows from its top, the round box and the timer box
+// at its bottom. Up to three seats take the kit's rows (88 high, 104
+// apart); four or more would run into the round box, so then the round and
+// the timer share one shorter row at the bottom and the seat rows share the
+// height above it.
+constexpr float kPanelX = 68.0f, kPanelY = 236.0f, kPanelW = 344.0f, kPanelBottom = 848.0f;
+constexpr int32_t kKitRows = 3;
+constexpr float kCompactBoxH = 90.0f, kCompactGap = 16.0f, kRowGap = 8.0f, kKitRowH = 88.0f, kKitPitch = 104.0f;
+
+constexpr float kStrokeRadius = 9.0f;
+constexpr int32_t kMaxSegmentDiscs = 200;
+
+struct Row {
+    float x, y, w, h;
+};
+
+int32_t playing_seats(void) {
+    int32_t n = 0;
+    for (int32_t s = 0; s < kSketchSeats; ++s) n += sketch_scene_mask_has_seat(sketch_scene_active_mask, s);
+    return n;
+}
+
+bool compact(void) {
+    return playing_seats() > kKitRows;
+}
+
+Row seat_row(int32_t i, int32_t rows) {
+    if (rows <= kKitRows) {
+        ui_layout_left_row(i);
+        return {ui_rect_x_get(), ui_rect_y_get(), ui_rect_w_get(), ui_rect_h_get()};
+    }
+    float room = kPanelBottom - kCompactBoxH - kCompactGap - kPanelY;
+    float pitch = (room + kRowGap) / static_cast<float>(rows);
+    if (pitch > kKitPitch) pitch = kKitPitch;
+    float h = pitch - kRowGap < kKitRowH ? pitch - kRowGap : kKitRowH;
+    return {kPanelX, kPanelY + pitch * static_cast<float>(i), kPanelW, h};
+}
+
+void draw_seat_card(const Row &r, int32_t i, int32_t rows, int32_t seat, bool drawing) {
+    int32_t score = sketch_scene_scores[seat];
+    if (rows <= kKitRows) {
+        ui_draw_seat_card_heading(i, seat, score, drawing ? 1 : 0);
+        return;
+    }
+    bool self = seat == sketch_scene_viewer;
+    ui_draw_player_card(r.x, r.y, r.w, r.h, seat, ui_seat_label_key(seat, sketch_scene_viewer), text_key(""),
+                        drawing ? 1 : 0, self ? 1 : 0);
+    ui_draw_number(kit::fonts::heading, score, r.x + r.w * 0.5f, r.y, r.w * 0.5f - 28, r.h, kAlignEnd, self ? 0 : 4);
+}
+
+void draw_seat_markers(void) {
+    int32_t rows = playing_seats(), i = 0;
+    for (int32_t seat = 0; seat < kSketchSeats; ++seat) {
+        if (sketch_scene_mask_has_seat(sketch_scene_active_mask, seat) == 0) continue;
+        Row r = seat_row(i, rows);
+        bool drawing = sketch_scene_phase == 1 && seat == sketch_scene_artist;
+        draw_seat_card(r, i, rows, seat, drawing);
+        float right = r.x + r.w, middle = r.y + r.h * 0.5f;
+        if (drawing) {
+            ui_draw_atlas_cell(kSketchArt, -1, 0, kPencilCell, right - 140, middle - 26, 52, 52, kOpaque);
+        } else if (sketch_scene_phase == 1 && sketch_scene_mask_has_seat(sketch_scene_guessed_mask, seat) != 0) {
+            ui_draw_circle(right - 110, middle, 22, 6, 1);
+            ui_draw_icon(kCheckIcon, right - 126, middle - 16, 32, kSecondVariant, 1);
+        }
+        ++i;
+    }
+}
+
+void draw_round_and_timer(void) {
+    if (!compact()) {
+        ui_draw_framed_rect(68, 568, 344, 110, 28, 1);
+        ui_draw_text_aligned(kit::fonts::body, text_key("Round"), 96, 568, 172, 110, kAlignCentre, 7);
+        ui_draw_text_pair(kit::fonts::heading, sketch_scene_round, sketch_scene_total_rounds, 240, 568, 144, 110,
+                          kAlignEnd, 4);
+        ui_draw_framed_rect(68, 698, 344, 150, 28, 2);
+        ui_draw_icon(kClockIcon, 96, 741, 64, kSecondVariant, 1);
+        ui_draw_number(kit::fonts::title, sketch_scene_seconds, 168, 698, 216, 150, kAlignEnd, 1);
+        return;
+    }
+    float y = kPanelBottom - kCompactBoxH, half = (kPanelW - kCompactGap) * 0.5f;
+    ui_draw_framed_rect(kPanelX, y, half, kCompactBoxH, 28, 1);
+    ui_draw_text_pair(kit::fonts::heading, sketch_scene_round, sketch_scene_total_rounds, kPanelX, y, half,
+                      kCompactBoxH, kAlignCentre, 4);
+    float timer_x = kPanelX + half + kCompactGap;
+    ui_draw_framed_rect(timer_x, y, half, kCompactBoxH, 28, 2);
+    ui_draw_icon(kClockIcon, timer_x + 20, y + 21, 48, kSecondVariant, 1);
+    ui_draw_number(kit::fonts::heading, sketch_scene_seconds, timer_x + 72, y, half - 96, kCompactBoxH, kAlignEnd, 1);
+}
+
+void draw_panel_and_dots(void) {
+    sketch_layout_canvas();
+    ui_draw_card_panel(ui_rect_x_get(), ui_rect_y_get(), ui_rect_w_get(), ui_rect_h_get(), 36, 4);
+    float left = sketch_canvas_left(), top = sketch_canvas_top();
+    for (int32_t r = 1; r < kSketchRows; r += 2) {
+        for (int32_t c = 1; c < kSketchColumns; c += 2) {
+            gfx_fill_rect(left + kSketchCell * static_cast<float>(c) + 12, top + kSketchCell * static_cast<float>(r) + 12,
+                          3, 3, 0.83f, 0.78f, 0.66f, 1.0f);
+        }
+    }
+}
+
+void draw_badge(uint32_t key, float w, int32_t dot) {
+    ui_draw_badge(kit::fonts::label, sketch_canvas_left(), sketch_canvas_top() - 58, w, 52, key, dot, 0);
+}
+
+void draw_word_pill(uint32_t lead) {
+    float x = sketch_canvas_left(), y = sketch_canvas_top() - 58;
+    ui_draw_pill(x, y, 520, 52, 5);
+    ui_draw_text_aligned(kit::fonts::body, lead, x + 24, y, 140, 52, kAlignStart, 0);
+    ui_draw_text_aligned(kit::fonts::label, sketch_choice_label(sketch_scene_group, sketch_scene_correct_choice),
+                         x + 150, y, 340, 52, kAlignStart, 0);
+}
+
+// A guess recorded while the round is still being drawn plays the
+// not-right stage only until the reveal; until then it reads "Locked in"
+// rather than a wrong guess, since it may well be right.
+bool locked_in(void) {
+    return sketch_present_stage == kSketchStageWrong && sketch_present_target_phase == 1;
+}
+
+// The count-up says "Got it!" only to a guesser whose guess was right; the
+// artist and the others see the word it was.
+bool guessed_right(void) {
+    return sketch_scene_viewer != sketch_scene_artist && sketch_scene_own_guess >= 0 &&
+           sketch_scene_own_guess == sketch_scene_correct_choice;
+}
+
+void draw_header(void) {
+    int32_t stage = sketch_present_stage;
+    if (stage == kSketchStageRight || (stage == kSketchStageCountUp && guessed_right())) {
+        draw_badge(text_key("Got it!"), 420, 6);
+    } else if (locked_in()) {
+        draw_badge(text_key("Locked in"), 420, 6);
+    } else if (stage == kSketchStageWrong) {
+        draw_badge(text_key("Not quite - try again"), 420, 3);
+    } else if (stage == kSketchStageChecking) {
+        draw_badge(text_key("Checking..."), 420, 5);
+    } else if (sketch_scene_phase != 1 && sketch_scene_correct_choice >= 0) {
+        draw_word_pill(text_key("It was"));
+    } else if (sketch_scene_ready != 0 && sketch_scene_viewer == sketch_scene_artist && sketch_scene_phase == 1) {
+        draw_word_pill(text_key("Draw a"));
+    } else if (sketch_scene_ready != 0) {
+        draw_badge(text_key("Watch and guess"), 520, ui_seat_colour(sketch_scene_artist));
+    }
+}
+
+void draw_strokes(void) {
+    int32_t count = sketch_scene_point_count;
+    if (count > kSketchMaxPoints) count = kSketchMaxPoints;
+    for (int32_t k = 0; k < count; ++k) {
+        int32_t cell = sketch_scene_point_coord[k];
+        float x = sketch_cell_centre_x(cell), y = sketch_cell_centre_y(cell);
+        ui_draw_circle(x, y, kStrokeRadius, 0, 1);
+        if (k == 0 || sketch_scene_point_start[k] != 0) continue;
+        int32_t before = sketch_scene_point_coord[k - 1];
+        float bx = sketch_cell_centre_x(before), by = sketch_cell_centre_y(before);
+        float dx = x - bx, dy = y - by;
+        float ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+        int32_t n = static_cast<int32_t>((ax > ay ? ax : ay) / 5.0f) + 1;
+        if (n > kMaxSegmentDiscs) n = kMaxSegmentDiscs;
+        for (int32_t j = 1; j < n; ++j) {
+            float t = static_cast<float>(j) / static_cast<float>(n);
+            ui_draw_circle(bx + dx * t, by + dy * t, kStrokeRadius, 0, 1);
+        }
+    }
+}
+
+int32_t row_style(int32_t n) {
+    int32_t stage = sketch_present_stage;
+    bool picked = sketch_present_pending_choice == n;
+    bool drawing = sketch_scene_phase == 1;
+    if (stage == kSketchStageRight && picked) return kStyleRight;
+    if (stage == kSketchStageWrong && picked) return locked_in() ? kStyleSelected : kStyleWrong;
+    if (stage == kSketchStageChecking && picked) return kStyleSelected;
+    if (!drawing && sketch_scene_correct_choice == n) return kStyleRight;
+    if (drawing && sketch_scene_own_guess == n) return kStyleSelected;
+    bool guessed = sketch_scene_mask_has_seat(sketch_scene_guessed_mask, sketch_scene_viewer) != 0;
+    if (sketch_scene_viewer == sketch_scene_artist || !drawing || guessed) return kStyleDisabled;
+    return kStyleOpen;
+}
+
+void draw_word_rows(void) {
+    for (int32_t n = 0; n < kSketchChoices; ++n) {
+        sketch_layout_choice_row(n);
+        ui_draw_text_in_box(kit::fonts::label, ui_rect_x_get(), ui_rect_y_get(), ui_rect_w_get(), ui_rect_h_get(),
+                            sketch_choice_label(sketch_scene_group, n), row_style(n), 0, 0);
+    }
+}
+
+}  // namespace
+
+void sketch_draw_canvas(int32_t font) {
+    (void)font;  // the screen uses the kit's font ladder
+    ui_draw_section_heading(2, text_key("Players"));
+    ui_draw_section_heading(3, text_key("Guess it!"));
+    draw_seat_markers();
+    draw_round_and_timer();
+    draw_panel_and_dots();
+    draw_header();
+    draw_strokes();
+    draw_word_rows();
+}
+
+}  // namespace party_games

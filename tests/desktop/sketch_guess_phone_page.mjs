@@ -1,0 +1,86 @@
+// node sketch_guess_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX
+//
+// A phone's player for the desktop sketch guess test: opens the join link in
+// headless Chromium on a portrait phone's screen, waits for its seat in the
+// room and for the game, then takes the STEPS ("1:5,2:5,over") in order:
+// - "ROUND:POINTS": waits for round ROUND's drawing, then plays it as the
+//   page's seat is cast:
+//   - the artist: notes the word it sees ("step drawing ROUND word=W"),
+//     draws one stroke on the canvas through the cells of DRAWN below (a
+//     press, then moves through the cells while held) and waits until the
+//     room shows its points ("step drew ROUND strokes=... ok", or
+//     "mismatch"), then waits for the reveal ("step revealed ROUND word=W");
+//   - a guesser: waits until the host's POINTS stroke points have arrived,
+//     notes the word it sees then and the strokes ("step watched ROUND
+//     word=-1 strokes=..."), taps the first word and waits for the reveal
+//     ("step revealed ROUND word=W guess=0");
+// - "over": waits for the match to end and prints the page's state as one
+//   line "round {...}";
+// - "shoot:NAME": takes screenshots on a portrait and a landscape phone.
+// The end is page_player.mjs's.
+import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
+
+const section = 'section[data-game="7"]';
+const canvas = `${section} canvas[data-grid]`;
+const choice = (n) => `${section} button[data-choice="${n}"]`;
+// The page's stroke, as (column, row): one press, then held through the rest.
+export const DRAWN = [[5, 5], [9, 5], [9, 9], [5, 9]];
+
+const data = (page) => page.evaluate(() => ({ ...document.body.dataset }));
+
+// The middle of a grid cell in the page's coordinates.
+async function cellPoint(page, [column, row]) {
+  const box = await page.locator(canvas).boundingBox();
+  return [box.x + ((column + 0.5) / 32) * box.width, box.y + ((row + 0.5) / 24) * box.height];
+}
+
+async function draw(page, round) {
+  step(`drawing ${round} word=${(await data(page)).word}`);
+  const [first, ...rest] = DRAWN;
+  await page.mouse.move(...(await cellPoint(page, first)));
+  await page.mouse.down();
+  // One move a cell: the pointer jumps, entering no cell between.
+  for (const cell of rest) await page.mouse.move(...(await cellPoint(page, cell)));
+  await page.mouse.up();
+  const expected = DRAWN.map(([c, r], k) => c + 32 * r + (k === 0 ? 1024 : 0)).join(",");
+  await page.waitForFunction(
+    (expected) => document.body.dataset.strokes === expected || document.body.dataset.phase !== "1",
+    expected, { timeout: STEP_MS });
+  const strokes = (await data(page)).strokes;
+  step(`drew ${round} strokes=${strokes} ` + (strokes === expected ? "ok" : "mismatch"));
+}
+
+async function watch(page, round, points) {
+  await page.waitForFunction(
+    (points) => Number(document.body.dataset.points) >= points || document.body.dataset.phase !== "1",
+    points, { timeout: 5 * STEP_MS });
+  const seen = await data(page);
+  step(`watched ${round} phase=${seen.phase} word=${seen.word} strokes=${seen.strokes}`);
+  await page.click(choice(0), { timeout: STEP_MS });
+}
+
+async function playRound(page, round, points) {
+  await page.waitForFunction(
+    (round) => document.body.dataset.round === round && document.body.dataset.phase === "1",
+    String(round), { timeout: 5 * STEP_MS });
+  const seen = await data(page);
+  if (seen.artist === seen.seat) await draw(page, round);
+  else await watch(page, round, points);
+  await page.waitForFunction(
+    (round) => document.body.dataset.round !== round || document.body.dataset.phase !== "1",
+    String(round), { timeout: 5 * STEP_MS });
+  const after = await data(page);
+  step(`revealed ${round} phase=${after.phase} word=${after.word} guess=${after.guess}`);
+}
+
+async function play(page, steps, shared) {
+  await waitForGame(page);
+  for (const item of steps) {
+    if (await sharedStep(page, item, shared)) continue;
+    const [round, points] = item.split(":").map(Number);
+    await playRound(page, round, points);
+  }
+  return page;
+}
+
+process.exitCode = await runPlayer("sketch_guess_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX", play);

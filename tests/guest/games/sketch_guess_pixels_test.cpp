@@ -1,0 +1,199 @@
+// Sketch guess inside the in-game shell, with the program's real art and
+// fonts, accepted by the runtime's validator and drawn by the software
+// renderer: the host drawing, the host watching and locked in, the word
+// revealed, and eight players. The game's fields are written by
+// hand and taken through the presentation as the tick does; each screen is
+// checked by pixel and written to <build>/screen-captures/.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/ui/render_pixels_fixture.h"
+#include "guest/core/game_registry.h"
+#include "guest/core/gfx/command_writer.h"
+#include "guest/core/ui/atlas.h"
+#include "guest/core/ui/widgets.h"
+#include "guest/games/party/sketch_guess.h"
+#include "guest/games/party/sketch_guess_screen.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/terminal_flow.h"
+#include "runtime/state_key.h"
+
+namespace guest_test {
+namespace {
+
+using namespace party_games;
+
+// A fish: its body, its tail and its eye, as (column, row, stroke start).
+struct Point {
+    int32_t column, row, start;
+};
+constexpr Point kFish[] = {
+    {8, 12, 1},  {11, 9, 0},  {15, 8, 0},  {19, 10, 0}, {21, 12, 0}, {19, 14, 0}, {15, 16, 0},
+    {11, 15, 0}, {8, 12, 0},  {21, 12, 1}, {26, 8, 0},  {26, 16, 0}, {21, 12, 0}, {12, 11, 1},
+};
+constexpr int32_t kFishPoints = 14;
+
+class SketchGuessPixels : public RenderPixelsTest {
+protected:
+    void SetUp() override {
+        RenderPixelsTest::SetUp();
+        if (HasFatalFailure()) return;
+        game_registry_register_games();
+        shell::terminal_flow_reset();
+        entry_navigation::route = 1;
+        selected_game = 7;
+        app::game_started = 1;
+        app::lobby = 2;
+        app::network_status = 1;
+        sketch_present_reset(1);
+    }
+
+    // A drawing round with n seats, the fish drawn by the artist.
+    static void round_of(int32_t n, int32_t artist, int32_t points) {
+        set_connected_seats(n);
+        room_active_mask = (1 << n) - 1;
+        sketch_guess_phase = 1;
+        sketch_guess_seed = 794;
+        sketch_guess_active_mask = (1 << n) - 1;
+        sketch_guess_active_count = n;
+        sketch_guess_round_index = 0;
+        sketch_guess_artist_seat = artist;
+        sketch_guess_group = 0;
+        sketch_guess_correct_choice = 2;
+        sketch_guess_remaining_seconds = 14;
+        for (int32_t s = 0; s < 8; ++s) {
+            sketch_guess_active[s] = s < n ? 1 : 0;
+            sketch_guess_guess[s] = -1;
+            sketch_guess_scores[s] = 0;
+        }
+        sketch_guess_guessed_mask = sketch_guess_guessed_count = 0;
+        sketch_guess_correct_guessers_mask = sketch_guess_winners_mask = 0;
+        sketch_guess_point_count = points;
+        for (int32_t k = 0; k < 78; ++k) {
+            bool used = k < points && k < kFishPoints;
+            sketch_guess_point_coord[k] = used ? kFish[k].column + 32 * kFish[k].row : 0;
+            sketch_guess_point_start[k] = used ? kFish[k].start : 0;
+        }
+    }
+    static void guess(int32_t seat, int32_t choice) {
+        sketch_guess_guess[seat] = choice;
+        sketch_guess_guessed_mask |= 1 << seat;
+        ++sketch_guess_guessed_count;
+    }
+
+    // The tick's end; then the stages played out when asked.
+    void take(bool play_out) {
+        ASSERT_EQ(sketch_scene_stage(0, 0), 1);
+        sketch_scene_to_present();
+        ++revision_;
+        ASSERT_EQ(sketch_present_apply(revision_, revision_ * 7919), 1);
+        for (int32_t i = 0; play_out && i < 20 && sketch_present_stage != 0 && sketch_present_stage != 8; ++i) {
+            sketch_present_tick();
+        }
+    }
+    void render(const std::string &name) {
+        gfx_frame_construction_active = 0;  // the writer fixture leaves a frame open
+        gfx_frame_begin();
+        shell::game_shell_sync_host_view();
+        shell::game_shell_frame_begin();
+        ASSERT_EQ(sketch_scene_from_present(0), 1);
+        sketch_draw_canvas(main_ui_font);
+        shell::game_shell_update();
+        ASSERT_EQ(gfx_frame_end(0), 0);
+        draw_and_save(name);
+    }
+    static float centre_x(int32_t column) { return 568 + 27.0f * static_cast<float>(column) + 13.5f; }
+    static float centre_y(int32_t row) { return 204 + 27.0f * static_cast<float>(row) + 13.5f; }
+    // A word row's face, off its text.
+    static Rgb8 row_face(int32_t n) { return pixel(1588 + 30, 236 + 102.0f * static_cast<float>(n) + 30); }
+
+    int32_t revision_ = 0;
+};
+
+TEST_F(SketchGuessPixels, TheHostDraws) {
+    round_of(2, 0, kFishPoints);
+    take(true);
+    render("sketch-guess-drawing");
+    EXPECT_TRUE(near(pixel(centre_x(8), centre_y(12)), 0));   // a point
+    EXPECT_TRUE(near(pixel(centre_x(13), centre_y(8) + 8), 0));  // on the body's top, between points
+    EXPECT_TRUE(near(pixel(centre_x(15), centre_y(12)), 4));  // inside the body: the pad
+    EXPECT_TRUE(near(pixel(centre_x(16), centre_y(20)), 4));   // no segment across a stroke start
+    EXPECT_TRUE(near(pixel(700, 172), 5));                    // the "Draw a" pill
+    EXPECT_TRUE(near(row_face(2), ui_button_face_colour(5)));  // the artist cannot guess
+}
+
+TEST_F(SketchGuessPixels, TheHostWatchesThenLocksIn) {
+    round_of(3, 1, 9);
+    take(true);
+    render("sketch-guess-watching");
+    EXPECT_TRUE(near(row_face(0), ui_button_face_colour(1)));
+    round_of(3, 1, kFishPoints);
+    guess(2, 4);
+    ASSERT_EQ(sketch_present_submit_choice(2, revision_ + 1), 1);
+    guess(0, 2);
+    sketch_present_ack(revision_ + 1, 1);
+    take(false);
+    ASSERT_EQ(sketch_present_stage, kSketchStageWrong);
+    render("sketch-guess-locked-in");
+    EXPECT_TRUE(near(row_face(2), ui_button_face_colour(0)));
+    EXPECT_TRUE(near(row_face(1), ui_button_face_colour(5)));
+}
+
+TEST_F(SketchGuessPixels, TheWordIsRevealed) {
+    round_of(3, 1, kFishPoints);
+    take(true);
+    guess(0, 2);
+    guess(2, 5);
+    sketch_guess_phase = 2;
+    sketch_guess_remaining_seconds = 2;
+    sketch_guess_correct_guessers_mask = 1;
+    sketch_guess_scores[0] = 2, sketch_guess_scores[1] = 1;
+    take(true);
+    ASSERT_EQ(sketch_present_stage, kSketchStageIdle);
+    render("sketch-guess-revealed");
+    EXPECT_TRUE(near(row_face(2), ui_button_face_colour(2)));
+    EXPECT_TRUE(near(row_face(5), ui_button_face_colour(5)));
+}
+
+TEST_F(SketchGuessPixels, ARevealedRoundOfEight) {
+    round_of(8, 3, kFishPoints);
+    take(true);
+    sketch_guess_phase = 2;
+    sketch_guess_round_index = 0;
+    sketch_guess_remaining_seconds = 2;
+    for (int32_t s = 0; s < 8; ++s) sketch_guess_scores[s] = (s * 5) % 9;
+    take(true);
+    ASSERT_EQ(sketch_present_stage, kSketchStageIdle);
+    render("sketch-guess-eight");
+    EXPECT_TRUE(near(pixel(280, 714), 1));   // the eighth row
+    EXPECT_FALSE(near(pixel(280, 750), 1));  // ends above the round and timer row
+    EXPECT_TRUE(near(pixel(100, 800), 1));        // the round box
+    EXPECT_TRUE(near(pixel(300, 800), 2));        // the timer box
+}
+
+// Every cell of the game's atlas holds a drawing, shown beside the catalog
+// tile and over the game's scene to compare their style.
+TEST_F(SketchGuessPixels, TheAtlasCellsAndScene) {
+    ASSERT_GT(game_art_sketch_scene::sprite_ref, 0);
+    ASSERT_GT(main_art_sketch::sprite_ref, 0);
+    gfx_frame_construction_active = 0;
+    gfx_frame_begin();
+    gfx_draw_sprite_rotated(game_art_sketch_scene::sprite_ref, 0, 0, 2000, 900, 0, 255);
+    ui_draw_styled_panel(0, 0, 1260, 320, 15, 1);
+    for (int32_t cell = 0; cell < 4; ++cell) {
+        ui_draw_atlas_cell(talvex::fnv1a("game_art_sketch"), -1, 0, cell, 40 + 240.0f * cell, 50, 220, 220, 255);
+    }
+    gfx_draw_sprite_rotated(main_art_sketch::sprite_ref, 1000, 70, 180, 180, 0, 255);
+    ASSERT_EQ(gfx_frame_end(0), 0);
+    draw_and_save("sketch-guess-atlas");
+    for (int32_t cell = 0; cell < 4; ++cell) {
+        int drawn = 0;
+        for (const Rgb8 &p : region(40 + 240 * cell, 50, 220, 220)) drawn += near(p, 15) ? 0 : 1;
+        EXPECT_GT(drawn, 220 * 220 / 6) << cell;
+    }
+    EXPECT_FALSE(near(pixel(1000, 500), 15));  // the scene below
+}
+
+}  // namespace
+}  // namespace guest_test
