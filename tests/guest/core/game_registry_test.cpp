@@ -69,14 +69,21 @@ TEST_F(GameRegistry, RebuildResetsTheNeighbouringState) {
     terminal_flow::phase = 3;
     pregame_game_id = 4;
     pregame_start_guard = 1;
+    family_table_active_game_id = 22;
+    family_table_active_epoch = 9;
+    pebble_current_phase = 1;
     game_registry_register_games();
     EXPECT_EQ(terminal_flow::active, 0);
     EXPECT_EQ(terminal_flow::phase, 0);
     EXPECT_EQ(pregame_game_id, 0);
     EXPECT_EQ(pregame_start_guard, 0);
+    // The shared tables were reset once, their games with them.
+    EXPECT_EQ(family_table_active_game_id, 0);
+    EXPECT_EQ(family_table_active_epoch, 1);
+    EXPECT_EQ(pebble_current_phase, 0);
     int calls = 0;
-    for (const std::string &call : placeholder_names()) calls += call == "family_table_reset_all";
-    EXPECT_EQ(calls, 1);
+    for (const std::string &call : placeholder_names()) calls += call == "shape_swap_reset";
+    EXPECT_EQ(calls, stands_in("shape_swap_reset") ? 1 : 0);
 }
 
 // A registry holding the first two room games, for the refusals.

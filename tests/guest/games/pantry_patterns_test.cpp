@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "family_frame_rules.h"
 #include "family_reset_support.h"
+#include "guest/games/family/family_table.h"
 #include "guest/games/family/pantry_patterns.h"
 #include "guest/guest_state.h"
 
@@ -47,9 +49,9 @@ protected:
     }
 };
 
-TEST_F(PantryPatterns, ResetPutsEveryGlobalBackAndARefusedStartChangesNothing) {
+TEST_F(PantryPatterns, ResetAllPutsEveryGlobalBackAndARefusedStartChangesNothing) {
     fill_prefix("pantry_patterns_", 77);
-    pantry_patterns_reset();
+    family_table_reset_all();
     expect_prefix_reset("pantry_patterns_",
                         {{"pantry_patterns_current_seat", -1},
                          {"pantry_patterns_last_seat", -1},
@@ -317,6 +319,31 @@ TEST_F(PantryPatterns, RestoredLaneAndSeatCountOutOfRange) {
         }
         EXPECT_EQ(pantry_patterns_build_snapshot(0, pantry_patterns_revision), 48);
     }
+}
+
+class PantryPatternsFrame : public FamilyGameFrameTest {};
+
+// Game 24 through the frame: the frame passes the seat's ordinal as the
+// game's sequence and the second argument as the repair.
+TEST_F(PantryPatternsFrame, RulesTable) {
+    const std::vector<FrameAct> six_placements = {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}};
+    const std::vector<FrameRule> rules = {
+        {"placed", {}, {0, 0, 0}, 0, true, 1, 1, nullptr},
+        {"not the seat's turn", {}, {1, 0, 0}, 9, true, 1, 0, nullptr},
+        {"second argument is the repair", {}, {0, 0, 2}, 8, true, 1, 0, nullptr},
+        {"does not fit", {{0, 0, 0}}, {1, 1, 0}, 7, true, 1, 0, nullptr},
+        {"finished", six_placements, {0, 0, 0}, 12, true, 1, 0, nullptr},
+        {"seat outside the table", {}, {2, 0, 0}, 6, false, 0, 0, nullptr},
+        {"the game's sequence out of step", {}, {0, 0, 0}, 6, false, 0, 0,
+         [] { pantry_patterns_last_processed_sequence[0] = 5; }},
+    };
+    run_rules(24, 5, 2, rules, &pantry_patterns_revision, &pantry_patterns_move_count);
+
+    ASSERT_EQ(start(24, 5, 2), 1);
+    ASSERT_EQ(act(24, 0, 0), 0);
+    ASSERT_EQ(act(24, 1, 0), 0);
+    expect_frame_view(24, 1, pantry_patterns_snapshot_words, 48, 1);
+    EXPECT_EQ(pantry_patterns_round, 1);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "family_frame_rules.h"
 #include "family_reset_support.h"
+#include "guest/games/family/family_table.h"
 #include "guest/games/family/pocket_provinces.h"
 #include "guest/guest_state.h"
 
@@ -47,9 +49,9 @@ protected:
     }
 };
 
-TEST_F(PocketProvinces, ResetKeepsOnlyTheTerrainMasksAndARefusedStartChangesNothing) {
+TEST_F(PocketProvinces, ResetAllKeepsOnlyTheTerrainMasksAndARefusedStartChangesNothing) {
     fill_prefix("pocket_provinces_", 77);
-    pocket_provinces_reset();
+    family_table_reset_all();
     expect_prefix_reset("pocket_provinces_",
                         {{"pocket_provinces_current_seat", -1},
                          {"pocket_provinces_last_seat", -1},
@@ -262,6 +264,39 @@ TEST_F(PocketProvinces, RestoredOwnerObjectiveAndSeatCountOutOfRange) {
     EXPECT_EQ(first_of(pocket_provinces_scores, 4), (std::vector<int32_t>{13, 10, 0, 0}));
     EXPECT_EQ(pocket_provinces_winner_mask, 1);
     ASSERT_EQ(pocket_provinces_build_snapshot(0, pocket_provinces_revision), 32);
+}
+
+class PocketProvincesFrame : public FamilyGameFrameTest {};
+
+// Game 27 through the frame: the first argument is the cell, the second
+// the tile.
+TEST_F(PocketProvincesFrame, RulesTable) {
+    const std::vector<FrameAct> six_claims = {{0, 0, 0}, {1, 1, 0}, {0, 2, 0}, {1, 3, 0}, {0, 4, 0}, {1, 5, 0}};
+    const std::vector<FrameRule> rules = {
+        {"claimed", {}, {0, 5, 1}, 0, true, 1, 1, nullptr},
+        {"tile 3", {}, {0, 3, 3}, 11, true, 1, 0, nullptr},
+        {"cell 16", {}, {0, 16, 0}, 11, true, 1, 0, nullptr},
+        {"not the seat's turn", {}, {1, 0, 0}, 9, true, 1, 0, nullptr},
+        {"cell taken", {{0, 5, 0}}, {1, 5, 1}, 10, true, 1, 0, nullptr},
+        {"finished", six_claims, {0, 9, 0}, 12, true, 1, 0, nullptr},
+        {"seat outside the table", {}, {2, 0, 0}, 6, false, 0, 0, nullptr},
+        {"the game's ordinal out of step", {}, {0, 5, 0}, 6, false, 0, 0,
+         [] { pocket_provinces_last_processed_sequence[0] = 4; }},
+    };
+    run_rules(27, 2, 2, rules, &pocket_provinces_revision, &pocket_provinces_move_count);
+}
+
+TEST_F(PocketProvincesFrame, ThreeSeatGameAndItsView) {
+    ASSERT_EQ(start(27, 5, 3), 1);
+    const FrameAct claims[] = {{0, 2, 0}, {1, 0, 1}, {2, 15, 2}, {0, 3, 1}, {1, 4, 0},
+                               {2, 14, 0}, {0, 6, 2}, {1, 1, 2}, {2, 11, 1}};
+    for (const FrameAct &c : claims) ASSERT_EQ(act(27, c.seat, c.first, c.second), 0) << c.first;
+    EXPECT_EQ(first_of(pocket_provinces_scores, 3), (std::vector<int32_t>{13, 10, 10}));
+    EXPECT_EQ(pocket_provinces_owner[pocket_provinces_objective_cell], 0);
+    EXPECT_EQ(first_of(pocket_provinces_terrain_masks, 3), (std::vector<int32_t>{6, 5, 6}));
+    EXPECT_EQ(pocket_provinces_winner_mask, 1);
+    expect_frame_view(27, 2, pocket_provinces_snapshot_words, 32, 3);
+    EXPECT_EQ(static_cast<uint32_t>(pocket_provinces_snapshot_hash), 0xEAF2A680u);
 }
 
 }  // namespace

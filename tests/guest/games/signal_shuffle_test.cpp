@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "family_frame_rules.h"
 #include "family_reset_support.h"
+#include "guest/games/family/family_table.h"
 #include "guest/games/family/signal_shuffle.h"
 #include "guest/guest_state.h"
 
@@ -33,9 +35,9 @@ protected:
     }
 };
 
-TEST_F(SignalShuffle, ResetPutsEveryGlobalBackAndARefusedStartChangesNothing) {
+TEST_F(SignalShuffle, ResetAllPutsEveryGlobalBackAndARefusedStartChangesNothing) {
     fill_prefix("signal_shuffle_", 77);
-    signal_shuffle_reset();
+    family_table_reset_all();
     expect_prefix_reset("signal_shuffle_", {{"signal_shuffle_deadline_tick", 8},
                                             {"signal_shuffle_network_response_seat", -1},
                                             {"signal_shuffle_network_response_result", 7},
@@ -161,6 +163,43 @@ TEST_F(SignalShuffle, RestoredSeatCountAboveEight) {
     EXPECT_EQ(send(12, 0, 1), 5);
     ASSERT_EQ(signal_shuffle_build_snapshot(30), 24);
     EXPECT_EQ(view_words(21, 2), (std::vector<int32_t>{0, 0}));
+}
+
+class SignalShuffleFrame : public FamilyGameFrameTest {};
+
+// Game 26 through the frame, which passes its own epoch and the game's
+// round with every signal.
+TEST_F(SignalShuffleFrame, RulesTable) {
+    const std::vector<FrameRule> rules = {
+        {"accepted", {}, {0, 2, 0}, 0, true, 1, 1, nullptr},
+        {"signal 4", {}, {0, 4, 0}, 8, true, 0, 0, nullptr},
+        {"second signal", {{0, 1, 0}}, {0, 2, 0}, 6, false, 0, 0, nullptr},
+        {"seat outside the table", {}, {3, 1, 0}, 6, false, 0, 0, nullptr},
+        {"the frame's epoch is not the game's", {}, {0, 1, 0}, 8, true, 0, 0, [] { signal_shuffle_epoch = 9; }},
+        {"not in play", {}, {0, 1, 0}, 12, true, 0, 0, [] { signal_shuffle_phase = 0; }},
+        {"the game's ordinal ahead", {}, {0, 1, 0}, 6, false, 0, 0,
+         [] { signal_shuffle_last_processed_sequence[0] = 5; }},
+    };
+    run_rules(26, 8, 3, rules, &signal_shuffle_revision, &signal_shuffle_submitted_mask);
+}
+
+TEST_F(SignalShuffleFrame, ThreeSeatsAtEpochFive) {
+    ASSERT_EQ(family_table_start(26, 8, 7, 3, 5), 1);
+    EXPECT_EQ(signal_shuffle_epoch, 5);
+    EXPECT_EQ(signal_shuffle_accessibility_mode, 1);
+    const int32_t sends[][3] = {{2, 3, 0}, {0, 0, 0}, {1, 4, 8}, {1, -1, 8}, {1, 1, 0}, {1, 2, 6}};
+    for (const auto &s : sends) EXPECT_EQ(act(26, s[0], s[1]), s[2]) << s[0] << " " << s[1];
+    EXPECT_EQ(signal_shuffle_last_processed_sequence[1], 3);
+    EXPECT_EQ(family_table_gameplay_ordinal[1], 3);
+    EXPECT_EQ(family_table_last_session_sequence[1], 3);
+
+    const uint32_t checks[3] = {0x72B220A8u, 0xC81CA8EEu, 0x1D8737C1u};
+    const uint32_t hashes[3] = {0x33B0D698u, 0x7DD299CCu, 0xB800F1EAu};
+    for (int32_t viewer = 0; viewer < 3; ++viewer) {
+        expect_frame_view(26, viewer, signal_shuffle_snapshot_words, 24, 0);
+        EXPECT_EQ(static_cast<uint32_t>(family_table_snapshot_words[11]), checks[viewer]) << viewer;
+        EXPECT_EQ(static_cast<uint32_t>(signal_shuffle_snapshot_hash), hashes[viewer]) << viewer;
+    }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "family_frame_rules.h"
 #include "family_reset_support.h"
+#include "guest/games/family/family_table.h"
 #include "guest/games/family/treasure_tally.h"
 #include "guest/guest_state.h"
 
@@ -43,9 +45,9 @@ protected:
     }
 };
 
-TEST_F(TreasureTally, ResetPutsEveryGlobalBackAndARefusedStartChangesNothing) {
+TEST_F(TreasureTally, ResetAllPutsEveryGlobalBackAndARefusedStartChangesNothing) {
     fill_prefix("treasure_tally_", 77);
-    treasure_tally_reset();
+    family_table_reset_all();
     expect_prefix_reset("treasure_tally_", {{"treasure_tally_last_result", 7},
                                             {"treasure_tally_last_seat", -1},
                                             {"treasure_tally_ack_result", 3},
@@ -215,6 +217,30 @@ TEST_F(TreasureTally, WordsHashStopsAtARestoredMaxLength) {
         EXPECT_EQ(view_hash(), expected) << bound;
         EXPECT_NE(treasure_tally_snapshot_hash, full);
     }
+}
+
+class TreasureTallyFrame : public FamilyGameFrameTest {};
+
+// Game 25 through the frame, which drops the second argument.
+TEST_F(TreasureTallyFrame, RulesTable) {
+    std::vector<FrameAct> every_bank;
+    for (int32_t i = 0; i < 9; ++i) every_bank.push_back({i % 3, 1, 0});
+    const std::vector<FrameRule> rules = {
+        {"accepted", {}, {0, 2, 0}, 0, true, 1, 1, nullptr},
+        {"second argument unused", {}, {2, 3, 1024}, 0, true, 1, 4, nullptr},
+        {"second choice", {{1, 1, 0}}, {1, 3, 0}, 7, true, 1, 0, nullptr},
+        {"choice 4", {}, {0, 4, 0}, 8, true, 1, 0, nullptr},
+        {"game over", every_bank, {0, 1, 0}, 12, true, 1, 0, nullptr},
+        {"seat outside the table", {}, {3, 1, 0}, 6, false, 0, 0, nullptr},
+        {"the game's ordinal out of step", {}, {0, 1, 0}, 6, false, 0, 0,
+         [] { treasure_tally_last_sequence[0] = 2; }},
+    };
+    run_rules(25, 1, 3, rules, &treasure_tally_revision, &treasure_tally_pending_mask);
+
+    ASSERT_EQ(start(25, 1, 2), 1);
+    ASSERT_EQ(act(25, 0, 3), 0);
+    ASSERT_EQ(act(25, 1, 3), 0);
+    expect_frame_view(25, 0, treasure_tally_snapshot_words, 48, 1);
 }
 
 }  // namespace

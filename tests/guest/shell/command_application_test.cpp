@@ -286,27 +286,31 @@ TEST_F(CommandApplication, StartsOfTheActionGamesSetTheLockstepEpoch) {
 }
 
 TEST_F(CommandApplication, FamilyTableGames) {
-    selected_game = 24;
+    selected_game = 21;
     EXPECT_EQ(handle(2, 1, 5, 0), 4);
     EXPECT_EQ(handle(2, 3, 5, 0), 4);
-    EXPECT_EQ(placeholder_call_count(), 0u);
     EXPECT_EQ(handle(0, 2, 5, 0), 7);
     EXPECT_EQ(handle(0, 9, 5, 0), 7);
+    EXPECT_EQ(family_table_active_game_id, 0);
 
-    EXPECT_EQ(handle(0, 1, 5, 0), 8);  // the frame's stand-in refuses
-    EXPECT_EQ(placeholder_names(), (std::vector<std::string>{"family_table_reset_all", "family_table_start"}));
-    EXPECT_EQ(placeholder_args("family_table_start"), (std::vector<int32_t>{24, 5, kThreeSeats, 3, 1}));
-    placeholder_set_answer("family_table_start", 1);
-    EXPECT_EQ(handle(0, 3, 6, 0), 0);
+    EXPECT_EQ(handle(0, 1, 0, 0), 8);  // the frame refuses seed 0
+    EXPECT_EQ(handle(0, 1, 5, 0), 0);
+    EXPECT_EQ(family_table_active_game_id, 21);
+    EXPECT_EQ(family_table_active_mask, kThreeSeats);
+    EXPECT_EQ(family_table_active_epoch, session::session_epoch);
+    EXPECT_EQ(corner_keepers_current_seat, 2);  // seed 5 of three seats
+    EXPECT_EQ(handle(0, 3, 6, 0), 0);           // a restart starts afresh
+    EXPECT_EQ(corner_keepers_current_seat, 0);
 
-    placeholder_reset();
-    placeholder_set_answer("family_table_submit", 9);
+    // The action reaches corner keepers with the seat's first ordinal.
     EXPECT_EQ(handle(1, 16, -7, 1024, 41), 9);
-    EXPECT_EQ(placeholder_args("family_table_submit"), (std::vector<int32_t>{24, 1, 41, -7, 1024}));
+    EXPECT_EQ(corner_keepers_last_sequence[1], 1);
+    EXPECT_EQ(family_table_last_session_sequence[1], 41);
+    EXPECT_EQ(handle(0, 16, 30, 0, 42), 11);
 
     finish_race();
-    selected_game = 24;
-    terminal_flow::game_id = 24;
+    selected_game = 21;
+    terminal_flow::game_id = 21;
     EXPECT_EQ(handle(0, 1, 5, 0), 12);
     EXPECT_EQ(handle(1, 1, 5, 0), 4);
 }

@@ -194,7 +194,7 @@ TEST_F(PumpTest, NamingAFreeSeatTakesTheLowestFreeSeat) {
 TEST_F(PumpTest, AResponseThatDoesNotEncodeIsNotSent) {
     ASSERT_EQ(join(3).size(), 2u);
     selected_game = 21;
-    placeholder_set_answer("family_table_submit", 6);  // no shared-table game is running
+    // No shared-table game is running: the frame answers 6.
     EnvelopeWords words = phone_envelope(2, 1, 3, 1, 1, {16, 2, -3}, 21);
     words[4] = -1;  // the room's pack id for that game
     words[5] = 0;
@@ -204,8 +204,8 @@ TEST_F(PumpTest, AResponseThatDoesNotEncodeIsNotSent) {
     EXPECT_TRUE(tick().empty());
     EXPECT_EQ(network_session_last_result, 2);
     EXPECT_EQ(session::seats::last_processed_sequence[1], 1);
-    EXPECT_EQ(placeholder_args("family_table_submit"), (std::vector<int32_t>{21, 1, 1, 2, -3}));
     EXPECT_EQ(network_session_response_result, 6);
+    EXPECT_EQ(family_table_last_session_sequence[1], 0);
 }
 
 // A phone that lost its connection takes its seat back by number and goes

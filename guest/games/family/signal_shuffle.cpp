@@ -5,6 +5,7 @@
 // restored count above 8 would let a seat past the per-seat arrays, so those
 // are read and written through checked access.
 #include "guest/core/checked_index.h"
+#include "guest/games/family/family_arith.h"
 #include "guest/games/family/signal_shuffle.h"
 #include "guest/guest_state.h"
 
@@ -38,8 +39,7 @@ int32_t signal_shuffle_seat_bit(int32_t seat) {
 }
 
 bool signal_shuffle_seat_in_mask(int32_t mask, int32_t seat) {
-    int32_t bit = signal_shuffle_seat_bit(seat);
-    return bit > 0 && (mask / bit) % 2 == 1;
+    return seat_bit_set(mask, seat, kSignalSeats - 1);
 }
 
 bool signal_shuffle_mask_is_first_seats(int32_t mask, int32_t count) {

@@ -1,5 +1,6 @@
 // Treasure tally's rules: start, the seats' hidden choices and the
 // resolution of each expedition, the last one with the final scores.
+#include "guest/games/family/family_arith.h"
 #include "guest/games/family/treasure_tally.h"
 #include "guest/guest_state.h"
 
@@ -96,8 +97,7 @@ int32_t treasure_tally_seat_bit(int32_t seat) {
 }
 
 bool treasure_tally_seat_in_mask(int32_t mask, int32_t seat) {
-    int32_t bit = treasure_tally_seat_bit(seat);
-    return bit > 0 && (mask / bit) % 2 == 1;
+    return seat_bit_set(mask, seat, kTreasureSeats - 1);
 }
 
 int32_t treasure_tally_count_seats(int32_t mask) {

@@ -7,6 +7,7 @@
 // seat count of 0 completes a round with every claim instead of trapping.
 #include "guest/core/checked_division.h"
 #include "guest/core/checked_index.h"
+#include "guest/games/family/family_arith.h"
 #include "guest/games/family/pocket_provinces.h"
 #include "guest/guest_state.h"
 
@@ -153,8 +154,7 @@ int32_t pocket_provinces_pow2(int32_t n) {
 }
 
 int32_t pocket_provinces_mask_has_bit(int32_t mask, int32_t b) {
-    int32_t bit = pocket_provinces_pow2(b);
-    return bit > 0 && (mask / bit) % 2 == 1 ? 1 : 0;
+    return seat_bit_set(mask, b, kPocketSeats - 1) ? 1 : 0;
 }
 
 int32_t pocket_provinces_count_seats(int32_t mask) {

@@ -6,6 +6,7 @@
 // a restored seat count of 0 makes the round 0 instead of trapping.
 #include "guest/core/checked_division.h"
 #include "guest/core/checked_index.h"
+#include "guest/games/family/family_arith.h"
 #include "guest/games/family/pantry_patterns.h"
 #include "guest/guest_state.h"
 
@@ -114,8 +115,7 @@ int32_t pantry_patterns_seat_bit(int32_t n) {
 }
 
 bool pantry_patterns_seat_in_mask(int32_t mask, int32_t seat) {
-    int32_t bit = pantry_patterns_seat_bit(seat);
-    return bit > 0 && (mask / bit) % 2 == 1;
+    return seat_bit_set(mask, seat, kPantrySeats - 1);
 }
 
 int32_t pantry_patterns_count_seats(int32_t mask) {

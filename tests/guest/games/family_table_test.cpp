@@ -1,0 +1,361 @@
+// The shared-table frame: its start tests, the per-seat numbering of
+// actions, the family snapshot and its visible hash, the dispatch table's
+// rows (through recording stand-ins for the games not built yet) and reset.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "family_table_fixture.h"
+#include "guest/games/family/corner_keepers.h"
+#include "guest/games/family/family_table_dispatch.h"
+#include "guest/placeholders/call_record.h"
+#include "guest_state_support.h"
+#include "runtime/state_key.h"
+
+namespace guest_test {
+namespace {
+
+using namespace family_games;
+
+struct FrameState {
+    int32_t game, mask, count, epoch;
+    bool operator==(const FrameState &) const = default;
+};
+
+FrameState frame_state(void) {
+    return {family_table_active_game_id, family_table_active_mask, family_table_active_count,
+            family_table_active_epoch};
+}
+
+TEST_F(FamilyTableTest, StartsOnlyPastItsOwnTestsAndWithTheGamesAcceptance) {
+    EXPECT_EQ(family_table_start(21, 1, 3, 2, 4), 1);
+    EXPECT_EQ(frame_state(), (FrameState{21, 3, 2, 4}));
+
+    struct Refusal {
+        const char *name;
+        int32_t game, seed, mask, count, epoch;
+    };
+    const Refusal refusals[] = {
+        {"game 20", 20, 1, 3, 2, 9},        {"game 31", 31, 1, 3, 2, 9},
+        {"seed 0", 21, 0, 3, 2, 9},         {"mask 5 with 2 seats", 21, 1, 5, 2, 9},
+        {"one seat", 21, 1, 1, 1, 9},       {"nine seats", 21, 1, 511, 9, 9},
+        {"epoch 0", 21, 1, 3, 2, 0},        {"negative mask", 21, 1, -1, 2, 9},
+    };
+    family_table_gameplay_ordinal[1] = 5;
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(family_table_start(r.game, r.seed, r.mask, r.count, r.epoch), 0);
+        EXPECT_EQ(frame_state(), (FrameState{21, 3, 2, 4}));
+        EXPECT_EQ(family_table_gameplay_ordinal[1], 5);
+    }
+
+    // Five seats pass the frame's tests, and corner keepers refuses them:
+    // the new epoch stays, no game is active and nothing reaches a game.
+    family_table_reset_all();
+    EXPECT_EQ(family_table_start(21, 1, 31, 5, 2), 0);
+    EXPECT_EQ(frame_state(), (FrameState{0, 0, 0, 2}));
+    EXPECT_EQ(family_table_submit(21, 0, 1, 0, 0), 6);
+    EXPECT_EQ(family_table_submit(0, 0, 1, 0, 0), 6);
+    EXPECT_EQ(family_table_build_snapshot(21, 0, 1), 0);
+    EXPECT_EQ(corner_keepers_revision, 0);
+}
+
+TEST_F(FamilyTableTest, NumbersASeatsActionsByTheResultsTheGameGave) {
+    placeholder_set_answer("riverstep_rescue_start", 1);
+    ASSERT_EQ(family_table_start(29, 7, 3, 2, 1), 1);
+    struct Step {
+        int32_t sequence, answer, ordinal_passed;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+        int32_t ordinal_after, sequence_after;
+    };
+    const Case cases[] = {
+        {"answered 0, 9, 0", {{3, 0, 1}, {5, 9, 2}, {9, 0, 3}}, 3, 9},
+        {"answered 0, 6, 0", {{3, 0, 1}, {5, 6, 2}, {9, 0, 2}}, 2, 9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(family_table_start(29, 7, 3, 2, 1), 1);
+        placeholder_reset();
+        placeholder_set_answer("riverstep_rescue_start", 1);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            placeholder_set_answer("riverstep_rescue_submit", c.steps[i].answer);
+            EXPECT_EQ(family_table_submit(29, 1, c.steps[i].sequence, 4, -2), c.steps[i].answer);
+            EXPECT_EQ(placeholder_args("riverstep_rescue_submit", static_cast<int>(i)),
+                      (std::vector<int32_t>{1, c.steps[i].ordinal_passed, 4, -2}));
+        }
+        EXPECT_EQ(family_table_gameplay_ordinal[1], c.ordinal_after);
+        EXPECT_EQ(family_table_last_session_sequence[1], c.sequence_after);
+        EXPECT_EQ(family_table_gameplay_ordinal[0], 0);
+    }
+}
+
+TEST_F(FamilyTableTest, RefusesActionsForAnotherGameSeatOrAnOldSequence) {
+    ASSERT_EQ(family_table_start(21, 1, 3, 2, 1), 1);  // seat 1 moves first
+    ASSERT_EQ(family_table_submit(21, 1, 4, 0, 0), 0);
+    placeholder_reset();
+    EXPECT_EQ(family_table_submit(22, 0, 1, 1, 0), 6);
+    EXPECT_EQ(family_table_submit(21, 2, 1, 1, 0), 6);
+    EXPECT_EQ(family_table_submit(21, -1, 1, 1, 0), 6);
+    EXPECT_EQ(family_table_submit(21, 1, 4, 1, 0), 6);
+    EXPECT_EQ(corner_keepers_revision, 1);
+    EXPECT_EQ(family_table_gameplay_ordinal[1], 1);
+    // Edge 0 closed nothing and passed the turn: the game answers 9 and the
+    // frame counts it.
+    EXPECT_EQ(family_table_submit(21, 1, 5, 1, 0), 9);
+    EXPECT_EQ(family_table_gameplay_ordinal[1], 2);
+    EXPECT_EQ(family_table_last_session_sequence[1], 5);
+}
+
+TEST_F(FamilyTableTest, BuildsCornerKeepersFirstViewWithItsVisibleHash) {
+    ASSERT_EQ(family_table_start(21, 1, 3, 2, 5), 1);
+    ASSERT_EQ(family_table_build_snapshot(21, 0, 7), 50);
+    std::vector<int32_t> expected = {1, 1, 0, 3, 2, 1, 0, 0, 0};
+    expected.insert(expected.end(), 8, 0);
+    expected.insert(expected.end(), 33, -1);
+    EXPECT_EQ(family_words(), expected);
+    EXPECT_EQ(words_of(family_table_snapshot_words), [&] {
+        std::vector<int32_t> all = expected;
+        all.resize(64, 0);
+        return all;
+    }());
+    EXPECT_EQ(family_table_snapshot_visible_hash, -1628302487);
+    EXPECT_EQ(family_table_snapshot_game_id, 21);
+    EXPECT_EQ(family_table_snapshot_viewer_seat, 0);
+    EXPECT_EQ(family_table_snapshot_session_revision, 7);
+    EXPECT_EQ(family_table_snapshot_session_ack, 0);
+    EXPECT_EQ(family_table_snapshot_simulation_value, 0);
+
+    // The ack is the viewer's last sequence; the progress value the turns.
+    ASSERT_EQ(family_table_submit(21, 1, 12, 5, 0), 0);
+    ASSERT_EQ(family_table_build_snapshot(21, 1, 8), 50);
+    EXPECT_EQ(family_table_snapshot_session_ack, 12);
+    EXPECT_EQ(family_table_snapshot_simulation_value, 1);
+    EXPECT_EQ(family_table_visible_hash(21, 1, 8), family_table_snapshot_visible_hash);
+}
+
+TEST_F(FamilyTableTest, RefusedViewsLeaveTheWholeSnapshotZero) {
+    ASSERT_EQ(family_table_start(21, 1, 3, 2, 1), 1);
+    struct View {
+        const char *name;
+        int32_t game, seat, revision;
+    };
+    const View refused[] = {{"revision -1", 21, 0, -1},
+                            {"seat 2 of two", 21, 2, 3},
+                            {"seat -1", 21, -1, 3},
+                            {"another game", 22, 0, 3}};
+    for (const View &v : refused) {
+        SCOPED_TRACE(v.name);
+        ASSERT_EQ(family_table_build_snapshot(21, 0, 2), 50);
+        EXPECT_EQ(family_table_build_snapshot(v.game, v.seat, v.revision), 0);
+        EXPECT_TRUE(family_snapshot_clear());
+    }
+    // A view that is not the game's count is refused whole as well.
+    family_table_reset_all();
+    placeholder_set_answer("shape_swap_start", 1);
+    ASSERT_EQ(family_table_start(30, 3, 3, 2, 1), 1);
+    shape_swap_shop_snapshot_words[0] = 1;
+    placeholder_set_answer("shape_swap_build_snapshot", 47);
+    EXPECT_EQ(family_table_build_snapshot(30, 0, 1), 0);
+    EXPECT_TRUE(family_snapshot_clear());
+    placeholder_set_answer("shape_swap_build_snapshot", 65);
+    EXPECT_EQ(family_table_build_snapshot(30, 0, 1), 0);
+    EXPECT_TRUE(family_snapshot_clear());
+}
+
+TEST_F(FamilyTableTest, VisibleHashOfNoWords) {
+    family_table_snapshot_word_count = 0;
+    EXPECT_EQ(family_table_visible_hash(23, 2, 100), 23 * 31 + 2 * 37 + 100 * 41 + 17);
+}
+
+// A `.max_length` below the view's words is possible only in a restored
+// image: the copy fails (view 0, snapshot clear) and corner keepers' own
+// hash reads the words past it as 0.
+TEST_F(FamilyTableTest, AViewArrayShrunkByARestoreIsNotCopied) {
+    ASSERT_EQ(family_table_start(21, 1, 3, 2, 1), 1);
+    corner_keepers_snapshot_words_max_length = 49;
+    EXPECT_EQ(family_table_build_snapshot(21, 0, 7), 0);
+    EXPECT_TRUE(family_snapshot_clear());
+    EXPECT_FALSE(family_table_copy_snapshot_words(talvex::fnv1a("corner_keepers_snapshot_words"), 50));
+    EXPECT_TRUE(family_table_copy_snapshot_words(talvex::fnv1a("corner_keepers_snapshot_words"), 49));
+
+    // Word 49 (cell 8's owner, -1) is left out of the hash: 73 h + 0.
+    int32_t shrunk = corner_keepers_snapshot_state_hash;
+    corner_keepers_snapshot_words_max_length = 50;
+    ASSERT_EQ(corner_keepers_build_snapshot(0), 1);
+    EXPECT_EQ(corner_keepers_snapshot_state_hash, static_cast<int32_t>(static_cast<uint32_t>(shrunk) - 1u));
+}
+
+// One row per game id, driven through the frame. The games still standing
+// in record their operations, so the row's argument order shows.
+struct RowCase {
+    int32_t game;
+    const char *prefix;  // the stand-in's operation names
+    const char *view_array;
+    int32_t words;
+    int32_t *view_words;
+    int32_t *progress;
+    int32_t *view_revision;  // passed to the view, or nullptr
+    int32_t *action_counter;  // signal shuffle's round, foxy fences' turn
+};
+
+std::vector<int32_t> expected_start(int32_t game) {
+    switch (game) {
+        case 24: return {11, 7, 3, 0};
+        case 26: return {11, 7, 3, 5, 1};
+        case 28: return {11, 7, 3, 5};
+        default: return {11, 7, 3};
+    }
+}
+
+std::vector<int32_t> expected_action(int32_t game, int32_t counter) {
+    switch (game) {
+        case 25: return {2, 1, -9};
+        case 26: return {5, counter, 2, -9, 1};
+        case 28: return {counter, 2, -9, 1024, 1};
+        default: return {2, 1, -9, 1024};
+    }
+}
+
+TEST_F(FamilyTableTest, EachRowStartsFeedsViewsAndResetsItsGame) {
+    const RowCase rows[] = {
+        {24, "pantry_patterns", "pantry_patterns_snapshot_words", 48, pantry_patterns_snapshot_words,
+         &pantry_patterns_round, &pantry_patterns_revision, nullptr},
+        {25, "treasure_tally", "treasure_tally_snapshot_words", 48, treasure_tally_snapshot_words,
+         &treasure_tally_expedition, nullptr, nullptr},
+        {26, "signal_shuffle", "signal_shuffle_snapshot_words", 24, signal_shuffle_snapshot_words,
+         &signal_shuffle_tick, nullptr, &signal_shuffle_round},
+        {27, "pocket_provinces", "pocket_provinces_snapshot_words", 32, pocket_provinces_snapshot_words,
+         &pocket_provinces_round, &pocket_provinces_revision, nullptr},
+        {28, "foxy_fences", "foxy_fences_snapshot_words", 32, foxy_fences_snapshot_words, &foxy_fences_turn_count,
+         nullptr, &foxy_fences_turn_count},
+        {29, "riverstep_rescue", "riverstep_rescue_snapshot_words", 48, riverstep_rescue_snapshot_words,
+         &riverstep_rescue_revision, nullptr, nullptr},
+        {30, "shape_swap", "shape_swap_shop_snapshot_words", 48, shape_swap_shop_snapshot_words,
+         &shape_swap_shop_round, nullptr, nullptr},
+    };
+    // The stand-ins' answers are kept by name pointer: the names live here.
+    std::list<std::string> names;
+    auto answer = [&](const std::string &name, int32_t value) {
+        placeholder_set_answer(names.emplace_back(name).c_str(), value);
+    };
+    for (const RowCase &r : rows) {
+        SCOPED_TRACE(r.game);
+        const std::string name = r.prefix;
+        if (!stands_in(name + "_start")) continue;  // a built game's row is tested with the game
+        family_table_reset_all();
+        placeholder_reset();
+        const FamilyGameRow *row = family_table_row(r.game);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->view_key, talvex::fnv1a(r.view_array));
+        EXPECT_EQ(family_table_expected_word_count(r.game), r.words);
+
+        EXPECT_EQ(family_table_start(r.game, 11, 7, 3, 5), 0);  // the stand-in refuses
+        EXPECT_EQ(family_table_active_game_id, 0);
+        answer(name + "_start", 1);
+        ASSERT_EQ(family_table_start(r.game, 11, 7, 3, 5), 1);
+        EXPECT_EQ(placeholder_args(name + "_start", 1), expected_start(r.game));
+
+        if (r.action_counter != nullptr) *r.action_counter = 33;
+        answer(name + "_submit", 10);
+        EXPECT_EQ(family_table_submit(r.game, 2, 4, -9, 1024), 10);
+        EXPECT_EQ(placeholder_args(name + "_submit"), expected_action(r.game, 33));
+
+        for (int32_t i = 0; i < r.words; ++i) r.view_words[i] = 100 + i;
+        *r.progress = 44;
+        if (r.view_revision != nullptr) *r.view_revision = 6;
+        answer(name + "_build_snapshot", r.words);
+        ASSERT_EQ(family_table_build_snapshot(r.game, 1, 9), r.words);
+        std::vector<int32_t> view = {1};
+        if (r.view_revision != nullptr) view.push_back(6);
+        EXPECT_EQ(placeholder_args(name + "_build_snapshot"), view);
+        EXPECT_EQ(family_words(), std::vector<int32_t>(r.view_words, r.view_words + r.words));
+        EXPECT_EQ(family_table_snapshot_simulation_value, 44);
+        EXPECT_EQ(family_table_progress_value(r.game), 44);
+
+        placeholder_reset();
+        family_table_reset_all();
+        EXPECT_EQ(placeholder_args(name + "_reset"), std::vector<int32_t>{});
+        bool reset_called = false;
+        for (const std::string &call : placeholder_names()) reset_called |= call == name + "_reset";
+        EXPECT_TRUE(reset_called);
+    }
+    EXPECT_EQ(family_table_row(20), nullptr);
+    EXPECT_EQ(family_table_row(31), nullptr);
+    EXPECT_EQ(family_table_expected_word_count(31), 0);
+    EXPECT_EQ(family_table_progress_value(0), 0);
+}
+
+// Every global of the frame and of games 21..23, made non-zero, goes back
+// to its reset value.
+TEST_F(FamilyTableTest, ResetAllPutsEveryGlobalOfTheFrameAndGames21To23Back) {
+    const std::map<std::string, int32_t> not_zero = {
+        {"family_table_active_epoch", 1},
+        {"corner_keepers_current_seat", -1},
+        {"corner_keepers_edge_owner", -1},
+        {"corner_keepers_cell_owner", -1},
+        {"corner_keepers_last_network_decode", 3},
+        {"corner_keepers_last_network_result", 7},
+        {"corner_keepers_network_decoded_seat", -1},
+        {"corner_keepers_network_decoded_edge", -1},
+        {"corner_keepers_ack_result", 3},
+        {"corner_keepers_ack_command_result", 7},
+        {"corner_keepers_ack_connection", -1},
+        {"corner_keepers_ack_seat", -1},
+        {"corner_keepers_guest_seat", -1},
+        {"corner_keepers_guest_staging_seat", -1},
+        {"pebble_current_current_seat", -1},
+        {"pebble_current_objective_cell", -1},
+        {"pebble_current_last_seat", -1},
+        {"pebble_current_last_cell", -1},
+        {"pebble_current_last_result", 7},
+        {"pebble_current_ack_result", 3},
+        {"pebble_current_ack_command_result", 7},
+        {"pebble_current_ack_connection", -1},
+        {"pebble_current_ack_seat", -1},
+        {"pebble_current_network_decoded_cell", -1},
+        {"pebble_current_owner", -1},
+        {"pebble_current_connection_for_seat", -1},
+        {"takeaway_towers_current_seat", -1},
+        {"takeaway_towers_last_seat", -1},
+        {"takeaway_towers_last_tower", -1},
+        {"takeaway_towers_last_result", 7},
+        {"takeaway_towers_response_seat", -1},
+        {"takeaway_towers_response_result", 7},
+        {"takeaway_towers_connection_for_seat", -1},
+    };
+    const char *prefixes[] = {"family_table_", "corner_keepers_", "pebble_current_", "takeaway_towers_"};
+    auto ours = [&](const GuestGlobalInfo &g) {
+        std::string_view name = g.name;
+        if (std::string_view(g.kind) == "companion") return false;
+        for (const char *prefix : prefixes) {
+            if (name.starts_with(prefix)) return true;
+        }
+        return false;
+    };
+    size_t checked = 0;
+    for (size_t i = 0; i < guest_state_catalog_size; ++i) {
+        const GuestGlobalInfo &g = guest_state_catalog[i];
+        if (!ours(g)) continue;
+        int32_t junk = std::string_view(g.type) == "bool" ? 1 : 77;
+        for (uint32_t k = 0; k < g.capacity; ++k) static_cast<int32_t *>(g.address)[k] = junk;
+    }
+    family_table_reset_all();
+    for (size_t i = 0; i < guest_state_catalog_size; ++i) {
+        const GuestGlobalInfo &g = guest_state_catalog[i];
+        if (!ours(g)) continue;
+        auto found = not_zero.find(g.name);
+        int32_t expected = found == not_zero.end() ? 0 : found->second;
+        for (uint32_t k = 0; k < g.capacity; ++k) EXPECT_EQ(cell(g, k), expected) << g.name << "[" << k << "]";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 14u + 40u + 31u + 29u);
+}
+
+}  // namespace
+}  // namespace guest_test
