@@ -44,6 +44,8 @@ enum : int32_t {
     kGameOverheadRally = 10,
 };
 
+constexpr int32_t kFirstFamilyGame = 21;
+constexpr int32_t kLastFamilyGame = 30;
 constexpr int32_t kCatalogSlots = 10;
 constexpr int32_t kCheckersSquares = 32;
 constexpr int32_t kHostSeat = 0;  // the host always views as seat 0
@@ -93,10 +95,13 @@ void draw_tic_tac_toe(void) {
     board_games::ttt_render(talvex::fnv1a("game_art_ttt"), -1, 0, main_ui_font);
 }
 
-// The screen of the selected game; any id without a screen of its own
-// (none, or a family-table game) shows tic-tac-toe.
+// The screen of the selected game. The shared-table games draw nothing on
+// the host: their players see them only on their phones, so the shell's page
+// stands alone. Any other id without a screen of its own (none) shows
+// tic-tac-toe.
 void draw_game_screen(void) {
     const int32_t font = main_ui_font;
+    if (selected_game >= kFirstFamilyGame && selected_game <= kLastFamilyGame) return;
     switch (selected_game) {
         case kGameOverheadRally:
             party_games::rally_scene_stage(kHostSeat, 0);

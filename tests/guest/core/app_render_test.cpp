@@ -103,8 +103,9 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
         {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, game_screen("chess_draw")},
         {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "ttt_render"},
         {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, game_screen("naval_render")},
-        // any id without a screen of its own shows tic-tac-toe's
-        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, "ttt_render"},
+        // a family-table game draws nothing of its own (the shell's page alone);
+        // any other id without a screen shows tic-tac-toe's
+        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, kBuiltGameScreen},
         {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "ttt_render"},
     };
     for (const ScreenCase &c : cases) {
