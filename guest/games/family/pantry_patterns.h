@@ -34,7 +34,7 @@ int32_t pantry_patterns_build_snapshot(int32_t viewer_seat, int32_t revision);
 // Every global to its reset value: idle, lanes empty (-1), no seat.
 void pantry_patterns_reset(void);
 
-// Seats (pantry_patterns.cpp).
+// Seats (pantry_patterns_rules.cpp).
 // 2^n for n in 0..5, else 0.
 int32_t pantry_patterns_seat_bit(int32_t n);
 // The seat's bit is above 0 and (mask div bit) mod 2 = 1; a negative mask
@@ -47,7 +47,7 @@ int32_t pantry_patterns_first_seat(void);
 // none.
 int32_t pantry_patterns_next_seat(int32_t seat);
 
-// Items (pantry_patterns.cpp), for lane p under the game's seed and
+// Items (pantry_patterns_rules.cpp), for lane p under the game's seed and
 // variant. The base item; the seed sum wraps, so shapes can be negative.
 int32_t pantry_patterns_base_shape(int32_t p);
 int32_t pantry_patterns_base_color(int32_t p);

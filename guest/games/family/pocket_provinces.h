@@ -33,7 +33,7 @@ int32_t pocket_provinces_build_snapshot(int32_t viewer_seat, int32_t revision);
 // scoring clears before use.
 void pocket_provinces_reset(void);
 
-// Rules (pocket_provinces.cpp).
+// Rules (pocket_provinces_rules.cpp).
 // 1 when b is 0..3 and (mask div 2^b) mod 2 = 1.
 int32_t pocket_provinces_mask_has_bit(int32_t mask, int32_t b);
 // 2^n for n 0..3, else 0.

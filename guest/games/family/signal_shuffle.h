@@ -34,7 +34,7 @@ int32_t signal_shuffle_submit(int32_t epoch, int32_t round, int32_t seat, int32_
 int32_t signal_shuffle_build_snapshot(int32_t viewer_seat);
 void signal_shuffle_reset(void);
 
-// Rules (signal_shuffle.cpp).
+// Rules (signal_shuffle_rules.cpp).
 // The seat and ordinal checks, then `signal_shuffle_accept_input`; an
 // accepted signal records the ordinal.
 int32_t signal_shuffle_submit_at(int32_t epoch, int32_t round, int32_t seat, int32_t signal, int32_t ordinal,

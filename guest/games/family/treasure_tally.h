@@ -32,7 +32,7 @@ int32_t treasure_tally_submit(int32_t seat, int32_t ordinal, int32_t choice);
 int32_t treasure_tally_build_snapshot(int32_t viewer_seat);
 void treasure_tally_reset(void);
 
-// Rules (treasure_tally.cpp).
+// Rules (treasure_tally_rules.cpp).
 // 2^seat for seats 0..7, else 0.
 int32_t treasure_tally_seat_bit(int32_t seat);
 // (mask div seat bit) rem 2 = 1; false for a seat outside 0..7.
