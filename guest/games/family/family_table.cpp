@@ -5,6 +5,7 @@
 #include "guest/games/family/family_table.h"
 
 #include "guest/core/checked_index.h"
+#include "guest/games/family/family_arith.h"
 #include "guest/games/family/family_table_dispatch.h"
 #include "guest/games/family/family_table_snapshot.h"
 #include "guest/guest_state.h"
@@ -34,8 +35,7 @@ bool family_table_mask_is_first_seats(int32_t mask, int32_t count) {
 }
 
 bool family_table_seat_in_mask(int32_t mask, int32_t seat) {
-    if (seat < 0 || seat > 7) return false;
-    return (mask / (1 << seat)) % 2 == 1;  // truncating: a negative mask gives 0 or -1
+    return seat_bit_set(mask, seat, kMaxSeats - 1);
 }
 
 bool family_table_set_epoch(int32_t epoch) {

@@ -11,6 +11,8 @@
 #include "family_table_fixture.h"
 #include "guest/games/family/corner_keepers.h"
 #include "guest/games/family/family_table_dispatch.h"
+#include "guest/games/family/pebble_current.h"
+#include "guest/games/family/takeaway_towers.h"
 #include "guest/placeholders/call_record.h"
 #include "guest_state_support.h"
 #include "runtime/state_key.h"
@@ -166,6 +168,32 @@ TEST_F(FamilyTableTest, RefusedViewsLeaveTheWholeSnapshotZero) {
     placeholder_set_answer("shape_swap_build_snapshot", 65);
     EXPECT_EQ(family_table_build_snapshot(30, 0, 1), 0);
     EXPECT_TRUE(family_snapshot_clear());
+}
+
+// A seat is in a mask when (mask div 2^seat) rem 2 = 1, so a negative mask
+// holds no seat (a shift and a bit test would find some); each game tests
+// only its own seats.
+TEST_F(FamilyTableTest, SeatMasksAreReadByTruncatingDivision) {
+    struct Case {
+        int32_t mask, seat;
+        bool frame, game;  // the frame's seats 0..7, the games' 0..3
+    };
+    const Case cases[] = {
+        {3, 1, true, true},          {3, 2, false, false},   {-1, 0, false, false}, {-2, 1, false, false},
+        {-2147483647, 0, false, false}, {255, 7, true, false}, {255, 8, false, false}, {15, -1, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mask << " seat " << c.seat);
+        EXPECT_EQ(family_table_seat_in_mask(c.mask, c.seat), c.frame);
+        EXPECT_EQ(corner_keepers_seat_in_mask(c.mask, c.seat), c.game);
+        EXPECT_EQ(pebble_current_seat_in_mask(c.mask, c.seat), c.game);
+        EXPECT_EQ(takeaway_towers_seat_in_mask(c.mask, c.seat), c.game);
+    }
+    // A restored negative mask leaves every seat out of the game.
+    ASSERT_EQ(corner_keepers_start(3, 2, 1), 1);
+    corner_keepers_active_mask = -1;
+    EXPECT_EQ(corner_keepers_submit(1, 0, 1), 3);
+    EXPECT_EQ(corner_keepers_build_snapshot(0), 0);
 }
 
 TEST_F(FamilyTableTest, VisibleHashOfNoWords) {
