@@ -73,11 +73,16 @@ int32_t corner_keepers_cell_edge(int32_t cell, int32_t side) {
     int32_t row = cell / 3;
     int32_t column = cell % 3;
     switch (side) {
-        case 0: return corner_keepers_horizontal_edge(row, column);
-        case 1: return corner_keepers_horizontal_edge(row + 1, column);
-        case 2: return corner_keepers_vertical_edge(row, column);
-        case 3: return corner_keepers_vertical_edge(row, column + 1);
-        default: return -1;
+        case 0:
+            return corner_keepers_horizontal_edge(row, column);
+        case 1:
+            return corner_keepers_horizontal_edge(row + 1, column);
+        case 2:
+            return corner_keepers_vertical_edge(row, column);
+        case 3:
+            return corner_keepers_vertical_edge(row, column + 1);
+        default:
+            return -1;
     }
 }
 

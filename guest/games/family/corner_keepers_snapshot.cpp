@@ -55,8 +55,10 @@ int32_t corner_keepers_build_snapshot(int32_t viewer_seat) {
         words[kScoresWord + seat] = corner_keepers_scores[seat];
         words[kOrdinalsWord + seat] = corner_keepers_last_sequence[seat];
     }
-    for (int32_t edge = 0; edge < kCornerKeepersEdges; ++edge) words[kEdgesWord + edge] = corner_keepers_edge_owner[edge];
-    for (int32_t cell = 0; cell < kCornerKeepersCells; ++cell) words[kCellsWord + cell] = corner_keepers_cell_owner[cell];
+    for (int32_t edge = 0; edge < kCornerKeepersEdges; ++edge)
+        words[kEdgesWord + edge] = corner_keepers_edge_owner[edge];
+    for (int32_t cell = 0; cell < kCornerKeepersCells; ++cell)
+        words[kCellsWord + cell] = corner_keepers_cell_owner[cell];
     corner_keepers_snapshot_word_count = kCornerKeepersViewWords;
     corner_keepers_snapshot_state_hash = corner_keepers_hash_snapshot(kViewKey);
     return 1;

@@ -60,11 +60,16 @@ int32_t pebble_current_neighbour(int32_t cell, int32_t direction) {
     int32_t row = cell / 4;
     int32_t column = cell % 4;
     switch (direction) {
-        case 0: return row > 0 ? cell - 4 : -1;
-        case 1: return column < 3 ? cell + 1 : -1;
-        case 2: return row < 3 ? cell + 4 : -1;
-        case 3: return column > 0 ? cell - 1 : -1;
-        default: return -1;
+        case 0:
+            return row > 0 ? cell - 4 : -1;
+        case 1:
+            return column < 3 ? cell + 1 : -1;
+        case 2:
+            return row < 3 ? cell + 4 : -1;
+        case 3:
+            return column > 0 ? cell - 1 : -1;
+        default:
+            return -1;
     }
 }
 

@@ -38,9 +38,12 @@ void reset_state_only(void) {
 // The starting heights by the seed: 3 or 4, 4 or 5, 5 or 6 stones.
 int32_t starting_height(int32_t seed, int32_t tower) {
     switch (tower) {
-        case 0: return 3 + seed % 2;
-        case 1: return 4 + (seed / 2 + 1) % 2;
-        default: return 5 + (seed / 3 + 2) % 2;
+        case 0:
+            return 3 + seed % 2;
+        case 1:
+            return 4 + (seed / 2 + 1) % 2;
+        default:
+            return 5 + (seed / 3 + 2) % 2;
     }
 }
 

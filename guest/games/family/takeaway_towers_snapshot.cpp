@@ -47,7 +47,8 @@ int32_t takeaway_towers_build_snapshot(int32_t viewer_seat, int32_t revision) {
     for (int32_t tower = 0; tower < kTakeawayTowersTowers; ++tower) {
         words[kHeightsWord + tower] = takeaway_towers_heights[tower];
     }
-    for (int32_t seat = 0; seat < kTakeawayTowersSeats; ++seat) words[kScoresWord + seat] = takeaway_towers_scores[seat];
+    for (int32_t seat = 0; seat < kTakeawayTowersSeats; ++seat)
+        words[kScoresWord + seat] = takeaway_towers_scores[seat];
     words[19] = takeaway_towers_last_seat;
     words[20] = takeaway_towers_last_tower;
     words[21] = takeaway_towers_last_amount;

@@ -40,8 +40,8 @@ TEST_F(CornerKeepersTest, StartTakesTwoToFourSeatsAndPicksTheFirstBySeed) {
     struct Refusal {
         int32_t mask, count, seed;
     };
-    for (const Refusal &r : {Refusal{0, 2, 1}, Refusal{16, 1, 1}, Refusal{1, 1, 1}, Refusal{31, 5, 1},
-                             Refusal{3, 2, 0}, Refusal{3, 3, 1}, Refusal{-1, 2, 1}}) {
+    for (const Refusal &r : {Refusal{0, 2, 1}, Refusal{16, 1, 1}, Refusal{1, 1, 1}, Refusal{31, 5, 1}, Refusal{3, 2, 0},
+                             Refusal{3, 3, 1}, Refusal{-1, 2, 1}}) {
         SCOPED_TRACE(r.mask);
         EXPECT_EQ(corner_keepers_start(r.mask, r.count, r.seed), 0);
         EXPECT_EQ(corner_keepers_phase, 0);
@@ -50,8 +50,8 @@ TEST_F(CornerKeepersTest, StartTakesTwoToFourSeatsAndPicksTheFirstBySeed) {
     struct First {
         int32_t seed, seats, first;
     };
-    const First firsts[] = {{1, 2, 1},          {5, 3, 2},          {4, 4, 0},         {7, 3, 1},
-                            {6, 4, 2},          {2147483647, 4, 3}, {2147483647, 2, 1}, {2147483647, 3, 1}};
+    const First firsts[] = {{1, 2, 1}, {5, 3, 2},          {4, 4, 0},          {7, 3, 1},
+                            {6, 4, 2}, {2147483647, 4, 3}, {2147483647, 2, 1}, {2147483647, 3, 1}};
     for (const First &f : firsts) {
         SCOPED_TRACE(f.seed);
         ASSERT_EQ(corner_keepers_start((1 << f.seats) - 1, f.seats, f.seed), 1);
@@ -117,10 +117,9 @@ TEST_F(CornerKeepersTest, WorkedGameOfTwoSeatsOnTheLowestEdges) {
     EXPECT_EQ(corner_keepers_revision, 24);
     EXPECT_EQ(corner_keepers_winner_mask, 2);
     ASSERT_EQ(family_table_build_snapshot(kGame, 1, 30), 50);
-    const std::vector<int32_t> expected = {
-        1, 2, 1, 3, 2, -1, 24, 24, 2, 3, 6, 0, 0, 11, 13, 0, 0,
-        0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1,
-        1, 1, 1, 0, 0, 0, 1, 1, 1};
+    const std::vector<int32_t> expected = {1, 2, 1, 3, 2, -1, 24, 24, 2, 3, 6, 0, 0, 11, 13, 0, 0,
+                                           0, 1, 0, 1, 0, 1,  0,  1,  0, 1, 0, 1, 0, 1,  1,  1, 1,
+                                           0, 0, 0, 0, 1, 1,  1,  1,  1, 1, 0, 0, 0, 1,  1,  1};
     EXPECT_EQ(family_words(), expected);
     EXPECT_EQ(corner_keepers_snapshot_state_hash, -2144329985);
     EXPECT_EQ(family_table_snapshot_visible_hash, -1374215380);

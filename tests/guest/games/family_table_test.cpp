@@ -41,10 +41,10 @@ TEST_F(FamilyTableTest, StartsOnlyPastItsOwnTestsAndWithTheGamesAcceptance) {
         int32_t game, seed, mask, count, epoch;
     };
     const Refusal refusals[] = {
-        {"game 20", 20, 1, 3, 2, 9},        {"game 31", 31, 1, 3, 2, 9},
-        {"seed 0", 21, 0, 3, 2, 9},         {"mask 5 with 2 seats", 21, 1, 5, 2, 9},
-        {"one seat", 21, 1, 1, 1, 9},       {"nine seats", 21, 1, 511, 9, 9},
-        {"epoch 0", 21, 1, 3, 2, 0},        {"negative mask", 21, 1, -1, 2, 9},
+        {"game 20", 20, 1, 3, 2, 9},  {"game 31", 31, 1, 3, 2, 9},
+        {"seed 0", 21, 0, 3, 2, 9},   {"mask 5 with 2 seats", 21, 1, 5, 2, 9},
+        {"one seat", 21, 1, 1, 1, 9}, {"nine seats", 21, 1, 511, 9, 9},
+        {"epoch 0", 21, 1, 3, 2, 0},  {"negative mask", 21, 1, -1, 2, 9},
     };
     family_table_gameplay_ordinal[1] = 5;
     for (const Refusal &r : refusals) {
@@ -147,10 +147,8 @@ TEST_F(FamilyTableTest, RefusedViewsLeaveTheWholeSnapshotZero) {
         const char *name;
         int32_t game, seat, revision;
     };
-    const View refused[] = {{"revision -1", 21, 0, -1},
-                            {"seat 2 of two", 21, 2, 3},
-                            {"seat -1", 21, -1, 3},
-                            {"another game", 22, 0, 3}};
+    const View refused[] = {
+        {"revision -1", 21, 0, -1}, {"seat 2 of two", 21, 2, 3}, {"seat -1", 21, -1, 3}, {"another game", 22, 0, 3}};
     for (const View &v : refused) {
         SCOPED_TRACE(v.name);
         ASSERT_EQ(family_table_build_snapshot(21, 0, 2), 50);
@@ -179,8 +177,9 @@ TEST_F(FamilyTableTest, SeatMasksAreReadByTruncatingDivision) {
         bool frame, game;  // the frame's seats 0..7, the games' 0..3
     };
     const Case cases[] = {
-        {3, 1, true, true},          {3, 2, false, false},   {-1, 0, false, false}, {-2, 1, false, false},
-        {-2147483647, 0, false, false}, {255, 7, true, false}, {255, 8, false, false}, {15, -1, false, false},
+        {3, 1, true, true},     {3, 2, false, false},           {-1, 0, false, false},
+        {-2, 1, false, false},  {-2147483647, 0, false, false}, {255, 7, true, false},
+        {255, 8, false, false}, {15, -1, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.mask << " seat " << c.seat);
@@ -228,25 +227,33 @@ struct RowCase {
     int32_t words;
     int32_t *view_words;
     int32_t *progress;
-    int32_t *view_revision;  // passed to the view, or nullptr
+    int32_t *view_revision;   // passed to the view, or nullptr
     int32_t *action_counter;  // signal shuffle's round, foxy fences' turn
 };
 
 std::vector<int32_t> expected_start(int32_t game) {
     switch (game) {
-        case 24: return {11, 7, 3, 0};
-        case 26: return {11, 7, 3, 5, 1};
-        case 28: return {11, 7, 3, 5};
-        default: return {11, 7, 3};
+        case 24:
+            return {11, 7, 3, 0};
+        case 26:
+            return {11, 7, 3, 5, 1};
+        case 28:
+            return {11, 7, 3, 5};
+        default:
+            return {11, 7, 3};
     }
 }
 
 std::vector<int32_t> expected_action(int32_t game, int32_t counter) {
     switch (game) {
-        case 25: return {2, 1, -9};
-        case 26: return {5, counter, 2, -9, 1};
-        case 28: return {counter, 2, -9, 1024, 1};
-        default: return {2, 1, -9, 1024};
+        case 25:
+            return {2, 1, -9};
+        case 26:
+            return {5, counter, 2, -9, 1};
+        case 28:
+            return {counter, 2, -9, 1024, 1};
+        default:
+            return {2, 1, -9, 1024};
     }
 }
 
@@ -256,16 +263,16 @@ TEST_F(FamilyTableTest, EachRowStartsFeedsViewsAndResetsItsGame) {
          &pantry_patterns_round, &pantry_patterns_revision, nullptr},
         {25, "treasure_tally", "treasure_tally_snapshot_words", 48, treasure_tally_snapshot_words,
          &treasure_tally_expedition, nullptr, nullptr},
-        {26, "signal_shuffle", "signal_shuffle_snapshot_words", 24, signal_shuffle_snapshot_words,
-         &signal_shuffle_tick, nullptr, &signal_shuffle_round},
+        {26, "signal_shuffle", "signal_shuffle_snapshot_words", 24, signal_shuffle_snapshot_words, &signal_shuffle_tick,
+         nullptr, &signal_shuffle_round},
         {27, "pocket_provinces", "pocket_provinces_snapshot_words", 32, pocket_provinces_snapshot_words,
          &pocket_provinces_round, &pocket_provinces_revision, nullptr},
         {28, "foxy_fences", "foxy_fences_snapshot_words", 32, foxy_fences_snapshot_words, &foxy_fences_turn_count,
          nullptr, &foxy_fences_turn_count},
         {29, "riverstep_rescue", "riverstep_rescue_snapshot_words", 48, riverstep_rescue_snapshot_words,
          &riverstep_rescue_revision, nullptr, nullptr},
-        {30, "shape_swap", "shape_swap_shop_snapshot_words", 48, shape_swap_shop_snapshot_words,
-         &shape_swap_shop_round, nullptr, nullptr},
+        {30, "shape_swap", "shape_swap_shop_snapshot_words", 48, shape_swap_shop_snapshot_words, &shape_swap_shop_round,
+         nullptr, nullptr},
     };
     // The stand-ins' answers are kept by name pointer: the names live here.
     std::list<std::string> names;

@@ -37,9 +37,8 @@ TEST_F(PebbleCurrentTest, TheSeedSetsTheCurrentAndTheObjective) {
     struct Seeded {
         int32_t seed, direction, objective, variant;
     };
-    const Seeded seeds[] = {{1, 1, 8, 1},          {2, 2, 11, 0},          {3, 3, 14, 1},
-                            {4, 0, 1, 0},          {10, 2, 3, 0},          {715827881, 1, 0, 1},
-                            {1431655763, 3, -2, 1}, {2147483647, 3, -14, 1}};
+    const Seeded seeds[] = {{1, 1, 8, 1},  {2, 2, 11, 0},        {3, 3, 14, 1},          {4, 0, 1, 0},
+                            {10, 2, 3, 0}, {715827881, 1, 0, 1}, {1431655763, 3, -2, 1}, {2147483647, 3, -14, 1}};
     for (const Seeded &s : seeds) {
         SCOPED_TRACE(s.seed);
         ASSERT_EQ(pebble_current_start(s.seed, 3, 2), 1);
@@ -109,7 +108,7 @@ TEST_F(PebbleCurrentTest, WorkedGameEndingInATieAndItsView) {
     place_all({{0, 0}, {1, 5}, {0, 1}, {1, 6}, {0, 4}, {1, 15}});
     ASSERT_EQ(family_table_build_snapshot(kGame, 0, 3), 52);
     std::vector<int32_t> expected = {1, 2, 0, 3, 2, -1, 6, 6, 0, 0, 11, 3, 7, 2, 1, 15,
-                                     1, 1, 0, 0, 1, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+                                     1, 1, 0, 0, 1, 2,  2, 0, 0, 0, 0,  0, 0, 0, 0, 2};
     for (int32_t row = 0; row < 4; ++row) expected.insert(expected.end(), {0, 1, 2, 3});
     expected.insert(expected.end(), {5, 5, 0, 0});
     EXPECT_EQ(family_words(), expected);

@@ -105,8 +105,8 @@ TEST_F(TakeawayTowersTest, WorkedGameEndingInATieAndItsView) {
     EXPECT_EQ(takeaway_towers_winners_mask, 3);
     EXPECT_EQ(takeaway_towers_revision, 9);
     ASSERT_EQ(family_table_build_snapshot(kGame, 1, 4), 24);
-    EXPECT_EQ(family_words(), (std::vector<int32_t>{1, 2, 1, 3, 2, -1, 3, 0, 2, 12, 7, 2,
-                                                    0, 0, 0, 6, 6, 0, 0, 0, 0, 1, 7, 0}));
+    EXPECT_EQ(family_words(),
+              (std::vector<int32_t>{1, 2, 1, 3, 2, -1, 3, 0, 2, 12, 7, 2, 0, 0, 0, 6, 6, 0, 0, 0, 0, 1, 7, 0}));
     EXPECT_EQ(takeaway_towers_snapshot_hash, 831407463);
     EXPECT_EQ(family_table_snapshot_simulation_value, 7);
     EXPECT_EQ(act(kGame, 1, 0, 1), 12);
@@ -119,11 +119,8 @@ TEST_F(TakeawayTowersTest, MostAllowedFromTheLowestTower) {
         std::vector<int32_t> scores;
     };
     const Game games[] = {
-        {1, 2, 14, 3, 0, {7, 7, 0, 0}},
-        {1, 3, 14, 3, 0, {5, 5, 4, 0}},
-        {1, 4, 14, 3, 0, {4, 4, 3, 3}},
-        {5, 3, 15, 7, -1893166289, {5, 5, 5, 0}},
-        {8, 4, 8, 4, 373050517, {3, 3, 4, 3}},
+        {1, 2, 14, 3, 0, {7, 7, 0, 0}},           {1, 3, 14, 3, 0, {5, 5, 4, 0}},        {1, 4, 14, 3, 0, {4, 4, 3, 3}},
+        {5, 3, 15, 7, -1893166289, {5, 5, 5, 0}}, {8, 4, 8, 4, 373050517, {3, 3, 4, 3}},
     };
     for (const Game &g : games) {
         SCOPED_TRACE(g.seed * 10 + g.seats);
