@@ -92,21 +92,6 @@ TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
         "caption_present_reset",
         "rally_scene_clear_pointers",
         "rally_present_reset",
-        // the shared tables' games, reset with the rebuilt game registry and again with the new session
-        "pantry_patterns_reset",
-        "treasure_tally_reset",
-        "signal_shuffle_reset",
-        "pocket_provinces_reset",
-        "foxy_fences_reset",
-        "riverstep_rescue_reset",
-        "shape_swap_reset",
-        "pantry_patterns_reset",
-        "treasure_tally_reset",
-        "signal_shuffle_reset",
-        "pocket_provinces_reset",
-        "foxy_fences_reset",
-        "riverstep_rescue_reset",
-        "shape_swap_reset",
     };
     EXPECT_EQ(placeholder_names(), still_standing_in(expected));
     // The new session resets every room game but chess and overhead rally,

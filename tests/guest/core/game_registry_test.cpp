@@ -72,6 +72,7 @@ TEST_F(GameRegistry, RebuildResetsTheNeighbouringState) {
     family_table_active_game_id = 22;
     family_table_active_epoch = 9;
     pebble_current_phase = 1;
+    shape_swap_shop_phase = 1;
     game_registry_register_games();
     EXPECT_EQ(terminal_flow::active, 0);
     EXPECT_EQ(terminal_flow::phase, 0);
@@ -81,9 +82,7 @@ TEST_F(GameRegistry, RebuildResetsTheNeighbouringState) {
     EXPECT_EQ(family_table_active_game_id, 0);
     EXPECT_EQ(family_table_active_epoch, 1);
     EXPECT_EQ(pebble_current_phase, 0);
-    int calls = 0;
-    for (const std::string &call : placeholder_names()) calls += call == "shape_swap_reset";
-    EXPECT_EQ(calls, stands_in("shape_swap_reset") ? 1 : 0);
+    EXPECT_EQ(shape_swap_shop_phase, 0);
 }
 
 // A registry holding the first two room games, for the refusals.

@@ -1,17 +1,20 @@
 // The shared-table frame: its start tests, the per-seat numbering of
 // actions, the family snapshot and its visible hash, the dispatch table's
-// rows (through recording stand-ins for the games not built yet) and reset.
+// rows driven through the real games, and reset.
 #include <gtest/gtest.h>
 
-#include <list>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "family_frame_rules.h"
 #include "family_table_fixture.h"
 #include "guest/games/family/corner_keepers.h"
 #include "guest/games/family/family_table_dispatch.h"
 #include "guest/games/family/pebble_current.h"
+#include "guest/games/family/riverstep_rescue.h"
 #include "guest/games/family/takeaway_towers.h"
 #include "guest/placeholders/call_record.h"
 #include "guest_state_support.h"
@@ -21,6 +24,11 @@ namespace guest_test {
 namespace {
 
 using namespace family_games;
+
+template <size_t N>
+std::vector<int32_t> first_of(const int32_t (&values)[N], size_t count) {
+    return std::vector<int32_t>(values, values + count);
+}
 
 struct FrameState {
     int32_t game, mask, count, epoch;
@@ -65,11 +73,13 @@ TEST_F(FamilyTableTest, StartsOnlyPastItsOwnTestsAndWithTheGamesAcceptance) {
     EXPECT_EQ(corner_keepers_revision, 0);
 }
 
+// Riverstep rescue (seed 7, two seats, layout 1) answers seat 1's actions:
+// a step, a step out of turn (9) or, with its record of the seat's
+// ordinals restored ahead, 6; then a step after seat 0 has moved. Each game
+// records the ordinal it was passed.
 TEST_F(FamilyTableTest, NumbersASeatsActionsByTheResultsTheGameGave) {
-    placeholder_set_answer("pantry_patterns_start", 1);
-    ASSERT_EQ(family_table_start(24, 7, 3, 2, 1), 1);
     struct Step {
-        int32_t sequence, answer, ordinal_passed;
+        int32_t sequence, target, answer, ordinal_passed;
     };
     struct Case {
         const char *name;
@@ -77,23 +87,31 @@ TEST_F(FamilyTableTest, NumbersASeatsActionsByTheResultsTheGameGave) {
         int32_t ordinal_after, sequence_after;
     };
     const Case cases[] = {
-        {"answered 0, 9, 0", {{3, 0, 1}, {5, 9, 2}, {9, 0, 3}}, 3, 9},
-        {"answered 0, 6, 0", {{3, 0, 1}, {5, 6, 2}, {9, 0, 2}}, 2, 9},
+        {"answered 0, 9, 0", {{3, 1, 0, 1}, {5, 2, 9, 2}, {9, 0, 0, 3}}, 3, 9},
+        {"answered 0, 6, 0", {{3, 1, 0, 1}, {5, 2, 6, 2}, {9, 0, 0, 2}}, 2, 9},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(family_table_start(24, 7, 3, 2, 1), 1);
-        placeholder_reset();
-        placeholder_set_answer("pantry_patterns_start", 1);
+        ASSERT_EQ(family_table_start(29, 7, 3, 2, 1), 1);
+        ASSERT_EQ(family_table_submit(29, 0, 1, kRiverstepStep, 1), 0);
         for (size_t i = 0; i < c.steps.size(); ++i) {
-            placeholder_set_answer("pantry_patterns_submit", c.steps[i].answer);
-            EXPECT_EQ(family_table_submit(24, 1, c.steps[i].sequence, 4, -2), c.steps[i].answer);
-            EXPECT_EQ(placeholder_args("pantry_patterns_submit", static_cast<int>(i)),
-                      (std::vector<int32_t>{1, c.steps[i].ordinal_passed, 4, -2}));
+            const Step &step = c.steps[i];
+            if (i == 2) {  // seat 0 passes the turn back to seat 1
+                ASSERT_EQ(family_table_submit(29, 0, 2, kRiverstepStep, 3), 0);
+            }
+            if (step.answer == 6) riverstep_rescue_last_sequence[1] = 5;
+            EXPECT_EQ(family_table_submit(29, 1, step.sequence, kRiverstepStep, step.target), step.answer);
+            if (step.answer == 6) {
+                EXPECT_EQ(riverstep_rescue_last_sequence[1], 5);
+                riverstep_rescue_last_sequence[1] = step.ordinal_passed - 1;
+            } else {
+                EXPECT_EQ(riverstep_rescue_last_sequence[1], step.ordinal_passed);
+            }
         }
         EXPECT_EQ(family_table_gameplay_ordinal[1], c.ordinal_after);
         EXPECT_EQ(family_table_last_session_sequence[1], c.sequence_after);
-        EXPECT_EQ(family_table_gameplay_ordinal[0], 0);
+        EXPECT_EQ(family_table_gameplay_ordinal[0], 2);
+        EXPECT_EQ(riverstep_rescue_position[1], 0);
     }
 }
 
@@ -155,17 +173,19 @@ TEST_F(FamilyTableTest, RefusedViewsLeaveTheWholeSnapshotZero) {
         EXPECT_EQ(family_table_build_snapshot(v.game, v.seat, v.revision), 0);
         EXPECT_TRUE(family_snapshot_clear());
     }
-    // A view that is not the game's count is refused whole as well.
+    // A view the game itself refuses (a seat its restored mask leaves out,
+    // or a restored revision of 0) is refused whole as well.
     family_table_reset_all();
-    placeholder_set_answer("treasure_tally_start", 1);
-    ASSERT_EQ(family_table_start(25, 3, 3, 2, 1), 1);
-    treasure_tally_snapshot_words[0] = 1;
-    placeholder_set_answer("treasure_tally_build_snapshot", 47);
-    EXPECT_EQ(family_table_build_snapshot(25, 0, 1), 0);
-    EXPECT_TRUE(family_snapshot_clear());
-    placeholder_set_answer("treasure_tally_build_snapshot", 65);
-    EXPECT_EQ(family_table_build_snapshot(25, 0, 1), 0);
-    EXPECT_TRUE(family_snapshot_clear());
+    ASSERT_EQ(family_table_start(30, 3, 3, 2, 1), 1);
+    const std::function<void()> refusals[] = {[] { shape_swap_shop_active_mask = 1; },
+                                              [] { shape_swap_shop_revision = 0; }};
+    for (const auto &restore : refusals) {
+        ASSERT_EQ(family_table_build_snapshot(30, 1, 2), 48);
+        restore();
+        EXPECT_EQ(family_table_build_snapshot(30, 1, 2), 0);
+        EXPECT_TRUE(family_snapshot_clear());
+        ASSERT_EQ(family_table_start(30, 3, 3, 2, 1), 1);
+    }
 }
 
 // A seat is in a mask when (mask div 2^seat) rem 2 = 1, so a negative mask
@@ -218,106 +238,190 @@ TEST_F(FamilyTableTest, AViewArrayShrunkByARestoreIsNotCopied) {
     EXPECT_EQ(corner_keepers_snapshot_state_hash, static_cast<int32_t>(static_cast<uint32_t>(shrunk) - 1u));
 }
 
-// One row per game id, driven through the frame. Games 24..30 stand in
-// with recording operations, so the row's argument order shows.
+// One row per game id 21..30, driven through the frame with the real games:
+// the start (with the epoch where the row passes it), an action whose
+// arguments only the row's order makes acceptable, the view copied by the
+// row's key and count, the progress value the row names, and the reset.
 struct RowCase {
-    int32_t game;
-    const char *prefix;  // the stand-in's operation names
+    int32_t game, seed, count;
+    std::vector<FrameAct> actions;  // (seat, first, second), each answered 0
     const char *view_array;
     int32_t words;
-    int32_t *view_words;
+    const int32_t *view_words;
     int32_t *progress;
-    int32_t *view_revision;   // passed to the view, or nullptr
-    int32_t *action_counter;  // signal shuffle's round, foxy fences' turn
+    int32_t progress_after;
+    const int32_t *phase;
+    std::function<void()> check;  // what the actions changed in the game
 };
 
-std::vector<int32_t> expected_start(int32_t game) {
-    switch (game) {
-        case 24:
-            return {11, 7, 3, 0};
-        case 26:
-            return {11, 7, 3, 5, 1};
-        case 28:
-            return {11, 7, 3, 5};
-        default:
-            return {11, 7, 3};
-    }
-}
-
-std::vector<int32_t> expected_action(int32_t game, int32_t counter) {
-    switch (game) {
-        case 25:
-            return {2, 1, -9};
-        case 26:
-            return {5, counter, 2, -9, 1};
-        case 28:
-            return {counter, 2, -9, 1024, 1};
-        default:
-            return {2, 1, -9, 1024};
-    }
-}
-
-TEST_F(FamilyTableTest, EachRowStartsFeedsViewsAndResetsItsGame) {
+TEST_F(FamilyTableTest, EachRowStartsFeedsViewsAndResetsItsRealGame) {
     const RowCase rows[] = {
-        {24, "pantry_patterns", "pantry_patterns_snapshot_words", 48, pantry_patterns_snapshot_words,
-         &pantry_patterns_round, &pantry_patterns_revision, nullptr},
-        {25, "treasure_tally", "treasure_tally_snapshot_words", 48, treasure_tally_snapshot_words,
-         &treasure_tally_expedition, nullptr, nullptr},
-        {26, "signal_shuffle", "signal_shuffle_snapshot_words", 24, signal_shuffle_snapshot_words, &signal_shuffle_tick,
-         nullptr, &signal_shuffle_round},
-        {27, "pocket_provinces", "pocket_provinces_snapshot_words", 32, pocket_provinces_snapshot_words,
-         &pocket_provinces_round, &pocket_provinces_revision, nullptr},
-        {28, "foxy_fences", "foxy_fences_snapshot_words", 32, foxy_fences_snapshot_words, &foxy_fences_turn_count,
-         nullptr, &foxy_fences_turn_count},
-        {29, "riverstep_rescue", "riverstep_rescue_snapshot_words", 48, riverstep_rescue_snapshot_words,
-         &riverstep_rescue_revision, nullptr, nullptr},
-        {30, "shape_swap", "shape_swap_shop_snapshot_words", 48, shape_swap_shop_snapshot_words, &shape_swap_shop_round,
-         nullptr, nullptr},
+        {21,
+         1,
+         2,
+         {{1, 5, 0}},
+         "corner_keepers_snapshot_words",
+         50,
+         corner_keepers_snapshot_words,
+         &corner_keepers_turn_count,
+         1,
+         &corner_keepers_phase,
+         [] { EXPECT_EQ(corner_keepers_edge_owner[5], 1); }},
+        // The second argument goes to neither game 22, 25 nor 26.
+        {22,
+         2,
+         2,
+         {{0, 0, 1024}},
+         "pebble_current_snapshot_words",
+         52,
+         pebble_current_snapshot_words,
+         &pebble_current_move_count,
+         1,
+         &pebble_current_phase,
+         [] { EXPECT_EQ(pebble_current_owner[0], 0); }},
+        // One stone from tower 0; swapped, tower 1 and none taken is refused.
+        {23,
+         2,
+         2,
+         {{0, 0, 1}},
+         "takeaway_towers_snapshot_words",
+         24,
+         takeaway_towers_snapshot_words,
+         &takeaway_towers_turn_count,
+         1,
+         &takeaway_towers_phase,
+         [] { EXPECT_EQ(takeaway_towers_last_tower, 0); }},
+        {24,
+         5,
+         2,
+         {{0, 0, 0}, {1, 0, 0}},
+         "pantry_patterns_snapshot_words",
+         48,
+         pantry_patterns_snapshot_words,
+         &pantry_patterns_round,
+         1,
+         &pantry_patterns_phase,
+         [] {
+             EXPECT_EQ(pantry_patterns_move_count, 2);
+             EXPECT_EQ(pantry_patterns_cooperative, 0);
+         }},
+        {25,
+         1,
+         2,
+         {{0, 3, 1024}, {1, 3, 1024}},
+         "treasure_tally_snapshot_words",
+         48,
+         treasure_tally_snapshot_words,
+         &treasure_tally_expedition,
+         1,
+         &treasure_tally_phase,
+         [] {
+             EXPECT_EQ(first_of(treasure_tally_cargo, 2), (std::vector<int32_t>{3, 4}));
+         }},
+        {26,
+         8,
+         3,
+         {{2, 3, 1024}},
+         "signal_shuffle_snapshot_words",
+         24,
+         signal_shuffle_snapshot_words,
+         &signal_shuffle_tick,
+         0,
+         &signal_shuffle_phase,
+         [] {
+             EXPECT_EQ(signal_shuffle_epoch, 5);
+             EXPECT_EQ(signal_shuffle_accessibility_mode, 1);
+             EXPECT_EQ(signal_shuffle_submitted_mask, 4);
+         }},
+        // Cell 5 with tile 1; swapped, cell 1 with tile 5 is refused.
+        {27,
+         2,
+         2,
+         {{0, 5, 1}, {1, 6, 2}},
+         "pocket_provinces_snapshot_words",
+         32,
+         pocket_provinces_snapshot_words,
+         &pocket_provinces_round,
+         1,
+         &pocket_provinces_phase,
+         [] {
+             EXPECT_EQ(pocket_provinces_owner[5], 0);
+             EXPECT_EQ(pocket_provinces_tile[5], 1);
+         }},
+        // Walk edge 0 and fence edge 9; swapped, edge 9 is not at the fox.
+        {28,
+         8,
+         2,
+         {{0, 0, 9}},
+         "foxy_fences_snapshot_words",
+         32,
+         foxy_fences_snapshot_words,
+         &foxy_fences_turn_count,
+         1,
+         &foxy_fences_phase,
+         [] {
+             EXPECT_EQ(foxy_fences_epoch, 5);
+             EXPECT_EQ(foxy_fences_fox_node, 1);
+             EXPECT_EQ(foxy_fences_edge_owner[9], 0);
+         }},
+        // A step (kind 1) to position 2; swapped, a brace with target 1 is refused.
+        {29,
+         7,
+         2,
+         {{0, 1, 2}},
+         "riverstep_rescue_snapshot_words",
+         48,
+         riverstep_rescue_snapshot_words,
+         &riverstep_rescue_revision,
+         2,
+         &riverstep_rescue_phase,
+         [] { EXPECT_EQ(riverstep_rescue_position[0], 2); }},
+        // Offer A into slot 0, and slot 2 handed in; swapped, actions 0 and 2 on slots 2 and 4 are refused.
+        {30,
+         1,
+         2,
+         {{0, 2, 0}, {1, 4, 2}},
+         "shape_swap_shop_snapshot_words",
+         48,
+         shape_swap_shop_snapshot_words,
+         &shape_swap_shop_round,
+         1,
+         &shape_swap_shop_phase,
+         [] {
+             EXPECT_EQ(shape_swap_shop_hands[0], 5);
+             EXPECT_EQ(first_of(shape_swap_shop_scores, 2), (std::vector<int32_t>{0, 3}));
+         }},
     };
-    // The stand-ins' answers are kept by name pointer: the names live here.
-    std::list<std::string> names;
-    auto answer = [&](const std::string &name, int32_t value) {
-        placeholder_set_answer(names.emplace_back(name).c_str(), value);
-    };
+    ASSERT_EQ(std::size(rows), static_cast<size_t>(kFamilyGameCount));
     for (const RowCase &r : rows) {
         SCOPED_TRACE(r.game);
-        const std::string name = r.prefix;
-        family_table_reset_all();
-        placeholder_reset();
         const FamilyGameRow *row = family_table_row(r.game);
         ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->game_id, r.game);
         EXPECT_EQ(row->view_key, talvex::fnv1a(r.view_array));
         EXPECT_EQ(family_table_expected_word_count(r.game), r.words);
 
-        EXPECT_EQ(family_table_start(r.game, 11, 7, 3, 5), 0);  // the stand-in refuses
-        EXPECT_EQ(family_table_active_game_id, 0);
-        answer(name + "_start", 1);
-        ASSERT_EQ(family_table_start(r.game, 11, 7, 3, 5), 1);
-        EXPECT_EQ(placeholder_args(name + "_start", 1), expected_start(r.game));
+        family_table_reset_all();
+        ASSERT_EQ(family_table_start(r.game, r.seed, (1 << r.count) - 1, r.count, 5), 1);
+        EXPECT_EQ(*r.phase, 1);
+        int32_t sequence[8] = {};
+        for (const FrameAct &a : r.actions) {
+            ASSERT_EQ(family_table_submit(r.game, a.seat, ++sequence[a.seat], a.first, a.second), 0) << a.seat;
+        }
+        EXPECT_EQ(family_table_gameplay_ordinal[r.actions[0].seat], 1);
+        r.check();
+        EXPECT_EQ(*r.progress, r.progress_after);
 
-        if (r.action_counter != nullptr) *r.action_counter = 33;
-        answer(name + "_submit", 10);
-        EXPECT_EQ(family_table_submit(r.game, 2, 4, -9, 1024), 10);
-        EXPECT_EQ(placeholder_args(name + "_submit"), expected_action(r.game, 33));
-
-        for (int32_t i = 0; i < r.words; ++i) r.view_words[i] = 100 + i;
-        *r.progress = 44;
-        if (r.view_revision != nullptr) *r.view_revision = 6;
-        answer(name + "_build_snapshot", r.words);
         ASSERT_EQ(family_table_build_snapshot(r.game, 1, 9), r.words);
-        std::vector<int32_t> view = {1};
-        if (r.view_revision != nullptr) view.push_back(6);
-        EXPECT_EQ(placeholder_args(name + "_build_snapshot"), view);
         EXPECT_EQ(family_words(), std::vector<int32_t>(r.view_words, r.view_words + r.words));
-        EXPECT_EQ(family_table_snapshot_simulation_value, 44);
+        EXPECT_EQ(family_table_snapshot_simulation_value, r.progress_after);
+        *r.progress = 44;
         EXPECT_EQ(family_table_progress_value(r.game), 44);
 
-        placeholder_reset();
         family_table_reset_all();
-        EXPECT_EQ(placeholder_args(name + "_reset"), std::vector<int32_t>{});
-        bool reset_called = false;
-        for (const std::string &call : placeholder_names()) reset_called |= call == name + "_reset";
-        EXPECT_TRUE(reset_called);
+        EXPECT_EQ(*r.phase, 0);
+        EXPECT_EQ(*r.progress, 0);
+        EXPECT_EQ(family_table_build_snapshot(r.game, 1, 9), 0);
     }
     EXPECT_EQ(family_table_row(20), nullptr);
     EXPECT_EQ(family_table_row(31), nullptr);
