@@ -19,6 +19,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
 #include "guest/shell/practice_bots.h"
+#include "guest/shell/seat_submit.h"
 #include "guest/shell/terminal_flow.h"
 #include "shell/fake_room.h"
 
@@ -142,13 +143,29 @@ TEST_F(RallyRaceSession, TwoPhonesDriveToTheFinish) {
     EXPECT_EQ(rally_sequence[1], 0);
     EXPECT_NE(rally_state_hash(), before);  // the race ran on meanwhile
 
-    // Phone B holds the brake; phone A steers car 1 as the practice bot
-    // would, sending only when its input changes.
-    steer(kPhoneB, 4);
+    // Phone B turns its car north off the road, where it stands against the
+    // world's edge out of everyone's way; phone A steers car 1 as the
+    // practice bot would, sending only when its input changes.
+    steer(kPhoneB, 1);
     EXPECT_EQ(tick(), (std::vector<int32_t>{0}));
-    int32_t held = -1;
-    bool dropped = false, back = false;
+    int32_t held = -1, host_turn = app::rally_last_submitted_turn;
+    bool dropped = false, back = false, north = false;
     for (int32_t t = 0; t < 30000 && rally_phase == 1; ++t) {
+        if (!north && rally_heading[2] == 27) {
+            steer(kPhoneB, 0);
+            north = true;
+        }
+        // The host's car goes the same way: over each input the host's tick
+        // sends (its latched 0, every sixth tick) the host steers left at
+        // once, until the car heads north. An idle car right behind the bot
+        // at a bend would bump it every few ticks and keep it from ever
+        // gathering a whole unit of motion.
+        if (app::rally_last_submitted_turn != host_turn) {
+            host_turn = app::rally_last_submitted_turn;
+            if (rally_heading[0] == 0 || rally_heading[0] > 26) {
+                ASSERT_EQ(shell::session_seat_rally_input(0, host_turn, 1), 0);
+            }
+        }
         if (t % 6 == 0) {
             int32_t input = shell::practice_rally_bot_input(1);
             if (input != held) {
@@ -157,6 +174,10 @@ TEST_F(RallyRaceSession, TwoPhonesDriveToTheFinish) {
             }
         }
         // Polled one a tick: these land on ticks with no other message.
+        if (t == 841) {
+            ASSERT_LT(rally_y[2], 100);  // at the north edge
+            steer(kPhoneB, 4);           // and on the brake
+        }
         if (t == 903) {
             ASSERT_EQ(rally_input[2], 4);
             room.disconnect(kPhoneB);
@@ -181,7 +202,9 @@ TEST_F(RallyRaceSession, TwoPhonesDriveToTheFinish) {
         for (int32_t result : answers) ASSERT_EQ(result, 0) << "tick " << t;
     }
     ASSERT_TRUE(dropped && back);
-    EXPECT_EQ(rally_phase, 2);
+    EXPECT_EQ(rally_phase, 2) << "seed " << rally_seed << ": cars at (" << rally_x[0] << ", " << rally_y[0] << "), ("
+                              << rally_x[1] << ", " << rally_y[1] << "), (" << rally_x[2] << ", " << rally_y[2]
+                              << ")";
     EXPECT_EQ(rally_winner_mask, 2);
     EXPECT_EQ(rally_lap[1], 3);
     EXPECT_GT(rally_scheduled_input[2], 0);
