@@ -1,5 +1,6 @@
-// Overhead rally: the operations the guest's entries call, for now
-// placeholders (see PLACEHOLDERS.md).
+// Overhead rally (game id 10): its race, and the operations of its screen
+// the guest's entries call (placeholders until the screen lands, see
+// PLACEHOLDERS.md).
 #pragma once
 
 #include <cstdint>
