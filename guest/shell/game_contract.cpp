@@ -1,8 +1,5 @@
-// The game contract's rows. A game that lands replaces its stand-ins in its
-// row with its own operations; nothing else in the session changes.
+// The game contract's rows: each game's own operations, looked up by game id.
 #include "guest/shell/game_contract.h"
-
-#include <cstddef>
 
 #include "guest/games/board/checkers_contract.h"
 #include "guest/games/board/chess_contract.h"
@@ -11,6 +8,7 @@
 #include "guest/games/board/tic_tac_toe_contract.h"
 #include "guest/games/party/caption_party_contract.h"
 #include "guest/games/party/maze_bombers_contract.h"
+#include "guest/games/party/overhead_rally_contract.h"
 #include "guest/games/party/sketch_guess_contract.h"
 #include "guest/games/party/word_match_contract.h"
 #include "guest/guest_state.h"
@@ -19,34 +17,6 @@
 namespace shell {
 
 namespace {
-
-template <size_t N>
-constexpr int32_t capacity_of(const int32_t (&)[N]) {
-    return static_cast<int32_t>(N);
-}
-
-// A row whose every operation is a stand-in, viewing through `words`.
-template <size_t N>
-GameContractRow placeholder_row(int32_t game_id, int32_t (&words)[N]) {
-    return GameContractRow{game_id,
-                           game_contract_placeholder_reset,
-                           game_contract_placeholder_start,
-                           {{0, nullptr}, {0, nullptr}},
-                           game_contract_placeholder_build,
-                           words,
-                           capacity_of(words),
-                           game_contract_placeholder_hash,
-                           game_contract_placeholder_clock};
-}
-
-// A room game's row with its move kinds (0 for an unused slot).
-template <size_t N>
-GameContractRow room_game_row(int32_t game_id, int32_t (&words)[N], int32_t kind_a, int32_t kind_b) {
-    GameContractRow row = placeholder_row(game_id, words);
-    row.moves[0] = GameMove{kind_a, kind_a > 0 ? game_contract_placeholder_apply : nullptr};
-    row.moves[1] = GameMove{kind_b, kind_b > 0 ? game_contract_placeholder_apply : nullptr};
-    return row;
-}
 
 inline constexpr int32_t kRoomGames = 10;
 inline constexpr int32_t kFamilyFirst = 21;
@@ -65,12 +35,7 @@ GameContractRow built_in_row(int32_t game_id) {
     case 7: return party_games::sketch_guess_contract_row();
     case 8: return party_games::caption_party_contract_row();
     case 9: return board_games::chess_contract_row();
-    case 10: {
-        // The rally keeps a seat's car going while its phone is away.
-        GameContractRow row = room_game_row(10, rally_snapshot_words, 15, 0);
-        row.seat_connection = game_contract_placeholder_seat_connection;
-        return row;
-    }
+    case 10: return party_games::rally_contract_row();
     default: return family_contract_row(game_id);
     }
 }

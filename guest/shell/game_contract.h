@@ -90,13 +90,4 @@ int32_t (*game_contract_move(const GameContractRow *row, int32_t kind))(const Ga
 int32_t game_contract_replace(const GameContractRow &row);
 void game_contract_restore(void);
 
-// The stand-ins of a game that is not built yet.
-void game_contract_placeholder_reset(void);
-int32_t game_contract_placeholder_start(int32_t game_id, int32_t seed, int32_t mask, int32_t count, int32_t epoch);
-int32_t game_contract_placeholder_apply(const GameCommand &command);
-int32_t game_contract_placeholder_build(int32_t game_id, int32_t seat, int32_t revision);
-int32_t game_contract_placeholder_hash(int32_t game_id, int32_t seat, int32_t revision);
-int32_t game_contract_placeholder_clock(int32_t ticks);
-void game_contract_placeholder_seat_connection(int32_t seat, int32_t connected);
-
 }  // namespace shell

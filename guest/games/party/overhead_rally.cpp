@@ -77,9 +77,4 @@ void rally_present_update(void) {
     placeholder_record("rally_present_update");
 }
 
-// PLACEHOLDER
-int32_t rally_turn_rounded(void) {
-    return placeholder_record("rally_turn_rounded");
-}
-
 }  // namespace party_games

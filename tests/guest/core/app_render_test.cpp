@@ -45,7 +45,7 @@ protected:
         EXPECT_EQ(guest_entry_render(), 0);
         std::vector<std::string> screen = placeholder_names();
         for (const char *shell_call :
-             {"recovery_flow_open", "recovery_flow_reset", "recovery_flow_title", "game_contract_placeholder_build"}) {
+             {"recovery_flow_open", "recovery_flow_reset", "recovery_flow_title"}) {
             std::erase(screen, shell_call);
         }
         return screen;

@@ -20,6 +20,7 @@
 #include "guest/core/guest_entries.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/party/maze_bombers.h"
+#include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
@@ -167,6 +168,27 @@ bool sketch_draws_first_round(void) {
     return true;
 }
 
+// The rally's presentation observes the race every tick: it has taken the
+// session's latest state when it has seen the race's latest tick.
+int32_t rally_presented_revision(void) {
+    bool current = rally_presentation_has_identity != 0 && rally_presentation_tick_id == rally_simulation_ticks &&
+                   rally_presentation_epoch == session::session_epoch;
+    return current ? session::revision : -1;
+}
+
+// Every car of the new race on its grid slot as the race has it, seen by
+// the host, no lap, contact or steering of the old race.
+bool rally_draws_new_grid(void) {
+    if (rally_scene_viewer != kHostSeat || rally_scene_ready == 0 || rally_scene_phase != 1) return false;
+    if (app::rally_latched_input != 0) return false;
+    for (int32_t car = 0; car < 8; ++car) {
+        if (rally_presentation_collision_count[car] != 0 || rally_scene_lap[car] != 0) return false;
+        if (rally_active[car] == 0) continue;
+        if (rally_scene_x[car] != rally_x[car] || rally_scene_y[car] != rally_y[car] || rally_input[car] != 0) return false;
+    }
+    return true;
+}
+
 // The host's walk to the right, sent a turn ahead of the ring's next commit
 // (its own tick may already have sent that one).
 void maze_host_walks(void) {
@@ -194,12 +216,6 @@ bool maze_screen_built(void) {
     return !stands_in("maze_present_apply");
 }
 
-// A game's row is on once the game is built; its rules may land apart from
-// its screen, and until they do the game cannot start.
-bool rules_built(int32_t game) {
-    return game_contract_row(game)->start != game_contract_placeholder_start;
-}
-
 const GameRow kRows[] = {
     {1, "TicTacToe", nullptr, [] { ASSERT_EQ(session_seat_place_ttt_cell(kHostSeat, 4), 0); },
      [] { return ttt_present_last_revision; }, ttt_draws_empty_board},
@@ -217,7 +233,9 @@ const GameRow kRows[] = {
      [] { return caption_present_last_revision; }, caption_draws_first_hand},
     {9, "Chess", nullptr, [] { ASSERT_EQ(session_seat_chess_move(kHostSeat, 12, 28), 0); },
      [] { return chess_present_last_revision; }, chess_draws_set_out_board},
-    {10, "OverheadRally", "overhead rally is not built yet", nullptr, nullptr, nullptr},
+    {10, "OverheadRally", nullptr,
+     [] { ASSERT_EQ(session_seat_rally_input(kHostSeat, party_games::rally_turn_rounded(), 1), 0); },
+     rally_presented_revision, rally_draws_new_grid},
 };
 
 enum class Way { PracticeEntry, QuickDemo, RoomTeardown, ReturnToLobby };
@@ -343,9 +361,10 @@ protected:
 TEST_P(FreshSession, TheFirstViewIsTakenAndDrawn) {
     const auto &[row, way] = GetParam();
     if (row.off != nullptr) GTEST_SKIP() << row.off << "; its work turns this row on";
-    if (!rules_built(row.game)) GTEST_SKIP() << row.name << "'s rules are not built yet";
     if (row.game == 7 && stands_in("sketch_present_apply")) GTEST_SKIP() << "sketch guess's screen is not built yet";
     if (row.game == 3 && !maze_screen_built()) GTEST_SKIP() << "maze bombers' screen is not built yet";
+    // The rally's race lands apart from its screen, which this row watches.
+    if (row.game == 10 && stands_in("rally_present_update")) GTEST_SKIP() << "overhead rally's screen is not built yet";
     if (way == Way::QuickDemo && row.game != 1) GTEST_SKIP() << "the quick demo plays tic-tac-toe only";
     ASSERT_NO_FATAL_FAILURE(open_fresh_session(row, way));
     app_tick();

@@ -51,15 +51,6 @@ TEST_F(SessionGameContractTest, EachRowRoutesOnlyItsOwnMoveKinds) {
     EXPECT_EQ(game_contract_move(nullptr, 2), nullptr);
 }
 
-TEST_F(SessionGameContractTest, UnbuiltGamesRefuseEverything) {
-    const GameContractRow *row = game_contract_row(10);
-    EXPECT_EQ(row->start(10, 7, 3, 2, 1), 0);
-    EXPECT_EQ(game_contract_move(row, 15)(GameCommand{10, 1, 3, 0, 1, 1}), 7);
-    EXPECT_EQ(row->build_snapshot(10, 1, 4), 0);
-    EXPECT_EQ(row->clock_step(1), 0);
-    EXPECT_EQ(guest_test::placeholder_args("game_contract_placeholder_apply"), (std::vector<int32_t>{10, 1, 3, 0}));
-}
-
 int32_t test_start(int32_t, int32_t seed, int32_t, int32_t, int32_t) {
     return seed > 0 ? 1 : 0;
 }

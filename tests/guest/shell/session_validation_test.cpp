@@ -111,7 +111,6 @@ TEST_F(SessionValidationTest, EachCheckRefusesWithItsCodeAndChangesNothing) {
         EXPECT_EQ(shell::command_builder_apply(), refusal.code) << refusal.why;
         EXPECT_EQ(session::last_result, refusal.code) << refusal.why;
         EXPECT_TRUE(SessionState::now() == before) << refusal.why;
-        EXPECT_TRUE(placeholder_args("game_contract_placeholder_apply").empty()) << refusal.why;
     }
 }
 
