@@ -10,6 +10,7 @@
 #include "guest/games/board/naval_grid_contract.h"
 #include "guest/games/board/tic_tac_toe_contract.h"
 #include "guest/games/party/caption_party_contract.h"
+#include "guest/games/party/maze_bombers_contract.h"
 #include "guest/games/party/word_match_contract.h"
 #include "guest/guest_state.h"
 #include "guest/shell/family_contract.h"
@@ -56,7 +57,7 @@ GameContractRow built_in_row(int32_t game_id) {
     switch (game_id) {
     case 1: return board_games::ttt_contract_row();
     case 2: return board_games::go_fish_contract_row();
-    case 3: return room_game_row(3, maze_snapshot_words, 6, 0);
+    case 3: return party_games::maze_contract_row();
     case 4: return board_games::checkers_contract_row();
     case 5: return board_games::naval_contract_row();
     case 6: return party_games::word_match_contract_row();

@@ -1,4 +1,4 @@
-// PLACEHOLDER: the practice bots of sketch guess and the action games stand
+// PLACEHOLDER: the practice bots of sketch guess and overhead rally stand
 // in here until their games land. Each records its
 // call and does nothing: no move, input 0.
 #include "guest/shell/practice_bots.h"
@@ -11,11 +11,6 @@ namespace shell {
 // under the dispatch's name.
 void practice_party_bot_stand_in(void) {
     placeholder_record("practice_party_bot_step");
-}
-
-// PLACEHOLDER
-int32_t practice_maze_bot_input(int32_t seat) {
-    return placeholder_record("practice_maze_bot_input", seat);
 }
 
 // PLACEHOLDER

@@ -29,8 +29,10 @@ void practice_word_match_bot_step(void);
 // position prompt mod 4, then votes for the first caption that is not its
 // card; once per phase, nothing while the session is paused or ended.
 void practice_caption_bot_step(void);
-// The action games' bot inputs for a seat.
+// Maze bombers' bot (practice_maze_bot.cpp): the seat's input, 0..4 a
+// direction or 8 a bomb.
 int32_t practice_maze_bot_input(int32_t seat);
+// Overhead rally's bot: the seat's input bits.
 int32_t practice_rally_bot_input(int32_t seat);
 
 }  // namespace shell

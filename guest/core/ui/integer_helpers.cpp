@@ -76,6 +76,12 @@ int32_t rally_control_is_braking(int32_t code) {
     return code > 2 ? 1 : 0;
 }
 
+int32_t maze_dir_dx(int32_t direction) {
+    if (direction == 2) return 1;
+    if (direction == 4) return -1;
+    return 0;
+}
+
 int32_t maze_dir_dy(int32_t direction) {
     if (direction == 1) return -1;
     if (direction == 3) return 1;

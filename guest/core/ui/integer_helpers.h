@@ -27,5 +27,7 @@ int32_t ui_size_valid(float w, float h);
 // b in practice mode, else a.
 int32_t ui_pick_by_practice(int32_t a, int32_t b);
 int32_t rally_control_is_braking(int32_t code);
+// The horizontal step of a maze direction: 1 for 2 (right), -1 for 4 (left).
+int32_t maze_dir_dx(int32_t direction);
 // The vertical step of a maze direction: -1 for 1 (up), 1 for 3 (down).
 int32_t maze_dir_dy(int32_t direction);

@@ -62,7 +62,7 @@ bool flame_at(int32_t x, int32_t y) {
 
 void draw_cell(int32_t x, int32_t y, bool fading_blast) {
     float cx = L + C * static_cast<float>(x), cy = T + C * static_cast<float>(y);
-    int32_t floor = maze_draw_is_block(x, y) != 0 ? (x + y) % 2 + kCellBlock : maze_floor_cell(x, y, maze_scene_seed);
+    int32_t floor = maze_is_block(x, y) != 0 ? (x + y) % 2 + kCellBlock : maze_floor_cell(x, y, maze_scene_seed);
     world(floor, cx, cy, C, C, 255);
     if ((maze_scene_crates[y] >> x & 1) != 0) world(kCellCrate, cx + 3.25f, cy + 3.25f, 97.5f, 97.5f, 255);
     if (flame_at(x, y)) {
@@ -182,11 +182,6 @@ void maze_draw_board(void) {
 }
 
 }  // namespace
-
-int32_t maze_draw_is_block(int32_t x, int32_t y) {
-    if (x <= 0 || y <= 0 || x >= kMazeColumns - 1 || y >= kMazeRows - 1) return 1;
-    return x % 2 == 0 && y % 2 == 0 ? 1 : 0;
-}
 
 // Worked in 64 bits: a room's seed reaches 2,147,483,647, and the sum would
 // wrap to a negative floor cell in 32.

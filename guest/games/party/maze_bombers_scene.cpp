@@ -122,7 +122,8 @@ void maze_refresh_host_view(void) {
     }
     bool ok = words != nullptr;
     if (ok) {
-        maze_scene_set_fields(words[1], words[2], words[3], words[4], words[5], words[6], words[7]);
+        const int32_t *head = words + kMazeViewPhase;  // phase, turns, seed, masks, desync
+        maze_scene_set_fields(head[0], head[1], head[2], head[3], head[4], head[5], head[6]);
     } else {
         int32_t next = shell::lockstep_get_next_commit_turn();
         maze_scene_set_fields(1, next, next - 1, maze_seed, maze_active_mask, maze_winner_mask, maze_desync);

@@ -10,19 +10,6 @@
 namespace party_games {
 
 inline constexpr int32_t kMazeGameId = 3;
-inline constexpr int32_t kMazeColumns = 9;
-inline constexpr int32_t kMazeRows = 7;
-inline constexpr int32_t kMazeSeats = 4;
-inline constexpr int32_t kMazeBombSlots = 4;
-
-// The seat view: 56 words (see the rules' snapshot builder).
-inline constexpr int32_t kMazeViewWords = 56;
-inline constexpr int32_t kMazeViewPhase = 1;
-inline constexpr int32_t kMazeViewNextTurn = 2;
-inline constexpr int32_t kMazeViewCrates = 8;
-inline constexpr int32_t kMazeViewPlayers = 15;
-inline constexpr int32_t kMazeViewBombs = 31;
-inline constexpr int32_t kMazeViewFlames = 47;
 
 // A player word: x + 16 y + 256 alive + 512 active + 1024 facing + 4096
 // moving. Words are never negative; a negative one reads as nobody.
@@ -73,8 +60,6 @@ int32_t maze_present_player_frame(int32_t seat);
 int32_t maze_present_plant_stage(int32_t slot);
 int32_t maze_present_reset_stage(void);
 
-// A fixed block: outside the grid, the border, both coordinates even.
-int32_t maze_draw_is_block(int32_t x, int32_t y);
 // The floor cell of an open cell, 0..2, for any seed.
 int32_t maze_floor_cell(int32_t x, int32_t y, int32_t seed);
 // The flame piece of a burning cell from its burning neighbours.

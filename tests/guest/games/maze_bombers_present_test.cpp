@@ -71,6 +71,16 @@ TEST_F(MazePresent, StartOfSeedOneHashesToTheGoldenScene) {
     for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(maze_present_plant_ticks[slot], 0);
 }
 
+TEST_F(MazePresent, TheRealStartOfSeedOneShowsTheSameScene) {
+    lockstep::session_epoch = 1;
+    ASSERT_EQ(maze_start(1, 3, 2), 1);
+    set_connected_seats(2);
+    app::game_started = 1;
+    maze_refresh_host_view();
+    EXPECT_EQ(maze_scene_ready, 1);
+    EXPECT_EQ(static_cast<uint32_t>(maze_scene_hash()), 0xae29a519u);
+}
+
 TEST_F(MazePresent, WithOneSeatConnectedTheSceneWaitsOnAnEmptyArena) {
     install_maze_view(view);
     set_connected_seats(1);

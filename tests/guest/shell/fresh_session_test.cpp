@@ -19,9 +19,11 @@
 #include "guest/core/app_start.h"
 #include "guest/core/guest_entries.h"
 #include "guest/games/board/go_fish.h"
+#include "guest/games/party/maze_bombers.h"
 #include "guest/guest_state.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
+#include "guest/shell/lockstep.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/seat_submit.h"
 
@@ -142,6 +144,33 @@ bool caption_draws_first_hand(void) {
     return true;
 }
 
+// The host's walk to the right, sent a turn ahead of the ring's next commit
+// (its own tick may already have sent that one).
+void maze_host_walks(void) {
+    ASSERT_EQ(session_seat_maze_input(kHostSeat, lockstep_next_commit_turn() + 1, 2), 0);
+}
+
+// The new arena's crates and every player at its spawn, seen by the host,
+// with no walk, hit, bomb or flame of the old game.
+bool maze_draws_new_arena(void) {
+    if (maze_scene_viewer != kHostSeat || maze_scene_ready == 0 || maze_present_phase != 1) return false;
+    for (int32_t row = 0; row < 7; ++row) {
+        if (maze_scene_crates[row] != maze_crate_rows[row] || maze_present_flames[row] != 0) return false;
+    }
+    for (int32_t seat = 0; seat < 4; ++seat) {
+        if (maze_present_players[seat] != party_games::maze_player_word(seat)) return false;
+        if (maze_present_move_ticks[seat] != 0 || maze_present_hit_ticks[seat] != 0) return false;
+        int32_t bomb = maze_present_bombs[seat];
+        if (bomb >= 0 && (bomb / 4096) % 2 == 1) return false;
+    }
+    return maze_player_x[0] == 1 && maze_player_y[0] == 1;
+}
+
+// Maze bombers' rules and screen land apart; its row waits for the screen.
+bool maze_screen_built(void) {
+    return !stands_in("maze_present_apply");
+}
+
 // A game's row is on once the game is built; its rules may land apart from
 // its screen, and until they do the game cannot start.
 bool rules_built(int32_t game) {
@@ -152,7 +181,7 @@ const GameRow kRows[] = {
     {1, "TicTacToe", nullptr, [] { ASSERT_EQ(session_seat_place_ttt_cell(kHostSeat, 4), 0); },
      [] { return ttt_present_last_revision; }, ttt_draws_empty_board},
     {2, "GoFish", nullptr, go_fish_host_asks, [] { return go_fish_present_last_revision; }, go_fish_draws_new_deal},
-    {3, "MazeBombers", "maze bombers is not built yet", nullptr, nullptr, nullptr},
+    {3, "MazeBombers", nullptr, maze_host_walks, [] { return maze_present_last_revision; }, maze_draws_new_arena},
     {4, "Checkers", nullptr, [] { ASSERT_EQ(session_seat_checkers_move(kHostSeat, 21, 17), 0); },
      [] { return checkers_present_last_revision; }, checkers_draws_set_out_board},
     {5, "NavalGrid", nullptr, [] { ASSERT_EQ(session_seat_naval_fire(kHostSeat, 0), 0); },
@@ -291,6 +320,7 @@ TEST_P(FreshSession, TheFirstViewIsTakenAndDrawn) {
     const auto &[row, way] = GetParam();
     if (row.off != nullptr) GTEST_SKIP() << row.off << "; its work turns this row on";
     if (!rules_built(row.game)) GTEST_SKIP() << row.name << "'s rules are not built yet";
+    if (row.game == 3 && !maze_screen_built()) GTEST_SKIP() << "maze bombers' screen is not built yet";
     if (way == Way::QuickDemo && row.game != 1) GTEST_SKIP() << "the quick demo plays tic-tac-toe only";
     ASSERT_NO_FATAL_FAILURE(open_fresh_session(row, way));
     app_tick();

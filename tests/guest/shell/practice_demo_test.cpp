@@ -16,6 +16,7 @@
 #include "guest/core/app_start.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/palette.h"
+#include "guest/games/party/maze_bombers.h"
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
@@ -238,9 +239,9 @@ TEST_F(LocalModes, ActionBotSubmitsEverySixthCallOncePerTurn) {
     row.moves[0] = GameMove{6, scripted_bot_input};
     game_contract_replace(row);
     bot_inputs.clear();
-    placeholder_set_answer("practice_maze_bot_input", 9);
     selected_game = 3;
-    maze_phase = 1;
+    lockstep::session_epoch = 1;
+    ASSERT_EQ(party_games::maze_start(1, 3, 2), 1);  // the bot at (7, 1) heads left for the crates
     lockstep::next_commit_turn = 30;
     practice_reset_action();
 
@@ -249,7 +250,7 @@ TEST_F(LocalModes, ActionBotSubmitsEverySixthCallOncePerTurn) {
     ASSERT_EQ(bot_inputs.size(), 2u);
     EXPECT_EQ(bot_inputs[0].seat, 1);
     EXPECT_EQ(bot_inputs[0].arg0, 30);
-    EXPECT_EQ(bot_inputs[0].arg1, 9);
+    EXPECT_EQ(bot_inputs[0].arg1, 4);
     EXPECT_EQ(practice_action_last_turn, -1);
 
     bot_input_result = 0;  // accepted once, then nothing until the turn moves on

@@ -1,0 +1,12 @@
+// Maze bombers' row of the game contract: how the room session resets,
+// starts and feeds the game, steps its simulation and builds and hashes a
+// seat's view.
+#pragma once
+
+#include "guest/shell/game_contract.h"
+
+namespace party_games {
+
+shell::GameContractRow maze_contract_row(void);
+
+}  // namespace party_games

@@ -1,0 +1,152 @@
+// Maze bombers in a hosted room, in-process: the host on the program's tick
+// and a phone at seat 1 through the pump's fake room server. The row starts
+// the game with the session's epoch on the ring, the phone's inputs go in
+// through command 6, each seat is sent the 56-word view with its hash, and
+// the simulation walks on while a silent phone holds the commits back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/guest_core_fixture.h"
+#include "guest/core/app.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
+#include "guest/core/game_registry.h"
+#include "guest/core/guest_entries.h"
+#include "guest/games/party/maze_bombers.h"
+#include "guest/guest_state.h"
+#include "guest/shell/envelope.h"
+#include "guest/shell/lockstep.h"
+#include "guest/shell/net_session.h"
+#include "guest/shell/private_snapshots.h"
+#include "shell/fake_room.h"
+
+namespace guest_test {
+namespace {
+
+using namespace party_games;
+
+constexpr int32_t kMaze = 3;
+constexpr int32_t kPhone = 5;
+constexpr int32_t kPhoneSeat = 1;
+constexpr int32_t kAnswer = 3;
+constexpr int32_t kView = 4;
+constexpr int32_t kPayload = 18;
+constexpr int32_t kLeft = 4;
+
+class MazeRoom : public GuestCoreTest {
+protected:
+    FakeRoom room;
+    int32_t sequence = 0;  // the phone's last command
+
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        ASSERT_EQ(guest_entry_main(), 0);
+        entry_navigation::route = 1;
+        app_open_host_invite();
+        app_tick();
+        room.message(kPhone, phone_envelope(1, session::session_epoch, 0, -1, 1));
+        for (int32_t i = 0; i < 60 && network_session_connection_seats[1] != kPhone; ++i) app_tick();
+        ASSERT_EQ(network_session_connection_seats[1], kPhone);
+        app_start_game(kMaze);
+        ASSERT_EQ(app::last_result, 0);
+        ASSERT_EQ(maze_phase, 1);
+        room.take_sent();
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+
+    // The phone's command 6 for a turn, taken by the pump alone (no game
+    // tick runs); its answer's result.
+    int32_t phone_input(int32_t turn, int32_t input) {
+        sequence += 1;
+        EnvelopeWords words =
+            phone_envelope(2, session::session_epoch, kPhone, kPhoneSeat, sequence, {6, turn, input}, kMaze);
+        words[4] = game_registry_pack_id(kMaze);
+        words[5] = shell::envelope_rules_version_for_game(kMaze);
+        words[6] = shell::envelope_snapshot_version_for_game(kMaze);
+        reseal(words);
+        room.message(kPhone, words);
+        EXPECT_EQ(shell::net_poll_event(), 1);
+        for (const SentMessage &m : room.take_sent()) {
+            if (m.connection == kPhone && m.word(2) == kAnswer) return m.word(kPayload);
+        }
+        ADD_FAILURE() << "no answer to turn " << turn;
+        return -1;
+    }
+    // The host's input for the next turn, as its latched tap goes out on a
+    // sixth tick.
+    static void host_input(int32_t input) {
+        int32_t turn = shell::lockstep_next_commit_turn();
+        app::maze_latched_input = input;
+        for (int32_t i = 0; i < kMazeStepTicks && app::maze_last_submitted_turn != turn; ++i) app_tick();
+        ASSERT_EQ(app::maze_last_submitted_turn, turn);
+    }
+    static void ticks(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) app_tick();
+    }
+};
+
+// The start takes the session's epoch onto the ring; the phone is sent the
+// maze's view with its hash at the current revision.
+TEST_F(MazeRoom, ThePhoneIsSentTheViewWithItsHash) {
+    EXPECT_EQ(lockstep::session_epoch, session::session_epoch);
+    EXPECT_EQ(shell::lockstep_next_commit_turn(), 2);
+    ticks(1);
+    // The view's chunks at the current revision, in order.
+    std::vector<int32_t> words;
+    int32_t chunks = 0;
+    for (const SentMessage &m : room.take_sent()) {
+        if (m.connection != kPhone || m.word(2) != kView || m.word(16) != session::revision) continue;
+        EXPECT_EQ(m.word(3), kMaze);
+        EXPECT_EQ(m.word(14), chunks++);
+        ASSERT_EQ(maze_build_snapshot(kPhoneSeat), 56);
+        EXPECT_EQ(m.word(17), maze_snapshot_hash(kPhoneSeat, session::revision));
+        for (int32_t w = 0; w < m.word(13); ++w) words.push_back(m.word(kPayload + w));
+    }
+    maze_build_snapshot(kPhoneSeat);
+    EXPECT_EQ(words, std::vector<int32_t>(maze_snapshot_words, maze_snapshot_words + 56));
+    EXPECT_EQ(words.at(2), 2);  // the next turn to send
+}
+
+// Inputs may run ahead of the commits by up to seven turns; each turn then
+// commits as soon as the host's input for it arrives, with the phone's.
+TEST_F(MazeRoom, APhoneFourTurnsAhead) {
+    for (int32_t turn = 2; turn <= 6; ++turn) EXPECT_EQ(phone_input(turn, turn == 6 ? kLeft : 0), 0) << turn;
+    EXPECT_EQ(phone_input(10, 0), 7);  // eight ahead
+    EXPECT_EQ(phone_input(1, 0), 7);   // committed
+    EXPECT_EQ(phone_input(3, 2), 7);   // another input for a turn it sent
+    EXPECT_EQ(phone_input(3, 0), 0);   // the same again
+    EXPECT_EQ(shell::lockstep_next_commit_turn(), 2);
+    for (int32_t turn = 2; turn <= 6; ++turn) {
+        host_input(0);
+        EXPECT_EQ(shell::lockstep_last_committed_turn(), turn);
+    }
+    EXPECT_EQ(maze_input[kPhoneSeat], kLeft);
+    EXPECT_EQ(shell::lockstep_next_commit_turn(), 7);
+}
+
+// A phone that stops sending holds every commit back, but the simulation
+// steps on with the inputs committed last: its player keeps walking.
+TEST_F(MazeRoom, ASilentPhoneStallsCommitsWhileWalkingGoesOn) {
+    for (int32_t &row : maze_crate_rows) row = 0;
+    EXPECT_EQ(phone_input(2, kLeft), 0);
+    host_input(0);
+    ASSERT_EQ(shell::lockstep_last_committed_turn(), 2);
+    int32_t x = maze_player_x[kPhoneSeat];
+    int32_t revision = session::revision;
+    host_input(0);
+    ticks(4 * kMazeStepTicks);
+    EXPECT_EQ(shell::lockstep_next_commit_turn(), 3);
+    EXPECT_EQ(app::maze_last_submitted_turn, 3);
+    EXPECT_LE(maze_player_x[kPhoneSeat], x - 4);
+    EXPECT_GE(session::revision, revision + 4 * kMazeStepTicks);
+    EXPECT_EQ(phone_input(3, 0), 0);
+    EXPECT_EQ(shell::lockstep_next_commit_turn(), 4);
+}
+
+}  // namespace
+}  // namespace guest_test
