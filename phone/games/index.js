@@ -9,11 +9,12 @@ import captionParty from "./caption_party.js";
 import checkers from "./checkers.js";
 import chess from "./chess.js";
 import goFish from "./go_fish.js";
+import mazeBombers from "./maze_bombers.js";
 import navalGrid from "./naval_grid.js";
 import ticTacToe from "./tic_tac_toe.js";
 import wordMatch from "./word_match.js";
 
-const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, wordMatch, captionParty, chess].map((module) => [module.id, module]));
+const MODULES = new Map([ticTacToe, goFish, mazeBombers, checkers, navalGrid, wordMatch, captionParty, chess].map((module) => [module.id, module]));
 
 export function gameModule(game) {
   return MODULES.get(game) || null;

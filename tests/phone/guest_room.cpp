@@ -8,9 +8,10 @@
 //                        as one tick's event
 //   host KIND ARG0 ARG1  a command of the host's seat through the session's
 //                        checks; answers "result CODE"
-//   ticks N              N ticks of the selected game's round clock, each
-//                        followed by the end-of-tick broadcast; answers
-//                        "changed K", the ticks that changed the game
+//   ticks N              N ticks of the selected game's round clock (or maze
+//                        bombers' simulation step), each followed by the
+//                        end-of-tick broadcast; answers "changed K", the
+//                        ticks that changed the game
 // After each request the end-of-tick broadcast runs; every message sent to
 // the phone follows as "sent HEX" (or "ignored" when a phone message drew no
 // answer), and "end" closes the reply.
@@ -80,13 +81,14 @@ void host_command(FakeRoom &room, int32_t kind, int32_t arg0, int32_t arg1) {
     print_sent(room);
 }
 
-// As the program's tick runs them: each round clock acts only while its
-// game is selected and the session is neither paused nor ended.
+// As the program's tick runs them: each round clock, and the maze's step,
+// acts only while its game is selected and the session is neither paused
+// nor ended.
 void clock_ticks(FakeRoom &room, int32_t ticks) {
     int32_t changed = 0;
     for (int32_t tick = 0; tick < ticks; ++tick) {
         int32_t step = shell::session_word_clock_step(1) | shell::session_sketch_clock_step(1) |
-                       shell::session_caption_clock_step(1);
+                       shell::session_caption_clock_step(1) | shell::session_maze_step();
         if (step != 0) changed += 1;
         shell::net_broadcast_snapshots();
     }

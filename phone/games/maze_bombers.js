@@ -1,0 +1,258 @@
+// Maze bombers on the phone: its view, how the page draws the arena, and
+// the one input a turn the page sends.
+//
+// The view, the same for every playing seat (56 words): 0 format 1, 1 the
+// phase (1 playing, 2 finished, 0 no game), 2 the ring's next turn to
+// commit, 3 its last committed turn, 4 the seed, 5 the playing seats' mask,
+// 6 the winners' mask, 7 0, 8..14 the crate rows 0..6, 15..18 the player
+// words of seats 0..3, 19..30 0, 31..34 the bomb words of slots 0..3,
+// 35..46 0, 47..53 the flame rows 0..6, 54 the last committed turn's hash,
+// 55 0. A row has bit x for column x of the 9 x 7 arena.
+// Player word = x + 16 y + 256 alive + 512 active + 1024 facing + 4096 moving.
+// Bomb word = owner + 8 x + 64 y + 512 stage + 4096 live; a slot that never
+// held a bomb reads -1, so a bomb is live only for a word >= 0 whose live
+// bit is set.
+// Its hash: h = revision * 37 + seat * 41 + 31, then h * 43 + word.
+//
+// Inputs go through the room's lockstep ring, which commits a turn once
+// every playing seat has sent it: the page sends [6, turn, input] once for
+// each turn the view names as the next to commit, as soon as it passes the
+// last turn sent, even when idle or out (the ring waits for every seat).
+// The input is the direction held on the d-pad (1 up, 2 right, 3 down,
+// 4 left, else 0), plus 8 for the one turn after a press of the bomb
+// button; 0 once the seat's player is out.
+
+import { hasSeat, seatCount } from "./seats.js";
+
+const COMMAND_INPUT = 6;
+const COLUMNS = 9;
+const ROWS = 7;
+const PLAYERS = 4;
+const PLAYING = 1;
+const FINISHED = 2;
+const BOMB = 8;
+// A turn whose input has not moved the ring on after this many views is
+// sent again (the same input, which the room takes as a repeat): a message
+// lost with a dropped connection must not hold the game up for good.
+const RESEND_AFTER_VIEWS = 60;
+
+const rowsOf = (words, first) => words.slice(first, first + ROWS);
+
+function decodePlayer(word) {
+  return {
+    x: word % 16,
+    y: Math.trunc(word / 16) % 16,
+    alive: Math.trunc(word / 256) % 2 === 1,
+    active: Math.trunc(word / 512) % 2 === 1,
+    facing: Math.trunc(word / 1024) % 4,
+    moving: Math.trunc(word / 4096) % 2 === 1,
+  };
+}
+
+// A live bomb, or null: owner, cell and fuse stage (1..7, 7 just planted).
+function decodeBomb(word) {
+  if (word < 0 || Math.trunc(word / 4096) % 2 !== 1) return null;
+  return {
+    owner: word % 8,
+    x: Math.trunc(word / 8) % 8,
+    y: Math.trunc(word / 64) % 8,
+    stage: Math.trunc(word / 512) % 8,
+  };
+}
+
+const isBlock = (x, y) => x === 0 || y === 0 || x === COLUMNS - 1 || y === ROWS - 1 || (x % 2 === 0 && y % 2 === 0);
+const hasBit = (row, x) => ((row >> x) & 1) === 1;
+
+function summarise(words, seat) {
+  const phase = words[1];
+  const players = words.slice(15, 15 + PLAYERS).map(decodePlayer);
+  const own = seat >= 0 && seat < PLAYERS && players[seat].active ? players[seat] : null;
+  const winners = words[6];
+  const out = {
+    status: "playing",
+    result: "",
+    hooks: {
+      cell: own ? `${own.x},${own.y}` : "",
+      alive: own && own.alive ? "1" : "0",
+      turn: String(words[2]),
+    },
+    // What the arena needs beyond the hooks.
+    maze: {
+      phase, nextTurn: words[2], seed: words[4], active: words[5], winners,
+      crates: rowsOf(words, 8), flames: rowsOf(words, 47), players,
+      bombs: words.slice(31, 31 + PLAYERS).map(decodeBomb).filter((bomb) => bomb !== null),
+    },
+  };
+  if (phase === FINISHED) {
+    // The last player standing wins; nobody left standing is a draw.
+    const decided = seatCount(winners) === 1;
+    out.status = decided ? "won" : "draw";
+    out.result = !decided ? "draw" : hasSeat(winners, seat) ? "won" : "lost";
+  }
+  return out;
+}
+
+// No piece to show: each player is its seat's colour on the arena.
+function piece() {
+  return null;
+}
+
+// What each section remembers between draws: the held direction, a bomb
+// press not yet sent, the game (by its seed) and turn it last sent for,
+// that input, and the views seen since without the ring moving on.
+const STATE = new WeakMap();
+
+function element(doc, tag, className, text) {
+  const el = doc.createElement(tag);
+  if (className) el.className = className;
+  if (text !== undefined) el.textContent = text;
+  return el;
+}
+
+const DPAD = [
+  { dir: 1, label: "Up", arrow: "\u25B2" },
+  { dir: 4, label: "Left", arrow: "\u25C0" },
+  { dir: 2, label: "Right", arrow: "\u25B6" },
+  { dir: 3, label: "Down", arrow: "\u25BC" },
+];
+
+// A d-pad button walks while it is held down.
+function holdButton(doc, state, entry) {
+  const button = element(doc, "button", "mz-dir", entry.arrow);
+  button.type = "button";
+  button.dataset.dir = String(entry.dir);
+  button.setAttribute("aria-label", entry.label);
+  const release = () => {
+    if (state.held === entry.dir) state.held = 0;
+    delete button.dataset.held;
+  };
+  button.addEventListener("pointerdown", (event) => {
+    if (button.setPointerCapture && event.pointerId !== undefined) {
+      try { button.setPointerCapture(event.pointerId); } catch { /* a synthetic pointer */ }
+    }
+    state.held = entry.dir;
+    button.dataset.held = "";
+  });
+  for (const name of ["pointerup", "pointercancel", "lostpointercapture"]) button.addEventListener(name, release);
+  button.addEventListener("contextmenu", (event) => event.preventDefault());
+  return button;
+}
+
+// Builds the arena and the controls inside the game's section;
+// `controls.command` sends a command through the page.
+function mount(section, controls) {
+  const doc = section.ownerDocument;
+  const state = {
+    command: controls.command, held: 0, bomb: false, seed: 0, lastTurn: -1, lastInput: 0, stalled: 0,
+  };
+  const status = element(doc, "p", "mz-status");
+  const arena = element(doc, "div", "mz-arena");
+  for (let y = 0; y < ROWS; y++) {
+    for (let x = 0; x < COLUMNS; x++) {
+      const cell = element(doc, "div", "mz-cell");
+      cell.dataset.x = String(x);
+      cell.dataset.y = String(y);
+      arena.append(cell);
+    }
+  }
+  const pad = element(doc, "div", "mz-dpad");
+  for (const entry of DPAD) pad.append(holdButton(doc, state, entry));
+  const bomb = element(doc, "button", "mz-bomb", "Bomb");
+  bomb.type = "button";
+  bomb.dataset.bomb = "";
+  bomb.addEventListener("click", () => { state.bomb = true; });
+  const controlsRow = element(doc, "div", "mz-controls");
+  controlsRow.append(pad, bomb);
+  section.append(status, arena, controlsRow);
+  STATE.set(section, state);
+}
+
+// The input for the next turn: nothing once out, else the held direction
+// and a pending bomb.
+function nextInput(state, own) {
+  if (own === null || !own.alive) return 0;
+  return state.held + (state.bomb ? BOMB : 0);
+}
+
+// One input a turn, for the view's next commit turn once it passes the last
+// turn sent; never while another command of the page waits.
+function sendTurn(state, summary, awaiting) {
+  const m = summary.maze;
+  if (m.phase !== PLAYING || !hasSeat(m.active, summary.seat) || summary.seat >= PLAYERS) return;
+  if (m.seed !== state.seed) {
+    state.seed = m.seed;  // a new game starts its ring again
+    state.lastTurn = -1;
+  }
+  if (awaiting) return;
+  const own = m.players[summary.seat];
+  if (m.nextTurn > state.lastTurn) {
+    state.lastTurn = m.nextTurn;
+    state.lastInput = nextInput(state, own);
+    state.bomb = false;
+    state.stalled = 0;
+    state.command(COMMAND_INPUT, m.nextTurn, state.lastInput);
+  } else if (m.nextTurn === state.lastTurn && ++state.stalled >= RESEND_AFTER_VIEWS) {
+    state.stalled = 0;
+    state.command(COMMAND_INPUT, state.lastTurn, state.lastInput);
+  }
+}
+
+function statusText(summary) {
+  const m = summary.maze;
+  const own = summary.seat < PLAYERS ? m.players[summary.seat] : null;
+  if (m.phase === FINISHED) return "Game over";
+  if (m.phase !== PLAYING || own === null || !own.active) return "Watch the maze on the big screen.";
+  return own.alive ? "Hold an arrow to walk. Bomb the crates!" : "You are out. Watch the others.";
+}
+
+function drawArena(arena, summary) {
+  const doc = arena.ownerDocument;
+  const m = summary.maze;
+  for (const cell of arena.children) {
+    const x = Number(cell.dataset.x);
+    const y = Number(cell.dataset.y);
+    cell.dataset.kind = isBlock(x, y) ? "block" : hasBit(m.crates[y], x) ? "crate" : "floor";
+    if (hasBit(m.flames[y], x)) cell.dataset.flame = "";
+    else delete cell.dataset.flame;
+    const things = [];
+    // A player standing on a bomb shows the bomb on top of it.
+    m.players.forEach((player, seat) => {
+      if (!player.active || !player.alive || player.x !== x || player.y !== y) return;
+      const mark = element(doc, "span", "mz-player");
+      mark.dataset.seatColour = String(seat);
+      mark.dataset.facing = String(player.facing);
+      if (seat === summary.seat) mark.dataset.own = "";
+      things.push(mark);
+    });
+    for (const bomb of m.bombs) {
+      if (bomb.x !== x || bomb.y !== y) continue;
+      const mark = element(doc, "span", "mz-bomb-mark");
+      mark.dataset.stage = String(bomb.stage);
+      mark.dataset.seatColour = String(bomb.owner);
+      things.push(mark);
+    }
+    cell.replaceChildren(...things);
+  }
+}
+
+// Draws the summary of the view (with the page's seat) into the section,
+// then sends this turn's input when it is due.
+function draw(section, summary, awaiting) {
+  const state = STATE.get(section);
+  section.querySelector(".mz-status").textContent = statusText(summary);
+  drawArena(section.querySelector(".mz-arena"), summary);
+  const own = summary.seat >= 0 && summary.seat < PLAYERS ? summary.maze.players[summary.seat] : null;
+  const open = summary.status === "playing" && own !== null && own.active && own.alive;
+  section.querySelectorAll("button").forEach((button) => { button.disabled = !open; });
+  if (!open) state.held = 0;
+  sendTurn(state, summary, awaiting);
+}
+
+export default {
+  id: 3,
+  view: { words: 56, hash: { revision: 37, seat: 41, seed: 31, step: 43 } },
+  summarise,
+  piece,
+  mount,
+  draw,
+};

@@ -1,0 +1,166 @@
+// The phone page playing maze bombers from seat 1, in headless Chromium
+// (Debian's /usr/bin/chromium, or TALVEX_CHROMIUM), against the guest's own
+// room (phone_guest_room, named by TALVEX_GUEST_ROOM), whose simulation the
+// test steps six ticks at a time: the page's files come from the packed
+// site folder (TALVEX_PHONE_SITE) and its WebSocket is carried to the room.
+// The host plays seat 0 by commands and stands still. Seed 1: the page
+// draws the arena from the view, sends exactly one [6, turn, input] for
+// each turn the view names next (idle 0, the held d-pad's direction, 8 for
+// the turn after a bomb press), walks left onto (6, 1), plants a bomb there
+// and stays on it until its blast puts it out: the host wins. Screenshots
+// on a portrait and a landscape phone go to TALVEX_SCREENSHOTS.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { fileURLToPath } from "node:url";
+import mazeBombers from "../../phone/games/maze_bombers.js";
+import * as session from "../../phone/session.js";
+import { GuestRoom } from "./guest_room_process.mjs";
+import { hook, openPage, STEP_MS, waitFor, wholeViews } from "./page_in_chromium.mjs";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const { shootBothWays } = await import(join(here, "page_layout.mjs"));
+
+const SELECT = 5;
+const START = 1;
+const INPUT = 6;
+const GAME_MAZE = 3;
+const STEP_TICKS = 6;
+const LEFT = 4;
+const BOMB = 8;
+const SECTION = 'section[data-game="3"]';
+
+async function waitForHooks(page, hooks) {
+  await waitFor(page, (hooks) => Object.entries(hooks).every(([name, value]) => document.body.dataset[name] === value),
+    hooks);
+}
+
+// What the arena shows: the cells of each kind, the flames, the players
+// (seat and whether it is the page's own) and the bombs by cell.
+async function arena(page) {
+  return page.evaluate((section) => {
+    const cells = [...document.querySelectorAll(`${section} .mz-cell`)];
+    const at = (cell) => `${cell.dataset.x},${cell.dataset.y}`;
+    const kind = (name) => cells.filter((c) => c.dataset.kind === name).map(at);
+    return {
+      blocks: kind("block").length,
+      crates: kind("crate"),
+      flames: cells.filter((c) => c.dataset.flame !== undefined).map(at),
+      players: cells.flatMap((c) => [...c.querySelectorAll(".mz-player")].map((p) =>
+        `${p.dataset.seatColour}@${at(c)}${p.dataset.own !== undefined ? " own" : ""}`)),
+      bombs: cells.flatMap((c) => [...c.querySelectorAll(".mz-bomb-mark")].map((b) =>
+        `${b.dataset.seatColour}@${at(c)} stage ${b.dataset.stage}`)),
+    };
+  }, SECTION);
+}
+
+test("the page plays seat 1: one input a turn, walks, bombs, and is put out by its own bomb", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_MAZE);
+  const step = async () => {
+    const run = await room.ticks(STEP_TICKS);
+    assert.equal(run.changed, STEP_TICKS);
+    link.forward(run.sent);
+  };
+  const host = async (kind, arg0, arg1 = 0) => {
+    const done = await room.host(kind, arg0, arg1);
+    assert.equal(done.result, 0, `host ${kind} ${arg0} ${arg1}`);
+    link.forward(done.sent);
+  };
+  // The page's input for a turn, once it has sent it.
+  const sentFor = async (turn) => {
+    const deadline = Date.now() + STEP_MS;
+    for (;;) {
+      const found = commands.find((c) => c[1] === turn);
+      if (found) return found;
+      assert.ok(Date.now() < deadline, `no input for turn ${turn}; sent ${JSON.stringify(commands)}`);
+      await sleep(10);
+    }
+  };
+  const dpad = (dir, type) => page.locator(`${SECTION} button[data-dir="${dir}"]`).dispatchEvent(type, { pointerId: 1 });
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await hook(page, "seat"), "1");
+    await host(SELECT, GAME_MAZE);
+    await host(START, 1);
+
+    // Seed 1: the crates of the golden start, the players in their corners,
+    // no bomb (the never-used slots' words are -1), and the first input.
+    await waitForHooks(page, { game: "3", status: "playing", cell: "7,1", alive: "1", turn: "2" });
+    assert.deepEqual(await sentFor(2), [INPUT, 2, 0]);
+    const start = await arena(page);
+    assert.equal(start.blocks, 34);
+    assert.deepEqual(start.crates, ["4,1", "5,1", "3,2", "5,2", "1,3", "3,3", "5,3", "6,3", "7,3", "3,4", "3,5", "5,5"]);
+    assert.deepEqual(start.players, ["0@1,1", "1@7,1 own"]);
+    assert.deepEqual(start.bombs, []);
+    assert.deepEqual(start.flames, []);
+    const problems = await shootBothWays(page, join(shots, "maze-start"));
+
+    // Held left: the next turns carry 4; the committed input walks the
+    // player one cell on the next step, and the crate at (5, 1) stops it.
+    await dpad(LEFT, "pointerdown");
+    await host(INPUT, 2, 0);
+    assert.deepEqual(await sentFor(3), [INPUT, 3, LEFT]);
+    await host(INPUT, 3, 0);
+    assert.deepEqual(await sentFor(4), [INPUT, 4, LEFT]);
+    await step();
+    await waitForHooks(page, { cell: "6,1", turn: "4" });
+
+    // Released, then a bomb press: 8 for one turn, then 0 again.
+    await dpad(LEFT, "pointerup");
+    await page.click(`${SECTION} button[data-bomb]`);
+    await host(INPUT, 4, 0);
+    assert.deepEqual(await sentFor(5), [INPUT, 5, BOMB]);
+    await host(INPUT, 5, 0);
+    assert.deepEqual(await sentFor(6), [INPUT, 6, 0]);
+    await step();
+    await waitFor(page, (s) => document.querySelector(`${s} .mz-cell[data-x="6"][data-y="1"] .mz-bomb-mark`) !== null,
+      SECTION);
+    assert.deepEqual((await arena(page)).bombs, ["1@6,1 stage 7"]);
+    problems.push(...await shootBothWays(page, join(shots, "maze-bomb")));
+
+    // Standing on its bomb, the page sends 0 a turn until the blast; after
+    // each step the page shows what the room's last view says.
+    for (let turn = 6; ; turn++) {
+      assert.ok(turn < 40, "the bomb never went off");
+      assert.deepEqual(await sentFor(turn), [INPUT, turn, 0]);
+      await host(INPUT, turn, 0);
+      await step();
+      const last = wholeViews(views).at(-1).words;
+      const alive = Math.trunc(last[16] / 256) % 2;
+      await waitForHooks(page, { alive: String(alive), turn: String(last[2]) });
+      if (alive === 0) break;
+    }
+    await waitForHooks(page, { alive: "0", status: "won", result: "lost", cell: "6,1" });
+    assert.equal(await page.textContent("#result"), "You lost.");
+    const over = await arena(page);
+    assert.ok(over.flames.includes("6,1") && over.flames.includes("5,1"), JSON.stringify(over.flames));
+    assert.ok(!over.flames.includes("4,1"), "the crate at (5, 1) stops the flames");
+    assert.deepEqual(over.players, ["0@1,1"]);
+    assert.deepEqual(over.bombs, []);
+    problems.push(...await shootBothWays(page, join(shots, "maze-over")));
+    assert.deepEqual(problems, []);
+
+    // One input a turn, in turn order, the last for the turn the final view
+    // names; every view the page took passes the maze's hash form.
+    const sentTurns = commands.map((c) => c[1]);
+    assert.deepEqual(sentTurns, sentTurns.map((_, i) => i + 2));
+    assert.equal(String(sentTurns.at(-1)), await hook(page, "turn"));
+    assert.ok(commands.every((c) => c.length === 3 && c[0] === INPUT));
+    const whole = wholeViews(views);
+    assert.ok(whole.length >= 20, `${whole.length} views`);
+    for (const { e, words } of whole) {
+      assert.equal(words.length, mazeBombers.view.words);
+      assert.equal(session.viewHash(mazeBombers.view.hash, e.authoritative_revision, e.seat_handle, words),
+        e.authoritative_hash, `revision ${e.authoritative_revision}`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
