@@ -275,7 +275,8 @@ TEST_F(CommandApplication, StartsOfTheActionGamesSetTheLockstepEpoch) {
             SCOPED_TRACE(game * 10 + kind);
             selected_game = game;
             lockstep::session_epoch = 2;
-            EXPECT_EQ(session_apply_command(0, kind, 9, 0, 0b11, 2, 1, 5), 8);  // the stand-in refuses
+            // Maze bombers starts; the rally's stand-in refuses.
+            EXPECT_EQ(session_apply_command(0, kind, 9, 0, 0b11, 2, 1, 5), game == 3 ? 0 : 8);
             EXPECT_EQ(lockstep::session_epoch, kind == 1 ? 5 : 2);
         }
     }
