@@ -16,6 +16,14 @@ inline constexpr int32_t kMazeRows = 7;
 inline constexpr int32_t kMazeSeats = 4;
 inline constexpr int32_t kMazeBombSlots = 4;
 inline constexpr int32_t kMazeViewWords = 56;
+// Where the view's parts lie among its words (the builder and the host's
+// screen read them from here).
+inline constexpr int32_t kMazeViewPhase = 1;
+inline constexpr int32_t kMazeViewCrates = 8;
+inline constexpr int32_t kMazeViewPlayers = 15;
+inline constexpr int32_t kMazeViewBombs = 31;
+inline constexpr int32_t kMazeViewFlames = 47;
+inline constexpr int32_t kMazeViewRingHash = 54;
 // Input bits: direction 0 none, 1 up, 2 right, 3 down, 4 left; + 8 a bomb.
 inline constexpr int32_t kMazeBombBit = 8;
 // Steps from planting to blast, counting the planting step.
@@ -72,16 +80,22 @@ int32_t maze_build_snapshot(int32_t seat);
 int32_t maze_snapshot_hash(int32_t seat, int32_t revision);
 // --- end of the rules
 
-void maze_present_reset(void);
-void maze_refresh_host_view(void);
-void maze_render(int32_t font);
+// --- The host's screen: presentation, scene, drawing and input
+// (maze_bombers_present.cpp, _scene, _render, _input).
 
-// D-pad direction 1..4 under the point, else 0.
+// The presentation back to no view taken, every animation idle.
+void maze_present_reset(void);
+// Rebuilds the scene and the presentation's staged words from seat 0's view.
+void maze_refresh_host_view(void);
+// Draws the screen from the scene and presentation; the font is not used.
+void maze_render(int32_t font);
+// D-pad direction 1..4 under the design point, else 0.
 int32_t maze_dpad_hit_test(float design_x, float design_y);
-// Advances the maze presentation.
+// Advances the presentation's animations by one tick.
 void maze_present_tick(void);
-// Syncs the maze scene; its hash.
+// The hash of the scene's game fields.
 int32_t maze_scene_hash(void);
-// Applies a new public revision to the maze presentation.
-void maze_present_apply(int32_t revision, int32_t scene_hash, int32_t reduced_motion);
+// Takes the staged view for a newer session revision: 1 taken, 0 not newer.
+int32_t maze_present_apply(int32_t revision, int32_t scene_hash, int32_t reduced_motion);
+
 }  // namespace party_games

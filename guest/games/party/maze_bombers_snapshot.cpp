@@ -13,11 +13,6 @@ namespace {
 constexpr int32_t kViewFormat = 1;
 constexpr int32_t kPlaying = 1;
 constexpr int32_t kFinished = 2;
-constexpr int32_t kFirstCrateWord = 8;
-constexpr int32_t kFirstPlayerWord = 15;
-constexpr int32_t kFirstBombWord = 31;
-constexpr int32_t kFirstFlameWord = 47;
-constexpr int32_t kRingHashWord = 54;
 
 uint32_t u(int32_t value) {
     return static_cast<uint32_t>(value);
@@ -45,12 +40,12 @@ int32_t maze_build_snapshot(int32_t seat) {
     w[6] = maze_winner_mask;
     w[7] = maze_desync;
     for (int32_t row = 0; row < kMazeRows; ++row) {
-        w[kFirstCrateWord + row] = maze_crate_rows[row];
-        w[kFirstFlameWord + row] = maze_flame_rows[row];
+        w[kMazeViewCrates + row] = maze_crate_rows[row];
+        w[kMazeViewFlames + row] = maze_flame_rows[row];
     }
-    for (int32_t s = 0; s < kMazeSeats; ++s) w[kFirstPlayerWord + s] = maze_player_word(s);
-    for (int32_t slot = 0; slot < kMazeBombSlots; ++slot) w[kFirstBombWord + slot] = maze_bomb_word(slot);
-    w[kRingHashWord] = shell::lockstep_last_committed_hash();
+    for (int32_t s = 0; s < kMazeSeats; ++s) w[kMazeViewPlayers + s] = maze_player_word(s);
+    for (int32_t slot = 0; slot < kMazeBombSlots; ++slot) w[kMazeViewBombs + slot] = maze_bomb_word(slot);
+    w[kMazeViewRingHash] = shell::lockstep_last_committed_hash();
     maze_snapshot_word_count = kMazeViewWords;
     return kMazeViewWords;
 }

@@ -76,9 +76,11 @@ void open_practice_catalog(DesktopRun &run) {
     ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
 }
 
+// The top bar is read above the title row: a long game description runs
+// under the middle of the bar where has_top_bar looks.
 ScreenCheck pregame_ready(int32_t card_colour) {
     return [card_colour](const Screen &s) {
-        return has_top_bar(s) && s.shows({70, 400}, palette_rgb(card_colour)) &&
+        return s.shows({1000, 14}, palette_rgb(kPaletteTopBar)) && s.shows({70, 400}, palette_rgb(card_colour)) &&
                s.shows({1905, 56}, palette_rgb(kPaletteCyan)) && s.shows({1540, 791}, palette_rgb(kPaletteGold));
     };
 }

@@ -190,12 +190,14 @@ TEST_F(AppHostSeatInput, MazeTapLatchesOutsidePlay) {
     app::lobby = 2;
     selected_game = 3;
     maze_phase = 2;
-    placeholder_set_answer("maze_dpad_hit_test", 3);
-    tap();
+    tap_at(184, 792);  // the d-pad's down arm
     EXPECT_EQ(app::maze_latched_input, 3);
-    placeholder_set_answer("maze_dpad_hit_test", 0);
-    tap();
+    tap_at(184, 680);  // the pad's middle: no direction, the latch stays
     EXPECT_EQ(app::maze_latched_input, 3);
+    tap_at(1700, 700);  // the bomb button alone
+    EXPECT_EQ(app::maze_latched_input, 8);
+    tap_at(72, 624);  // then the left arm replaces it
+    EXPECT_EQ(app::maze_latched_input, 4);
 }
 
 TEST_F(AppHostSeatInput, CatalogTileWithoutAGameStartsNothing) {

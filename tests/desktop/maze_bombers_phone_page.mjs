@@ -1,0 +1,92 @@
+// node maze_bombers_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX
+//
+// A phone's player for the desktop maze bombers test: opens the join link
+// in headless Chromium on a portrait phone's screen, waits for its seat in
+// the room and for the game, then takes the STEPS ("walk:4,bomb,walk:2")
+// in order:
+// - "walk:DIR": holds the d-pad's arrow DIR (1 up, 2 right, 3 down, 4 left)
+//   until its player has left its cell, lets go and waits until it stands
+//   still ("step walked DIR from X,Y to X,Y ok", or "stuck" when it never
+//   moved); the steps follow each other without a pause, so that a player
+//   walks away from its bomb within the fuse;
+// - "bomb": taps the bomb button and waits until its own bomb shows in the
+//   arena ("step bombed at X,Y ok");
+// - "host": prints the cell of the host's player (seat 0) as the page draws
+//   it ("step host at X,Y", "-" when it is out);
+// - "over": the match's end, "shoot:NAME" screenshots (page_player.mjs).
+// The end is page_player.mjs's.
+import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
+
+const section = 'section[data-game="3"]';
+const arrow = (dir) => `${section} button[data-dir="${dir}"]`;
+
+// The cell once it has not changed while the ring moved on two turns.
+async function settledCell(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    let cell = document.body.dataset.cell, turn = Number(document.body.dataset.turn);
+    const poll = () => {
+      const data = document.body.dataset;
+      if (data.cell !== cell) {
+        cell = data.cell;
+        turn = Number(data.turn);
+      } else if (Number(data.turn) >= turn + 2 || data.alive !== "1") {
+        resolve(cell);
+        return;
+      }
+      setTimeout(poll, 50);
+    };
+    poll();
+  }));
+}
+
+async function walk(page, dir) {
+  await page.waitForFunction((s) => !document.querySelector(s).disabled, arrow(dir), { timeout: STEP_MS });
+  // The previous step left the player standing.
+  const from = await page.evaluate(() => document.body.dataset.cell);
+  const box = await page.locator(arrow(dir)).boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  let moved = true;
+  try {
+    await page.waitForFunction((from) => document.body.dataset.cell !== from, from, { timeout: STEP_MS });
+  } catch {
+    moved = false;
+  }
+  await page.mouse.up();
+  const to = await settledCell(page);
+  step(`walked ${dir} from ${from} to ${to} ` + (moved && to !== from ? "ok" : "stuck"));
+}
+
+async function bomb(page, seat) {
+  const cell = await page.evaluate(() => document.body.dataset.cell);
+  await page.click(`${section} button[data-bomb]`, { timeout: STEP_MS });
+  const own = `${section} .mz-bomb-mark[data-seat-colour="${seat}"]`;
+  await page.waitForSelector(own, { timeout: STEP_MS });
+  const at = await page.evaluate((s) => {
+    const mark = document.querySelector(s).parentElement;
+    return `${mark.dataset.x},${mark.dataset.y}`;
+  }, own);
+  step(`bombed at ${at} ` + (at === cell ? "ok" : "elsewhere " + cell));
+}
+
+async function host(page) {
+  const at = await page.evaluate((s) => {
+    const mark = document.querySelector(`${s} .mz-player[data-seat-colour="0"]`);
+    return mark ? `${mark.parentElement.dataset.x},${mark.parentElement.dataset.y}` : "-";
+  }, section);
+  step(`host at ${at}`);
+}
+
+async function play(page, steps, context) {
+  const seat = await waitForGame(page);
+  for (const item of steps) {
+    if (await sharedStep(page, item, context)) continue;
+    if (item.startsWith("walk:")) await walk(page, Number(item.slice(5)));
+    else if (item === "bomb") await bomb(page, seat);
+    else if (item === "host") await host(page);
+    else throw new Error("unknown step " + item);
+  }
+  return page;
+}
+
+process.exitCode = await runPlayer("maze_bombers_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX", play);

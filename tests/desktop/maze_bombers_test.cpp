@@ -1,0 +1,154 @@
+// Maze bombers at the program, end to end. In solo practice the host picks
+// maze bombers in the practice catalog and stands idle at its spawn: the
+// practice bot walks over, bombs it and wins, and the results overlay
+// comes; the practice seed's game, played here on the game's own rules
+// with the bot's rule, ends inside 20 seconds of game time. In a hosted
+// room the phone page plays seat 1 in headless Chromium: it walks out of
+// its corner, plants a bomb and walks back away from it, while the host's
+// taps on the d-pad walk the host's player out of its own corner. Every
+// screen is waited for, never slept for, and checked at points of the
+// arena from the game's own geometry against the art's seat colours.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+
+#include "guest/core/catalog_texts.h"
+#include "guest/core/ui/palette.h"
+#include "guest/games/party/maze_bombers.h"
+#include "guest/games/party/maze_bombers_screen.h"
+#include "guest/guest_state.h"
+#include "guest/shell/lockstep.h"
+#include "guest/shell/practice_bots.h"
+#include "support/desktop_run.h"
+#include "support/page_player.h"
+#include "support/screens.h"
+#include "support/skip.h"
+
+namespace talvex::desktop {
+namespace {
+
+using namespace party_games;
+
+constexpr int kMazeGame = 3;
+constexpr int kMazeTile = kMazeGame - 1;  // on the catalog's first page
+constexpr int32_t kPracticeSeed = 794;    // practice's first round
+constexpr int32_t kBotSeat = 1;
+constexpr int32_t kTicksPerSecond = 60;
+constexpr int32_t kGameTimeLimitSeconds = 20;
+
+// The status card's face while the host's player is in the game (gold) or
+// while the game waits (the board's blue).
+constexpr DesignPoint kStatusCard = {100, 366};
+// The d-pad's right arm, beside its chevron.
+constexpr DesignPoint kPadRight = {72 + 224 + 28, 512 + 112 + 28};
+
+// A point on a standing player's body (its seat colour, clear of its
+// visor, belt and arms) in arena cell (x, y).
+DesignPoint body_in_cell(int x, int y) {
+    return {kMazeBoardLeft + kMazeCell * x + 0.32 * kMazeCell, kMazeBoardTop + kMazeCell * y - 3.25 + 0.66 * 107.25};
+}
+bool player_in_cell(const Screen &s, int seat, int x, int y) {
+    return s.shows(body_in_cell(x, y), palette_rgb(ui_seat_colour(seat)), 12);
+}
+
+// The game under way with the host's player in: the arena's frame and the
+// gold status card.
+bool maze_playing(const Screen &s) {
+    return s.shows({527, 500}, palette_rgb(kPaletteBoardBlue), 10) && s.shows(kStatusCard, palette_rgb(kPaletteGold), 10);
+}
+
+// The host standing at its spawn, (1, 1).
+bool host_at_spawn(const Screen &s) {
+    return maze_playing(s) && player_in_cell(s, 0, 1, 1);
+}
+
+// The host's player has left its spawn along row 1 (the cells next to a
+// spawn never hold a crate, so the first step right is always free).
+bool host_walked_right(const Screen &s) {
+    if (player_in_cell(s, 0, 1, 1)) return false;
+    for (int x = 2; x < 8; ++x) {
+        if (player_in_cell(s, 0, x, 1)) return true;
+    }
+    return false;
+}
+
+// The practice seed's game as the room plays it against an idle host: each
+// turn both seats' inputs, then a simulation step of six ticks. The ticks
+// it takes to end, or -1 when it does not end within `limit` ticks.
+int32_t practice_game_ticks(int32_t limit) {
+    maze_reset();
+    lockstep::session_epoch = 1;
+    if (maze_start(kPracticeSeed, 0b11, 2) != 1) return -1;
+    int32_t ticks = 0;
+    while (maze_phase == 1 && ticks < limit) {
+        int32_t turn = shell::lockstep_next_commit_turn();
+        int32_t bot = shell::practice_maze_bot_input(kBotSeat);
+        if (maze_apply_lockstep_input(1, turn, 0, 0) != 0 || maze_apply_lockstep_input(1, turn, kBotSeat, bot) != 0) {
+            return -1;
+        }
+        for (int32_t tick = 0; tick < kMazeStepTicks; ++tick) maze_step();
+        ticks += kMazeStepTicks;
+    }
+    bool ended = maze_phase == 2;
+    maze_reset();
+    return ended ? ticks : -1;
+}
+
+TEST(DesktopMazeBombers, PractiseAgainstTheIdleHostEndsOnTheResults) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    const int32_t limit = kGameTimeLimitSeconds * kTicksPerSecond;
+    const int32_t ticks = practice_game_ticks(limit);
+    ASSERT_GT(ticks, 0) << "the practice game does not end within " << kGameTimeLimitSeconds << " s of game time";
+
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kMazeTile));
+    ASSERT_TRUE(run.wait_for_screen("arena", host_at_spawn)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("results", results_overlay)) << run.report();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+constexpr const char *kPagePlayer = "maze_bombers_phone_page.mjs";
+
+// Seat 1 starts at (7, 1): it walks left out of its corner, plants a bomb
+// there, walks back right to its corner and down out of the blast's reach.
+TEST(DesktopMazeBombers, ThePhonePageWalksAndBombsWhileTheHostsTapsWalk) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "walk:4,bomb,walk:2,walk:3,shoot:playing,host"));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kMazeTile))) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kMazeGame))))
+        << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("room arena", host_at_spawn)) << page.log() << run.report();
+
+    // The host taps right until its player has walked (a tap is one turn's
+    // input; a few taps cover a turn the ring has not yet committed).
+    bool walked = false;
+    for (int tap = 0; tap < 5 && !walked; ++tap) {
+        ASSERT_TRUE(run.click(kPadRight)) << page.log() << run.report();
+        walked = run.wait_for_screen("host walked", host_walked_right, std::chrono::seconds(20)).has_value();
+    }
+    ASSERT_TRUE(walked) << page.log() << run.report();
+
+    const std::string left = wait_for_page_line(page, "step walked 4 ", 0, kStepLimit);
+    EXPECT_EQ(left.rfind("step walked 4 from 7,1 to ", 0), 0u) << left << "\n" << page.log();
+    EXPECT_NE(left.find(" ok"), std::string::npos) << left << "\n" << page.log();
+    const std::string bombed = wait_for_page_line(page, "step bombed ", 0, kStepLimit);
+    EXPECT_NE(bombed.find(" ok"), std::string::npos) << bombed << "\n" << page.log();
+    for (const char *way : {"step walked 2 ", "step walked 3 "}) {
+        const std::string walked_back = wait_for_page_line(page, way, 0, kStepLimit);
+        EXPECT_NE(walked_back, "") << way << "\n" << page.log();
+    }
+    // The page sees the host's player where the host's taps took it.
+    const std::string host = wait_for_page_line(page, "step host at ", 0, kStepLimit);
+    EXPECT_EQ(host.rfind("step host at ", 0), 0u) << page.log();
+    EXPECT_EQ(host.find("step host at 1,1"), std::string::npos) << host << "\n" << page.log();
+    finish_room_with_page(run, page);
+}
+
+}  // namespace
+}  // namespace talvex::desktop
