@@ -5,7 +5,8 @@
 // and the practice bot drives its three laps to win (the results overlay
 // with the gold badge). The race runs in real time, so every screen is
 // waited for, never slept for, and checked at layout points against the
-// palette.
+// palette. In a room the phone page, in headless Chromium at seat 1,
+// drives car 1 while the host drives car 0, each turning its own car.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -85,6 +86,47 @@ TEST(RallyScreenDesktop, PractiseIdleWhileTheBotDrivesItsThreeLaps) {
     // second; a loaded machine draws fewer frames a second.
     ASSERT_TRUE(run.wait_for_screen("the bot wins", race_won, std::chrono::minutes(9))) << run.report();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+constexpr const char *kPagePlayer = "overhead_rally_phone_page.mjs";
+
+// The left button held: its face 6 lower, so its navy rim shows where the
+// cyan face's top was and the face reaches down over the rim's bottom.
+bool host_holds_left(const Screen &s) {
+    Box left = control_box(kRallyControlLeft);
+    double x = left.x + left.w - 20;
+    return s.shows({x, left.y + 9}, palette_rgb(kPaletteTopBar), 10) &&
+           s.shows({x, left.y + left.h - 3}, palette_rgb(ui_text_style_map(2)), 10);
+}
+
+// The page plays seat 1 of a hosted room. Once the race runs, the host
+// holds its Left button (its face pressed): the page sees car 0's heading
+// fall a step every 6 ticks. Then the page holds its own Right button and
+// sees its own car's heading rise a step every 6 ticks.
+TEST(RallyScreenDesktop, TheHostAndThePageSteerTheirOwnCars) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "racing,host-left,right,shoot:racing"));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kRallyTile))) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kRallyGame))))
+        << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("room ready", counting_down)) << page.log() << run.report();
+    ASSERT_NE(wait_for_page_line(page, "step racing", 0, kStepLimit), "") << page.log();
+
+    ASSERT_TRUE(run.pointer_to(control_centre(kRallyControlLeft))) << run.report();
+    ASSERT_TRUE(run.pointer_down()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("host holds left", host_holds_left)) << page.log() << run.report();
+    kill(page.pid(), SIGUSR1);
+    const std::string left = wait_for_page_line(page, "step host-left ", 0, kStepLimit);
+    ASSERT_TRUE(run.pointer_up()) << run.report();
+    EXPECT_NE(left.find(" ok"), std::string::npos) << left << "\n" << page.log();
+
+    const std::string right = wait_for_page_line(page, "step right ", 0, kStepLimit);
+    EXPECT_NE(right.find(" ok"), std::string::npos) << right << "\n" << page.log();
+    ASSERT_NO_FATAL_FAILURE(finish_room_with_page(run, page));
 }
 
 }  // namespace
