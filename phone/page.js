@@ -110,7 +110,9 @@ class PhonePage {
     const section = this.doc.createElement("section");
     section.dataset.game = String(module.id);
     section.hidden = true;
-    module.mount(section, { command: (kind, ...words) => this.command(kind, ...words), seatName, kit });
+    module.mount(section, {
+      command: (kind, ...words) => this.command(kind, ...words), lastResult: () => this.session.lastResult, seatName, kit,
+    });
     this.element("games").append(section);
     this.sections.set(module.id, section);
   }
@@ -169,11 +171,13 @@ class PhonePage {
     return true;
   }
 
-  // A game module's control: one command, while nothing else waits.
+  // A game module's control: one command, while nothing else waits;
+  // whether it went.
   command(kind, ...words) {
-    if (this.session.awaiting) return;
-    this.send(this.session.command(kind, ...words));
+    if (this.session.awaiting) return false;
+    const sent = this.send(this.session.command(kind, ...words));
     this.show();
+    return sent;
   }
 
   // The flow's offers, none while the page's answer to this state of the

@@ -10,6 +10,7 @@
 #include "guest/games/board/naval_grid_contract.h"
 #include "guest/games/board/tic_tac_toe_contract.h"
 #include "guest/games/party/caption_party_contract.h"
+#include "guest/games/party/overhead_rally_contract.h"
 #include "guest/games/party/word_match_contract.h"
 #include "guest/guest_state.h"
 #include "guest/shell/family_contract.h"
@@ -63,12 +64,7 @@ GameContractRow built_in_row(int32_t game_id) {
     case 7: return room_game_row(7, sketch_guess_snapshot_words, 10, 11);
     case 8: return party_games::caption_party_contract_row();
     case 9: return board_games::chess_contract_row();
-    case 10: {
-        // The rally keeps a seat's car going while its phone is away.
-        GameContractRow row = room_game_row(10, rally_snapshot_words, 15, 0);
-        row.seat_connection = game_contract_placeholder_seat_connection;
-        return row;
-    }
+    case 10: return party_games::rally_contract_row();
     default: return family_contract_row(game_id);
     }
 }

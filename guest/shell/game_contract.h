@@ -97,6 +97,5 @@ int32_t game_contract_placeholder_apply(const GameCommand &command);
 int32_t game_contract_placeholder_build(int32_t game_id, int32_t seat, int32_t revision);
 int32_t game_contract_placeholder_hash(int32_t game_id, int32_t seat, int32_t revision);
 int32_t game_contract_placeholder_clock(int32_t ticks);
-void game_contract_placeholder_seat_connection(int32_t seat, int32_t connected);
 
 }  // namespace shell

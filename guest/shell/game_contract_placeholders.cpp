@@ -43,9 +43,4 @@ int32_t game_contract_placeholder_clock(int32_t ticks) {
     return 0;
 }
 
-// PLACEHOLDER
-void game_contract_placeholder_seat_connection(int32_t seat, int32_t connected) {
-    placeholder_record("game_contract_placeholder_seat_connection", seat, connected);
-}
-
 }  // namespace shell

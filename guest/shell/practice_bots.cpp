@@ -1,5 +1,5 @@
-// PLACEHOLDER: the practice bots of sketch guess and the action games stand
-// in here until their games land. Each records its
+// PLACEHOLDER: the practice bots of sketch guess and maze bombers stand in
+// here until their games land. Each records its
 // call and does nothing: no move, input 0.
 #include "guest/shell/practice_bots.h"
 
@@ -16,11 +16,6 @@ void practice_party_bot_stand_in(void) {
 // PLACEHOLDER
 int32_t practice_maze_bot_input(int32_t seat) {
     return placeholder_record("practice_maze_bot_input", seat);
-}
-
-// PLACEHOLDER
-int32_t practice_rally_bot_input(int32_t seat) {
-    return placeholder_record("practice_rally_bot_input", seat);
 }
 
 }  // namespace shell

@@ -31,6 +31,11 @@ void practice_word_match_bot_step(void);
 void practice_caption_bot_step(void);
 // The action games' bot inputs for a seat.
 int32_t practice_maze_bot_input(int32_t seat);
+// Overhead rally's bot (practice_rally_bot.cpp): the seat's car follows the
+// twelve waypoints round the track, steering the short way to the best of
+// the 32 headings and braking when three or more steps off. Input 0..6.
 int32_t practice_rally_bot_input(int32_t seat);
+// The x of rally waypoint n (790 for any n outside 0..10).
+int32_t practice_rally_waypoint_x(int32_t n);
 
 }  // namespace shell

@@ -2,7 +2,8 @@
 // holds its view's word count and hash form (`view`), what its view says
 // (`summarise`), the seat's own piece (`piece`), and its section: the
 // controls it builds there (`mount`, given the page's `command` sender,
-// its `seatName` for a seat and the kit's texts) and how it draws a view (`draw`).
+// which says whether the command went, the room's `lastResult`, its
+// `seatName` for a seat and the kit's texts) and how it draws a view (`draw`).
 // A game without a module is followed through the room view and the
 // end-of-game flow only.
 import captionParty from "./caption_party.js";
@@ -10,10 +11,11 @@ import checkers from "./checkers.js";
 import chess from "./chess.js";
 import goFish from "./go_fish.js";
 import navalGrid from "./naval_grid.js";
+import overheadRally from "./overhead_rally.js";
 import ticTacToe from "./tic_tac_toe.js";
 import wordMatch from "./word_match.js";
 
-const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, wordMatch, captionParty, chess].map((module) => [module.id, module]));
+const MODULES = new Map([ticTacToe, goFish, checkers, navalGrid, wordMatch, captionParty, chess, overheadRally].map((module) => [module.id, module]));
 
 export function gameModule(game) {
   return MODULES.get(game) || null;

@@ -80,13 +80,14 @@ void host_command(FakeRoom &room, int32_t kind, int32_t arg0, int32_t arg1) {
     print_sent(room);
 }
 
-// As the program's tick runs them: each round clock acts only while its
-// game is selected and the session is neither paused nor ended.
+// As the program's tick runs them: each round clock (and the rally's race
+// tick) acts only while its game is selected and the session is neither
+// paused nor ended.
 void clock_ticks(FakeRoom &room, int32_t ticks) {
     int32_t changed = 0;
     for (int32_t tick = 0; tick < ticks; ++tick) {
         int32_t step = shell::session_word_clock_step(1) | shell::session_sketch_clock_step(1) |
-                       shell::session_caption_clock_step(1);
+                       shell::session_caption_clock_step(1) | shell::session_rally_step();
         if (step != 0) changed += 1;
         shell::net_broadcast_snapshots();
     }

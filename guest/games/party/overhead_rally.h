@@ -1,19 +1,10 @@
-// Overhead rally (game id 10): the operations the guest's entries call.
+// Overhead rally (game id 10): the host's screen, and the race with its
+// input scheduler and track.
 #pragma once
 
 #include <cstdint>
 
 namespace party_games {
-
-// The race's track and input tests the screen reads
-// (overhead_rally_race_pending.cpp until the race lands).
-int32_t rally_on_track(int32_t x, int32_t y);
-// Heading table: about 256 x cosine and sine of heading x 11.25 degrees,
-// the heading taken modulo 32 into 0..31.
-int32_t rally_heading_x(int32_t heading);
-int32_t rally_heading_y(int32_t heading);
-int32_t rally_input_steers_left(int32_t input);
-int32_t rally_input_steers_right(int32_t input);
 
 // --- The host's screen (overhead_rally_present, _scene, _render and
 // _input; overhead_rally_screen.h holds what they share).
@@ -47,6 +38,92 @@ void rally_presentation_step(void);
 int32_t rally_present_update(void);
 // --- end of the host's screen
 
-// The current rally turn rounded up to a multiple of 6.
+// --- The race (overhead_rally_scheduler, _track, _rules, _snapshot and
+// _contract): game id 10, two to eight cars on a fixed track, simulated on
+// the host in 32-bit integers, one tick a frame; every seat steers by
+// inputs it sends for future scheduler ticks.
+
+// Input scheduler (overhead_rally_scheduler.cpp). Seats submit (seat, epoch,
+// sequence, tick, buttons, axes) for ticks tick + delay .. tick + 240; an
+// entry becomes the seat's current input when its tick comes.
+void rally_scheduler_reset(void);
+// 0 started, 1 refused (a rate outside 1..1000, delay outside 1..240, seats
+// outside 1..8).
+int32_t rally_scheduler_start(int32_t rate_a, int32_t rate_b, int32_t rate_c, int32_t delay, int32_t seats);
+// Loads every seat from the six exchange arrays named by their state keys:
+// 0 loaded, 1 refused.
+int32_t rally_scheduler_load_seats(int32_t session_number, int32_t tick, int32_t count, uint32_t buttons_key,
+                                   uint32_t axis_x_key, uint32_t axis_y_key, uint32_t sequences_key,
+                                   uint32_t epochs_key, uint32_t active_key);
+// 0 queued or an exact repeat, 2 refused.
+int32_t rally_scheduler_submit(int32_t seat, int32_t epoch, int32_t sequence, int32_t tick, int32_t buttons,
+                               int32_t axis_x, int32_t axis_y);
+// Drops any pending entry of the identity and refuses it for good.
+void rally_scheduler_quarantine(int32_t seat, int32_t epoch, int32_t sequence);
+// The next tick and the entries due at it: 0, or 1 refused.
+int32_t rally_scheduler_advance(void);
+// A new epoch for every seat, nothing queued: 0, or 1 refused.
+int32_t rally_scheduler_end_epoch(void);
+// A new epoch for one seat, which may submit (active 1) or not: 0 / 1.
+int32_t rally_scheduler_set_seat_active(int32_t seat, int32_t active);
+int32_t rally_scheduler_seat_leave(int32_t seat);
+int32_t rally_scheduler_seat_join(int32_t seat);
+// Element 0 of the three arrays named by their keys = the seat's input now
+// in effect: 0, or 1 refused.
+int32_t rally_scheduler_read_current(int32_t seat, uint32_t buttons_key, uint32_t axis_x_key, uint32_t axis_y_key);
+// The seat's epoch; 0 for a seat outside the started seats.
+int32_t rally_scheduler_seat_epoch(int32_t seat);
+int32_t rally_scheduler_current_tick(void);
+// The turn a seat on this computer asks for: the smallest multiple of 6 at
+// least 12 ticks ahead of the scheduler tick.
 int32_t rally_turn_rounded(void);
+
+// Track (overhead_rally_track.cpp), in world units.
+// 1 when the point is within 150 units of a centre-line segment.
+int32_t rally_on_track(int32_t x, int32_t y);
+// 1 when the point is within w of the segment, measured against its larger
+// extent (so slanted segments are narrower).
+int32_t rally_near_segment(int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w);
+// 1 inside checkpoint zone 0, 1 or 2 (any other zone is zone 3).
+int32_t rally_in_checkpoint_zone(int32_t x, int32_t y, int32_t zone);
+// Waypoint n's y (0..11; 340 for any other n).
+int32_t rally_waypoint_y(int32_t n);
+int32_t rally_abs(int32_t v);
+
+// Race (overhead_rally_rules.cpp). Inputs 0..6: 1 steer left, 2 steer
+// right, 4 brake (3 brakes without steering).
+inline constexpr int32_t kRallyViewWords = 48;
+// 1 started, 0 refused (seed or epoch below 1, a mask that is not seats
+// 0..count - 1 for 2..8 cars).
+int32_t rally_start_race(int32_t seed, int32_t mask, int32_t count, int32_t epoch);
+void rally_reset(void);
+// One simulation tick: 1 simulated, 0 not (no race, or a desync).
+int32_t rally_tick(void);
+// Command 15: 0 taken; 8 no race or an input outside 0..6, 5 not a car, 7
+// a stale epoch, bad sequence or turn, or a submission the scheduler refused.
+int32_t rally_apply_input(int32_t epoch, int32_t sequence, int32_t turn, int32_t seat, int32_t input);
+// The seat's phone left or came back: 1 done, 0 not.
+int32_t rally_seat_disconnect(int32_t seat);
+int32_t rally_seat_reconnect(int32_t seat);
+// The heading table: about 256 x cosine and sine of heading x 11.25 degrees,
+// any heading taken modulo 32.
+int32_t rally_heading_x(int32_t heading);
+int32_t rally_heading_y(int32_t heading);
+int32_t rally_input_valid(int32_t value);
+int32_t rally_input_steers_left(int32_t input);
+int32_t rally_input_steers_right(int32_t input);
+int32_t rally_seat_bit(int32_t seat);
+int32_t rally_mask_matches_count(int32_t mask, int32_t count);
+
+// State hash and view (overhead_rally_snapshot.cpp).
+uint32_t rally_state_hash(void);
+// The 48 words every car's seat sees; 0 (no words) for a seat that is no car.
+int32_t rally_build_snapshot(int32_t seat);
+// Heading, speed, lap, checkpoint, collision, active and collision sequence
+// of a car packed in one word.
+int32_t rally_car_word(int32_t car);
+// h = 37 revision + 23, then h = 43 h + word over the 48 words; 0 when the
+// seat has no words.
+uint32_t rally_snapshot_hash(int32_t seat, int32_t revision);
+
 }  // namespace party_games

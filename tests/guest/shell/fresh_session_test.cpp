@@ -19,6 +19,7 @@
 #include "guest/core/app_start.h"
 #include "guest/core/guest_entries.h"
 #include "guest/games/board/go_fish.h"
+#include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
@@ -142,6 +143,27 @@ bool caption_draws_first_hand(void) {
     return true;
 }
 
+// The rally's presentation observes the race every tick: it has taken the
+// session's latest state when it has seen the race's latest tick.
+int32_t rally_presented_revision(void) {
+    bool current = rally_presentation_has_identity != 0 && rally_presentation_tick_id == rally_simulation_ticks &&
+                   rally_presentation_epoch == session::session_epoch;
+    return current ? session::revision : -1;
+}
+
+// Every car of the new race on its grid slot as the race has it, seen by
+// the host, no lap, contact or steering of the old race.
+bool rally_draws_new_grid(void) {
+    if (rally_scene_viewer != kHostSeat || rally_scene_ready == 0 || rally_scene_phase != 1) return false;
+    if (app::rally_latched_input != 0) return false;
+    for (int32_t car = 0; car < 8; ++car) {
+        if (rally_presentation_collision_count[car] != 0 || rally_scene_lap[car] != 0) return false;
+        if (rally_active[car] == 0) continue;
+        if (rally_scene_x[car] != rally_x[car] || rally_scene_y[car] != rally_y[car] || rally_input[car] != 0) return false;
+    }
+    return true;
+}
+
 // A game's row is on once the game is built; its rules may land apart from
 // its screen, and until they do the game cannot start.
 bool rules_built(int32_t game) {
@@ -164,7 +186,9 @@ const GameRow kRows[] = {
      [] { return caption_present_last_revision; }, caption_draws_first_hand},
     {9, "Chess", nullptr, [] { ASSERT_EQ(session_seat_chess_move(kHostSeat, 12, 28), 0); },
      [] { return chess_present_last_revision; }, chess_draws_set_out_board},
-    {10, "OverheadRally", "overhead rally is not built yet", nullptr, nullptr, nullptr},
+    {10, "OverheadRally", nullptr,
+     [] { ASSERT_EQ(session_seat_rally_input(kHostSeat, party_games::rally_turn_rounded(), 1), 0); },
+     rally_presented_revision, rally_draws_new_grid},
 };
 
 enum class Way { PracticeEntry, QuickDemo, RoomTeardown, ReturnToLobby };
@@ -291,6 +315,8 @@ TEST_P(FreshSession, TheFirstViewIsTakenAndDrawn) {
     const auto &[row, way] = GetParam();
     if (row.off != nullptr) GTEST_SKIP() << row.off << "; its work turns this row on";
     if (!rules_built(row.game)) GTEST_SKIP() << row.name << "'s rules are not built yet";
+    // The rally's race lands apart from its screen, which this row watches.
+    if (row.game == 10 && stands_in("rally_present_update")) GTEST_SKIP() << "overhead rally's screen is not built yet";
     if (way == Way::QuickDemo && row.game != 1) GTEST_SKIP() << "the quick demo plays tic-tac-toe only";
     ASSERT_NO_FATAL_FAILURE(open_fresh_session(row, way));
     app_tick();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/guest_core_fixture.h"
+#include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
 #include "guest/shell/room_session.h"
@@ -95,19 +96,19 @@ TEST_F(SessionSeatsTest, ASeatIsTakenBackOnlyWithItsHandleAfterItWasLost) {
     EXPECT_EQ(shell::session_seat_stable_handle(3), 0);
 }
 
-// The selected game hears of its seats coming and going when its row asks.
+// The selected game hears of its seats coming and going when its row asks:
+// the rally's running race gives the seat's car a new input epoch each time.
 TEST_F(SessionSeatsTest, TheSelectedGameHearsOfSeatsLeavingAndReturning) {
     ASSERT_EQ(shell::session_assign_seat(5, 5), 1);
     selected_game = 10;
-    placeholder_reset();
+    ASSERT_EQ(party_games::rally_start_race(1, 3, 2, 1), 1);
     ASSERT_EQ(shell::session_disconnect_seat(1, 5), 1);
+    EXPECT_EQ(rally_epoch[1], 2);
     ASSERT_EQ(shell::session_reconnect_seat(1, 5, 5), 1);
-    EXPECT_EQ(placeholder_args("game_contract_placeholder_seat_connection", 0), (std::vector<int32_t>{1, 0}));
-    EXPECT_EQ(placeholder_args("game_contract_placeholder_seat_connection", 1), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(rally_epoch[1], 3);
     selected_game = 2;
-    placeholder_reset();
     ASSERT_EQ(shell::session_disconnect_seat(1, 5), 1);
-    EXPECT_TRUE(placeholder_args("game_contract_placeholder_seat_connection").empty());
+    EXPECT_EQ(rally_epoch[1], 3);
 }
 
 TEST_F(SessionSeatsTest, ParticipantsFollowTheGameAndTheConnectedSeats) {

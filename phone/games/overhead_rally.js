@@ -1,0 +1,253 @@
+// Overhead rally on the phone: its view, the race as the page shows it, and
+// the steering buttons that send the seat's input.
+//
+// Every car's seat sees the same 48 words: 0 format 3, 1 the phase (1
+// racing, its countdown included; 2 finished), 2 the turn a seat asks for
+// (a multiple of 6 at least 12 ticks ahead), 3 the race's tick, 4 the seed,
+// 5 and 6 the cars' mask and count, 7 the winners' mask, 8 the input delay
+// (12), 9 the laps of a race (3), 10 the countdown (10 down to 0), 11 the
+// race's hash, 12 the last tick run, 13 a desync flag, then four words a
+// car i (14 + 4i: x, y, the car word, the input in effect), 46 the ticks
+// run and 47 the session epoch. The car word holds the heading in bits
+// 0..4, the speed in 5..9, laps done in 10..11, the next checkpoint in
+// 12..13, a collision in 14, active in 15 and contacts from bit 16.
+// Its hash has no seat term: h = revision * 37 + 23, then h * 43 + word.
+//
+// The seat holds buttons: left (1), right (2) and brake (4), with any
+// fingers at once; left with right steers nowhere. Its input 0..6 goes out
+// as [15, turn, input] when the held input changes, for the view's turn + 6
+// (a turn's margin for the trip and the room's one message a tick; the room
+// takes turns 12 to 240 ticks ahead). A refused input (7: its turn came too
+// late) goes again with a fresh turn. Nothing is sent while nothing
+// changes: the race keeps the last input.
+
+import { SEATS, hasSeat, seatCount } from "./seats.js";
+
+const COMMAND_INPUT = 15;
+const REFUSED_TURN = 7;
+const TURN_MARGIN = 6;
+const RACING = 1;
+const FINISHED = 2;
+const LEFT = 1;
+const RIGHT = 2;
+const BRAKE = 4;
+const CONTROLS = [[LEFT, "Left"], [BRAKE, "Brake"], [RIGHT, "Right"]];
+
+const carWord = (words, car) => words[16 + 4 * car];
+const lapOf = (word) => (word >> 10) & 3;
+const checkpointOf = (word) => (word >> 12) & 3;
+const headingOf = (word) => word & 31;
+
+function phaseName(phase, countdown) {
+  if (phase === FINISHED) return "finished";
+  if (phase === RACING) return countdown > 0 ? "countdown" : "racing";
+  return "waiting";
+}
+
+// The seat's place: one more than the cars further round (laps, then
+// checkpoints); on equal progress the lower seat is ahead.
+function placeOf(words, seat) {
+  const mask = words[5];
+  const progress = (car) => 4 * lapOf(carWord(words, car)) + checkpointOf(carWord(words, car));
+  let place = 1;
+  for (let car = 0; car < SEATS; car++) {
+    if (car === seat || !hasSeat(mask, car)) continue;
+    if (progress(car) > progress(seat) || (progress(car) === progress(seat) && car < seat)) place += 1;
+  }
+  return place;
+}
+
+function summarise(words, seat) {
+  const phase = words[1];
+  const countdown = words[10];
+  const car = seat >= 0 && seat < SEATS && hasSeat(words[5], seat);
+  const own = car ? carWord(words, seat) : 0;
+  const winners = words[7];
+  const out = {
+    status: "playing",
+    result: "",
+    hooks: {
+      phase: phaseName(phase, countdown),
+      countdown: String(countdown),
+      lap: String(lapOf(own)),
+      checkpoint: String(checkpointOf(own)),
+      place: car ? String(placeOf(words, seat)) : "0",
+      input: car ? String(words[17 + 4 * seat]) : "0",
+      heading: String(headingOf(own)),
+    },
+    // What the section needs beyond the hooks.
+    rally: { phase, turn: words[2], cars: words[6], laps: words[9], car },
+  };
+  if (phase === FINISHED) {
+    // Cars finishing on one tick all win; several of them share a draw.
+    const decided = seatCount(winners) === 1;
+    out.status = decided ? "won" : "draw";
+    out.result = !decided ? "draw" : hasSeat(winners, seat) ? "won" : "lost";
+  }
+  return out;
+}
+
+// Nobody holds a piece of their own in the rally.
+function piece() {
+  return null;
+}
+
+// The input of the held buttons: left with right steers nowhere.
+export function heldInput(held) {
+  let input = 0;
+  for (const control of held.values()) input |= control;
+  if ((input & (LEFT | RIGHT)) === (LEFT | RIGHT)) input &= BRAKE;
+  return input;
+}
+
+// What each section remembers: the page's controls, the fingers on the
+// buttons (pointer id -> control), the last view's summary and wait, the
+// input last sent and the turn of one the room refused.
+const STATE = new WeakMap();
+
+function element(doc, tag, className, text) {
+  const el = doc.createElement(tag);
+  if (className) el.className = className;
+  if (text !== undefined) el.textContent = text;
+  return el;
+}
+
+// Sends the held input when it differs from the one last sent, while the
+// race runs and nothing else waits; after a refusal only with a fresh turn.
+function sendHeld(section) {
+  const state = STATE.get(section);
+  const s = state.summary;
+  if (s === null || s.status !== "playing" || !s.rally.car || s.rally.phase !== RACING || state.awaiting) return;
+  const input = heldInput(state.held);
+  const turn = s.rally.turn + TURN_MARGIN;
+  if (input === state.sent || turn === state.refusedTurn) return;
+  if (state.controls.command(COMMAND_INPUT, turn, input)) {
+    state.sent = input;
+    state.inFlight = turn;
+    state.refusedTurn = -1;
+  }
+}
+
+// The answer to the input in flight: a refused turn is sent again, fresh.
+function takeAnswer(state) {
+  if (state.inFlight < 0 || state.awaiting) return;
+  if (state.controls.lastResult() === REFUSED_TURN) {
+    state.refusedTurn = state.inFlight;
+    state.sent = -1;
+  }
+  state.inFlight = -1;
+}
+
+// The button under a finger, or null.
+function controlAt(doc, x, y) {
+  const hit = doc.elementFromPoint(x, y);
+  const button = hit === null ? null : hit.closest("button[data-control]");
+  return button === null ? null : Number(button.dataset.control);
+}
+
+function showHeld(section) {
+  const state = STATE.get(section);
+  const held = new Set(state.held.values());
+  section.querySelectorAll("button[data-control]").forEach((button) => {
+    const on = held.has(Number(button.dataset.control));
+    if (on) button.dataset.held = "";
+    else delete button.dataset.held;
+  });
+}
+
+// Fingers press, slide between and leave the buttons; each change of the
+// held input may send it.
+function followFingers(section, pad) {
+  const doc = section.ownerDocument;
+  const state = STATE.get(section);
+  const update = (event, down) => {
+    const control = down ? controlAt(doc, event.clientX, event.clientY) : null;
+    if (control === null) state.held.delete(event.pointerId);
+    else state.held.set(event.pointerId, control);
+    showHeld(section);
+    sendHeld(section);
+  };
+  pad.addEventListener("pointerdown", (event) => {
+    event.preventDefault();
+    if (pad.hasPointerCapture && pad.setPointerCapture) {
+      try { pad.setPointerCapture(event.pointerId); } catch { /* a synthetic pointer cannot be captured */ }
+    }
+    update(event, true);
+  });
+  pad.addEventListener("pointermove", (event) => {
+    if (state.held.has(event.pointerId)) update(event, true);
+  });
+  for (const end of ["pointerup", "pointercancel"]) pad.addEventListener(end, (event) => update(event, false));
+  pad.addEventListener("contextmenu", (event) => event.preventDefault());
+}
+
+// Builds the race's panel and buttons inside the game's section;
+// `controls.command` sends a command through the page and says whether it
+// went, `controls.lastResult` is the room's last answer.
+function mount(section, controls) {
+  const doc = section.ownerDocument;
+  const board = element(doc, "div", "ra-board");
+  board.append(element(doc, "span", "ra-lap"), element(doc, "span", "ra-place"));
+  const call = element(doc, "p", "ra-call");
+  const pad = element(doc, "div", "ra-pad");
+  for (const [control, label] of CONTROLS) {
+    const button = doc.createElement("button");
+    button.type = "button";
+    button.dataset.control = String(control);
+    button.textContent = label;
+    pad.append(button);
+  }
+  const hint = element(doc, "p", "ra-hint", "Hold Left or Right to steer and Brake to slow down, with any fingers.");
+  section.append(board, call, pad, hint);
+  STATE.set(section, {
+    controls, held: new Map(), summary: null, awaiting: false, sent: 0, inFlight: -1, refusedTurn: -1,
+  });
+  followFingers(section, pad);
+}
+
+function callText(summary) {
+  const phase = summary.hooks.phase;
+  const countdown = Number(summary.hooks.countdown);
+  if (phase === "countdown") return `Ready... ${countdown >= 7 ? 3 : countdown >= 4 ? 2 : 1}`;
+  if (phase === "racing") return summary.rally.car ? "Go!" : "";
+  if (phase === "finished") return summary.result === "won" ? "Winner!" : "Finished";
+  return "Waiting for racers";
+}
+
+// Draws the summary of the view (with the page's seat) into the section,
+// and sends the held input if the race has moved on since.
+function draw(section, summary, awaiting) {
+  const state = STATE.get(section);
+  const first = state.summary === null || state.summary.rally.phase !== RACING;
+  state.summary = summary;
+  state.awaiting = awaiting;
+  // The first view of a race: the input to change from is the car's own.
+  if (first && summary.rally.phase === RACING) {
+    state.sent = Number(summary.hooks.input);
+    state.inFlight = -1;
+    state.refusedTurn = -1;
+  }
+  takeAnswer(state);
+  const r = summary.rally;
+  const racing = r.phase === RACING && summary.status === "playing";
+  section.querySelector(".ra-lap").textContent =
+    `Lap ${Math.min(Number(summary.hooks.lap) + 1, r.laps)} / ${r.laps}`;
+  section.querySelector(".ra-place").textContent = r.car ? `Place ${summary.hooks.place} / ${r.cars}` : "";
+  section.querySelector(".ra-call").textContent = callText(summary);
+  section.querySelectorAll("button[data-control]").forEach((button) => { button.disabled = !racing || !r.car; });
+  if (!racing) {
+    state.held.clear();
+    showHeld(section);
+  }
+  // After the page has drawn: a send shows the page again.
+  queueMicrotask(() => sendHeld(section));
+}
+
+export default {
+  id: 10,
+  view: { words: 48, hash: { revision: 37, seat: 0, seed: 23, step: 43 } },
+  summarise,
+  piece,
+  mount,
+  draw,
+};

@@ -1,0 +1,201 @@
+// Overhead rally in a hosted room, in-process: two phones (through the
+// pump's fake room server) drive cars 1 and 2 by command envelopes while the
+// host's car 0 stands idle. Every view a phone is sent must be the race's own
+// words and hash at that revision; one phone drops mid-race and comes back
+// with a new epoch for its car; the finish opens the end-of-game flow with
+// the laps as scores.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "core/guest_core_fixture.h"
+#include "guest/core/app.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
+#include "guest/core/game_registry.h"
+#include "guest/core/guest_entries.h"
+#include "guest/games/party/overhead_rally.h"
+#include "guest/guest_state.h"
+#include "guest/shell/envelope.h"
+#include "guest/shell/practice_bots.h"
+#include "guest/shell/terminal_flow.h"
+#include "shell/fake_room.h"
+
+namespace guest_test {
+namespace {
+
+using namespace party_games;
+
+constexpr int32_t kRally = 10;
+constexpr int32_t kPhoneA = 3;  // seat 1
+constexpr int32_t kPhoneB = 4;  // seat 2
+constexpr int32_t kJoin = 1;
+constexpr int32_t kCommand = 2;
+constexpr int32_t kResponse = 3;
+constexpr int32_t kView = 4;
+constexpr int32_t kInputKind = 15;
+
+class RallyRaceSession : public GuestCoreTest {
+protected:
+    FakeRoom room;
+    int32_t sequence[3] = {0, 0, 0};
+    int32_t views_checked = 0;
+
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        ASSERT_EQ(guest_entry_main(), 0);
+        entry_navigation::route = 1;
+        app_open_host_invite();
+        app_tick();
+        for (int32_t connection : {kPhoneA, kPhoneB}) {
+            room.message(connection, phone_envelope(kJoin, session::session_epoch, 0, -1, 1));
+            app_tick();
+        }
+        for (int32_t i = 0; i < 60 && app::lobby != kScreenCatalog; ++i) app_tick();
+        ASSERT_EQ(app::lobby, kScreenCatalog);
+        ASSERT_EQ(network_session_connection_seats[2], kPhoneB);
+        app_start_game(kRally);
+        ASSERT_EQ(app::last_result, 0);
+        ASSERT_EQ(rally_phase, 1);
+        ASSERT_EQ(rally_active_count, 3);
+        room.take_sent();
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+
+    static int32_t seat_of(int32_t connection) { return connection == kPhoneA ? 1 : 2; }
+
+    // A phone's envelope with the rally's identity.
+    static EnvelopeWords rally_identity(EnvelopeWords words) {
+        words[3] = kRally;
+        words[4] = game_registry_pack_id(kRally);
+        words[5] = shell::envelope_rules_version_for_game(kRally);
+        words[6] = shell::envelope_snapshot_version_for_game(kRally);
+        reseal(words);
+        return words;
+    }
+    // A phone's next command with the payload words as given; one dropped
+    // on arrival does not use up a sequence number.
+    EnvelopeWords rally_envelope(int32_t connection, const std::vector<int32_t> &payload, bool dropped = false) {
+        int32_t seat = seat_of(connection);
+        int32_t next = sequence[seat] + 1;
+        if (!dropped) sequence[seat] = next;
+        return rally_identity(phone_envelope(kCommand, session::session_epoch, connection, seat, next, payload));
+    }
+    // The phone asks for an input at the turn its page would: the view's
+    // word 2 + 6.
+    void steer(int32_t connection, int32_t input) {
+        room.message(connection, rally_envelope(connection, {kInputKind, rally_turn_rounded() + 6, input}));
+    }
+
+    // One host tick; returns the results of the answers sent in it. Every
+    // view sent carries the rally's hash of its words; the last one each
+    // phone is sent at the tick's end is the race's own view as it stands.
+    std::vector<int32_t> tick() {
+        app_tick();
+        std::map<int32_t, std::vector<int32_t>> words;  // by connection, the view being put together
+        std::map<int32_t, int32_t> revisions;           // by connection, the last whole view's revision
+        std::map<int32_t, std::vector<int32_t>> last;   // by connection, the last whole view
+        std::vector<int32_t> answers;
+        for (const SentMessage &m : room.take_sent()) {
+            if (m.word(2) == kResponse) answers.push_back(m.word(18));
+            if (m.word(2) != kView || m.word(3) != kRally) continue;
+            std::vector<int32_t> &view = words[m.connection];
+            if (m.word(14) == 0) view.clear();
+            EXPECT_EQ(m.word(14), static_cast<int32_t>(view.size()) / 16);  // chunks in order
+            EXPECT_EQ(m.word(15), 3);
+            for (int32_t k = 0; k < m.word(13); ++k) view.push_back(m.word(18 + k));
+            if (view.size() != 48u) continue;
+            uint32_t h = 37u * static_cast<uint32_t>(m.word(16)) + 23u;
+            for (int32_t word : view) h = 43u * h + static_cast<uint32_t>(word);
+            EXPECT_EQ(static_cast<uint32_t>(m.word(17)), h);
+            revisions[m.connection] = m.word(16);
+            last[m.connection] = view;
+        }
+        for (const auto &[connection, view] : last) {
+            if (revisions[connection] != session::revision) continue;
+            int32_t seat = seat_of(connection);
+            EXPECT_EQ(rally_build_snapshot(seat), 48);
+            EXPECT_EQ(view, std::vector<int32_t>(rally_snapshot_words, rally_snapshot_words + 48));
+            views_checked += 1;
+        }
+        return answers;
+    }
+};
+
+TEST_F(RallyRaceSession, TwoPhonesDriveToTheFinish) {
+    const int32_t epoch = session::session_epoch;
+    // Refused on arrival, never answered: an input of 7, a turn past
+    // 1,000,000, and a payload of more than three words.
+    const uint32_t before = rally_state_hash();
+    room.message(kPhoneA, rally_envelope(kPhoneA, {kInputKind, rally_turn_rounded() + 6, 7}, true));
+    EXPECT_TRUE(tick().empty());
+    room.message(kPhoneA, rally_envelope(kPhoneA, {kInputKind, 1000001, 1}, true));
+    EXPECT_TRUE(tick().empty());
+    room.message(kPhoneA, rally_envelope(kPhoneA, {kInputKind, rally_turn_rounded() + 6, 1, 0}, true));
+    EXPECT_TRUE(tick().empty());
+    EXPECT_EQ(rally_scheduled_input[1], 0);
+    EXPECT_EQ(rally_sequence[1], 0);
+    EXPECT_NE(rally_state_hash(), before);  // the race ran on meanwhile
+
+    // Phone B holds the brake; phone A steers car 1 as the practice bot
+    // would, sending only when its input changes.
+    steer(kPhoneB, 4);
+    EXPECT_EQ(tick(), (std::vector<int32_t>{0}));
+    int32_t held = -1;
+    bool dropped = false, back = false;
+    for (int32_t t = 0; t < 30000 && rally_phase == 1; ++t) {
+        if (t % 6 == 0) {
+            int32_t input = shell::practice_rally_bot_input(1);
+            if (input != held) {
+                steer(kPhoneA, input);
+                held = input;
+            }
+        }
+        // Polled one a tick: these land on ticks with no other message.
+        if (t == 903) {
+            ASSERT_EQ(rally_input[2], 4);
+            room.disconnect(kPhoneB);
+            dropped = true;
+        }
+        if (t == 904) {
+            EXPECT_EQ(rally_input[2], 0);  // at once
+            EXPECT_EQ(rally_epoch[2], 2);
+        }
+        if (t == 1201) {
+            // Back on its seat with the same connection: a new epoch for its
+            // car, and its next command is taken.
+            room.message(kPhoneB, rally_identity(phone_envelope(kJoin, session::session_epoch, 0, 2, 0)));
+        }
+        if (t == 1202) {
+            ASSERT_EQ(session::seats::connected[2], 1);
+            EXPECT_EQ(rally_epoch[2], 3);
+            steer(kPhoneB, 3);
+            back = true;
+        }
+        std::vector<int32_t> answers = tick();
+        for (int32_t result : answers) ASSERT_EQ(result, 0) << "tick " << t;
+    }
+    ASSERT_TRUE(dropped && back);
+    EXPECT_EQ(rally_phase, 2);
+    EXPECT_EQ(rally_winner_mask, 2);
+    EXPECT_EQ(rally_lap[1], 3);
+    EXPECT_GT(rally_scheduled_input[2], 0);
+    EXPECT_GT(views_checked, 1000);
+    EXPECT_EQ(session::session_epoch, epoch);
+
+    ASSERT_EQ(shell::terminal_flow_is_open(), 1);
+    EXPECT_EQ(terminal_flow::game_id, kRally);
+    EXPECT_EQ(terminal_flow::winner_mask, 2);
+    EXPECT_EQ(terminal_flow::participant_mask, 7);
+    EXPECT_EQ(std::vector<int32_t>(terminal_flow::scores, terminal_flow::scores + 3),
+              (std::vector<int32_t>{rally_lap[0], 3, rally_lap[2]}));
+    EXPECT_EQ(terminal_flow::ranks[1], 1);
+}
+
+}  // namespace
+}  // namespace guest_test

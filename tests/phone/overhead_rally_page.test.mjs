@@ -1,0 +1,190 @@
+// The phone page racing overhead rally from seat 1, in headless Chromium
+// (Debian's /usr/bin/chromium, or TALVEX_CHROMIUM), against the guest's own
+// room (phone_guest_room, named by TALVEX_GUEST_ROOM), whose race the test
+// ticks: the page's files come from the packed site folder
+// (TALVEX_PHONE_SITE) and its WebSocket is carried to the room. The host's
+// car 0 stands idle. Fingers hold the left, right and brake buttons in
+// turn; the page must send [15, view word 2 + 6, input] each time the held
+// input changes (left with right steers nowhere), nothing while it stays,
+// and send a refused input again with a fresh turn. Its hooks follow the
+// race: the countdown, the phase, its car's input and heading. Screenshots
+// on a portrait and a landscape phone go to TALVEX_SCREENSHOTS.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import rally, { heldInput } from "../../phone/games/overhead_rally.js";
+import * as session from "../../phone/session.js";
+import { GuestRoom } from "./guest_room_process.mjs";
+import { hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const { shootBothWays } = await import(join(here, "page_layout.mjs"));
+
+const SELECT = 5;
+const START = 1;
+const INPUT = 15;
+const GAME_RALLY = 10;
+const SECTION = 'section[data-game="10"]';
+const LEFT = 1;
+const RIGHT = 2;
+const BRAKE = 4;
+
+// Waits until the page has sent a command that passes `fits`.
+async function sentCommand(commands, fits, what) {
+  const deadline = Date.now() + 60000;
+  while (!commands.some(fits)) {
+    assert.ok(Date.now() < deadline, `${what}: ${JSON.stringify(commands)}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+async function waitForHooks(page, hooks) {
+  await waitFor(page, (hooks) => Object.entries(hooks).every(([name, value]) => document.body.dataset[name] === value),
+    hooks);
+}
+
+// A finger (pointer id) goes down on a control's button, or lifts.
+async function finger(page, id, control) {
+  await page.evaluate(({ id, control }) => {
+    const pad = document.querySelector('section[data-game="10"] .ra-pad');
+    const button = pad.querySelector(`button[data-control="${control}"]`);
+    const box = button.getBoundingClientRect();
+    pad.dispatchEvent(new PointerEvent("pointerdown", {
+      pointerId: id, bubbles: true, cancelable: true, clientX: box.x + box.width / 2, clientY: box.y + box.height / 2,
+    }));
+  }, { id, control });
+}
+async function lift(page, id) {
+  await page.evaluate((id) => {
+    const pad = document.querySelector('section[data-game="10"] .ra-pad');
+    pad.dispatchEvent(new PointerEvent("pointerup", { pointerId: id, bubbles: true, clientX: 0, clientY: 0 }));
+  }, id);
+}
+
+test("held buttons make the input: left with right steers nowhere, brake adds 4", () => {
+  const held = (...controls) => heldInput(new Map(controls.map((c, i) => [i, c])));
+  assert.equal(held(), 0);
+  assert.equal(held(LEFT), 1);
+  assert.equal(held(RIGHT, BRAKE), 6);
+  assert.equal(held(LEFT, RIGHT), 0);
+  assert.equal(held(LEFT, RIGHT, BRAKE), 4);
+  assert.equal(held(RIGHT, RIGHT), 2);
+});
+
+test("a finished race: winners win, a shared finish is a draw", () => {
+  const words = new Array(48).fill(0);
+  words[1] = 2;
+  words[5] = 3;
+  words[6] = 2;
+  words[7] = 2;
+  words[9] = 3;
+  words[16 + 4] = 3 * 1024 + 32768 + 5;  // car 1: three laps, heading 5
+  const won = rally.summarise(words, 1);
+  assert.equal(won.status, "won");
+  assert.equal(won.result, "won");
+  assert.deepEqual(won.hooks, {
+    phase: "finished", countdown: "0", lap: "3", checkpoint: "0", place: "1", input: "0", heading: "5",
+  });
+  assert.equal(rally.summarise(words, 0).result, "lost");
+  assert.equal(rally.summarise(words, 0).hooks.place, "2");
+  words[7] = 3;
+  assert.equal(rally.summarise(words, 0).status, "draw");
+});
+
+test("the page races seat 1: held buttons send [15, turn, input] on each change, a refused turn goes again", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_RALLY);
+  const ticks = async (count, forward = true) => {
+    const run = await room.ticks(count);
+    if (forward) link.forward(run.sent);
+    return run.changed;
+  };
+  const host = async (kind, arg) => {
+    const done = await room.host(kind, arg);
+    assert.equal(done.result, 0, `host ${kind} ${arg}`);
+    link.forward(done.sent);
+  };
+  const lastTurn = () => wholeViews(views).at(-1).words[2];
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await hook(page, "seat"), "1");
+    await host(SELECT, GAME_RALLY);
+    await host(START, 1);
+    await waitForHooks(page, {
+      game: "10", status: "playing", phase: "countdown", countdown: "10", lap: "0", place: "2", input: "0", heading: "0",
+    });
+    assert.equal((await page.textContent(`${SECTION} .ra-call`)).trim(), "Ready... 3");
+    assert.equal((await page.textContent(`${SECTION} .ra-lap`)).trim(), "Lap 1 / 3");
+    const problems = await shootBothWays(page, join(shots, "rally-countdown"));
+    assert.deepEqual(commands, []);
+
+    // Fingers go down and up; after each change one command for the view's
+    // turn + 6, then six ticks (one countdown step) so the answer is in.
+    const steps = [
+      [() => finger(page, 1, RIGHT), 2],
+      [() => finger(page, 2, BRAKE), 6],
+      [() => finger(page, 3, LEFT), 4],  // left with right: no steering
+      [() => lift(page, 2), 0],
+      [() => lift(page, 3), 2],
+    ];
+    let countdown = 10;
+    for (const [act, input] of steps) {
+      const turn = lastTurn() + 6;
+      const before = commands.length;
+      await act();
+      await sentCommand(commands, (c) => c === commands[before], `no command for input ${input}`);
+      assert.deepEqual(commands[before], [INPUT, turn, input]);
+      assert.equal(await ticks(6), 6);
+      countdown -= 1;
+      await waitForHooks(page, { countdown: String(countdown) });
+    }
+    assert.deepEqual(commands.map((c) => c[2]), [2, 6, 4, 0, 2]);
+    assert.ok(commands.every((c) => c.length === 3 && c[0] === INPUT));
+
+    // The countdown runs out with right held: the first racing tick turns
+    // the car, then every sixth; nothing more is sent.
+    await ticks(60 - 30);
+    await waitForHooks(page, { phase: "racing", countdown: "0", input: "2", heading: "0" });
+    await ticks(1);
+    await waitForHooks(page, { phase: "racing", input: "2", heading: "1" });
+    assert.equal((await page.textContent(`${SECTION} .ra-call`)).trim(), "Go!");
+    await ticks(6);
+    await waitForHooks(page, { heading: "2" });
+    problems.push(...await shootBothWays(page, join(shots, "rally-racing")));
+    assert.equal(commands.length, 5);
+
+    // Views held back: the page's turn is stale when the brake goes down,
+    // the room refuses it (7), and the next view's fresh turn takes it.
+    await ticks(30, false);
+    const stale = lastTurn() + 6;
+    await finger(page, 4, BRAKE);
+    await sentCommand(commands, (c) => c === commands[5], "no input sent for the brake");
+    assert.deepEqual(commands[5], [INPUT, stale, 6]);
+    await ticks(1);
+    await sentCommand(commands, (c) => c === commands[6], "the refused input was not sent again");
+    const fresh = lastTurn() + 6;
+    assert.deepEqual(commands[6], [INPUT, fresh, 6]);
+    assert.ok(fresh > stale);
+    await ticks(24);
+    await waitForHooks(page, { input: "6", phase: "racing" });
+    assert.equal(commands.length, 7);
+    assert.deepEqual(problems, []);
+
+    // Every view the page took passes the rally's hash form (no seat term).
+    const whole = wholeViews(views);
+    assert.ok(whole.length >= 80, `${whole.length} views`);
+    for (const { e, words } of whole) {
+      assert.equal(words.length, rally.view.words);
+      assert.equal(session.viewHash(rally.view.hash, e.authoritative_revision, e.seat_handle, words),
+        e.authoritative_hash, `revision ${e.authoritative_revision}`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
