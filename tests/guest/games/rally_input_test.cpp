@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "games/practice_game_fixture.h"
+#include "guest/core/app.h"
 #include "guest/core/app_input.h"
 #include "guest/core/app_navigation.h"
 #include "guest/games/party/overhead_rally.h"
@@ -118,6 +120,43 @@ TEST_F(RallyInputTest, StepsOnlyWhileTheRaceRunsAndClearsInTheLobby) {
     }
     EXPECT_EQ(app::rally_latched_input, 0);
     EXPECT_EQ(app::rally_last_submitted_turn, -1);
+}
+
+// The host's input goes out on every sixth tick for the next free turn. A
+// paused session refuses it (7) and the race stands still, so the same turn
+// goes again six ticks later; once taken, a turn is not sent again.
+class RallyInputSession : public PracticeGameTest {
+protected:
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(practise(10));
+        ASSERT_EQ(rally_phase, 1);
+    }
+    // Ticks up to and through the next sixth tick.
+    static void to_next_turn(void) {
+        do {
+            app_tick();
+        } while (app::ticks % 6 != 0);
+    }
+};
+
+TEST_F(RallyInputSession, ARefusedTurnIsSentAgainSixTicksLater) {
+    app::rally_last_submitted_turn = -1;
+    session::paused = 1;
+    to_next_turn();
+    const int32_t turn = rally_turn_rounded();
+    EXPECT_EQ(app::last_result, 7);
+    EXPECT_EQ(app::rally_last_submitted_turn, -1);
+    app::last_result = -1;
+    to_next_turn();
+    EXPECT_EQ(app::last_result, 7);  // sent again: the turn has not moved
+    EXPECT_EQ(rally_turn_rounded(), turn);
+    session::paused = 0;
+    app::last_result = -1;
+    to_next_turn();
+    EXPECT_EQ(app::last_result, 0);
+    EXPECT_EQ(app::rally_last_submitted_turn, rally_turn_rounded());  // the race ran on meanwhile
+    EXPECT_GT(app::rally_last_submitted_turn, turn);
 }
 
 }  // namespace
