@@ -91,10 +91,11 @@ TEST(RallyScreenDesktop, PractiseIdleWhileTheBotDrivesItsThreeLaps) {
 constexpr const char *kPagePlayer = "overhead_rally_phone_page.mjs";
 
 // The left button held: its face 6 lower, so its navy rim shows where the
-// cyan face's top was and the face reaches down over the rim's bottom.
+// cyan face's top was and the face reaches down over the rim's bottom (at
+// the button's middle, clear of its rounded corners).
 bool host_holds_left(const Screen &s) {
     Box left = control_box(kRallyControlLeft);
-    double x = left.x + left.w - 20;
+    double x = left.x + left.w / 2;
     return s.shows({x, left.y + 9}, palette_rgb(kPaletteTopBar), 10) &&
            s.shows({x, left.y + left.h - 3}, palette_rgb(ui_text_style_map(2)), 10);
 }
