@@ -69,12 +69,17 @@ function nextView(seen) {
   });
 }
 
-// Follows one car's heading for FOLLOW_TICKS race ticks from now: the
+// Follows one car's heading for FOLLOW_TICKS race ticks once it steers: the
 // steps it turned (+1 right, -1 left, modulo 32, one at a time) and the
 // ticks it took. A jump of more than one step between two views counts
 // as a wrong turn.
 async function follow(seen, car, direction) {
-  await nextView(seen);
+  // From the first view whose input in effect for the car steers that way
+  // (the room takes an input for a turn 12 ticks or more ahead).
+  const steering = direction < 0 ? [1, 5] : [2, 6];
+  do {
+    await nextView(seen);
+  } while (!steering.includes(seen.words[17 + 4 * car]));
   const first = seen.words[3];
   let last = first, heading = seen.headings.get(first)[car], steps = 0, wrong = 0;
   while (last - first < FOLLOW_TICKS) {
