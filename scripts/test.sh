@@ -35,7 +35,7 @@ echo "== benchmarks (Release)"
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_SANITIZE=OFF -DTALVEX_BENCH=ON \
   -DTALVEX_TESTS=OFF -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
 cmake --build build/bench -j "$JOBS" --target bench_frame_pacing bench_capture bench_sprite_bake bench_render_frame \
-  bench_guest_frame bench_replay bench_startup bench_chess bench_maze_step bench_rally_tick
+  bench_guest_frame bench_replay bench_startup bench_chess bench_maze_step bench_rally_tick bench_rally_frame
 build/bench/bench/bench_frame_pacing
 build/bench/bench/bench_capture
 build/bench/bench/bench_sprite_bake
@@ -46,6 +46,7 @@ build/bench/bench/bench_startup
 build/bench/bench/bench_chess
 build/bench/bench/bench_maze_step
 build/bench/bench/bench_rally_tick
+build/bench/bench/bench_rally_frame
 
 echo "== building fuzz targets (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

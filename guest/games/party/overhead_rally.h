@@ -1,37 +1,42 @@
-// Overhead rally (game id 10): its race, and the operations of its screen
-// the guest's entries call (placeholders until the screen lands, see
-// PLACEHOLDERS.md).
+// Overhead rally (game id 10): the host's screen, and the race with its
+// input scheduler and track.
 #pragma once
 
 #include <cstdint>
 
 namespace party_games {
 
+// --- The host's screen (overhead_rally_present, _scene, _render and
+// _input; overhead_rally_screen.h holds what they share).
+// Every steering slot free.
 void rally_scene_clear_pointers(void);
+// The presentation back to no race, with reduced motion stored.
 void rally_present_reset(int32_t reduced_motion);
-void rally_scene_stage(int32_t viewer, int32_t mode);
+// Copies the race into the scene record for one frame, for the viewer car.
+void rally_scene_stage(int32_t viewer, int32_t can_rematch);
+// The rally screen: world view, race panel, status panel and controls.
 void rally_render(int32_t font);
 // Loads the track, car and UI art, once the display size is known.
 void rally_scene_build_track_art(void);
-
-// The steering pointer bound to a slot, or -1.
-int32_t rally_pointer_index(int32_t slot);
-// Binds a pressed slot to a steering control.
-void rally_steer_pointer_capture(int32_t slot, float design_x, float design_y);
-// Steers with a bound slot.
-void rally_pointer_steer(int32_t slot, float design_x, float design_y);
-// Releases a slot's steering.
-void rally_scene_release_pointer(int32_t slot);
-// The steering input word of the held controls.
+// The steering slot 0..2 holding a host-frame pointer, or -1.
+int32_t rally_pointer_index(int32_t pointer);
+// A pointer pressed on a control takes a free slot (or its own).
+void rally_steer_pointer_capture(int32_t pointer, float design_x, float design_y);
+// A held pointer's control follows it (0 once it slides off the controls).
+void rally_pointer_steer(int32_t pointer, float design_x, float design_y);
+// Frees a held pointer's slot.
+void rally_scene_release_pointer(int32_t pointer);
+// The input 0..6 of the held controls: 1 left, 2 right (neither when both
+// are held), plus 4 brake.
 int32_t rally_latch_buttons(void);
-// The seat's steering intent for the presentation.
-void rally_presentation_set_intent(int32_t seat, int32_t input);
-// The rally presentation's reduced motion.
+// Shows a car's pressed input at once, until the race's input equals it.
+void rally_presentation_set_intent(int32_t car, int32_t input);
 void rally_presentation_set_reduced_motion(int32_t reduced_motion);
-// Advances the rally presentation.
+// Ages the cues and the collision and finish timers by one tick.
 void rally_presentation_step(void);
-// Updates the rally presentation from the race.
-void rally_present_update(void);
+// Observes the race after its tick: 1 when a new observation was taken.
+int32_t rally_present_update(void);
+// --- end of the host's screen
 
 // --- The race (overhead_rally_scheduler, _track, _rules, _snapshot and
 // _contract): game id 10, two to eight cars on a fixed track, simulated on

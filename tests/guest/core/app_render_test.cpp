@@ -157,7 +157,7 @@ struct GameCase {
 // screen records none, and no other game's stand-in is called for it.
 TEST_F(AppRender, EachGameHasItsScreen) {
     const GameCase cases[] = {
-        {10, {"rally_scene_stage", "rally_render"}},
+        {10, {"rally_scene_stage", "rally_turn_rounded", "rally_render"}},  // staging takes the turn
         {2, {"go_fish_refresh_host_view", "go_fish_render"}},
         {9, {"chess_scene_stage", "chess_draw"}},
         {6, {"word_match_sync_presentation", "word_match_scene_draw"}},

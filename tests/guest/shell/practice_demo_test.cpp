@@ -108,6 +108,7 @@ TEST_F(LocalModes, PracticeEntersALocalOnlySessionWithTheBot) {
     chess_present_last_revision = 99;
     go_fish_present_last_revision = 99;
     go_fish_view_has_last_good = 1;
+    rally_presentation_tick_id = 99;
     practice_enter();
     // Every game's presentation starts over with the new session, also those
     // that a new session's game resets leave alone (chess, overhead rally):
@@ -119,6 +120,7 @@ TEST_F(LocalModes, PracticeEntersALocalOnlySessionWithTheBot) {
     EXPECT_EQ(chess_present_last_revision, -1);
     EXPECT_EQ(go_fish_present_last_revision, -1);
     EXPECT_EQ(go_fish_view_has_last_good, 0);
+    EXPECT_EQ(rally_presentation_tick_id, -1);
     std::vector<std::string> names = placeholder_names();
     for (const std::string &reset : still_standing_in(
              {"go_fish_present_reset", "checkers_present_reset", "chess_present_reset", "naval_present_reset",

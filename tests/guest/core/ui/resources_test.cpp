@@ -87,13 +87,11 @@ const char *const kExpectedOrder[] = {
     "assets/art/canonical/gameplay/board_surfaces.svg",
     "assets/art/canonical/gameplay/numerals.svg",
     "assets/art/canonical/gameplay/state_overlays.svg",
+    // Last, the rally's track picture, cars and UI cells.
+    "assets/art/canonical/gameplay/overhead_rally_track.svg",
+    "assets/art/canonical/gameplay/overhead_rally_cars.svg",
+    "assets/art/canonical/gameplay/overhead_rally_ui.svg",
 };
-
-// The tick calls many placeholders; the resources' own is the track art.
-int track_art_builds() {
-    std::vector<std::string> names = placeholder_names();
-    return static_cast<int>(std::count(names.begin(), names.end(), "rally_scene_build_track_art"));
-}
 
 TEST_F(Resources, NothingBeforeADisplaySizeThenEverythingOnceInOrder) {
     set_display(0, 0);
@@ -102,7 +100,7 @@ TEST_F(Resources, NothingBeforeADisplaySizeThenEverythingOnceInOrder) {
     EXPECT_EQ(main_resources_attempted, 0);
     EXPECT_EQ(kit::loaded, 0);
     EXPECT_TRUE(log_.empty());
-    EXPECT_EQ(track_art_builds(), 0);
+    EXPECT_EQ(rally_scene_art_ready, 0);
 
     set_display(1000, 450);  // design scale 0.5
     app_tick();
@@ -118,7 +116,12 @@ TEST_F(Resources, NothingBeforeADisplaySizeThenEverythingOnceInOrder) {
     EXPECT_GT(kit::fonts::title, 0);
     EXPECT_GT(main_ui_font, 0);
     EXPECT_GT(main_catalog_font, 0);
-    EXPECT_EQ(track_art_builds(), 1);
+    // The track picture is baked at the width the rally's camera needs.
+    EXPECT_EQ(rally_scene_art_ready, 1);
+    EXPECT_EQ(rally_scene_track_art::width, 2048);
+    EXPECT_EQ(rally_scene_track_art::height, 1152);
+    EXPECT_EQ(rally_scene_car_art::cell_width, 256);
+    EXPECT_EQ(rally_scene_ui_art::columns, 6);
     // Design sizes follow the scale; the catalog art and the atlases do not.
     EXPECT_EQ(main_recovery_shield::width, 90);
     EXPECT_EQ(main_host_lobby_oru::height, 160);

@@ -1,0 +1,134 @@
+// node overhead_rally_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX
+//
+// A phone's player for the desktop overhead rally test: opens the join link
+// in headless Chromium on a portrait phone's screen, waits for its seat in
+// the room and for the race, and reads every view of the race the room
+// sends it (the 48 words, from the page's own socket) to follow the cars'
+// headings tick by tick. Then it takes the STEPS in order:
+// - "racing": waits until the countdown is over ("step racing"), from then
+//   listening for SIGUSR1;
+// - "host-left": waits for SIGUSR1 (the host holds its Left button), then
+//   follows car 0 for 60 race ticks: "step host-left steps=S ticks=T ok"
+//   when its heading fell S steps (modulo 32) in T ticks, one every 6, and
+//   never rose ("bad" otherwise);
+// - "right": holds its own Right button and follows its own car (the page's
+//   heading hook) for 60 race ticks: "step right steps=S ticks=T ok" when
+//   the heading rose one step every 6 ticks; then lets go;
+// - "shoot:NAME": takes screenshots on a portrait and a landscape phone.
+// The end is page_player.mjs's.
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { runPlayer, sharedStep, signal, step, STEP_MS, waitForGame } from "./page_player.mjs";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const { decodeEnvelope, CODEC_OK } = await import(join(here, "../../phone/envelope.js"));
+
+const RALLY = 10;
+const KIND_VIEW = 4;
+const VIEW_WORDS = 48;
+const FOLLOW_TICKS = 60;
+
+// The race's views as the room sends them to this seat: the newest whole
+// view (its chunks gathered by revision) and, per race tick, each car's
+// heading.
+function watchViews(page) {
+  const seen = { words: null, headings: new Map(), waiters: [] };
+  const chunks = new Map();
+  page.on("websocket", (socket) => {
+    socket.on("framereceived", ({ payload }) => {
+      if (typeof payload === "string") return;
+      const { code, envelope } = decodeEnvelope(new Uint8Array(payload));
+      if (code !== CODEC_OK || envelope.kind !== KIND_VIEW || envelope.game_id !== RALLY) return;
+      const revision = envelope.authoritative_revision;
+      const parts = chunks.get(revision) ?? [];
+      parts[envelope.chunk_index] = envelope.payload.slice(0, envelope.payload_count);
+      chunks.set(revision, parts);
+      if (envelope.chunk_count < 1 || parts.filter(Boolean).length !== envelope.chunk_count) return;
+      const words = parts.flat();
+      chunks.delete(revision);
+      if (words.length !== VIEW_WORDS) return;
+      seen.words = words;
+      const headings = [];
+      for (let car = 0; car < 8; car++) headings.push(words[16 + 4 * car] & 31);
+      seen.headings.set(words[3], headings);
+      for (const wake of seen.waiters.splice(0)) wake();
+    });
+  });
+  return seen;
+}
+
+// The next view, or a step's time.
+function nextView(seen) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error("no view of the race came")), STEP_MS);
+    seen.waiters.push(() => {
+      clearTimeout(timer);
+      resolve();
+    });
+  });
+}
+
+// Follows one car's heading for FOLLOW_TICKS race ticks once it steers: the
+// steps it turned (+1 right, -1 left, modulo 32, one at a time) and the
+// ticks it took. A jump of more than one step between two views counts
+// as a wrong turn.
+async function follow(seen, car, direction) {
+  // From the first view whose input in effect for the car steers that way
+  // (the room takes an input for a turn 12 ticks or more ahead).
+  const steering = direction < 0 ? [1, 5] : [2, 6];
+  do {
+    await nextView(seen);
+  } while (!steering.includes(seen.words[17 + 4 * car]));
+  const first = seen.words[3];
+  let last = first, heading = seen.headings.get(first)[car], steps = 0, wrong = 0;
+  while (last - first < FOLLOW_TICKS) {
+    await nextView(seen);
+    const tick = seen.words[3];
+    if (tick <= last) continue;
+    const now = seen.headings.get(tick)[car];
+    const turned = (((now - heading) * direction) % 32 + 32) % 32;
+    if (turned > 1 + Math.floor((tick - last) / 6)) wrong += 1;
+    steps += turned;
+    heading = now;
+    last = tick;
+  }
+  const ticks = last - first;
+  // Held the whole time, the car turns every 6th tick: ticks / 6, give or
+  // take the step under way when the watch began.
+  const expected = ticks / 6;
+  const ok = wrong === 0 && steps >= Math.floor(expected) - 1 && steps <= Math.ceil(expected) + 1;
+  return `steps=${steps} ticks=${ticks} ` + (ok ? "ok" : `bad wrong=${wrong}`);
+}
+
+async function play(page, steps, shared) {
+  const seen = watchViews(page);
+  const seat = Number(await waitForGame(page));
+  let told = null;
+  for (const item of steps) {
+    if (await sharedStep(page, item, shared)) continue;
+    if (item === "racing") {
+      await page.waitForFunction(() => document.body.dataset.phase === "racing", null, { timeout: 5 * STEP_MS });
+      told = signal("SIGUSR1");  // listening before the host can hold Left
+      step("racing");
+    } else if (item === "host-left") {
+      if (!(await (told ?? signal("SIGUSR1")))) throw new Error("the host never held Left");
+      step("host-left " + (await follow(seen, 0, -1)));
+    } else if (item === "right") {
+      const right = await page.locator('section[data-game="10"] button[data-control="2"]').boundingBox();
+      await page.mouse.move(right.x + right.width / 2, right.y + right.height / 2);
+      await page.mouse.down();
+      await page.waitForFunction(
+        () => document.querySelector('section[data-game="10"] button[data-control="2"]').dataset.held !== undefined,
+        null, { timeout: STEP_MS });
+      step("right " + (await follow(seen, seat, 1)) + " heading=" +
+        (await page.evaluate(() => document.body.dataset.heading)));
+      await page.mouse.up();
+    } else {
+      throw new Error("unknown step " + item);
+    }
+  }
+  return page;
+}
+
+process.exitCode = await runPlayer("overhead_rally_phone_page.mjs JOIN_LINK STEPS SCREENSHOT_PREFIX", play);

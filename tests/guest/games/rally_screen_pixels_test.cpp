@@ -1,0 +1,130 @@
+// Overhead rally inside the in-game shell as the render entry draws it,
+// with the program's real art and fonts, accepted by the runtime's
+// validator and drawn by the software renderer, in each phase of a race
+// set by hand: the countdown, racing with the host steering and another car
+// off the road, a bump, and the finish. Checked by pixel and written to
+// <build>/screen-captures/ to be looked at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/ui/render_pixels_fixture.h"
+#include "guest/core/game_registry.h"
+#include "guest/core/guest_entries.h"
+#include "guest/games/party/overhead_rally.h"
+#include "guest/games/party/overhead_rally_screen.h"
+#include "guest/shell/terminal_flow.h"
+#include "rally_screen_fixture.h"
+
+namespace guest_test {
+namespace {
+
+using namespace party_games;
+
+class RallyScreenPixels : public RenderPixelsTest {
+protected:
+    void SetUp() override {
+        RenderPixelsTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(rally_scene_art_ready, 1);
+        game_registry_register_games();
+        shell::terminal_flow_reset();
+        set_connected_seats(3);
+        room_active_mask = 0b111;
+        entry_navigation::route = 1;
+        selected_game = 10;
+        app::game_started = 1;
+        app::lobby = 2;
+        app::network_status = 1;
+        rally_present_reset(0);
+        // Three cars on the top straight, the host's in front of the grid.
+        rally_race_by_hand(3);
+        rally_set_car(0, {1300, 300, 0, 10, 0, 0, 0, 0});
+        rally_set_car(1, {1180, 330, 0, 10, 0, 0, 0, 0});
+        rally_set_car(2, {1100, 280, 0, 10, 0, 0, 0, 0});
+        rally_countdown = 8;
+        rally_present_update();
+    }
+    void render(const std::string &name) {
+        gfx_frame_construction_active = 0;  // the writer fixture leaves a frame open
+        ASSERT_EQ(guest_entry_render(), 0);
+        draw_and_save(name);
+    }
+    static void observe() {
+        rally_next_tick();
+        rally_present_update();
+    }
+    // A point on a car's body: its centre, or behind the cockpit and beside
+    // the stripe of a car heading +x.
+    static Rgb8 at_car(int32_t car, float dx = 0, float dy = 0) {
+        return pixel(rally_car_screen_x(static_cast<float>(rally_x[car])) + dx,
+                     rally_car_screen_y(static_cast<float>(rally_y[car])) + dy);
+    }
+    static Rgb8 car_body(int32_t car) { return at_car(car, -20, -8); }
+    // The status card's face, below its texts.
+    static Rgb8 status_card() { return pixel(1600, 420); }
+    static bool close_to(Rgb8 p, int r, int g, int b) {
+        return std::abs(p.r - r) <= 24 && std::abs(p.g - g) <= 24 && std::abs(p.b - b) <= 24;
+    }
+    static bool road(Rgb8 p) { return p.b > p.g && p.g > p.r && p.b < 140; }
+    static bool grass(Rgb8 p) { return p.g > p.r + 60 && p.g > p.b + 30; }
+};
+
+TEST_F(RallyScreenPixels, TheCountdownHoldsTheGrid) {
+    render("rally-countdown");
+    EXPECT_TRUE(near(status_card(), 5));  // gold: "Ready... 3"
+    EXPECT_TRUE(near(car_body(0), 2));     // the host's car in its seat's cyan
+    EXPECT_TRUE(near(car_body(1), 3));     // the next in coral
+    // The road ahead of the host's car on the top straight, grass beyond
+    // its edge.
+    EXPECT_TRUE(road(pixel(rally_car_screen_x(1500), rally_car_screen_y(260))));
+    EXPECT_TRUE(grass(pixel(rally_car_screen_x(1500), rally_car_screen_y(500))));
+    // The world stays inside the centre column: the shell's panel colour
+    // left of it.
+    EXPECT_FALSE(grass(pixel(440, 500)));
+}
+
+TEST_F(RallyScreenPixels, RacingSteeringAndOffTheRoad) {
+    rally_countdown = 0;
+    rally_set_car(2, {1250, 480, 8, 9, 0, 0, 0, 0});  // on the grass below the straight, behind
+    observe();
+    rally_presentation_set_intent(0, 1);  // the host holds Left
+    render("rally-racing");
+    EXPECT_TRUE(near(status_card(), 5));    // "Turning left"
+    EXPECT_TRUE(near(pixel(1760, 700), 3));  // the brake's coral face
+    EXPECT_TRUE(grass(pixel(rally_car_screen_x(1250) + 40, rally_car_screen_y(480))));
+    EXPECT_TRUE(near(car_body(2), 5) || near(at_car(2, 8, -20), 5));  // the gold car, turned down
+
+    // The host's own car off the road: its status card turns coral.
+    rally_set_car(0, {1450, 500, 8, 9, 0, 0, 0, 0});
+    observe();
+    render("rally-off-road");
+    EXPECT_TRUE(near(status_card(), 3));  // "Off road!"
+}
+
+TEST_F(RallyScreenPixels, ABumpFlashes) {
+    rally_countdown = 0;
+    observe();
+    rally_collision_sequence[0] = 1;
+    rally_collision[0] = 1;
+    observe();
+    render("rally-bump");
+    EXPECT_TRUE(near(status_card(), 3));  // "Bump!"
+    EXPECT_FALSE(near(at_car(0), 2));     // the flash over the car
+}
+
+TEST_F(RallyScreenPixels, TheFinish) {
+    rally_countdown = 0;
+    observe();
+    rally_phase = 2, rally_winner_mask = 0b001, rally_lap[0] = 3;
+    observe();
+    render("rally-finished");
+    // The results overlay's gold badge over the dimmed screen, which has no
+    // brake button left.
+    EXPECT_TRUE(near(pixel(945, 138), 5));
+    EXPECT_FALSE(near(pixel(1760, 700), 3));
+}
+
+}  // namespace
+}  // namespace guest_test
