@@ -2,10 +2,13 @@
 // picks overhead rally in the practice catalog and never steers: the race
 // counts down ("Ready...", a gold status card), the host's car drives
 // straight on past the first bend and off the road (a coral status card),
-// and the practice bot drives its three laps to win (the results overlay
-// with the gold badge). The race runs in real time, so every screen is
-// waited for, never slept for, and checked at layout points against the
-// palette. In a room the phone page, in headless Chromium at seat 1,
+// while the practice bot drives on. The race runs a tick a frame, so every
+// screen is waited for, never slept for, and checked at layout points
+// against the palette. The bot's three laps take about 9,400 ticks, far
+// more than a sanitized program draws in a test's time: the guest tests
+// play that whole race to the end-of-game flow without the 60 Hz pacing
+// (RallyBotPractice), and the finish's screen is checked by pixel
+// (RallyScreenPixels.TheFinish). In a room the phone page, in headless Chromium at seat 1,
 // drives car 1 while the host drives car 0, each turning its own car.
 #include <gtest/gtest.h>
 
@@ -38,8 +41,6 @@ constexpr int kRallyTile = kRallyGame - 1;  // on the catalog's first page
 constexpr DesignPoint kStatusCard = {1600, 420};
 constexpr int32_t kToneGold = 5;
 constexpr int32_t kToneCoral = 3;
-// The results overlay's badge: gold for a race.
-constexpr DesignPoint kResultsBadge = {945, 138};
 
 // A control's rectangle from the game's own layout.
 struct Box {
@@ -71,20 +72,13 @@ bool off_the_road(const Screen &s) {
     return controls_shown(s) && s.shows(kStatusCard, palette_rgb(kToneCoral), 10);
 }
 
-bool race_won(const Screen &s) {
-    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kToneGold), 10);
-}
-
-TEST(RallyScreenDesktop, PractiseIdleWhileTheBotDrivesItsThreeLaps) {
+TEST(RallyScreenDesktop, PractiseIdleTillTheHostsCarLeavesTheRoad) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
     ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kRallyTile));
     ASSERT_TRUE(run.wait_for_screen("ready", counting_down)) << run.report();
     // The host's car goes straight on at the first bend and leaves the road.
     ASSERT_TRUE(run.wait_for_screen("off the road", off_the_road)) << run.report();
-    // The bot's three laps take about 160 seconds of race at 60 ticks a
-    // second; a loaded machine draws fewer frames a second.
-    ASSERT_TRUE(run.wait_for_screen("the bot wins", race_won, std::chrono::minutes(9))) << run.report();
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 

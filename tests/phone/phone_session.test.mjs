@@ -13,8 +13,10 @@ import ticTacToe from "../../phone/games/tic_tac_toe.js";
 const phone = { ...codec, ...session };
 const ROOM_HASH = session.ROOM_VIEW.hash;
 const TTT_HASH = ticTacToe.view.hash;
-// A room game the page has no module for: its views are taken unread.
-const UNREAD = [2, 3, 5, 6, 7, 8, 10].find((game) => gameModule(game) === null);
+// A game the page has no module for (a shared-table game): its views are
+// taken unread.
+const UNREAD = 21;
+assert.equal(gameModule(UNREAD), null);
 
 const ANSWER_HEX =
   "4d4554450000000100000003000000000000000000000001000000010000000100000002000000010000000100000000" +
