@@ -22,7 +22,7 @@
 // 4 left, else 0), plus 8 for the one turn after a press of the bomb
 // button; 0 once the seat's player is out.
 
-import { hasSeat, seatCount } from "./seats.js";
+import { hasSeat, winnersOutcome } from "./seats.js";
 
 const COMMAND_INPUT = 6;
 const COLUMNS = 9;
@@ -85,9 +85,7 @@ function summarise(words, seat) {
   };
   if (phase === FINISHED) {
     // The last player standing wins; nobody left standing is a draw.
-    const decided = seatCount(winners) === 1;
-    out.status = decided ? "won" : "draw";
-    out.result = !decided ? "draw" : hasSeat(winners, seat) ? "won" : "lost";
+    Object.assign(out, winnersOutcome(winners, seat));
   }
   return out;
 }

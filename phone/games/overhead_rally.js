@@ -21,7 +21,7 @@
 // late) goes again with a fresh turn. Nothing is sent while nothing
 // changes: the race keeps the last input.
 
-import { SEATS, hasSeat, seatCount } from "./seats.js";
+import { SEATS, hasSeat, winnersOutcome } from "./seats.js";
 
 const COMMAND_INPUT = 15;
 const REFUSED_TURN = 7;
@@ -80,9 +80,7 @@ function summarise(words, seat) {
   };
   if (phase === FINISHED) {
     // Cars finishing on one tick all win; several of them share a draw.
-    const decided = seatCount(winners) === 1;
-    out.status = decided ? "won" : "draw";
-    out.result = !decided ? "draw" : hasSeat(winners, seat) ? "won" : "lost";
+    Object.assign(out, winnersOutcome(winners, seat));
   }
   return out;
 }

@@ -25,7 +25,7 @@
 // The words and seat names are the host's own, from the page's kit
 // (`controls.kit`).
 
-import { SEATS, hasSeat, seatCount } from "./seats.js";
+import { SEATS, hasSeat, winnersOutcome } from "./seats.js";
 
 const COMMAND_POINT = 10;
 const COMMAND_GUESS = 11;
@@ -80,9 +80,7 @@ function summarise(words, seat) {
   if (phase === FINISHED) {
     // Every seat with the top score wins; several of them share a draw, as
     // the room's end-of-game flow says it.
-    const decided = seatCount(winners) === 1;
-    out.status = decided ? "won" : "draw";
-    out.result = !decided ? "draw" : hasSeat(winners, seat) ? "won" : "lost";
+    Object.assign(out, winnersOutcome(winners, seat));
   }
   return out;
 }

@@ -22,7 +22,7 @@
 // The words, prompts and seat names are the host's own, from the page's
 // kit (`controls.kit`).
 
-import { SEATS, hasSeat, seatCount } from "./seats.js";
+import { SEATS, hasSeat, winnersOutcome } from "./seats.js";
 
 const COMMAND_PICK = 9;
 const SLOTS = 6;
@@ -53,9 +53,7 @@ function summarise(words, seat) {
   if (phase === FINISHED) {
     // Every seat with the top score wins; several of them share a draw, as
     // the room's end-of-game flow says it.
-    const decided = seatCount(winners) === 1;
-    out.status = decided ? "won" : "draw";
-    out.result = !decided ? "draw" : hasSeat(winners, seat) ? "won" : "lost";
+    Object.assign(out, winnersOutcome(winners, seat));
   }
   return out;
 }
