@@ -12,8 +12,6 @@
 // naval_grid_screen.h against the palette.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -307,10 +305,7 @@ TEST(DesktopNaval, ThePhonePageFiresFromSeatOneAgainstTheHostsClicks) {
     }
 
     EXPECT_NE(wait_for_page_line(page, "shots playing", 0, kStepLimit), "") << page.log();
-    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
-    kill(page.pid(), SIGTERM);
-    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    finish_room_with_page(run, page);
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 // from the game's own layout functions against the palette.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <string>
 #include <vector>
 
@@ -296,10 +294,7 @@ TEST(DesktopSketchGuess, ThePhonePageAndTheHostDrawInTurn) {
          {std::string("\"seat\":\"1\""), std::string("\"phase\":\"3\""), std::string("\"errors\":[]")}) {
         EXPECT_NE(end.find(text), std::string::npos) << text << " in " << end << "\n" << page.log();
     }
-    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
-    kill(page.pid(), SIGTERM);
-    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    finish_room_with_page(run, page);
 }
 
 }  // namespace

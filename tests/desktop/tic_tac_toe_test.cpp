@@ -262,10 +262,7 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
                   "\"errors\":[]"});
     EXPECT_NE(page.log().find("step next game seat=1"), std::string::npos) << page.log();
     EXPECT_TRUE(run.wait_for_screen("results again", host_win_results)) << run.report();
-    EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
-    kill(page.pid(), SIGTERM);
-    EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    finish_room_with_page(run, page);
 }
 
 // The phone's view: words 1..9 the board, 10 the seat to move, 11 the

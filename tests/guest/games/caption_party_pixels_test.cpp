@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/ui/render_pixels_fixture.h"
 #include "guest/core/game_registry.h"
@@ -60,7 +61,8 @@ protected:
             caption_party_entry_card[s] = -1;
             caption_party_entry_author[s] = -1;
             caption_party_entry_votes[s] = 0;
-            for (int32_t j = 0; j < 4; ++j) caption_party_hand_cards[4 * s + j] = s < n ? (base + (j + 4 * s) * step) % 32 : -1;
+            for (int32_t j = 0; j < 4; ++j)
+                caption_party_hand_cards[4 * s + j] = s < n ? (base + (j + 4 * s) * step) % 32 : -1;
         }
         caption_party_submitted_mask = caption_party_voted_mask = 0;
         caption_party_entry_count = 0;
@@ -117,7 +119,7 @@ TEST_F(CaptionPartyPixels, ChoosingWithTheHostsCardOnItsWay) {
     render("caption-party-choosing");
     EXPECT_TRUE(near(pixel(1010 + 263, 342 + 257 + 20 + 128), ui_button_face_colour(5)));  // position 3 dimmed
     EXPECT_TRUE(near(pixel(464 + 100, 342 + 257 + 20 + 128), ui_button_face_colour(0)));   // position 2 chosen
-    EXPECT_TRUE(near(pixel(1000, 160), 4));                                                 // the prompt card
+    EXPECT_TRUE(near(pixel(1000, 160), 4));                                                // the prompt card
 }
 
 TEST_F(CaptionPartyPixels, VotingAmongFiveCaptions) {
@@ -182,21 +184,9 @@ TEST_F(CaptionPartyPixels, TheFinishedGame) {
 TEST_F(CaptionPartyPixels, TheAtlasCellsAndScene) {
     ASSERT_GT(game_art_caption_scene::sprite_ref, 0);
     ASSERT_GT(main_art_caption::sprite_ref, 0);
-    gfx_frame_construction_active = 0;
-    gfx_frame_begin();
-    gfx_draw_sprite_rotated(game_art_caption_scene::sprite_ref, 0, 0, 2000, 900, 0, 255);
-    ui_draw_styled_panel(0, 0, 1260, 320, 15, 1);
-    for (int32_t cell = 0; cell < 4; ++cell) {
-        ui_draw_atlas_cell(talvex::fnv1a("game_art_caption"), -1, 0, cell, 40 + 240.0f * cell, 50, 220, 220, 255);
-    }
-    gfx_draw_sprite_rotated(main_art_caption::sprite_ref, 1000, 70, 180, 180, 0, 255);
-    ASSERT_EQ(gfx_frame_end(0), 0);
-    draw_and_save("caption-party-atlas");
-    for (int32_t cell = 0; cell < 4; ++cell) {
-        int drawn = 0;
-        for (const Rgb8 &p : region(40 + 240 * cell, 50, 220, 220)) drawn += near(p, 15) ? 0 : 1;
-        EXPECT_GT(drawn, 220 * 220 / 5) << cell;
-    }
+    std::vector<int> drawn = four_cell_atlas_sheet(game_art_caption_scene::sprite_ref, "game_art_caption",
+                                                   main_art_caption::sprite_ref, "caption-party-atlas");
+    for (int32_t cell = 0; cell < 4; ++cell) EXPECT_GT(drawn[cell], 220 * 220 / 5) << cell;
     EXPECT_FALSE(near(pixel(1000, 500), 15));  // the scene below
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/ui/render_pixels_fixture.h"
 #include "guest/core/game_registry.h"
@@ -29,8 +30,8 @@ struct Point {
     int32_t column, row, start;
 };
 constexpr Point kFish[] = {
-    {8, 12, 1},  {11, 9, 0},  {15, 8, 0},  {19, 10, 0}, {21, 12, 0}, {19, 14, 0}, {15, 16, 0},
-    {11, 15, 0}, {8, 12, 0},  {21, 12, 1}, {26, 8, 0},  {26, 16, 0}, {21, 12, 0}, {12, 11, 1},
+    {8, 12, 1},  {11, 9, 0}, {15, 8, 0},  {19, 10, 0}, {21, 12, 0}, {19, 14, 0}, {15, 16, 0},
+    {11, 15, 0}, {8, 12, 0}, {21, 12, 1}, {26, 8, 0},  {26, 16, 0}, {21, 12, 0}, {12, 11, 1},
 };
 constexpr int32_t kFishPoints = 14;
 
@@ -115,12 +116,12 @@ TEST_F(SketchGuessPixels, TheHostDraws) {
     round_of(2, 0, kFishPoints);
     take(true);
     render("sketch-guess-drawing");
-    EXPECT_TRUE(near(pixel(centre_x(8), centre_y(12)), 0));   // a point
+    EXPECT_TRUE(near(pixel(centre_x(8), centre_y(12)), 0));      // a point
     EXPECT_TRUE(near(pixel(centre_x(13), centre_y(8) + 8), 0));  // on the body's top, between points
-    EXPECT_TRUE(near(pixel(centre_x(15), centre_y(12)), 4));  // inside the body: the pad
-    EXPECT_TRUE(near(pixel(centre_x(16), centre_y(20)), 4));   // no segment across a stroke start
-    EXPECT_TRUE(near(pixel(700, 172), 5));                    // the "Draw a" pill
-    EXPECT_TRUE(near(row_face(2), ui_button_face_colour(5)));  // the artist cannot guess
+    EXPECT_TRUE(near(pixel(centre_x(15), centre_y(12)), 4));     // inside the body: the pad
+    EXPECT_TRUE(near(pixel(centre_x(16), centre_y(20)), 4));     // no segment across a stroke start
+    EXPECT_TRUE(near(pixel(700, 172), 5));                       // the "Draw a" pill
+    EXPECT_TRUE(near(row_face(2), ui_button_face_colour(5)));    // the artist cannot guess
 }
 
 TEST_F(SketchGuessPixels, TheHostWatchesThenLocksIn) {
@@ -168,8 +169,8 @@ TEST_F(SketchGuessPixels, ARevealedRoundOfEight) {
     render("sketch-guess-eight");
     EXPECT_TRUE(near(pixel(280, 714), 1));   // the eighth row
     EXPECT_FALSE(near(pixel(280, 750), 1));  // ends above the round and timer row
-    EXPECT_TRUE(near(pixel(100, 800), 1));        // the round box
-    EXPECT_TRUE(near(pixel(300, 800), 2));        // the timer box
+    EXPECT_TRUE(near(pixel(100, 800), 1));   // the round box
+    EXPECT_TRUE(near(pixel(300, 800), 2));   // the timer box
 }
 
 // Every cell of the game's atlas holds a drawing, shown beside the catalog
@@ -177,21 +178,9 @@ TEST_F(SketchGuessPixels, ARevealedRoundOfEight) {
 TEST_F(SketchGuessPixels, TheAtlasCellsAndScene) {
     ASSERT_GT(game_art_sketch_scene::sprite_ref, 0);
     ASSERT_GT(main_art_sketch::sprite_ref, 0);
-    gfx_frame_construction_active = 0;
-    gfx_frame_begin();
-    gfx_draw_sprite_rotated(game_art_sketch_scene::sprite_ref, 0, 0, 2000, 900, 0, 255);
-    ui_draw_styled_panel(0, 0, 1260, 320, 15, 1);
-    for (int32_t cell = 0; cell < 4; ++cell) {
-        ui_draw_atlas_cell(talvex::fnv1a("game_art_sketch"), -1, 0, cell, 40 + 240.0f * cell, 50, 220, 220, 255);
-    }
-    gfx_draw_sprite_rotated(main_art_sketch::sprite_ref, 1000, 70, 180, 180, 0, 255);
-    ASSERT_EQ(gfx_frame_end(0), 0);
-    draw_and_save("sketch-guess-atlas");
-    for (int32_t cell = 0; cell < 4; ++cell) {
-        int drawn = 0;
-        for (const Rgb8 &p : region(40 + 240 * cell, 50, 220, 220)) drawn += near(p, 15) ? 0 : 1;
-        EXPECT_GT(drawn, 220 * 220 / 6) << cell;
-    }
+    std::vector<int> drawn = four_cell_atlas_sheet(game_art_sketch_scene::sprite_ref, "game_art_sketch",
+                                                   main_art_sketch::sprite_ref, "sketch-guess-atlas");
+    for (int32_t cell = 0; cell < 4; ++cell) EXPECT_GT(drawn[cell], 220 * 220 / 6) << cell;
     EXPECT_FALSE(near(pixel(1000, 500), 15));  // the scene below
 }
 

@@ -41,7 +41,6 @@ constexpr int32_t kHostSeat = 0;
 struct GameRow {
     int32_t game;
     const char *name;
-    const char *off;  // why the row is off; nullptr once the game is built
     // Leaves a mark of the old session in the game (the host's move).
     void (*mark_old_session)(void);
     // The session revision the game's presentation last took.
@@ -122,7 +121,8 @@ bool naval_draws_untouched_seas(void) {
 // no score and no reveal of the old game.
 bool word_match_draws_first_round(void) {
     if (word_scene_viewer != kHostSeat || word_scene_ready == 0) return false;
-    if (word_scene_round != 1 || word_scene_prompt != word_match_prompt_id) return false;  // rounds count from 1 on screen
+    if (word_scene_round != 1 || word_scene_prompt != word_match_prompt_id)
+        return false;  // rounds count from 1 on screen
     if (word_scene_own_choice != -1 || word_present_local_pending != 0 || word_present_stage == 9) return false;
     for (int32_t seat = 0; seat < 8; ++seat) {
         if (word_scene_scores[seat] != 0 || word_present_scores[seat] != 0) return false;
@@ -184,7 +184,8 @@ bool rally_draws_new_grid(void) {
     for (int32_t car = 0; car < 8; ++car) {
         if (rally_presentation_collision_count[car] != 0 || rally_scene_lap[car] != 0) return false;
         if (rally_active[car] == 0) continue;
-        if (rally_scene_x[car] != rally_x[car] || rally_scene_y[car] != rally_y[car] || rally_input[car] != 0) return false;
+        if (rally_scene_x[car] != rally_x[car] || rally_scene_y[car] != rally_y[car] || rally_input[car] != 0)
+            return false;
     }
     return true;
 }
@@ -211,29 +212,23 @@ bool maze_draws_new_arena(void) {
     return maze_player_x[0] == 1 && maze_player_y[0] == 1;
 }
 
-// Maze bombers' rules and screen land apart; its row waits for the screen.
-bool maze_screen_built(void) {
-    return !stands_in("maze_present_apply");
-}
-
 const GameRow kRows[] = {
-    {1, "TicTacToe", nullptr, [] { ASSERT_EQ(session_seat_place_ttt_cell(kHostSeat, 4), 0); },
+    {1, "TicTacToe", [] { ASSERT_EQ(session_seat_place_ttt_cell(kHostSeat, 4), 0); },
      [] { return ttt_present_last_revision; }, ttt_draws_empty_board},
-    {2, "GoFish", nullptr, go_fish_host_asks, [] { return go_fish_present_last_revision; }, go_fish_draws_new_deal},
-    {3, "MazeBombers", nullptr, maze_host_walks, [] { return maze_present_last_revision; }, maze_draws_new_arena},
-    {4, "Checkers", nullptr, [] { ASSERT_EQ(session_seat_checkers_move(kHostSeat, 21, 17), 0); },
+    {2, "GoFish", go_fish_host_asks, [] { return go_fish_present_last_revision; }, go_fish_draws_new_deal},
+    {3, "MazeBombers", maze_host_walks, [] { return maze_present_last_revision; }, maze_draws_new_arena},
+    {4, "Checkers", [] { ASSERT_EQ(session_seat_checkers_move(kHostSeat, 21, 17), 0); },
      [] { return checkers_present_last_revision; }, checkers_draws_set_out_board},
-    {5, "NavalGrid", nullptr, [] { ASSERT_EQ(session_seat_naval_fire(kHostSeat, 0), 0); },
+    {5, "NavalGrid", [] { ASSERT_EQ(session_seat_naval_fire(kHostSeat, 0), 0); },
      [] { return naval_present_last_revision; }, naval_draws_untouched_seas},
-    {6, "WordMatch", nullptr, [] { ASSERT_EQ(session_seat_word_choice(kHostSeat, 0), 0); },
-     [] { return word_present_revision; }, word_match_draws_first_round},
-    {7, "SketchGuess", nullptr, sketch_host_marks, [] { return sketch_present_last_revision; },
-     sketch_draws_first_round},
-    {8, "CaptionParty", nullptr, [] { ASSERT_EQ(session_seat_caption_card(kHostSeat, 0), 0); },
+    {6, "WordMatch", [] { ASSERT_EQ(session_seat_word_choice(kHostSeat, 0), 0); }, [] { return word_present_revision; },
+     word_match_draws_first_round},
+    {7, "SketchGuess", sketch_host_marks, [] { return sketch_present_last_revision; }, sketch_draws_first_round},
+    {8, "CaptionParty", [] { ASSERT_EQ(session_seat_caption_card(kHostSeat, 0), 0); },
      [] { return caption_present_last_revision; }, caption_draws_first_hand},
-    {9, "Chess", nullptr, [] { ASSERT_EQ(session_seat_chess_move(kHostSeat, 12, 28), 0); },
+    {9, "Chess", [] { ASSERT_EQ(session_seat_chess_move(kHostSeat, 12, 28), 0); },
      [] { return chess_present_last_revision; }, chess_draws_set_out_board},
-    {10, "OverheadRally", nullptr,
+    {10, "OverheadRally",
      [] { ASSERT_EQ(session_seat_rally_input(kHostSeat, party_games::rally_turn_rounded(), 1), 0); },
      rally_presented_revision, rally_draws_new_grid},
 };
@@ -360,11 +355,6 @@ protected:
 
 TEST_P(FreshSession, TheFirstViewIsTakenAndDrawn) {
     const auto &[row, way] = GetParam();
-    if (row.off != nullptr) GTEST_SKIP() << row.off << "; its work turns this row on";
-    if (row.game == 7 && stands_in("sketch_present_apply")) GTEST_SKIP() << "sketch guess's screen is not built yet";
-    if (row.game == 3 && !maze_screen_built()) GTEST_SKIP() << "maze bombers' screen is not built yet";
-    // The rally's race lands apart from its screen, which this row watches.
-    if (row.game == 10 && stands_in("rally_present_update")) GTEST_SKIP() << "overhead rally's screen is not built yet";
     if (way == Way::QuickDemo && row.game != 1) GTEST_SKIP() << "the quick demo plays tic-tac-toe only";
     ASSERT_NO_FATAL_FAILURE(open_fresh_session(row, way));
     app_tick();

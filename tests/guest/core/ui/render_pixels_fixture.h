@@ -12,15 +12,19 @@
 #include <vector>
 
 #include "kit_fixture.h"
+#include "guest/core/gfx/command_writer.h"
 #include "guest/core/host_frame.h"
+#include "guest/core/ui/atlas.h"
 #include "guest/core/ui/kit_resources.h"
 #include "guest/core/ui/palette.h"
+#include "guest/core/ui/widgets.h"
 #include "runtime/gfx/command_validation.h"
 #include "runtime/gfx/image_writers.h"
 #include "runtime/gfx/presentation_state.h"
 #include "runtime/gfx/renderer_draw.h"
 #include "runtime/gfx/resource_hooks.h"
 #include "runtime/host_buffers.h"
+#include "runtime/state_key.h"
 
 namespace guest_test {
 
@@ -103,6 +107,27 @@ protected:
         }
         SDL_DestroySurface(shot);
         return out;
+    }
+    // A game's four-cell atlas drawn over its scene on a navy panel, the
+    // catalog's tile beside the cells to compare their style, saved as
+    // `name`: each cell's count of drawn (not panel navy) pixels.
+    static std::vector<int> four_cell_atlas_sheet(int32_t scene_ref, const char *atlas, int32_t tile_ref,
+                                                  const std::string &name) {
+        gfx_frame_construction_active = 0;
+        gfx_frame_begin();
+        gfx_draw_sprite_rotated(scene_ref, 0, 0, 2000, 900, 0, 255);
+        ui_draw_styled_panel(0, 0, 1260, 320, 15, 1);
+        for (int32_t cell = 0; cell < 4; ++cell) {
+            ui_draw_atlas_cell(talvex::fnv1a(atlas), -1, 0, cell, 40 + 240.0f * cell, 50, 220, 220, 255);
+        }
+        gfx_draw_sprite_rotated(tile_ref, 1000, 70, 180, 180, 0, 255);
+        std::vector<int> drawn(4, 0);
+        EXPECT_EQ(gfx_frame_end(0), 0);
+        draw_and_save(name);
+        for (int32_t cell = 0; cell < 4; ++cell) {
+            for (const Rgb8 &p : region(40 + 240 * cell, 50, 220, 220)) drawn[cell] += near(p, 15) ? 0 : 1;
+        }
+        return drawn;
     }
     // Within 3 of the palette colour in every channel.
     static bool near(Rgb8 p, int32_t colour) {
