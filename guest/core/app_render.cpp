@@ -95,10 +95,9 @@ void draw_tic_tac_toe(void) {
     board_games::ttt_render(talvex::fnv1a("game_art_ttt"), -1, 0, main_ui_font);
 }
 
-// The screen of the selected game. The shared-table games draw nothing on
-// the host: their players see them only on their phones, so the shell's page
-// stands alone. Any other id without a screen of its own (none) shows
-// tic-tac-toe.
+// The screen of the selected game. The shared-table games have no host
+// screen, so the shell's page stands alone. Any other id without a screen
+// of its own (none) shows tic-tac-toe.
 void draw_game_screen(void) {
     const int32_t font = main_ui_font;
     if (selected_game >= kFirstFamilyGame && selected_game <= kLastFamilyGame) return;
