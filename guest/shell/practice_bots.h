@@ -1,11 +1,16 @@
 // The practice bots, called by the practice clocks: the board games' in
 // practice_board_bots.cpp, the party games' in practice_party_bots.cpp and
-// practice_sketch_bot.cpp; the action games' stand in until they land.
+// practice_sketch_bot.cpp, the action games' in practice_maze_bot.cpp and
+// practice_rally_bot.cpp.
 #pragma once
 
 #include <cstdint>
 
 namespace shell {
+
+// Whether the session is paused or ended: no bot acts then
+// (practice_clock.cpp).
+bool practice_session_halted(void);
 
 void practice_checkers_bot_move(int32_t seat);
 void practice_chess_bot_move(int32_t seat);

@@ -21,10 +21,6 @@ constexpr int32_t kPlaying = 1;
 
 enum GameId : int32_t { kTicTacToe = 1, kMaze = 3, kCheckers = 4, kNaval = 5, kChess = 9, kRally = 10 };
 
-bool session_halted(void) {
-    return session::paused != 0 || session::session_ended != 0;
-}
-
 bool bot_to_move(int32_t game_id, int32_t phase, int32_t current_seat) {
     return selected_game == game_id && phase == kPlaying && current_seat == kBotSeat;
 }
@@ -39,8 +35,12 @@ int32_t submit_action_turn(int32_t turn, int32_t (*submit)(int32_t, int32_t, int
 
 }  // namespace
 
+bool practice_session_halted(void) {
+    return session::paused != 0 || session::session_ended != 0;
+}
+
 void practice_board_bot_step(void) {
-    if (session_halted()) return;
+    if (practice_session_halted()) return;
     if (bot_to_move(kTicTacToe, tic_tac_toe::phase, tic_tac_toe::current_seat)) {
         int32_t cell = board_games::ttt_find_line_move(kBotSeat);
         if (cell >= 0) session_seat_place_ttt_cell(kBotSeat, cell);
@@ -68,7 +68,7 @@ int32_t practice_action_step(void) {
 }
 
 void practice_tick(void) {
-    if (selected_game == 0 || session_halted()) return;
+    if (selected_game == 0 || practice_session_halted()) return;
     practice_ticks = (practice_ticks + 1) % kBoardPeriod;
     practice_action_step();
     if (practice_ticks != 0) return;

@@ -25,10 +25,6 @@ constexpr int32_t kCaptionHand = 4;
 
 enum PartyGame : int32_t { kGoFish = 2, kWordMatch = 6, kSketchGuess = 7, kCaptionParty = 8 };
 
-bool session_halted(void) {
-    return session::paused != 0 || session::session_ended != 0;
-}
-
 }  // namespace
 
 void practice_go_fish_bot_step(void) {
@@ -48,7 +44,7 @@ void practice_go_fish_bot_step(void) {
 // slot moves on with the prompt and the round, so the bot's word changes
 // from round to round.
 void practice_word_match_bot_step(void) {
-    if (session_halted() || selected_game != kWordMatch || word_match_phase != kWordPicking) return;
+    if (practice_session_halted() || selected_game != kWordMatch || word_match_phase != kWordPicking) return;
     if (word_match_mask_has_seat(word_match_submitted_mask, kBotSeat) != 0) return;
     int64_t turn = int64_t{word_match_prompt_id} + word_match_round_index;
     int32_t slot = static_cast<int32_t>((turn % kWordSlots + kWordSlots) % kWordSlots);
@@ -60,7 +56,7 @@ void practice_word_match_bot_step(void) {
 // (entry 0 when it submitted none); when every caption holds its card it
 // sends no vote.
 void practice_caption_bot_step(void) {
-    if (session_halted() || selected_game != kCaptionParty) return;
+    if (practice_session_halted() || selected_game != kCaptionParty) return;
     if (caption_party_phase == kCaptionChoosing) {
         if (party_games::caption_party_mask_has_seat(caption_party_submitted_mask, kBotSeat) != 0) return;
         int32_t position = ((caption_party_prompt_id % kCaptionHand) + kCaptionHand) % kCaptionHand;
@@ -81,7 +77,7 @@ void practice_caption_bot_step(void) {
 }
 
 void practice_party_bot_step(void) {
-    if (session_halted()) return;
+    if (practice_session_halted()) return;
     switch (selected_game) {
         case kGoFish:
             practice_go_fish_bot_step();

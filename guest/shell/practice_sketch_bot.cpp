@@ -22,10 +22,6 @@ constexpr int32_t kGuessAtSeconds = 5;
 constexpr int32_t kNoTemplateDistance = 2000;
 constexpr int32_t kNoSum = 2147483647;
 
-bool session_halted(void) {
-    return session::paused != 0 || session::session_ended != 0;
-}
-
 // The game's drawn point count, as far as its arrays reach.
 int32_t drawn_points(void) {
     int32_t count = sketch_guess_point_count;
@@ -91,7 +87,7 @@ int32_t practice_sketch_bot_guess(void) {
 }
 
 void practice_sketch_bot_step(void) {
-    if (session_halted() || selected_game != kSketchGuess || sketch_guess_phase != kDrawing) return;
+    if (practice_session_halted() || selected_game != kSketchGuess || sketch_guess_phase != kDrawing) return;
     if (sketch_guess_artist_seat == kBotSeat) {
         draw_step();
         return;
