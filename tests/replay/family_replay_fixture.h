@@ -17,7 +17,6 @@
 #include "guest/games/family/family_table_snapshot.h"
 #include "guest/guest_state.h"
 #include "guest/guest_state_support.h"
-#include "guest/placeholders/call_record.h"
 #include "guest/snapshot/state_snapshot.h"
 #include "recording.h"
 #include "replay_fixture.h"
@@ -38,12 +37,10 @@ protected:
         aot_reset();
         guest_entry_register();
         ASSERT_EQ(runtime_bind_host_buffers(), 1);
-        placeholder_reset();
         ASSERT_EQ(guest_entry_main(), 0);
     }
     void TearDown() override {
         aot_reset();
-        placeholder_reset();
         SessionTest::TearDown();
     }
 

@@ -12,7 +12,6 @@
 
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state_support.h"
-#include "guest/placeholders/call_record.h"
 #include "guest/snapshot/guest_state_catalog.h"
 #include "guest/snapshot/state_snapshot.h"
 #include "recording.h"
@@ -60,12 +59,10 @@ protected:
         aot_reset();
         guest_entry_register();
         ASSERT_EQ(runtime_bind_host_buffers(), 1);
-        placeholder_reset();
         ASSERT_EQ(guest_entry_main(), 0);
     }
     void TearDown() override {
         aot_reset();
-        placeholder_reset();
         SessionTest::TearDown();
     }
 

@@ -3,9 +3,6 @@
 // recovery screen's buttons.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "guest/core/app_input.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
@@ -28,7 +25,6 @@ TEST_F(AppEntryInput, KeyboardRunsTheActivatedAction) {
     EXPECT_EQ(host_invite_visible, 1);
 
     // Practice focused, but an activation already latched: nothing runs.
-    placeholder_reset();
     host_invite_visible = 0;
     entry_navigation::route = 0;
     entry_navigation::focused_action = 4;
@@ -36,8 +32,7 @@ TEST_F(AppEntryInput, KeyboardRunsTheActivatedAction) {
     entry_navigation::activation_latched = 1;
     EXPECT_EQ(app_entry_input(), 0);
     EXPECT_EQ(entry_navigation::route, 0);
-    const std::vector<std::string> names = placeholder_names();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "practice_enter"), 0);
+    EXPECT_EQ(practice_active, 0);
 }
 
 TEST_F(AppEntryInput, ReleasedCardEndsTheTickUnlessNoActionRan) {
@@ -47,14 +42,12 @@ TEST_F(AppEntryInput, ReleasedCardEndsTheTickUnlessNoActionRan) {
     EXPECT_EQ(solo_demo::active, 1);  // the demo started
     EXPECT_EQ(app::lobby, 2);
 
-    placeholder_reset();
     entry_navigation::route = 0;
     entry_navigation::activation_latched = 0;
     entry_navigation::pressed_action = 2;
     pointer_at(100, 700, false, true);  // on the join card
     EXPECT_EQ(app_entry_input(), 1);
     EXPECT_EQ(entry_navigation::route, 2);
-    placeholder_reset();
     EXPECT_EQ(app_entry_input(), 0);
 }
 

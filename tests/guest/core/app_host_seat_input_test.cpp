@@ -2,7 +2,6 @@
 // maze latch, catalog taps and the board games' tap sequences.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "guest/core/app_input.h"
@@ -43,10 +42,6 @@ protected:
         std::vector<Move> seen;
         for (const shell::GameCommand &c : race_log().moves) seen.push_back({c.game_id, c.seat, c.arg0, c.arg1});
         return seen;
-    }
-    size_t calls(const char *name) {
-        std::vector<std::string> names = placeholder_names();
-        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
     }
 };
 
@@ -98,7 +93,6 @@ TEST_F(AppHostSeatInput, CheckersSecondTapClearsWhateverTheResult) {
     checkers_forced_piece = -1;
     // Refused by the game (7), then by the session: the host's seat is away (3).
     for (int32_t result : {7, 3}) {
-        placeholder_reset();
         race_log().moves.clear();
         session::seats::connected[0] = result == 3 ? 0 : 1;
         tap_at(kSquare9X, kSquare9Y);

@@ -2,8 +2,6 @@
 // the host's taps and the maze input word.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "guest/core/app_input.h"
 #include "guest/guest_state.h"
 #include "guest/shell/terminal_flow.h"
@@ -15,7 +13,7 @@ namespace {
 
 using AppInput = GuestCoreTest;
 
-// Codes that only need consuming: nothing is called, the result stays.
+// Codes that only need consuming: consumed, and the last result stays.
 TEST_F(AppInput, SilentIntentsAreConsumed) {
     app::last_result = 77;
     EXPECT_EQ(app_handle_shell_intent(0), 0);
@@ -23,7 +21,6 @@ TEST_F(AppInput, SilentIntentsAreConsumed) {
         EXPECT_EQ(app_handle_shell_intent(intent), 1) << intent;
     }
     EXPECT_EQ(app::last_result, 77);
-    EXPECT_TRUE(placeholder_names().empty());
 }
 
 // An end-of-game flow settled on a finished two-seat game (phase 1).

@@ -71,41 +71,35 @@ TEST_F(AppMain, ResetsTheApplicationState) {
 // The resets run in their fixed order; reduced motion is asked for anew by
 // each presentation that takes it, and the catalog preview is reset before
 // and after the new session. The games' resets are seen through rows that
-// log them, the presentations' through the state of those built and the
-// calls of those that still stand in.
+// log them, the presentations' through their state.
 TEST_F(AppMain, CallsTheShellAndGameResetsInOrder) {
     race_log_clear();
     install_reset_loggers();
     game_shell_state::reduced_motion = 1;  // as asked for until the shell's accessibility is set
     game_shell_state::high_contrast = 1;
-    ttt_present_pending_cell = 4;
-    go_fish_present_pending_rank = 4;
-    guest_entry_main();
-    EXPECT_EQ(ttt_present_pending_cell, -1);  // tic-tac-toe's presentation was reset first
-    EXPECT_EQ(go_fish_present_pending_rank, -1);
-    const std::vector<std::string> expected = {
-        "go_fish_present_reset",
-        "maze_present_reset",
-        "checkers_present_reset",
-        "naval_present_reset",
-        "word_present_reset",
-        "caption_present_reset",
-        "rally_scene_clear_pointers",
-        "rally_present_reset",
+    const ResetCase presentations[] = {
+        {"ttt_present_pending_cell", &ttt_present_pending_cell, -1},
+        {"go_fish_present_pending_rank", &go_fish_present_pending_rank, -1},
+        {"maze_present_last_revision", &maze_present_last_revision, -1},
+        {"checkers_present_last_revision", &checkers_present_last_revision, -1},
+        {"naval_present_pending_cell", &naval_present_pending_cell, -1},
+        {"word_present_revision", &word_present_revision, -1},
+        {"caption_present_last_revision", &caption_present_last_revision, -1},
+        {"rally_scene_pointer_id[0]", &rally_scene_pointer_id[0], -1},
+        {"rally_presentation_tick_id", &rally_presentation_tick_id, -1},
     };
-    EXPECT_EQ(placeholder_names(), still_standing_in(expected));
+    for (const ResetCase &c : presentations) *c.cell = 4;
+    guest_entry_main();
+    for (const ResetCase &c : presentations) EXPECT_EQ(*c.cell, c.expected) << c.name;
     // The new session resets every room game but chess and overhead rally,
     // which keep their state until a game is next selected.
     EXPECT_EQ(race_log().resets, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
     race_log_clear();
     // Reduced motion as each presentation was told it: on before the shell's
-    // reset, off after.
-    if (stands_in("word_present_reset")) {
-        EXPECT_EQ(placeholder_args("word_present_reset"), std::vector<int32_t>{1});
-    }
-    if (stands_in("rally_present_reset")) {
-        EXPECT_EQ(placeholder_args("rally_present_reset"), std::vector<int32_t>{0});
-    }
+    // reset (word match, caption party), off after (overhead rally).
+    EXPECT_EQ(word_present_reduced_motion, 1);
+    EXPECT_EQ(caption_present_reduced_motion, 1);
+    EXPECT_EQ(rally_presentation_reduced_motion, 0);
     EXPECT_EQ(game_shell_state::reduced_motion, 0);
     EXPECT_EQ(game_shell_state::high_contrast, 0);
     EXPECT_EQ(game_shell_state::active, 0);

@@ -3,7 +3,7 @@
 // shell around it, and the frame it hands the runtime.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <string>
 
 #include "guest/core/guest_entries.h"
 #include "guest/core/guest_text.h"
@@ -16,7 +16,7 @@
 namespace guest_test {
 namespace {
 
-constexpr const char *kBuiltGameScreen = "a built game's screen";
+constexpr const char *kGameScreen = "a game's own screen";
 
 class AppRender : public GuestCoreTest {
 protected:
@@ -25,45 +25,24 @@ protected:
         GuestCoreTest::SetUp();
         app::chess_selected_from = -1;
     }
-    // Renders one frame and returns its recorded calls less the shell's own
-    // (the recovery flow it raises or draws over the game) and the view a
-    // game's screen builds through its row of the game contract, which
-    // stands in until the game's rules land: the screen's calls. The route
-    // and the host lobby's hold are real state.
-    std::vector<std::string> render_screen() {
-        placeholder_reset();
-        for (const auto &[name, value] : answers_) {
-            if (name == "entry_navigation_route") {
-                entry_navigation::route = value;
-            } else if (name == "host_lobby_presenting") {
-                host_lobby_state::phase = value != 0 ? 3 : 0;
-                host_lobby_state::presentation_hold_ticks = value != 0 ? 5 : 0;
-            } else {
-                placeholder_set_answer(name.c_str(), value);
-            }
-        }
-        EXPECT_EQ(guest_entry_render(), 0);
-        std::vector<std::string> screen = placeholder_names();
-        for (const char *shell_call :
-             {"recovery_flow_open", "recovery_flow_reset", "recovery_flow_title"}) {
-            std::erase(screen, shell_call);
-        }
-        return screen;
+    // The host lobby holding its "friend joined" presentation, or not.
+    static void host_lobby_presenting(bool presenting) {
+        host_lobby_state::phase = presenting ? 3 : 0;
+        host_lobby_state::presentation_hold_ticks = presenting ? 5 : 0;
     }
-    // The last call of the screen: the one that draws it; the shell's own
-    // screens are told by their widest card. A built game's screen records
-    // no call and is none of those.
-    std::string screen_drawn() {
+    static void render() { EXPECT_EQ(guest_entry_render(), 0); }
+    // The screen a frame draws: tic-tac-toe's by the viewer it stages, the
+    // shell's own screens by their widest card, else a game's own screen.
+    static std::string screen_drawn() {
         ttt_scene_viewer_seat = -7;  // only the tic-tac-toe screen stages its viewer
-        std::vector<std::string> calls = render_screen();
-        if (calls.empty() && ttt_scene_viewer_seat == 0) return "ttt_render";
-        if (!calls.empty()) return calls.back();
+        render();
+        if (ttt_scene_viewer_seat == 0) return "ttt_render";
         if (drew_rect(1520, 440)) return "pregame_draw";  // its start button
         if (drew_rect(1136, 784)) return "shell_draw_home_screen";
         if (drew_rect(684, 1276)) return "shell_draw_entry_screen";
         if (drew_rect(400, 1200)) return "entry_join_screen_draw";
         if (drew_rect(480, 1040)) return "recovery_flow_draw_actions";  // the modal card
-        return kBuiltGameScreen;
+        return kGameScreen;
     }
     static bool drew_rect(float x, float w) {
         for (int32_t k = 0; k < gfx_cmd_i32[gfx_cmd::kWordRects]; ++k) {
@@ -72,18 +51,12 @@ protected:
         }
         return false;
     }
-    void answer(const std::string &name, int32_t value) { answers_.emplace_back(name, value); }
-    void clear_answers() { answers_.clear(); }
-
-private:
-    std::vector<std::pair<std::string, int32_t>> answers_;
+    // Everything the frame draws: its rectangles, sprites and texts.
+    static int32_t items_drawn() {
+        return gfx_cmd_i32[gfx_cmd::kWordRects] + gfx_cmd_i32[gfx_cmd::kWordInstances] +
+               gfx_cmd_i32[gfx_cmd::kWordTexts];
+    }
 };
-
-// The screen a game's drawing call names, while it stands in; once the game
-// is built, its screen as screen_drawn() tells it.
-std::string game_screen(const char *drawing_call) {
-    return stands_in(drawing_call) ? drawing_call : kBuiltGameScreen;
-}
 
 struct ScreenCase {
     const char *name;
@@ -100,19 +73,18 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
         {"hosting, catalog with a pregame", 0, 1, 1, 0, 3, 0, "pregame_draw"},
         {"hosting, recovery", 0, 1, 4, 0, 0, 0, "recovery_flow_draw_actions"},
         {"hosting, entry screen", 0, 1, 0, 0, 0, 0, "shell_draw_entry_screen"},
-        {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, game_screen("chess_draw")},
+        {"hosting, entry screen with the end-of-game flow open", 0, 1, 0, 1, 0, 9, kGameScreen},
         {"quick demo, playing tic-tac-toe", 0, 3, 2, 0, 0, 1, "ttt_render"},
-        {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, game_screen("naval_render")},
+        {"solo practice, results of naval grid", 0, 4, 3, 0, 0, 5, kGameScreen},
         // a family-table game draws nothing of its own (the shell's page alone);
         // any other id without a screen shows tic-tac-toe's
-        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, kBuiltGameScreen},
+        {"hosting, playing a family-table game", 0, 1, 2, 0, 0, 24, kGameScreen},
         {"hosting, playing with no game", 0, 1, 2, 0, 0, 0, "ttt_render"},
     };
     for (const ScreenCase &c : cases) {
         SCOPED_TRACE(c.name);
-        clear_answers();
-        answer("host_lobby_presenting", c.presenting);
-        answer("entry_navigation_route", c.route);
+        host_lobby_presenting(c.presenting != 0);
+        entry_navigation::route = c.route;
         terminal_flow::active = c.flow_open;
         terminal_flow::phase = c.flow_open;
         app::lobby = c.lobby;
@@ -123,14 +95,14 @@ TEST_F(AppRender, PicksOneScreenForEachRouteAndApplicationScreen) {
 }
 
 TEST_F(AppRender, TheCatalogDrawsItsTitleStatusAndTiles) {
-    answer("entry_navigation_route", 1);
+    entry_navigation::route = 1;
     set_connected_seats(3);
     app::lobby = 1;
     practice_active = 1;
     main_catalog_font = 44;
     kit::fonts::heading = 5;
     catalog_preview_page = 0;
-    render_screen();
+    render();
     // The title: the top bar, and in practice the back button's room before
     // the text (its shadow first).
     EXPECT_EQ(gfx_cmd_f32[gfx_cmd::record_at(gfx_cmd::kRectRecords, 0) + 2], 2000.0f);
@@ -143,65 +115,57 @@ TEST_F(AppRender, TheCatalogDrawsItsTitleStatusAndTiles) {
     const int32_t rects_with_tiles = gfx_cmd_i32[gfx_cmd::kWordRects];
     // A page without games draws no tile.
     catalog_preview_page = 1;
-    render_screen();
+    render();
     EXPECT_LT(gfx_cmd_i32[gfx_cmd::kWordRects], rects_with_tiles);
 }
 
-struct GameCase {
-    int32_t game;
-    std::vector<std::string> calls;  // the screen's calls, in order
-};
-
-// Each game id draws its own screen, never tic-tac-toe's. While a game
-// stands in, its screen's calls are recorded with the font; a built game's
-// screen records none, and no other game's stand-in is called for it.
+// Each game id draws a screen of its own, never tic-tac-toe's: more than
+// the frame of a shared-table game, which draws nothing of its own. Naval
+// grid loads the host's view, offering a rematch on the results screen only.
 TEST_F(AppRender, EachGameHasItsScreen) {
-    const GameCase cases[] = {
-        {10, {"rally_scene_stage", "rally_turn_rounded", "rally_render"}},  // staging takes the turn
-        {2, {"go_fish_refresh_host_view", "go_fish_render"}},
-        {9, {"chess_scene_stage", "chess_draw"}},
-        {6, {"word_match_sync_presentation", "word_match_scene_draw"}},
-        {7, {"sketch_scene_from_present", "sketch_draw_canvas"}},
-        {8, {"caption_scene_from_present", "caption_scene_draw"}},
-        {3, {"maze_refresh_host_view", "maze_render"}},
-        {5, {"naval_scene_load_view", "naval_render"}},
-    };
-    answer("entry_navigation_route", 1);
-    answer("sketch_scene_from_present", 1);
-    // Go fish draws once the host's view of a running game is ready.
-    ASSERT_EQ(board_games::go_fish_start(1, 3, 2), 1);
-    app::game_started = 1;
-    answer("caption_scene_from_present", 1);
+    entry_navigation::route = 1;
     app::lobby = 2;
     main_ui_font = 12;
-    for (const GameCase &c : cases) {
-        selected_game = c.game;
+    kit::fonts::heading = 5;  // overhead rally waits for its racers with a heading
+    // Go fish draws once the host's view of a running game is ready, sketch
+    // guess and caption party once their presentation has a viewer.
+    ASSERT_EQ(board_games::go_fish_start(1, 3, 2), 1);
+    app::game_started = 1;
+    sketch_present_has_identity = 1;
+    sketch_present_viewer = 0;
+    caption_present_has_identity = 1;
+    caption_present_viewer = 0;
+    selected_game = 24;
+    render();
+    const int32_t without_a_screen = items_drawn();
+    for (int32_t game : {10, 2, 9, 6, 7, 8, 3, 5, 4}) {
+        selected_game = game;
         ttt_scene_viewer_seat = -7;
-        std::vector<std::string> calls = render_screen();
-        EXPECT_EQ(calls, still_standing_in(c.calls)) << "game " << c.game;
-        EXPECT_EQ(ttt_scene_viewer_seat, -7) << "game " << c.game;  // not tic-tac-toe's screen
-        if (stands_in(c.calls.back())) {
-            EXPECT_EQ(placeholder_args(c.calls.back()), std::vector<int32_t>{12}) << "game " << c.game;
-        }
+        render();
+        EXPECT_GT(items_drawn(), without_a_screen) << "game " << game;
+        EXPECT_EQ(ttt_scene_viewer_seat, -7) << "game " << game;  // not tic-tac-toe's screen
     }
-    if (stands_in("naval_scene_load_view")) {
-        EXPECT_EQ(placeholder_args("naval_scene_load_view"), (std::vector<int32_t>{0, 0}));
-        app::lobby = 3;
-        render_screen();
-        EXPECT_EQ(placeholder_args("naval_scene_load_view"), (std::vector<int32_t>{0, 1}));  // results
-    }
+    selected_game = 5;
+    render();
+    EXPECT_EQ(naval_scene_viewer, 0);
+    EXPECT_EQ(naval_scene_can_rematch, 0);
+    app::lobby = 3;  // the results
+    render();
+    EXPECT_EQ(naval_scene_can_rematch, 1);
 }
 
 // Go fish, sketch guess and caption party draw only a view that is ready:
-// while they stand in, the readiness check is their screen's only call.
+// before their game has begun, their screen adds nothing to the frame.
 TEST_F(AppRender, GamesWithoutAReadyViewDrawNothing) {
-    answer("entry_navigation_route", 1);
+    entry_navigation::route = 1;
     app::lobby = 2;
-    const std::pair<int32_t, const char *> checks[] = {
-        {2, "go_fish_refresh_host_view"}, {7, "sketch_scene_from_present"}, {8, "caption_scene_from_present"}};
-    for (const auto &[game, ready_check] : checks) {
+    selected_game = 24;
+    render();
+    const int32_t without_a_screen = items_drawn();
+    for (int32_t game : {2, 7, 8}) {
         selected_game = game;
-        EXPECT_EQ(render_screen(), still_standing_in({ready_check})) << "game " << game;
+        render();
+        EXPECT_EQ(items_drawn(), without_a_screen) << "game " << game;
     }
 }
 
@@ -210,7 +174,7 @@ TEST_F(AppRender, GamesWithoutAReadyViewDrawNothing) {
 // else), the seats, the forced piece, the draw counter, the host's selection
 // and viewer seat 0.
 TEST_F(AppRender, CheckersStagesItsSceneFromTheGame) {
-    answer("entry_navigation_route", 1);
+    entry_navigation::route = 1;
     app::lobby = 2;
     selected_game = 4;
     for (int i = 0; i < 32; ++i) checkers_board[i] = i % 5;
@@ -221,7 +185,7 @@ TEST_F(AppRender, CheckersStagesItsSceneFromTheGame) {
     const int32_t phases[][2] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}, {7, 3}};
     for (const auto &[phase, shown] : phases) {
         checkers_phase = phase;
-        EXPECT_EQ(render_screen(), std::vector<std::string>{}) << "checkers draws its own screen";
+        render();
         EXPECT_EQ(checkers_scene_phase, shown) << phase;
     }
     for (int i = 0; i < 32; ++i) EXPECT_EQ(checkers_scene_board[i], i % 5) << i;
@@ -236,7 +200,7 @@ TEST_F(AppRender, CheckersStagesItsSceneFromTheGame) {
 }
 
 TEST_F(AppRender, TicTacToeStagesItsSceneFromThePresentationBoard) {
-    answer("entry_navigation_route", 3);
+    entry_navigation::route = 3;
     app::lobby = 0;
     terminal_flow::active = 1;  // the open end-of-game flow keeps the game on screen
     terminal_flow::phase = 1;
@@ -262,7 +226,7 @@ TEST_F(AppRender, TicTacToeStagesItsSceneFromThePresentationBoard) {
 // An active shell lays its column cards under the game and its top bar over
 // it; an inactive one draws neither.
 TEST_F(AppRender, TheShellDrawsAroundTheGame) {
-    answer("entry_navigation_route", 3);
+    entry_navigation::route = 3;
     app::lobby = 2;
     selected_game = 1;
     app::game_started = 1;  // the host-view sync opens the shell
@@ -271,7 +235,7 @@ TEST_F(AppRender, TheShellDrawsAroundTheGame) {
     EXPECT_TRUE(drew_rect(0, 2000));  // the top bar
     EXPECT_TRUE(drew_rect(1560, 400));  // the right column card
     app::game_started = 0;
-    render_screen();
+    render();
     EXPECT_EQ(game_shell_state::active, 0);
     EXPECT_FALSE(drew_rect(0, 2000));
     EXPECT_FALSE(drew_rect(1560, 400));

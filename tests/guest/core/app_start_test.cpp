@@ -3,7 +3,6 @@
 // the lobby.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "guest/core/app_navigation.h"
@@ -30,7 +29,6 @@ void expect_recovery(int32_t failure, int32_t limit) {
 
 TEST_F(AppStart, UnknownGameOpensRecoveryNine) {
     for (int32_t game_id : {21, 0, -1, 11}) {
-        placeholder_reset();
         app::lobby = 1;
         app_start_game(game_id);
         EXPECT_EQ(app::last_result, 8) << game_id;
@@ -43,7 +41,6 @@ TEST_F(AppStart, UnknownGameOpensRecoveryNine) {
 // Games needing two connected seats refuse with one and touch nothing else.
 TEST_F(AppStart, TwoSeatGamesRefuseOneSeat) {
     for (int32_t game_id : {3, 4, 5, 9, 10}) {
-        placeholder_reset();
         set_connected_seats(1);
         app::lobby = 1;
         app::game_started = 0;
@@ -51,7 +48,8 @@ TEST_F(AppStart, TwoSeatGamesRefuseOneSeat) {
         app_start_game(game_id);
         EXPECT_EQ(app::last_result, 8) << game_id;
         EXPECT_EQ(app::lobby, 1) << game_id;
-        EXPECT_EQ(placeholder_names(), std::vector<std::string>{}) << game_id;
+        EXPECT_EQ(selected_game, 0) << game_id;
+        EXPECT_EQ(recovery_flow::active, 0) << game_id;
     }
 }
 
@@ -115,6 +113,7 @@ TEST_F(AppStart, RefusedStartStillRunsTheStepsAfter) {
     race_log_clear();
     race_log().start_answer = 0;
     app::chess_pending_promotion = 1;
+    chess_present_last_revision = 5;
     app_start_game(9);
     EXPECT_EQ(race_log().starts.size(), 1u);
     EXPECT_EQ(selected_game, 9);
@@ -123,11 +122,8 @@ TEST_F(AppStart, RefusedStartStillRunsTheStepsAfter) {
     EXPECT_EQ(app::chess_pending_promotion, 0);
     EXPECT_EQ(app::chess_selected_from, -1);
     // Chess's presentation is reset, but no position is pushed to it.
-    std::vector<std::string> names = placeholder_names();
-    if (stands_in("chess_present_reset")) {
-        EXPECT_NE(std::find(names.begin(), names.end(), "chess_present_reset"), names.end());
-    }
-    EXPECT_EQ(std::find(names.begin(), names.end(), "chess_push_present"), names.end());
+    EXPECT_EQ(chess_present_last_revision, -1);
+    EXPECT_EQ(chess_present_has_identity, 0);
 }
 
 TEST_F(AppStart, SeedFailureOpensRecoveryTenOrResolvesThePendingRetry) {
@@ -199,7 +195,6 @@ TEST_F(AppStart, RefusedDeselectLeavesTheScreen) {
     EXPECT_EQ(app::last_result, 3);
     EXPECT_EQ(app::lobby, 2);
     EXPECT_EQ(app::game_started, 1);
-    EXPECT_EQ(placeholder_names(), (std::vector<std::string>{}));
 }
 
 struct MazeOutcome {

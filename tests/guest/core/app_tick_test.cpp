@@ -1,9 +1,7 @@
-// The tick's order through the placeholders' call log: which route polls the
-// room server, where a tick stops, the screen it derives, and the lockstep
-// cadence of the maze input.
+// The tick's order: which route polls the room server, where a tick stops,
+// the screen it derives, and the lockstep cadence of the maze input.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "guest/core/app.h"
@@ -34,17 +32,12 @@ protected:
         GuestCoreTest::TearDown();
     }
     bool broadcast_ran() const { return network_session_broadcast_revision == session::revision; }
-    size_t calls(const char *name) {
-        std::vector<std::string> names = placeholder_names();
-        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
-    }
 };
 
 TEST_F(AppTick, HomeRoutePollsOnceThenBroadcasts) {
     app_tick();
     EXPECT_EQ(room.polls, 1);
     EXPECT_TRUE(broadcast_ran());
-    EXPECT_EQ(calls("host_lobby_advance"), 0u);
     EXPECT_EQ(app::ticks, 1);
 }
 
@@ -63,7 +56,6 @@ TEST_F(AppTick, RecoveryEvidenceStopsAfterTheRecoveryFlow) {
 
 TEST_F(AppTick, LocalRoutesNeverPoll) {
     for (int32_t route : {3, 4}) {
-        placeholder_reset();
         entry_navigation::route = route;
         app::network_status = -4;
         selected_game = 1;
@@ -96,7 +88,7 @@ TEST_F(AppTick, HostingLobbyFollowsTheConnectedSeats) {
 
 // Two seats: the start goes through tic-tac-toe's starter, and the next
 // tick shows the playing screen, then the results once the game ended.
-// The race game stands in for tic-tac-toe's start.
+// The race game in tic-tac-toe's row is what starts.
 TEST_F(AppTick, AStartedGameShowsPlayingThenResults) {
     open_test_room(2);
     install_race_game(1);

@@ -18,7 +18,6 @@ protected:
     void SetUp() override {
         GuestCoreTest::SetUp();
         family_games::family_table_reset_all();
-        placeholder_reset();
     }
     // A seat's action through the frame, each with the seat's next sequence
     // number, as the session sends them.

@@ -16,7 +16,6 @@
 #include "guest/games/family/pebble_current.h"
 #include "guest/games/family/riverstep_rescue.h"
 #include "guest/games/family/takeaway_towers.h"
-#include "guest/placeholders/call_record.h"
 #include "guest_state_support.h"
 #include "runtime/state_key.h"
 
@@ -118,7 +117,6 @@ TEST_F(FamilyTableTest, NumbersASeatsActionsByTheResultsTheGameGave) {
 TEST_F(FamilyTableTest, RefusesActionsForAnotherGameSeatOrAnOldSequence) {
     ASSERT_EQ(family_table_start(21, 1, 3, 2, 1), 1);  // seat 1 moves first
     ASSERT_EQ(family_table_submit(21, 1, 4, 0, 0), 0);
-    placeholder_reset();
     EXPECT_EQ(family_table_submit(22, 0, 1, 1, 0), 6);
     EXPECT_EQ(family_table_submit(21, 2, 1, 1, 0), 6);
     EXPECT_EQ(family_table_submit(21, -1, 1, 1, 0), 6);

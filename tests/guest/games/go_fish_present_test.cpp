@@ -218,10 +218,6 @@ protected:
     void SetUp() override {
         GuestCoreTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(practise(2));
-        placeholder_set_answer("go_fish_button_x", 1588);  // while the screen stands in
-        placeholder_set_answer("go_fish_button_y", 698);
-        placeholder_set_answer("go_fish_button_w", 344);
-        placeholder_set_answer("go_fish_button_h", 150);
         app_tick();
         ASSERT_EQ(go_fish_view_valid, 1);
         ASSERT_EQ(go_fish_current_seat, 0);

@@ -1,6 +1,6 @@
 // Seat 0's view of maze bombers written by hand, word for word as the game's
-// snapshot builder lays out its 56 words, and a stand-in for the game's row
-// of the contract that hands this view to whoever builds one, so the
+// snapshot builder lays out its 56 words, and a row of the contract put in
+// the game's place that hands this view to whoever builds one, so the
 // screen's tests need no rules.
 #pragma once
 

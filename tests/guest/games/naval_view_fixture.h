@@ -1,6 +1,6 @@
 // A seat's view of naval grid written by hand, word for word as the game's
 // snapshot builder lays out its 56 words, with the viewer's ship numbers
-// beside it; and a stand-in for the game's row of the contract that hands
+// beside it; and a row of the contract put in the game's place that hands
 // this view to whoever builds one, so the screen's tests need no rules.
 #pragma once
 

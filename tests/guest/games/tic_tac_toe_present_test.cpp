@@ -165,8 +165,8 @@ TEST_F(TicTacToePresent, ARefusalShowsTheRejectionRing) {
     EXPECT_EQ(ttt_present_rejection_cell, -1);
 }
 
-// The host's press and release through the application's input, with the
-// session's answer standing in.
+// The host's press and release through the application's input and the
+// real session.
 class TicTacToeHostTap : public TicTacToePresent {
 protected:
     void SetUp() override {

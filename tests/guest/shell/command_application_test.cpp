@@ -39,7 +39,6 @@ protected:
         ASSERT_EQ(session_assign_seat(1, 1), 0);
         ASSERT_EQ(session_assign_seat(101, 101), 1);
         ASSERT_EQ(session_assign_seat(102, 102), 2);
-        placeholder_reset();
     }
 
 public:

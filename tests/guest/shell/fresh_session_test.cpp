@@ -3,9 +3,6 @@
 // a high revision with a mark of its own on the board; the new session's
 // revisions start low again, and its first view must still be taken by the
 // game's presentation and drawn, with nothing of the old game on it.
-//
-// A row is on once its game is built; each game's own work turns its row on
-// by giving it the three hooks below.
 #include <gtest/gtest.h>
 
 #include <ostream>

@@ -1,5 +1,5 @@
 // The game contract's table: which ids have a row, which move kinds each row
-// routes, the stand-ins of unbuilt games, and a row a test puts in place.
+// routes, and a row a test puts in place.
 #include <gtest/gtest.h>
 
 #include "guest/guest_state.h"

@@ -3,10 +3,7 @@
 // the shell holds, and their guards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <initializer_list>
-#include <string>
-#include <vector>
 
 #include "core/guest_core_fixture.h"
 #include "shell/game_shell_fixture.h"
@@ -252,30 +249,12 @@ protected:
     }
     // What the recovery flow went through since mark(): openings of the
     // reconnecting failure, and resets. The flow raises its generation once
-    // for each; while it is stood in for, its recorded calls count instead.
-    void mark() {
-        placeholder_reset();
-        generation_mark_ = recovery_flow::generation;
-    }
-    size_t reconnecting_opened() const {
-        size_t recorded = 0;
-        for (size_t i = 0; i < placeholder_call_count(); ++i) {
-            const PlaceholderCall *call = placeholder_call_at(i);
-            std::vector<int32_t> args(call->args, call->args + call->arg_count);
-            if (std::string(call->name) == "recovery_flow_open" && args == std::vector<int32_t>{7, 2}) ++recorded;
-        }
-        return recorded + (recovery_flow::failure == 7 ? generation_steps() : 0);
-    }
-    size_t flow_resets() const {
-        return calls("recovery_flow_reset") + (recovery_flow::active == 0 ? generation_steps() : 0);
-    }
+    // for each.
+    void mark() { generation_mark_ = recovery_flow::generation; }
+    size_t reconnecting_opened() const { return recovery_flow::failure == 7 ? generation_steps() : 0; }
+    size_t flow_resets() const { return recovery_flow::active == 0 ? generation_steps() : 0; }
     size_t generation_steps() const { return static_cast<size_t>(recovery_flow::generation - generation_mark_); }
     int32_t generation_mark_ = 0;
-
-    static size_t calls(const char *name) {
-        std::vector<std::string> names = placeholder_names();
-        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
-    }
 };
 
 TEST_F(HostView, SyncFollowsTheGameAndItsEnd) {
@@ -342,9 +321,9 @@ TEST_F(HostView, ANetworkDropRaisesReconnectingOnceAndItsReturnClearsOnlyThat) {
         shell::game_shell_warning_countdown();
         shell::game_shell_sync_host_view();
         shell::game_shell_sync_host_view();
-        recovery_flow::failure = 7;  // shown from the first drop on
     }
     EXPECT_EQ(reconnecting_opened(), 1u);
+    EXPECT_EQ(recovery_flow::retry_limit, 2);
     EXPECT_EQ(game_shell_state::connection_state, 2);
     EXPECT_EQ(game_shell_state::warning_ticks, 58);  // 60, counted down twice since
     EXPECT_EQ(shell::game_shell_warning_shown(), 1);
@@ -358,11 +337,9 @@ TEST_F(HostView, ANetworkDropRaisesReconnectingOnceAndItsReturnClearsOnlyThat) {
     EXPECT_EQ(shell::game_shell_warning_shown(), 0);
 
     // A failure raised over the reconnecting one outlives the return.
-    recovery_flow::failure = 0;  // as the reset left it
     app::network_status = -2;
     shell::game_shell_sync_host_view();
     shell::recovery_flow_open(10, 2);
-    recovery_flow::failure = 10;
     mark();
     app::network_status = 1;
     shell::game_shell_sync_host_view();

@@ -1,13 +1,7 @@
-// The host lobby in a fake room (the seat globals set directly, and the
-// session's connected count answered to match while the session is a
-// placeholder): the 18-tick "friend joined" hold and the catalog in the
+// The host lobby in a fake room (the seat globals set directly): the 18-tick "friend joined" hold and the catalog in the
 // same tick, a drop-out and its return, the bounded retries, cancel and its
 // 12-tick hold, and a room teardown that runs once.
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
 
 #include "core/guest_core_fixture.h"
 #include "guest/core/app.h"
@@ -30,7 +24,6 @@ protected:
         GuestCoreTest::SetUp();
         shell::entry_navigation_reset();
         shell::host_lobby_reset();
-        placeholder_reset();
     }
     // Seats 0..n-1 assigned and connected.
     static void fake_room(int32_t n) {
@@ -38,8 +31,6 @@ protected:
             session::seats::assigned[s] = s < n ? 1 : 0;
             session::seats::connected[s] = s < n ? 1 : 0;
         }
-        placeholder_set_answer("session_connected_count", n);
-        placeholder_set_answer("session_connected_mask", (1 << n) - 1);
     }
     // Entry action 1, as the home screen's host card runs it.
     static void open_invite() {
@@ -60,10 +51,6 @@ protected:
         host_i32[kPointerWords + 3] = 1;
         app_tick();
         host_i32[kPointerWords + 3] = 0;
-    }
-    static size_t calls(const char *name) {
-        std::vector<std::string> names = placeholder_names();
-        return static_cast<size_t>(std::count(names.begin(), names.end(), name));
     }
     // Opens the invite and lets a phone join until the catalog shows.
     static void reach_catalog() {
@@ -107,7 +94,6 @@ TEST_F(HostLobby, ADropOutGivesPhase5AndItsReturnPhase4) {
     app_tick();
     EXPECT_EQ(host_lobby_state::phase, 4);
 
-    placeholder_reset();
     fake_room(1);
     app_tick();
     EXPECT_EQ(host_lobby_state::phase, 5);
@@ -284,27 +270,23 @@ TEST_F(HostLobby, TheTeardownRunsOnce) {
     EXPECT_EQ(app::lobby, 0);
 
     int32_t epoch = session::session_epoch;
-    int teardowns = 0, new_sessions = 0, presenting = 0;
+    int teardowns = 0, presenting = 0;
     for (int tick = 0; tick < 120; ++tick) {
-        if (tick == 30) fake_room(2);  // a phone joins at the home screen
-        placeholder_reset();
-        fake_room(tick >= 30 ? 2 : 1);
+        fake_room(tick >= 30 ? 2 : 1);  // a phone joins at the home screen
         app::network_port = -5;  // the teardown reads the port again
+        chess_present_last_revision = 5;
         go_fish_present_last_revision = 5;
         app_tick();
         if (app::network_port != -5) {
             ++teardowns;
             // the new session's revisions start low: every presentation starts over
+            EXPECT_EQ(chess_present_last_revision, -1);
             EXPECT_EQ(go_fish_present_last_revision, -1);
-            for (const std::string &reset : still_standing_in({"chess_present_reset", "go_fish_present_reset"})) {
-                EXPECT_EQ(calls(reset.c_str()), 1u) << reset;
-            }
         }
-        new_sessions += static_cast<int>(calls("session_new"));
         presenting += shell::host_lobby_presenting();
     }
     EXPECT_EQ(teardowns, 1);
-    EXPECT_EQ(new_sessions + (session::session_epoch - epoch), 1);
+    EXPECT_EQ(session::session_epoch - epoch, 1);  // one new session
     EXPECT_EQ(presenting, 10);  // the hold's last ticks after the one Escape began
     EXPECT_EQ(host_lobby_state::phase, 0);
     EXPECT_EQ(session::seats::assigned[1], 1);

@@ -214,7 +214,6 @@ TEST_F(PageChrome, UpdateDrawsTheOpenDialogUnlessTheRecoveryOverlayShows) {
 
     // Local play whose room cannot go on: the overlay, and no dialog.
     new_frame();
-    placeholder_reset();
     game_shell_state::connection_state = 0;
     shell::recovery_flow_open(11, 0);
     shell::game_shell_update();
@@ -224,11 +223,10 @@ TEST_F(PageChrome, UpdateDrawsTheOpenDialogUnlessTheRecoveryOverlayShows) {
 
     // An inactive shell draws nothing at all.
     new_frame();
-    placeholder_reset();
     game_shell_state::active = 0;
     shell::game_shell_update();
     EXPECT_TRUE(texts().empty());
-    EXPECT_TRUE(placeholder_names().empty());
+    EXPECT_TRUE(rects().empty());
 }
 
 TEST_F(PageChrome, FrameBeginAndSectionHeadings) {

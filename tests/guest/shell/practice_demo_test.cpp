@@ -5,7 +5,6 @@
 // mode opens (no phone left bound to a seat, every presentation reset).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "core/guest_core_fixture.h"
@@ -103,7 +102,6 @@ protected:
 
 TEST_F(LocalModes, PracticeEntersALocalOnlySessionWithTheBot) {
     entry_navigation::route = 4;
-    placeholder_reset();
     ttt_present_last_revision = 99;
     chess_present_last_revision = 99;
     go_fish_present_last_revision = 99;
@@ -111,23 +109,14 @@ TEST_F(LocalModes, PracticeEntersALocalOnlySessionWithTheBot) {
     rally_presentation_tick_id = 99;
     practice_enter();
     // Every game's presentation starts over with the new session, also those
-    // that a new session's game resets leave alone (chess, overhead rally):
-    // tic-tac-toe's, chess's and go fish's (with its host view) as their
-    // state shows, the others' by their stand-ins' calls
-    // while they stand in (fresh_session_test.cpp shows each built game take
-    // the new session's first view).
+    // that a new session's game resets leave alone (chess, overhead rally);
+    // fresh_session_test.cpp shows each game take the new session's first
+    // view.
     EXPECT_EQ(ttt_present_last_revision, -1);
     EXPECT_EQ(chess_present_last_revision, -1);
     EXPECT_EQ(go_fish_present_last_revision, -1);
     EXPECT_EQ(go_fish_view_has_last_good, 0);
     EXPECT_EQ(rally_presentation_tick_id, -1);
-    std::vector<std::string> names = placeholder_names();
-    for (const std::string &reset : still_standing_in(
-             {"go_fish_present_reset", "checkers_present_reset", "chess_present_reset", "naval_present_reset",
-              "maze_present_reset", "word_present_reset", "sketch_present_reset", "caption_present_reset",
-              "rally_present_reset"})) {
-        EXPECT_NE(std::find(names.begin(), names.end(), reset), names.end()) << reset;
-    }
     EXPECT_EQ(ui_practice_mode, 1);
     EXPECT_EQ(practice_active, 1);
     EXPECT_EQ(practice_round, 0);

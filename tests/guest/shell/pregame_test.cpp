@@ -141,10 +141,11 @@ TEST_F(Pregame, AFailedStartReleasesTheGuardUnlessItWentToRecovery) {
     EXPECT_EQ(shell::pregame_flags(), 0);
     EXPECT_EQ(shell::pregame_can_start(0b11, 2), 1);
     // A refused selection goes to the recovery screen and keeps the guard
-    // until the pregame is reset.
-    placeholder_set_answer("session_seat_select_game", 8);
+    // until the pregame is reset: the host's seat is not in the session
+    // either, so tic-tac-toe's selection is refused (3).
     open_for_room(1, 0b11, 2);
     shell::pregame_try_start();
+    EXPECT_EQ(app::last_result, 3);
     EXPECT_EQ(app::lobby, 4);
     EXPECT_EQ(shell::pregame_flags(), 9);
     shell::pregame_reset();

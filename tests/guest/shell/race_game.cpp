@@ -216,7 +216,6 @@ void open_test_room(int32_t seats) {
     set_connected_seats(seats);
     room_active_mask = (1 << seats) - 1;
     room_connected_count = seats;
-    placeholder_reset();
 }
 
 }  // namespace guest_test

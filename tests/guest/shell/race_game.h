@@ -1,7 +1,7 @@
 // The race game: a game for tests only, put in place of a room game's row of
 // the game contract so the whole command path (selection, start, moves,
 // clock, end of game, rematch) runs on a game whose rules the test knows,
-// whichever room games are built.
+// apart from those of the room game whose row it takes.
 //
 // Its state is its own (no room game's globals), and its row gives the
 // end-of-game check its end: the game that owns the id never sees it.
@@ -82,8 +82,7 @@ namespace guest_test {
 
 // A session ready for commands without a new session's side calls: the
 // registry built, seats 0..seats-1 taken and connected (seat k with client id
-// and stable handle k + 1), the room's connected fields following them, and
-// an empty placeholder record.
+// and stable handle k + 1), and the room's connected fields following them.
 void open_test_room(int32_t seats);
 
 }  // namespace guest_test

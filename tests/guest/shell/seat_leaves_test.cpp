@@ -97,7 +97,7 @@ TEST_F(SeatLeaves, TheHostSeesTheFriendGoneAndCannotMoveBlind) {
     EXPECT_EQ(host_lobby_state::active_count, 1);
     EXPECT_EQ(host_invite_visible, 1);
     EXPECT_EQ(app::lobby, 0);
-    // The invite stands in for the game: the shell is not drawn over it.
+    // The invite takes the game's place: the shell is not drawn over it.
     EXPECT_EQ(game_shell_state::active, 0);
     guest_entry_render();
     EXPECT_EQ(game_shell_state::active, 0);

@@ -361,7 +361,7 @@ TEST_F(SessionSnapshotChunkTest, GamesWithoutAViewFail) {
         EXPECT_EQ(shell::snapshot_build_for_game(1, 2, game), 0) << game;
         EXPECT_EQ(snapshot_dispatch_game, game);
     }
-    // The stand-in rows have no words yet.
+    // A game that has not started has no view for any seat.
     EXPECT_EQ(shell::snapshot_build_for_game(1, 2, 3), 0);
     EXPECT_EQ(shell::snapshot_build_for_game(1, 2, 21), 0);
 }

@@ -29,7 +29,6 @@ protected:
         ASSERT_EQ(shell::session_assign_seat(5, 5), 1);
         ASSERT_EQ(shell::session_assign_seat(6, 6), 2);
         session::seats::last_processed_sequence[1] = 3;
-        placeholder_reset();
     }
     void TearDown() override {
         shell::game_contract_restore();
