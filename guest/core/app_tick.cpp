@@ -41,9 +41,9 @@ bool run_recovery_and_entry(void) {
 }
 
 // The lobby follows the room's seats while a game is in play too: a friend
-// who drops out mid-game is shown on the invite screen, which stands in for
-// the game until they take their seat back, and their return brings the
-// game back as it stood.
+// who drops out mid-game is shown on the invite screen, drawn in the game's
+// place until they take their seat back, and their return brings the game
+// back as it stood.
 void hosting_lobby_upkeep(void) {
     if (shell::entry_navigation_route() != kRouteHosting) return;
     if (app::game_started == 0 && app::network_status < 0 && shell::host_lobby_phase() != kHostLobbyFailedPhase) {

@@ -3,10 +3,6 @@
 // builds a seat's view and hashes it, and how the game's clock advances.
 // The session and the snapshot code look a game up here and call through
 // the row; they never name a game's own function.
-//
-// A game that is not built yet has a row of stand-ins (see PLACEHOLDERS.md):
-// its reset does nothing, its start refuses (0), every move is refused with
-// 7, its view has no words and its clock never changes anything.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +63,7 @@ struct GameContractRow {
     // The hash of the view just built for (seat, revision).
     int32_t (*hash)(int32_t game_id, int32_t seat, int32_t revision);
     // Advances the game's clock or simulation by `ticks`: non-zero when
-    // something changed. Games without a clock keep the stand-in (0).
+    // something changed. Games without a clock always return 0.
     int32_t (*clock_step)(int32_t ticks);
     // Told when one of its seats disconnects (0) or takes its seat back (1)
     // while the game is selected; nullptr for games that do not care.

@@ -31,7 +31,7 @@ int32_t host_connection_state(void) {
 // While a friend is away from a game in play the invite screen is drawn in
 // the game's place; the shell's bar, panels and dialogs are the game's, so
 // they are neither drawn over it nor take the host's input.
-bool invite_stands_in(void) {
+bool invite_replaces_game(void) {
     return app::lobby == kScreenEntry && terminal_flow_is_open() == 0;
 }
 
@@ -57,7 +57,7 @@ int32_t app_match_stage(void) {
 
 void game_shell_sync_host_view(void) {
     int32_t game = game_id_for_catalog_index(selected_game);
-    if (app::game_started == 0 || selected_game == 0 || game < 1 || invite_stands_in()) {
+    if (app::game_started == 0 || selected_game == 0 || game < 1 || invite_replaces_game()) {
         game_shell_reset();
         return;
     }

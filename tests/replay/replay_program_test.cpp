@@ -2,7 +2,7 @@
 // with its join link handed to a supervising pipe so no join card opens. The
 // document starts from the program-start state and never starts a game (a
 // game start draws its seed outside the recorded lanes). No recorder exists,
-// so the hashes come from the program's own divergence messages: placeholder
+// so the hashes come from the program's own divergence messages: all-zero
 // hashes first, then the printed actual ones.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -43,7 +43,8 @@ constexpr std::chrono::seconds kStartLimit = 600s;
 constexpr std::chrono::seconds kRunLimit = kStartLimit + kStepLimit;
 // The line the program logs with its first frame.
 const char kFirstFrameLine[] = "Talvex render contract v";
-const std::string kPlaceholder(64, '0');
+// A checkpoint hash no run produces: the program answers with the actual one.
+const std::string kZeroHash(64, '0');
 constexpr int kSupervisionFd = 9;  // the pipe's number in the program
 
 // The program run with `--replay DOCUMENT`; standard error goes to LOG.
@@ -206,9 +207,9 @@ protected:
 TEST_F(ProgramReplay, VerifiesThreeHundredTicksAndExitsOnADivergence) {
     // Checkpoint 256 with a changed hash: the run stops there with -5.
     std::string log;
-    ASSERT_EQ(run(document(kPlaceholder, kPlaceholder), &log), 251) << log;
+    ASSERT_EQ(run(document(kZeroHash, kZeroHash), &log), 251) << log;
     const std::string first_span =
-        "replay diverged within ticks 1..=256; detected at checkpoint 256 (expected " + kPlaceholder + ", actual ";
+        "replay diverged within ticks 1..=256; detected at checkpoint 256 (expected " + kZeroHash + ", actual ";
     EXPECT_NE(log.find("Talvex replay diverged: " + first_span), std::string::npos) << log;
     EXPECT_NE(log.find("Talvex replay receipt: code=replay_diverged tick=256 interval_start=1 verified=0 "
                        "completed=0 diagnostic=" +
@@ -220,11 +221,11 @@ TEST_F(ProgramReplay, VerifiesThreeHundredTicksAndExitsOnADivergence) {
     const std::string hash_256 = actual_hash(log);
     ASSERT_EQ(hash_256.size(), 64u) << log;
 
-    // With the real hash at 256, the final state's placeholder is next.
-    ASSERT_EQ(run(document(hash_256, kPlaceholder), &log), 251) << log;
+    // With the real hash at 256, the final state's zero hash is next.
+    ASSERT_EQ(run(document(hash_256, kZeroHash), &log), 251) << log;
     EXPECT_NE(log.find("Talvex replay diverged: replay diverged within ticks 257..=300; detected at checkpoint 300 "
                        "(expected " +
-                       kPlaceholder),
+                       kZeroHash),
               std::string::npos)
         << log;
     const std::string hash_300 = actual_hash(log);
@@ -244,7 +245,7 @@ TEST_F(ProgramReplay, VerifiesThreeHundredTicksAndExitsOnADivergence) {
 // SDL turns SIGTERM into a quit event: the loop stops normally, but before
 // the final state was verified.
 TEST_F(ProgramReplay, AQuitMidRunIsAnIncompleteReplay) {
-    std::string path = document(kPlaceholder, kPlaceholder);
+    std::string path = document(kZeroHash, kZeroHash);
     ReplayProcess program(path, dir_.file("quit.log"));
     ASSERT_TRUE(program.started(kStepLimit)) << "no join link within " << kStepLimit.count() << " s\n" << program.log();
     ASSERT_TRUE(program.logged(kFirstFrameLine, kStartLimit))
@@ -274,7 +275,7 @@ TEST_F(ProgramReplay, AQuitMidRunIsAnIncompleteReplay) {
 
 TEST_F(ProgramReplay, AStartThatRefusesTheInitialStateExits255) {
     std::string log;
-    ASSERT_EQ(run(document(kPlaceholder, kPlaceholder, std::string(64, 'f')), &log), 255) << log;
+    ASSERT_EQ(run(document(kZeroHash, kZeroHash, std::string(64, 'f')), &log), 255) << log;
     EXPECT_TRUE(has_line(log,
                          "Talvex replay receipt: code=state_mismatch tick=0 interval_start=0 verified=0 "
                          "completed=0 diagnostic=replay initial state hash differs"))

@@ -193,7 +193,7 @@ TEST_F(RuntimeMain, NoBundleUndoesGraphicsAndTheKeyStore) {
     EXPECT_EQ(FakeGuest::cards, 0);
 }
 
-// Stand-ins for what the room's start goes through.
+// Fakes for what the room's start goes through.
 TalvexNetworkHost *refuse_start(uint16_t, uint32_t ipv4, const uint8_t *, size_t, uint16_t *) {
     EXPECT_EQ(ipv4, 0u);  // every interface
     return nullptr;

@@ -1,5 +1,5 @@
 // Go fish (game id 2): its rules, and the operations of its screen the
-// guest's entries call, for now placeholders (see PLACEHOLDERS.md).
+// guest's entries call.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,7 @@
 // The dispatch table of the shared-table frame: one row per game id 21..30
 // saying how the frame starts, feeds, views and resets that game. The frame
 // looks a game up here and calls through its row; it never switches on the
-// game id per call. A game lands by replacing its own functions, which its
-// row already names with the arguments in the game's own order.
+// game id per call.
 #pragma once
 
 #include <cstdint>

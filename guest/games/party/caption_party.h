@@ -1,6 +1,5 @@
 // Caption party (game id 8): its rules, seat view and hashes, and the
-// operations of its screen the guest's entries call, for now placeholders
-// (see PLACEHOLDERS.md).
+// operations of its screen the guest's entries call.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,7 @@ uint32_t ip(const char *text) {
     return parse_ipv4(text).value();
 }
 
-// Stand-in adapter lists; `lister_calls` shows whether the adapters were
+// Fake adapter lists; `lister_calls` shows whether the adapters were
 // looked at.
 int lister_calls = 0;
 std::optional<std::vector<uint32_t>> one_lan_adapter() {
