@@ -101,7 +101,10 @@ void chess_release(DesignPoint point) {
     if (square < 0) return;
     int32_t from = app::chess_selected_from;
     if (from < 0) {
-        app::chess_selected_from = square;
+        // Only one of the host's own pieces (white, codes 1..6) can be picked:
+        // an empty square or a black piece has no moves to show.
+        int32_t code = chess_board[square];
+        if (code >= 1 && code <= 6) app::chess_selected_from = square;
     } else if (board_games::chess_is_promotion_move(from, square) != 0) {
         app::chess_pending_from = from;
         app::chess_pending_to = square;

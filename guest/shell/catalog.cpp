@@ -191,6 +191,18 @@ int32_t catalog_hit_tile(float x, float y) {
     return -1;
 }
 
+namespace {
+
+// Every tile's chip of one kind (player counts, play times) in one style,
+// whatever the length of its own text.
+KitPillStyle chip_style(uint32_t (*text)(int32_t), float pill_w) {
+    uint32_t keys[kSlots];
+    for (int32_t game = 1; game <= kSlots; ++game) keys[game - 1] = text(game);
+    return kit_icon_pill_style(keys, kSlots, pill_w, 52);
+}
+
+}  // namespace
+
 void catalog_draw_tile(int32_t game, int32_t slot, int32_t connected_count) {
     if (game < 1 || game > kSlots || !slot_valid(slot)) return;
     const bool available = game_seat_count_valid(game, connected_count) != 0 || ui_practice_mode != 0;
@@ -206,8 +218,10 @@ void catalog_draw_tile(int32_t game, int32_t slot, int32_t connected_count) {
     const float title_y = t + 14 + art_band + 8;
     ui_draw_text_fitted(kit::fonts::heading, game_title_text(game), x + 20, title_y, w - 40, 64, kAlignCentre, 0);
     const float pill_w = (w - 40 - 12) / 2, pill_y = title_y + 72;
-    kit_draw_icon_pill(x + 20, pill_y, pill_w, 52, kIconPlayers, game_player_count_short_text(game));
-    kit_draw_icon_pill(x + 20 + pill_w + 12, pill_y, pill_w, 52, kIconClock, catalog_play_time_text(game));
+    kit_draw_icon_pill_styled(x + 20, pill_y, pill_w, 52, kIconPlayers, game_player_count_short_text(game),
+                              chip_style(game_player_count_short_text, pill_w));
+    kit_draw_icon_pill_styled(x + 20 + pill_w + 12, pill_y, pill_w, 52, kIconClock, catalog_play_time_text(game),
+                              chip_style(catalog_play_time_text, pill_w));
 
     if (!available) {
         ui_draw_rounded_rect(x, t, w, h, 36, 0, 0.45f);

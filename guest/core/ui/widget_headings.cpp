@@ -45,21 +45,41 @@ void kit_draw_text_block(float x, float y, float w, float h, uint32_t label_key,
     }
 }
 
-// A label too wide for the pill even in the smallest font keeps the pill to
-// itself: the icon is left out rather than the text running over the edge.
-void kit_draw_icon_pill(float x, float y, float w, float h, int32_t icon, uint32_t key) {
+// One style for a set of pills shown side by side: the largest font in
+// which every label fits beside the icon, or, when one of them does not fit
+// even in the smallest font, the largest in which every label fits the pill
+// alone, with the icon left out of them all rather than text running over
+// an edge.
+KitPillStyle kit_icon_pill_style(const uint32_t *keys, int32_t count, float w, float h) {
+    const float icon = 0.52f * h;
+    int32_t font = kit::fonts::label;
+    bool beside = true;
+    for (int32_t n = 0; n < count; ++n) {
+        font = ui_fit_font(font, keys[n], w - icon - 40);
+        if (ui_measure_text(font, keys[n]) > w - icon - 40) beside = false;
+    }
+    if (beside) return {font, 1};
+    font = kit::fonts::label;
+    for (int32_t n = 0; n < count; ++n) font = ui_fit_font(font, keys[n], w - 16);
+    return {font, 0};
+}
+
+void kit_draw_icon_pill_styled(float x, float y, float w, float h, int32_t icon, uint32_t key, KitPillStyle style) {
     ui_draw_pill(x, y, w, h, 10);
-    float s = 0.52f * h;
-    int32_t font = ui_fit_font(kit::fonts::label, key, w - s - 40);
-    float label_w = ui_measure_text(font, key);
-    if (label_w > w - s - 40) {
-        ui_draw_text_aligned(ui_fit_font(kit::fonts::label, key, w - 16), key, x, y, w, h, kAlignCentre, 0);
+    if (style.with_icon == 0) {
+        ui_draw_text_aligned(style.font, key, x, y, w, h, kAlignCentre, 0);
         return;
     }
+    float s = 0.52f * h;
+    float label_w = ui_measure_text(style.font, key);
     float ix = ui_align_x(x, w, s + 10 + label_w, kAlignCentre);
     float iy = ui_align_y(y, h, s, kAlignCentre);
     ui_draw_icon(icon, ix, iy, s, 0, 1);
-    ui_draw_text_aligned(font, key, ix + s + 10, y, label_w, h, kAlignStart, 0);
+    ui_draw_text_aligned(style.font, key, ix + s + 10, y, label_w, h, kAlignStart, 0);
+}
+
+void kit_draw_icon_pill(float x, float y, float w, float h, int32_t icon, uint32_t key) {
+    kit_draw_icon_pill_styled(x, y, w, h, icon, key, kit_icon_pill_style(&key, 1, w, h));
 }
 
 void kit_draw_numbered_step(int32_t n, uint32_t key, float x, float y, float w) {

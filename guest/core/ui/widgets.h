@@ -38,6 +38,12 @@ void ui_draw_section_heading(int32_t column, uint32_t key);
 void ui_draw_status_card(uint32_t title_key, uint32_t subtitle_key, int32_t colour);
 void kit_draw_text_block(float x, float y, float w, float h, uint32_t label_key, int32_t value, int32_t total);
 void kit_draw_icon_pill(float x, float y, float w, float h, int32_t icon, uint32_t key);
+struct KitPillStyle {
+    int32_t font;
+    int32_t with_icon;  // 0: the label alone, centred
+};
+KitPillStyle kit_icon_pill_style(const uint32_t *keys, int32_t count, float w, float h);
+void kit_draw_icon_pill_styled(float x, float y, float w, float h, int32_t icon, uint32_t key, KitPillStyle style);
 void kit_draw_numbered_step(int32_t n, uint32_t key, float x, float y, float w);
 void kit_draw_numbered_line(int32_t n, uint32_t key, float x, float y, float w);
 

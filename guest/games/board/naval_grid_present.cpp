@@ -147,6 +147,7 @@ int32_t naval_stage_length(int32_t stage) {
 void naval_present_reset(void) {
     go_idle();
     naval_present_selected_cell = -1;
+    naval_scene_selected_cell = -1;  // no target picked: Fire needs a pick first
     clear_pending();
     naval_present_last_revision = -1;
     naval_present_last_reset = -1;

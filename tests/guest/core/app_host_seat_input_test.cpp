@@ -2,6 +2,7 @@
 // maze latch, catalog taps and the board games' tap sequences.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "guest/core/app_input.h"
@@ -76,6 +77,33 @@ TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
     EXPECT_EQ(app::chess_pending_to, -1);
     EXPECT_EQ(app::chess_selected_from, -1);
     EXPECT_EQ(chess_present_has_identity, 0);  // nothing is pushed for a refused move
+}
+
+// Only a piece of the host's own side can be picked: a tap on an empty
+// square or on a black piece leaves nothing selected (no "Pick a square"
+// without a move to show).
+TEST_F(AppHostSeatInput, ChessPicksOnlyTheHostsOwnPiece) {
+    open_test_room(2);
+    install_move_recorder(9, 7);
+    app::lobby = 2;
+    selected_game = 9;
+    chess_phase = 1;
+    chess_current_seat = 0;
+    chess_board[28] = 0;   // e4 empty
+    chess_board[36] = 7;   // a black pawn on e5
+    chess_board[12] = 1;   // a white pawn on e2
+    auto square_at = [](int32_t square) {
+        return std::pair<float, float>{648 + 88 * (square % 8) + 44, 152 + 88 * (7 - square / 8) + 44};
+    };
+    for (int32_t square : {28, 36}) {
+        auto [x, y] = square_at(square);
+        tap_at(x, y);
+        EXPECT_EQ(app::chess_selected_from, -1) << square;
+    }
+    auto [x, y] = square_at(12);
+    tap_at(x, y);
+    EXPECT_EQ(app::chess_selected_from, 12);
+    EXPECT_TRUE(race_log().moves.empty());
 }
 
 // Design positions inside squares 9 (row 2, column 3) and 13 (row 3,

@@ -62,6 +62,7 @@ TEST_F(AppMain, ResetsTheApplicationState) {
         {"catalog_preview_focus_game_id", &catalog_preview_focus_game_id, 1},
         {"catalog_preview_pressed_slot", &catalog_preview_pressed_slot, -1},
         {"pregame_game_id", &pregame_game_id, 0},
+        {"naval_scene_selected_cell", &naval_scene_selected_cell, -1},
     };
     for (const ResetCase &c : cases) *c.cell = 77;
     guest_entry_main();

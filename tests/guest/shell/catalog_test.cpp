@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "core/ui/kit_fixture.h"
@@ -174,6 +175,19 @@ TEST_F(CatalogDrawing, WithThreeSeatsTheTwoPlayerTilesAreLockedYetOpenAnUnavaila
     EXPECT_EQ(shell::catalog_request_start(1, 0b111, 3), 1);
     EXPECT_EQ(pregame_game_id, 1);
     EXPECT_EQ(pregame_unavailable, 1);
+}
+
+// Every tile's play-time chip has one style: "5-10 min" is as short as a
+// chip text gets, yet it is drawn in the same font as "10-30 min".
+TEST_F(CatalogDrawing, EveryChipOfAKindHasOneFont) {
+    for (int32_t slot = 0; slot < 10; ++slot) shell::catalog_draw_tile(slot + 1, slot, 2);
+    std::map<std::string, int32_t> font_of;
+    for (const EmittedText &t : texts()) font_of[t.text] = t.font;
+    ASSERT_EQ(font_of.count("5-10 min"), 1u);
+    ASSERT_EQ(font_of.count("10-30 min"), 1u);
+    EXPECT_EQ(font_of["5-10 min"], font_of["10-30 min"]);
+    EXPECT_EQ(font_of["5-10 min"], font_of["10-20 min"]);
+    EXPECT_EQ(font_of["2"], font_of["2-8"]);
 }
 
 TEST_F(CatalogDrawing, TheStatusPillCountsTheRoomOrNamesTheBot) {
