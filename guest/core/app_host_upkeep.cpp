@@ -106,6 +106,7 @@ int32_t app_host_seat_input(void) {
     app_host_sketch_strokes();
     app_host_rally_steering();
     app_host_catalog_press();
+    app_game_keys();
     if (!app_pointer_released()) return 0;
     return app_host_release(app_pointer_design(0));
 }

@@ -30,8 +30,9 @@ protected:
     }
     void pointer(float x, float y, bool down, bool released) { host_pointer_at(x, y, down, false, released); }
     void tap() { tap_at(500, 500); }
+    // A quick tap: pressed and released within one tick.
     void tap_at(float x, float y) {
-        pointer(x, y, false, true);
+        host_pointer_at(x, y, false, true, true);
         app_host_seat_input();
     }
     // A move as the game's row received it.
