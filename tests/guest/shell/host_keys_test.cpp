@@ -131,23 +131,33 @@ TEST_F(HostKeys, TheCatalogFocusWrapsAndLeftLeavesPractice) {
     EXPECT_EQ(app::lobby, 0);
 }
 
-// Digits claim squares in reading order, top row and keypad alike; a held
-// digit claims once.
+// Digits claim squares in reading order, top row and keypad alike, in
+// practice and in the quick demo; a held digit claims once.
 TEST_F(HostKeys, DigitsClaimSquaresInReadingOrder) {
     struct Case {
         int key, cell;
+        bool demo;
     };
-    for (Case c : {Case{kDigit1 + 4, 4}, Case{kKeypad1, 0}, Case{kDigit1 + 8, 8}, Case{kKeypad1 + 2, 2}}) {
+    for (Case c : {Case{kDigit1 + 4, 4, false}, Case{kKeypad1, 0, false}, Case{kDigit1 + 8, 8, true},
+                   Case{kKeypad1 + 2, 2, true}}) {
         SCOPED_TRACE(c.key);
         TearDown();
         SetUp();
-        keys_into_practice();
-        press(kReturn);
+        if (c.demo) {
+            press(kRight);
+            press(kRight);  // "Quick demo"
+            press(kReturn);
+        } else {
+            keys_into_practice();
+            press(kReturn);
+        }
         ASSERT_EQ(tic_tac_toe::phase, 1);
         ASSERT_EQ(tic_tac_toe::current_seat, 0);
         hold({c.key}, 20);
         EXPECT_EQ(tic_tac_toe::board[c.cell], 1);  // the host's mark
-        EXPECT_EQ(marks(), 1);  // once, and the bot waits its time
+        // Once, then the bot's answer: the demo's at once, practice's after
+        // half a second.
+        EXPECT_EQ(marks(), c.demo ? 2 : 1);
         EXPECT_EQ(app::last_result, 0);
     }
 }
