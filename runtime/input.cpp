@@ -39,6 +39,7 @@ void begin_pump(void) {
         slot.dx = slot.dy = 0;
     }
     g_input.dropped_pointer_count = 0;
+    g_input.mouse_pressed = false;
     memset(g_input.key_override, -1, sizeof g_input.key_override);
 }
 
@@ -101,6 +102,14 @@ void refresh_metrics(void) {
     display_safe_area_refresh();
 }
 
+void mouse_down(const SDL_MouseButtonEvent &button) {
+    g_input.pointers[0].went_down = 1;
+    if (g_input.mouse_pressed) return;
+    g_input.mouse_pressed = true;
+    g_input.press_wx = button.x;
+    g_input.press_wy = button.y;
+}
+
 void handle_event(const SDL_Event &event) {
     switch (event.type) {
         case SDL_EVENT_QUIT:
@@ -132,7 +141,7 @@ void handle_event(const SDL_Event &event) {
             if (event.key.scancode < kKeyStates) g_input.key_override[event.key.scancode] = 0;
             break;
         case SDL_EVENT_MOUSE_BUTTON_DOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) g_input.pointers[0].went_down = 1;
+            if (event.button.button == SDL_BUTTON_LEFT) mouse_down(event.button);
             break;
         case SDL_EVENT_MOUSE_BUTTON_UP:
             if (event.button.button == SDL_BUTTON_LEFT) g_input.pointers[0].went_up = 1;
@@ -159,9 +168,16 @@ void handle_event(const SDL_Event &event) {
     }
 }
 
+// In the frame of a press the mouse stands where the button went down, so a
+// stroke drawn fast keeps its first point; the next frame has it where it
+// has moved to since.
 void read_mouse(void) {
     float wx = 0, wy = 0;
     SDL_MouseButtonFlags buttons = g_devices.mouse_state(&wx, &wy);
+    if (g_input.mouse_pressed) {
+        wx = g_input.press_wx;
+        wy = g_input.press_wy;
+    }
     float x = 0, y = 0;
     to_logical(wx, wy, &x, &y);
     pointer_set_position(0, x, y);

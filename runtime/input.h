@@ -33,6 +33,8 @@ struct InputState {
     int32_t pointer_count;
     int32_t dropped_pointer_count;
     int8_t key_override[kKeyStates];  // -1 no event this pump, 0 released, 1 pressed
+    bool mouse_pressed;          // the left button went down this pump, at:
+    float press_wx, press_wy;    // its first press's window position
     bool quit;
     bool minimized;
     uint32_t tick;  // never reset

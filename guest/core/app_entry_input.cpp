@@ -21,13 +21,6 @@ constexpr int32_t kRecoveryRetry = 1;
 constexpr int32_t kRecoveryBack = 2;
 constexpr int32_t kRecoveryLeave = 32;
 
-// Any other code (join among them) does nothing here.
-void run_entry_action(int32_t action) {
-    if (action == kActionHost) app_open_host_invite();
-    if (action == kActionQuickDemo) app_start_solo_demo();
-    if (action == kActionPractice) shell::practice_enter();
-}
-
 void recovery_press(DesignPoint point) {
     if (shell::recovery_flow_hit_action_button(point.x, point.y) != 0) {
         shell::recovery_flow_press(shell::recovery_flow_action_enabled(kRecoveryLeave) != 0 ? kRecoveryLeave
@@ -55,9 +48,15 @@ void press_feedback(DesignPoint point) {
 
 }  // namespace
 
+// Any other code (join among them) does nothing here.
+void app_run_entry_action(int32_t action) {
+    if (action == kActionHost) app_open_host_invite();
+    if (action == kActionQuickDemo) app_start_solo_demo();
+    if (action == kActionPractice) shell::practice_enter();
+}
+
 int32_t app_entry_input(void) {
-    int32_t key_action = shell::entry_navigation_keys();
-    if (key_action != 0 && shell::entry_navigation_activate_focused(key_action) != 0) run_entry_action(key_action);
+    if (app_entry_keys() != 0) return 1;
     DesignPoint point = app_pointer_design(0);
     if (app_pointer_pressed()) {
         shell::entry_navigation_clear_activation();
@@ -66,6 +65,6 @@ int32_t app_entry_input(void) {
     }
     if (!app_pointer_released()) return 0;
     int32_t action = shell::entry_navigation_activate_pressed(point.x, point.y);
-    run_entry_action(action);
+    app_run_entry_action(action);
     return action != 0 ? 1 : 0;
 }

@@ -61,33 +61,40 @@ void pregame_release(DesignPoint point) {
 // 1 when leaving practice or the room ended the tick.
 int32_t catalog_release(DesignPoint point) {
     shell::catalog_preview_clear_pressed();
-    int32_t connected = shell::session_connected_count();
     if (pregame_game_id > 0) {
         pregame_release(point);
         return 0;
     }
-    if (practice_active != 0 && ui_hit_corner_button(point.x, point.y) != 0) {
-        shell::practice_exit();
-        return 1;
-    }
-    if (shell::entry_navigation_route() == kRouteHosting && ui_hit_corner_button(point.x, point.y) != 0) {
-        cancel_invite();
-        return 1;
-    }
+    if (ui_hit_corner_button(point.x, point.y) != 0 && app_catalog_back() != 0) return 1;
     int32_t tile = shell::catalog_hit_tile(point.x, point.y);
-    if (tile < 0) return 0;
-    int32_t game_id = shell::catalog_slot_game_id(catalog_preview_page, tile);
-    if (game_id < 1) {
-        app::last_result = kResultCannotStart;
-    } else if (practice_active != 0) {
-        app_start_game(game_id);
-    } else if (shell::catalog_request_start(game_id, room_active_mask, connected) == 0) {
-        app::last_result = kResultCannotStart;
-    }
+    if (tile >= 0) app_catalog_open_slot(tile);
     return 0;
 }
 
 }  // namespace
+
+int32_t app_catalog_back(void) {
+    if (practice_active != 0) {
+        shell::practice_exit();
+        return 1;
+    }
+    if (shell::entry_navigation_route() == kRouteHosting) {
+        cancel_invite();
+        return 1;
+    }
+    return 0;
+}
+
+void app_catalog_open_slot(int32_t slot) {
+    int32_t game_id = shell::catalog_slot_game_id(catalog_preview_page, slot);
+    if (game_id < 1) {
+        app::last_result = kResultCannotStart;
+    } else if (practice_active != 0) {
+        app_start_game(game_id);
+    } else if (shell::catalog_request_start(game_id, room_active_mask, shell::session_connected_count()) == 0) {
+        app::last_result = kResultCannotStart;
+    }
+}
 
 int32_t app_host_release(DesignPoint point) {
     if (selected_game == kRally) party_games::rally_scene_stage(0, 0);

@@ -21,13 +21,7 @@ bool host_turn(int32_t game_id, int32_t phase, int32_t current_seat) {
 void ttt_release(DesignPoint point) {
     int32_t cell = ttt_board_hit_test(point.x, point.y);
     board_games::ttt_present_release_at(cell);
-    if (cell < 0) return;
-    int32_t tag = app_local_sequence_tag();
-    board_games::ttt_present_set_pending(cell, tag);
-    int32_t result = shell::session_seat_place_ttt_cell(kHostSeat, cell);
-    app::last_result = result;
-    board_games::ttt_present_ack_sequence(tag, result != 0 ? 1 : 0);
-    board_games::ttt_tick();
+    if (cell >= 0) app_host_place_ttt(cell);
 }
 
 void go_fish_ask(void) {
@@ -116,6 +110,15 @@ void chess_release(DesignPoint point) {
 }
 
 }  // namespace
+
+void app_host_place_ttt(int32_t cell) {
+    int32_t tag = app_local_sequence_tag();
+    board_games::ttt_present_set_pending(cell, tag);
+    int32_t result = shell::session_seat_place_ttt_cell(kHostSeat, cell);
+    app::last_result = result;
+    board_games::ttt_present_ack_sequence(tag, result != 0 ? 1 : 0);
+    board_games::ttt_tick();
+}
 
 // false when no board game's turn is the host's.
 bool app_host_release_board(DesignPoint point) {

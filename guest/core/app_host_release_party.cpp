@@ -58,19 +58,25 @@ void caption_release(DesignPoint point, int32_t kind) {
 }
 
 // Latched in any phase; the tick sends the latch only while the maze is in
-// play.
+// play. A press held over a tick was latched while held (app_keys.cpp), so
+// only a press and release within one tick is latched here.
 void maze_release(void) {
-    float x = host_frame_pointer_x(0);
-    float y = host_frame_pointer_y(0);
-    if (host_frame_point_in_canvas(x, y) == 0) return;
-    float design_x = host_frame_pointer_design_x(x);
-    float design_y = host_frame_pointer_design_y(y);
-    int32_t direction = party_games::maze_dpad_hit_test(design_x, design_y);
-    int32_t bomb = ui_point_in_side_box(design_x, design_y);
-    if (direction > 0 || bomb != 0) app::maze_latched_input = maze_input_bits(direction, bomb);
+    if (host_frame_pointer_pressed(0) == 0) return;
+    int32_t input = app_maze_input_at_pointer();
+    if (input != 0) app::maze_latched_input = input;
 }
 
 }  // namespace
+
+int32_t app_maze_input_at_pointer(void) {
+    float x = host_frame_pointer_x(0);
+    float y = host_frame_pointer_y(0);
+    if (host_frame_point_in_canvas(x, y) == 0) return 0;
+    float design_x = host_frame_pointer_design_x(x);
+    float design_y = host_frame_pointer_design_y(y);
+    int32_t direction = party_games::maze_dpad_hit_test(design_x, design_y);
+    return maze_input_bits(direction, ui_point_in_side_box(design_x, design_y));
+}
 
 bool app_host_release_party(DesignPoint point) {
     if (word_match_host_picks()) {

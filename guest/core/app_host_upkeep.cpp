@@ -62,7 +62,9 @@ void app_host_sketch_strokes(void) {
         return;
     }
     if (app::lobby != kScreenPlaying || sketch_guess_artist_seat != 0 || host_frame_pointer_count() < 1) return;
-    int32_t down = host_frame_pointer_down(0) != 0 ? 1 : 0;
+    // A press is down even when released within the same tick: its point
+    // starts the stroke.
+    int32_t down = host_frame_pointer_down(0) != 0 || host_frame_pointer_pressed(0) != 0 ? 1 : 0;
     DesignPoint point = app_pointer_design(0);
     int32_t cell = party_games::sketch_hit_canvas(point.x, point.y);
     if (down != 0 && cell >= 0 && (cell != app::sketch_last_coord || app::sketch_was_down == 0)) {
@@ -106,6 +108,7 @@ int32_t app_host_seat_input(void) {
     app_host_sketch_strokes();
     app_host_rally_steering();
     app_host_catalog_press();
+    app_game_keys();
     if (!app_pointer_released()) return 0;
     return app_host_release(app_pointer_design(0));
 }

@@ -40,6 +40,33 @@ int32_t app_local_sequence_tag(void);
 // The entry screen's keyboard, press and release handling; 1 when a released
 // entry card ran its action and the tick ends.
 int32_t app_entry_input(void);
+// Runs the entry action of a card (1 host, 3 quick demo, 4 practice; any
+// other does nothing).
+void app_run_entry_action(int32_t action);
+
+// The keys of the screens outside a game, by the screen shown: the home,
+// join and invite screens, the catalog and the pregame card. 1 when the
+// tick ends.
+int32_t app_entry_keys(void);
+// The game's own keys on the playing screen: tic-tac-toe's digits, the
+// maze's directions and bomb (and its d-pad held under the pointer).
+void app_game_keys(void);
+// A key that acted latches the keys of every screen, so the screen it
+// opens does not take the same press again: nothing reads it until it is
+// released.
+void app_consume_held_keys(void);
+
+// The catalog's back button: leaves practice, or in a room cancels the
+// invite; 1 when it did either (the tick ends).
+int32_t app_catalog_back(void);
+// Opens the game of a catalog tile: its practice round at once, or in a
+// room its pregame card.
+void app_catalog_open_slot(int32_t slot);
+// The host's mark on a tic-tac-toe cell 0..8, through seat 0's submitter.
+void app_host_place_ttt(int32_t cell);
+// The maze control under pointer 0 as an input word (a d-pad direction,
+// plus 8 on the bomb button); 0 off the controls.
+int32_t app_maze_input_at_pointer(void);
 
 // The host seat's steps of a tick: selection upkeep, sketch strokes, rally
 // steering, catalog press feedback and the pointer-release actions; 1 when a

@@ -97,7 +97,10 @@ int32_t app_handle_shell_intent(int32_t intent) {
 }
 
 int32_t app_shell_input(void) {
-    if (app_handle_shell_intent(shell::game_shell_keyboard_input()) == 1) return 1;
+    if (app_handle_shell_intent(shell::game_shell_keyboard_input()) == 1) {
+        app_consume_held_keys();
+        return 1;
+    }
     DesignPoint point = app_pointer_design(0);
     if (app_pointer_pressed()) shell::game_shell_pointer_hit(point.x, point.y);
     if (app_pointer_released() && app_handle_shell_intent(shell::game_shell_pointer_input(point.x, point.y)) == 1) {

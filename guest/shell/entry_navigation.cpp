@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "guest/core/host_frame.h"
+#include "guest/core/host_keys.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/page_layouts.h"
 #include "guest/guest_state.h"
@@ -15,12 +15,6 @@ namespace {
 
 constexpr int32_t kRouteHome = 0;
 constexpr int32_t kRouteQuickDemo = 3;
-
-enum Key : int32_t { kReturn = 40, kEscape = 41, kSpace = 44, kRight = 79, kLeft = 80, kDown = 81 };
-
-bool key(Key code) {
-    return host_frame_key_down(code) != 0;
-}
 
 bool route_open(void) {
     return entry_navigation::route != kRouteHome;
@@ -65,24 +59,34 @@ int32_t entry_navigation_focus_next(void) {
 
 // Close outranks move, and move outranks activate, so a tick with several
 // keys down does exactly one thing.
-int32_t entry_navigation_keys(void) {
-    bool activate = key(kReturn) || key(kSpace);
-    bool move = key(kRight) || key(kDown);
-    bool close = key(kEscape) || key(kLeft);
+int32_t entry_navigation_key_group(void) {
+    using namespace host_key;
+    bool activate = host_key_down(kReturn) || host_key_down(kSpace);
+    bool move = host_key_down(kRight) || host_key_down(kDown);
+    bool close = host_key_down(kEscape) || host_key_down(kLeft);
     if (!activate && !move && !close) {
         entry_navigation::keyboard_latched = 0;
-        return 0;
+        return kKeysNone;
     }
-    if (entry_navigation::keyboard_latched != 0) return 0;
+    if (entry_navigation::keyboard_latched != 0) return kKeysNone;
     entry_navigation::keyboard_latched = 1;
-    if (close) {
-        entry_navigation_close_route();
-    } else if (move) {
-        entry_navigation_focus_next();
-    } else if (!route_open()) {
-        return entry_navigation::focused_action;
+    if (close) return kKeysClose;
+    return move ? kKeysMove : kKeysActivate;
+}
+
+int32_t entry_navigation_keys(void) {
+    switch (entry_navigation_key_group()) {
+        case kKeysClose:
+            entry_navigation_close_route();
+            return 0;
+        case kKeysMove:
+            entry_navigation_focus_next();
+            return 0;
+        case kKeysActivate:
+            return route_open() ? 0 : entry_navigation::focused_action;
+        default:
+            return 0;
     }
-    return 0;
 }
 
 int32_t entry_navigation_activate_focused(int32_t action) {

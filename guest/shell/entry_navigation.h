@@ -19,8 +19,14 @@ int32_t entry_navigation_action_valid(int32_t action);
 int32_t entry_navigation_close_route(void);
 // The next card in focus (1, 2, 3, 4, 1...), or 0 when a route is open.
 int32_t entry_navigation_focus_next(void);
-// Reads the six navigation keys once per press: the focused action when an
-// activation key went down on the home screen, else 0.
+// The six navigation keys by what they ask: close (Escape, Left), move
+// (Right, Down) or activate (Return, Space). A group is given once per
+// press; the next needs all six keys released first.
+enum EntryKeys : int32_t { kKeysNone = 0, kKeysClose = 1, kKeysMove = 2, kKeysActivate = 3 };
+int32_t entry_navigation_key_group(void);
+// The home screen's answer to the key group: close the open route, move the
+// focus, or give the focused action when an activation key went down on the
+// home screen (else 0).
 int32_t entry_navigation_keys(void);
 // Opens the route of a keyboard-chosen action: 1 when it did.
 int32_t entry_navigation_activate_focused(int32_t action);

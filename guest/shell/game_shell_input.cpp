@@ -2,8 +2,9 @@
 // is held by the shell when it lands on one of its controls, or anywhere
 // while a dialog is open; only a held press acts on release, over whichever
 // control it ends (it need not be the one it started on). Keys are latched:
-// holding one acts once, and the next needs all three released first.
-#include "guest/core/host_frame.h"
+// holding one acts once, and the next needs every in-game key released
+// first.
+#include "guest/core/host_keys.h"
 #include "guest/guest_state.h"
 #include "guest/shell/end_of_game_overlay.h"
 #include "guest/shell/game_shell.h"
@@ -15,17 +16,10 @@ namespace shell {
 
 namespace {
 
-constexpr int32_t kReturn = 40;
-constexpr int32_t kEscape = 41;
-constexpr int32_t kSpace = 44;
 constexpr int32_t kRoleHost = 1;
 // The help dialog's "Got it" sits on the centre button of the dialog row.
 constexpr float kCentreButtonX = 800;
 constexpr float kDialogButtonW = 400;
-
-bool key_down(int32_t code) {
-    return host_frame_key_down(code) != 0;
-}
 
 bool recovery_overlay_shown(void) {
     return recovery_flow_overlay_shown() != 0;
@@ -140,27 +134,34 @@ int32_t game_shell_pointer_input(float design_x, float design_y) {
     return game_shell_take_intent();
 }
 
+// Escape answers each dialog with its way out and otherwise asks to leave;
+// Return and Space take a dialog's safe choice ("Keep playing", "Stay
+// here"), so no single key press loses a game. The latch is taken only when
+// the shell acts, so that the game's own keys (a digit, the maze's bomb)
+// still reach the game.
 int32_t game_shell_keyboard_input(void) {
     if (game_shell_state::active == 0) return 0;
-    bool escape = key_down(kEscape);
-    bool confirm = key_down(kReturn) || key_down(kSpace);
-    if (!escape && !confirm) {
+    if (!host_keys_in_game_down()) {
         game_shell_state::keyboard_latched = 0;
         return 0;
     }
     if (game_shell_state::keyboard_latched != 0) return 0;
-    game_shell_state::keyboard_latched = 1;
+    bool escape = host_key_down(host_key::kEscape);
+    bool confirm = host_key_down(host_key::kReturn) || host_key_down(host_key::kSpace);
     int32_t modal = game_shell_state::modal;
     if (escape) {
         if (modal == kShellHelpModal) game_shell_close_menu();
         if (modal == kShellLeaveModal) game_shell_cancel_leave();
         if (modal == kShellResultsModal) game_shell_stay_on_results();
         if (modal == kShellNoModal) game_shell_request_leave();
-    } else if (modal == kShellLeaveModal) {
-        game_shell_confirm_leave();
-    } else if (modal == kShellResultsModal) {
-        game_shell_leave_results();
+    } else if (confirm && modal == kShellLeaveModal) {
+        game_shell_cancel_leave();
+    } else if (confirm && modal == kShellResultsModal) {
+        game_shell_stay_on_results();
+    } else {
+        return 0;
     }
+    game_shell_state::keyboard_latched = 1;
     return game_shell_take_intent();
 }
 

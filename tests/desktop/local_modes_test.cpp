@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "support/desktop_run.h"
@@ -113,6 +114,61 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     tap(run, 4);
     ASSERT_TRUE(run.wait_for_screen("practice bot reply", board_with({4, 0}))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("practice host to move", host_to_move)) << run.report();
+
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+// A keyboard-only host: from home to practice's catalog by the arrow keys
+// and Return, held on until the catalog shows without starting its focused
+// game; the focus ring steps through the ten tiles and wraps; Return opens
+// tic-tac-toe, and the digits claim squares in reading order: 5 the middle
+// on the top row, the keypad's 9 the bottom right.
+TEST(DesktopLocalModes, KeysFromHomeThroughTheCatalogIntoTicTacToe) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(run.press_key("Right")) << run.report();
+    ASSERT_TRUE(run.press_key("Return", practice_catalog)) << run.report();
+    auto focused = [](int n) {
+        return [n](const Screen &s) { return practice_catalog(s) && catalog_focused_on(n)(s); };
+    };
+    ASSERT_TRUE(run.wait_for_screen("keys catalog focus 0", focused(0))) << run.report();
+    for (int step = 1; step <= 10; ++step) {
+        ASSERT_TRUE(run.press_key("Right")) << run.report();
+        ASSERT_TRUE(run.wait_for_screen("keys catalog focus " + std::to_string(step % 10), focused(step % 10)))
+            << run.report();
+    }
+    ASSERT_TRUE(run.press_key("Return")) << run.report();
+    auto fresh = [](const Screen &s) { return board_with({})(s) && host_to_move(s); };
+    ASSERT_TRUE(run.wait_for_screen("keys fresh board", fresh)) << run.report();
+    ASSERT_TRUE(run.press_key("5")) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("keys bot reply", board_with({4, 0}))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("keys host to move", host_to_move)) << run.report();
+    ASSERT_TRUE(run.press_key("KP_9")) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("keys keypad 9", [](const Screen &s) { return marked(s, 8); })) << run.report();
+
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+// "Leave this game?" in the quick demo answered with Return: its safe
+// choice, "Keep playing". The board stays, and the press never reaches the
+// home screen's "Host a game".
+TEST(DesktopLocalModes, ReturnInTheLeaveDialogKeepsPlaying) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.click(kDemoCard)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("demo board", board_with({}))) << run.report();
+    ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("leave dialog", leave_game_dialog)) << run.report();
+    ASSERT_TRUE(run.press_key("Return")) << run.report();
+    ASSERT_TRUE(run.settle()) << run.report();
+    auto playing = [](const Screen &s) { return board_with({})(s) && host_to_move(s) && !leave_game_dialog(s); };
+    ASSERT_TRUE(run.wait_for_screen("kept playing", playing)) << run.report();
+    tap(run, 0);  // and the game goes on
+    ASSERT_TRUE(run.wait_for_screen("demo bot centre", board_with({0, 4}))) << run.report();
 
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }

@@ -109,6 +109,51 @@ TEST(DesktopMazeBombers, PractiseAgainstTheIdleHostEndsOnTheResults) {
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 
+// How many cells the host can walk from its spawn (1, 1) in a direction at
+// the start of the practice seed's game before a block or a crate.
+int free_cells_from_spawn(int dx, int dy) {
+    maze_reset();
+    lockstep::session_epoch = 1;
+    if (maze_start(kPracticeSeed, 0b11, 2) != 1) return 0;
+    int n = 0;
+    for (int x = 1 + dx, y = 1 + dy; maze_is_block(x, y) == 0 && maze_crate_at(x, y) == 0; x += dx, y += dy) ++n;
+    maze_reset();
+    return n;
+}
+
+// The host's player somewhere on its spawn's row or column at least two
+// cells from the spawn: walked on while the key or pad was held (a tap
+// walks one cell).
+bool host_two_cells_along(const Screen &s, int dx, int dy) {
+    for (int k = 2; k < 8; ++k) {
+        if (player_in_cell(s, 0, 1 + k * dx, 1 + k * dy)) return true;
+    }
+    return false;
+}
+
+// Practice: D held walks the host's player right cell after cell, and so
+// does the d-pad's right arm held under the pointer.
+TEST(DesktopMazeBombers, HeldKeysAndPadWalkTheHostInPractice) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    ASSERT_GE(free_cells_from_spawn(1, 0), 2) << "the practice seed leaves two cells right of the spawn";
+    struct Way {
+        const char *name;
+        bool key;
+    };
+    for (Way way : {Way{"key D", true}, Way{"d-pad", false}}) {
+        SCOPED_TRACE(way.name);
+        DesktopRun run;
+        ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kMazeTile));
+        ASSERT_TRUE(run.wait_for_screen("arena", host_at_spawn)) << run.report();
+        ASSERT_TRUE(way.key ? run.key_down("d") : run.pointer_to(kPadRight) && run.pointer_down()) << run.report();
+        std::string walked = std::string("walked right, ") + way.name;
+        ASSERT_TRUE(run.wait_for_screen(walked, [](const Screen &s) { return host_two_cells_along(s, 1, 0); }))
+            << run.report();
+        ASSERT_TRUE(way.key ? run.key_up("d") : run.pointer_up()) << run.report();
+        EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    }
+}
+
 constexpr const char *kPagePlayer = "maze_bombers_phone_page.mjs";
 
 // Seat 1 starts at (7, 1): it walks left out of its corner, plants a bomb

@@ -30,8 +30,9 @@ protected:
     }
     void pointer(float x, float y, bool down, bool released) { host_pointer_at(x, y, down, false, released); }
     void tap() { tap_at(500, 500); }
+    // A quick tap: pressed and released within one tick.
     void tap_at(float x, float y) {
-        pointer(x, y, false, true);
+        host_pointer_at(x, y, false, true, true);
         app_host_seat_input();
     }
     // A move as the game's row received it.
@@ -206,6 +207,13 @@ TEST_F(AppHostSeatInput, SketchSendsOnePointWhileThePenHoldsStill) {
     app_host_seat_input();
     EXPECT_EQ(moves().at(3), (Move{7, 0, 40, 1}));
     EXPECT_EQ(moves().size(), 4u);
+    // A dab pressed and released within one tick is a stroke of one point.
+    pointer(cell41, row1, false, false);
+    app_host_seat_input();
+    host_pointer_at(cell41, row1, false, true, true);
+    app_host_seat_input();
+    EXPECT_EQ(moves().at(4), (Move{7, 0, 41, 1}));
+    EXPECT_EQ(moves().size(), 5u);
 }
 
 TEST_F(AppHostSeatInput, MazeTapLatchesOutsidePlay) {

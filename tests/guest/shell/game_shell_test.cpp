@@ -72,11 +72,13 @@ TEST_F(GameShell, HeldKeysRaiseOneIntentUntilAllAreReleased) {
     keys_down({kReturn});
     EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
     EXPECT_EQ(game_shell_state::modal, 0);
+    EXPECT_EQ(game_shell_state::keyboard_latched, 0);  // left to the game's keys
     game_shell_state::modal = 2;
     keys_down({});
     shell::game_shell_keyboard_input();
     keys_down({kSpace});
-    EXPECT_EQ(shell::game_shell_keyboard_input(), 5);  // leave
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 4);  // the safe choice: keep playing
+    EXPECT_EQ(game_shell_state::modal, 0);
 }
 
 TEST_F(GameShell, EscapeAtTheResultsOpensTheLobbyDialog) {
@@ -95,7 +97,7 @@ TEST_F(GameShell, EscapeAtTheResultsOpensTheLobbyDialog) {
     keys_down({});
     shell::game_shell_keyboard_input();
     keys_down({kReturn});
-    EXPECT_EQ(shell::game_shell_keyboard_input(), 11);  // go to lobby
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 10);  // the safe choice: stay here
     // The back button at the results asks the same.
     EXPECT_EQ(tap(kBackX, kBackY), 9);
 }

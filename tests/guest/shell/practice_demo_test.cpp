@@ -333,9 +333,10 @@ TEST_F(LocalModes, DemoWonByTheHostThenPlayedAgain) {
     EXPECT_EQ(tic_tac_toe::phase, 1);
 }
 
-// Route 3 closed from the keyboard at the results: the end-of-game flow
-// refuses a deselection, yet the demo ends and the home screen shows, so the
-// next entry (practice here) is not cancelled by a demo left running.
+// The demo left at the results ("Lobby", then "Go to lobby"): the demo ends
+// and the home screen shows, so the next entry (practice here) is not
+// cancelled by a demo left running. The entry screens' close key (Left) does
+// nothing at the results: the results are not an entry screen.
 TEST_F(LocalModes, DemoLeftAtTheResultsEndsAndPracticeFollows) {
     start_demo();
     host_tap(0);
@@ -348,6 +349,11 @@ TEST_F(LocalModes, DemoLeftAtTheResultsEndsAndPracticeFollows) {
     host_i32[32 + 80] = 1;  // Left, held for two ticks
     ticks(2);
     host_i32[32 + 80] = 0;
+    app_tick();
+    EXPECT_EQ(solo_demo::active, 1);
+    EXPECT_EQ(app::lobby, 3);
+    host_click(1300, 650);  // "Lobby"
+    host_click(1200, 600);  // "Go to lobby"
     app_tick();
     EXPECT_EQ(solo_demo::active, 0);
     EXPECT_EQ(app::last_result, 0);

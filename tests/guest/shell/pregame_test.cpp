@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "core/ui/kit_fixture.h"
+#include "guest/core/app_input.h"
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/pregame.h"
@@ -75,6 +77,39 @@ TEST_F(Pregame, ChessWithThreeSeatsOpensUnavailableAndIgnoresHelp) {
     EXPECT_EQ(shell::pregame_min_players(9), 2);
     EXPECT_EQ(shell::pregame_max_players(3), 4);
     EXPECT_EQ(shell::pregame_max_players(11), 0);
+}
+
+// A keyboard-only host in a room: Return on the catalog opens the focused
+// game's card and, held, does not start it; Left goes back to the catalog;
+// a new Return opens the card again and the next one starts the game.
+TEST_F(Pregame, TheCatalogsKeysOpenTheCardAndItsKeysStartOrGoBack) {
+    open_test_room(2);
+    entry_navigation::route = 1;
+    room_active_mask = 0b11;
+    room_connected_count = 2;
+    app::lobby = 1;
+    auto keys = [](std::initializer_list<int> down) {
+        for (int k : {40, 80}) runtime_host_frame::keys[k] = 0;
+        for (int k : down) runtime_host_frame::keys[k] = 1;
+        return app_entry_keys();
+    };
+    keys({40});  // Return
+    EXPECT_EQ(pregame_game_id, 1);
+    for (int held = 0; held < 5; ++held) keys({40});
+    EXPECT_EQ(pregame_game_id, 1);
+    EXPECT_EQ(selected_game, 0);
+    keys({});
+    keys({80});  // Left
+    EXPECT_EQ(pregame_game_id, 0);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(entry_navigation::route, 1);  // the room stays
+    keys({});
+    keys({40});
+    keys({});
+    keys({40});
+    EXPECT_EQ(app::last_result, 0);
+    EXPECT_EQ(selected_game, 1);
+    EXPECT_EQ(pregame_game_id, 0);
 }
 
 TEST_F(Pregame, StartTwiceStartsOnceAndTheFlagsShowTheStart) {

@@ -113,6 +113,38 @@ TEST_F(Input, CancelledTouchStaysDown) {
     EXPECT_EQ(finger_slot_of(9), 0);
 }
 
+// A press and a quick move within one frame: that frame has the mouse where
+// the button went down, the next where it has moved to.
+TEST_F(Input, APressFrameHasThePressPosition) {
+    const PointerSlot &mouse = input_state().pointers[0];
+    FakeDevices::x = 100;
+    FakeDevices::y = 200;
+    pump_frame();
+    const float press_x = mouse.x, press_y = mouse.y;
+    FakeDevices::x = 300;
+    FakeDevices::y = 250;
+    pump_frame();
+    const float moved_x = mouse.x, moved_y = mouse.y;
+    ASSERT_NE(press_x, moved_x);
+
+    SDL_Event press = {};
+    press.type = SDL_EVENT_MOUSE_BUTTON_DOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.down = true;
+    press.button.x = 100;
+    press.button.y = 200;
+    push(press);
+    FakeDevices::buttons = SDL_BUTTON_LMASK;
+    pump_frame();
+    EXPECT_EQ(mouse.went_down, 1);
+    EXPECT_EQ(mouse.is_down, 1);
+    EXPECT_EQ(mouse.x, press_x);
+    EXPECT_EQ(mouse.y, press_y);
+    pump_frame();
+    EXPECT_EQ(mouse.x, moved_x);
+    EXPECT_EQ(mouse.y, moved_y);
+}
+
 TEST_F(Input, MouseIsClampedToTheLogicalArea) {
     FakeDevices::x = -50;
     FakeDevices::y = 100;

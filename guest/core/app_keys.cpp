@@ -1,0 +1,129 @@
+// The host's keys, routed to the one screen shown. Outside a game the six
+// navigation keys (close, move, activate) serve the home, join and invite
+// screens, the catalog and the pregame card; in a game the shell takes
+// Escape, Return and Space first (its own step of the tick) and the game
+// its digits, directions and bomb. Each side latches its keys so that a
+// held key acts once; a key that acted latches both sides, so the screen it
+// opens does not take the same press again.
+#include "guest/core/app_input.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
+#include "guest/core/host_frame.h"
+#include "guest/core/host_keys.h"
+#include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
+#include "guest/shell/entry_navigation.h"
+#include "guest/shell/host_lobby.h"
+#include "guest/shell/pregame.h"
+#include "guest/shell/terminal_flow.h"
+
+namespace {
+
+constexpr int32_t kRouteHome = 0;
+constexpr int32_t kRouteJoining = 2;
+constexpr int32_t kCatalogSlots = 10;
+constexpr int32_t kTicTacToe = 1;
+constexpr int32_t kMazeBombers = 3;
+constexpr int32_t kMazeBombBit = 8;
+
+// The screens drawn by the entry screens' painter (as the render entry
+// chooses them): home, join, and the host lobby's invite.
+bool entry_screen_shown(void) {
+    if (shell::host_lobby_presenting() != 0) return true;
+    int32_t route = shell::entry_navigation_route();
+    if (route == kRouteHome || route == kRouteJoining) return true;
+    return app::lobby == kScreenLobby && shell::terminal_flow_is_open() == 0;
+}
+
+void home_keys(int32_t group) {
+    if (group == shell::kKeysClose) {
+        shell::entry_navigation_close_route();
+    } else if (group == shell::kKeysMove) {
+        shell::entry_navigation_focus_next();
+    } else if (shell::entry_navigation_route() == kRouteHome) {
+        int32_t action = entry_navigation::focused_action;
+        if (shell::entry_navigation_activate_focused(action) != 0) app_run_entry_action(action);
+    }
+}
+
+// The focus steps through the ten tiles and wraps, as the home screen's
+// does through its cards. 1 when the tick ends.
+int32_t catalog_keys(int32_t group) {
+    int32_t focus = catalog_preview_focus_slot;
+    if (focus < 0 || focus >= kCatalogSlots) focus = 0;
+    if (group == shell::kKeysClose) return app_catalog_back();
+    if (group == shell::kKeysMove) {
+        shell::catalog_preview_refocus_slot((focus + 1) % kCatalogSlots);
+    } else {
+        app_catalog_open_slot(focus);
+    }
+    return 0;
+}
+
+void pregame_keys(int32_t group) {
+    if (group == shell::kKeysClose) app_back_to_catalog();
+    if (group == shell::kKeysActivate) shell::pregame_try_start();
+}
+
+// The in-game keys share the shell's latch: a digit or the bomb acts once
+// per press, and not while a key the shell or another screen took is held.
+bool take_in_game_key(void) {
+    if (game_shell_state::keyboard_latched != 0) return false;
+    game_shell_state::keyboard_latched = 1;
+    return true;
+}
+
+void tic_tac_toe_keys(void) {
+    int32_t digit = host_keys_digit_down();
+    if (tic_tac_toe::phase != 1 || digit == 0 || !take_in_game_key()) return;
+    // 1 is the top left square, 9 the bottom right, on the keypad too.
+    app_host_place_ttt(digit - 1);
+    app_consume_held_keys();
+}
+
+// Held: the d-pad under a held pointer and a direction key walk every turn
+// they are down; the bomb is asked for once per press of Space. The pad
+// replaces the latch as a tap does; a key keeps a pending bomb, so that
+// walking on with the bomb just asked for still drops it.
+void maze_keys(void) {
+    if (host_frame_pointer_count() >= 1 && host_frame_pointer_down(0) != 0) {
+        int32_t at_pointer = app_maze_input_at_pointer();
+        if (at_pointer != 0) app::maze_latched_input = at_pointer;
+    }
+    int32_t direction = host_keys_direction_down();
+    if (direction != 0) app::maze_latched_input = (app::maze_latched_input & kMazeBombBit) + direction;
+    if (host_key_down(host_key::kSpace) && take_in_game_key()) {
+        app::maze_latched_input |= kMazeBombBit;
+        app_consume_held_keys();
+    }
+}
+
+}  // namespace
+
+void app_consume_held_keys(void) {
+    entry_navigation::keyboard_latched = 1;
+    game_shell_state::keyboard_latched = 1;
+}
+
+int32_t app_entry_keys(void) {
+    int32_t group = shell::entry_navigation_key_group();
+    if (group == shell::kKeysNone) return 0;
+    int32_t tick_ends = 0;
+    if (entry_screen_shown()) {
+        home_keys(group);
+    } else if (app::lobby == kScreenCatalog && pregame_game_id > 0) {
+        pregame_keys(group);
+    } else if (app::lobby == kScreenCatalog) {
+        tick_ends = catalog_keys(group);
+    } else {
+        return 0;  // in a game or on the recovery screen: not these keys
+    }
+    app_consume_held_keys();
+    return tick_ends;
+}
+
+void app_game_keys(void) {
+    if (app::lobby != kScreenPlaying) return;
+    if (selected_game == kTicTacToe) tic_tac_toe_keys();
+    if (selected_game == kMazeBombers) maze_keys();
+}

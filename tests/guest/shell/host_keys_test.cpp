@@ -1,0 +1,200 @@
+// The host's keyboard through whole ticks of the guest's entries: a key a
+// screen takes never acts again on the screen it opens, a dialog that can
+// lose a game takes Return as its safe choice, the catalog and the pregame
+// card answer the home screen's keys, tic-tac-toe's digits claim squares,
+// and the maze walks while a direction is held.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "core/guest_core_fixture.h"
+#include "fake_room.h"
+#include "guest/core/app.h"
+#include "guest/core/app_start.h"
+#include "guest/core/guest_entries.h"
+#include "guest/guest_state.h"
+#include "guest/shell/entry_navigation.h"
+#include "guest/shell/host_lobby.h"
+#include "guest/shell/practice.h"
+
+namespace guest_test {
+namespace {
+
+constexpr int kKeyLanes = 32;
+constexpr int kReturn = 40, kSpace = 44, kRight = 79, kLeft = 80;
+constexpr int kDigit1 = 30, kKeypad1 = 89;
+constexpr int kS = 22;
+
+class HostKeys : public GuestCoreTest {
+protected:
+    FakeRoom room;
+
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        ASSERT_EQ(guest_entry_main(), 0);
+        host_f32[50] = 2000;  // a design-sized display
+        host_f32[51] = 900;
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+    static void ticks(int n) {
+        for (int i = 0; i < n; ++i) app_tick();
+    }
+    // Exactly these keys held for some ticks, then all released for one.
+    static void hold(std::initializer_list<int> keys, int held_ticks) {
+        for (int k : keys) host_i32[kKeyLanes + k] = 1;
+        ticks(held_ticks);
+        for (int k : keys) host_i32[kKeyLanes + k] = 0;
+        app_tick();
+    }
+    static void press(int key) { hold({key}, 3); }
+    // A click at a design point: pressed in one tick, released in the next.
+    static void click(float x, float y) {
+        host_i32[7] = 1;
+        host_f32[0] = x;
+        host_f32[1] = y;
+        host_i32[545] = 1, host_i32[546] = 1;
+        app_tick();
+        host_i32[545] = 0, host_i32[546] = 0, host_i32[547] = 1;
+        app_tick();
+        host_i32[547] = 0;
+    }
+    // From the home screen by keys alone: the focus moved to "Solo
+    // practice" (the fourth card) and activated.
+    static void keys_into_practice(void) {
+        for (int step = 0; step < 3; ++step) press(kRight);
+        ASSERT_EQ(entry_navigation::focused_action, 4);
+        press(kReturn);
+        ASSERT_EQ(entry_navigation::route, 4);
+        ASSERT_EQ(app::lobby, 1);
+    }
+    static int host_bombs(void) {
+        int n = 0;
+        for (int slot = 0; slot < 4; ++slot) n += maze_bomb_active[slot] != 0 && maze_bomb_owner[slot] == 0 ? 1 : 0;
+        return n;
+    }
+    static int marks(void) {
+        int n = 0;
+        for (int cell = 0; cell < 9; ++cell) n += tic_tac_toe::board[cell] != 0 ? 1 : 0;
+        return n;
+    }
+};
+
+// The quick demo's leave dialog: Return held takes "Keep playing" once; the
+// game goes on, and the home screen never sees the press.
+TEST_F(HostKeys, ReturnInTheLeaveDialogKeepsPlaying) {
+    press(kRight);
+    press(kRight);  // "Quick demo"
+    press(kReturn);
+    ASSERT_EQ(entry_navigation::route, 3);
+    ASSERT_EQ(app::lobby, 2);
+    click(80, 50);  // the back arrow
+    ASSERT_EQ(game_shell_state::modal, 2);
+    hold({kReturn}, 20);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    EXPECT_EQ(entry_navigation::route, 3);
+    EXPECT_EQ(app::lobby, 2);
+    EXPECT_EQ(host_lobby_state::phase, 0);  // "Host a game" never opened
+    press(kReturn);  // with no dialog Return does nothing in the game
+    EXPECT_EQ(app::lobby, 2);
+    EXPECT_EQ(entry_navigation::route, 3);
+}
+
+// Home to a game by keys: Return opens practice, and the same press held on
+// does not start the catalog's focused game; a new press does.
+TEST_F(HostKeys, ReturnFromHomeThroughTheCatalogIntoAGame) {
+    for (int step = 0; step < 3; ++step) press(kRight);
+    hold({kReturn}, 30);  // released only after the catalog showed
+    EXPECT_EQ(entry_navigation::route, 4);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(app::game_started, 0);
+    hold({kReturn}, 2);
+    EXPECT_EQ(app::lobby, 2);
+    EXPECT_EQ(selected_game, 1);
+    EXPECT_EQ(tic_tac_toe::phase, 1);
+}
+
+TEST_F(HostKeys, TheCatalogFocusWrapsAndLeftLeavesPractice) {
+    keys_into_practice();
+    EXPECT_EQ(catalog_preview_focus_slot, 0);
+    for (int step = 1; step <= 10; ++step) {
+        press(kRight);
+        EXPECT_EQ(catalog_preview_focus_slot, step % 10);
+        EXPECT_EQ(catalog_preview_focus_game_id, step % 10 + 1);
+    }
+    press(kLeft);  // the back button's way out
+    EXPECT_EQ(practice_active, 0);
+    EXPECT_EQ(entry_navigation::route, 0);
+    EXPECT_EQ(app::lobby, 0);
+}
+
+// Digits claim squares in reading order, top row and keypad alike, in
+// practice and in the quick demo; a held digit claims once.
+TEST_F(HostKeys, DigitsClaimSquaresInReadingOrder) {
+    struct Case {
+        int key, cell;
+        bool demo;
+    };
+    for (Case c : {Case{kDigit1 + 4, 4, false}, Case{kKeypad1, 0, false}, Case{kDigit1 + 8, 8, true},
+                   Case{kKeypad1 + 2, 2, true}}) {
+        SCOPED_TRACE(c.key);
+        TearDown();
+        SetUp();
+        if (c.demo) {
+            press(kRight);
+            press(kRight);  // "Quick demo"
+            press(kReturn);
+        } else {
+            keys_into_practice();
+            press(kReturn);
+        }
+        ASSERT_EQ(tic_tac_toe::phase, 1);
+        ASSERT_EQ(tic_tac_toe::current_seat, 0);
+        hold({c.key}, 20);
+        EXPECT_EQ(tic_tac_toe::board[c.cell], 1);  // the host's mark
+        // Once, then the bot's answer: the demo's at once, practice's after
+        // half a second.
+        EXPECT_EQ(marks(), c.demo ? 2 : 1);
+        EXPECT_EQ(app::last_result, 0);
+    }
+}
+
+// Space starts the focused maze from the catalog; held on into the game it
+// asks for no bomb, and a new press does. A held direction walks every turn.
+TEST_F(HostKeys, MazeKeysWalkWhileHeldAndSpaceBombsOncePerPress) {
+    keys_into_practice();
+    press(kRight);
+    press(kRight);  // maze bombers
+    host_i32[kKeyLanes + kSpace] = 1;
+    ticks(40);
+    ASSERT_EQ(selected_game, 3);
+    ASSERT_EQ(maze_phase, 1);
+    EXPECT_EQ(app::maze_latched_input & 8, 0);
+    EXPECT_EQ(host_bombs(), 0);
+    host_i32[kKeyLanes + kSpace] = 0;
+    app_tick();
+
+    int32_t y0 = maze_player_y[0], x0 = maze_player_x[0];
+    host_i32[kKeyLanes + kS] = 1;  // down, held over several turns
+    bool walked_each_turn = true;
+    for (int turn = 0; turn < 8; ++turn) {
+        ticks(6);
+        if (turn >= 3 && maze_input[0] != 3) walked_each_turn = false;
+    }
+    EXPECT_TRUE(walked_each_turn);
+    EXPECT_GT(maze_player_y[0], y0);
+    EXPECT_EQ(maze_player_x[0], x0);
+    host_i32[kKeyLanes + kS] = 0;
+    ticks(30);
+    EXPECT_EQ(maze_input[0] % 8, 0);  // released: the player stands
+
+    hold({kSpace}, 12);
+    ticks(12);
+    EXPECT_EQ(host_bombs(), 1);
+}
+
+}  // namespace
+}  // namespace guest_test
