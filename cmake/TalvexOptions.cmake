@@ -4,9 +4,21 @@ if(TALVEX_WERROR)
   add_compile_options(-Werror)
 endif()
 
-if(TALVEX_SANITIZE)
+# TALVEX_SANITIZE: ON (address and undefined behaviour), thread, or OFF.
+set(TALVEX_SANITIZE_ADDRESS OFF)
+if(TALVEX_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(TALVEX_SANITIZE)
+  set(TALVEX_SANITIZE_ADDRESS ON)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# GCC 12 optimising without AddressSanitizer warns of overlapping copies in
+# `"text" + std::string` where none can happen (fixed in GCC 13).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND NOT TALVEX_SANITIZE_ADDRESS)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
 endif()
 
 if(TALVEX_FUZZ)

@@ -1,12 +1,14 @@
 #include "runtime/large_blocks.h"
 
 #include <SDL3/SDL.h>
-#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_map>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TALVEX_ADDRESS_SANITIZER 1
@@ -22,103 +24,135 @@
 namespace {
 
 constexpr size_t kLargeBlock = size_t{1} << 20;
-constexpr uint64_t kMappedMark = 0x6d61707065644b42ull;  // tells a mapped block from a small one
+constexpr uintptr_t kSmallestPage = 4096;
 
-// Every block handed out starts 16 bytes into what was allocated: the mark
-// and the length of the mapping, or the mark's complement for a small block
-// of the C library.
-struct Header {
-    uint64_t mark;
-    size_t mapped_length;
+// Where every block that is not a mapping of ours comes from and goes back
+// to: the C library, or once SDL's allocations are taken, the functions SDL
+// had before. A block SDL made before the take is freed where it was made.
+struct OtherAllocator {
+    SDL_malloc_func malloc_block;
+    SDL_calloc_func calloc_block;
+    SDL_realloc_func realloc_block;
+    SDL_free_func free_block;
 };
-static_assert(sizeof(Header) == 16, "blocks keep malloc's 16-byte alignment");
+
+OtherAllocator g_other = {
+    [](size_t size) { return malloc(size); },
+    [](size_t count, size_t size) { return calloc(count, size); },
+    [](void *block, size_t size) { return realloc(block, size); },
+    [](void *block) { free(block); },
+};
+
+// The mapped blocks handed out, each with its size. A block is the start of
+// its mapping, so a block that is not page-aligned is known not to be one
+// without a look here. SDL frees from any thread, hence the lock.
+class MappedBlocks {
+public:
+    bool add(void *block, size_t size) {
+        std::lock_guard<std::mutex> hold(lock_);
+        try {
+            sizes_.emplace(block, size);
+            return true;
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    }
+
+    // The block's size, or 0 when it is not a mapped block.
+    size_t size_of(const void *block) {
+        if (reinterpret_cast<uintptr_t>(block) % kSmallestPage != 0) return 0;
+        std::lock_guard<std::mutex> hold(lock_);
+        auto found = sizes_.find(block);
+        return found != sizes_.end() ? found->second : 0;
+    }
+
+    // Forgets the block; its size, or 0 when it was not a mapped block.
+    size_t take(const void *block) {
+        if (reinterpret_cast<uintptr_t>(block) % kSmallestPage != 0) return 0;
+        std::lock_guard<std::mutex> hold(lock_);
+        auto found = sizes_.find(block);
+        if (found == sizes_.end()) return 0;
+        size_t size = found->second;
+        sizes_.erase(found);
+        return size;
+    }
+
+private:
+    std::mutex lock_;
+    std::unordered_map<const void *, size_t> sizes_;
+};
+
+// Never destroyed: SDL may free a block while the process ends.
+MappedBlocks &mapped_blocks() {
+    static MappedBlocks *blocks = new MappedBlocks;
+    return *blocks;
+}
 
 // A mapping of its own for a large block, advised onto huge pages and filled
 // in at once: one call instead of a fault per page on first touch.
 void *map_block(size_t size) {
-    if (size > SIZE_MAX - sizeof(Header)) return nullptr;
-    size_t length = size + sizeof(Header);
-    void *mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
 #ifdef MADV_HUGEPAGE
-    madvise(mapped, length, MADV_HUGEPAGE);  // advice only: refused where huge pages are off
+    madvise(mapped, size, MADV_HUGEPAGE);  // advice only: refused where huge pages are off
 #endif
 #ifdef MADV_POPULATE_WRITE
-    madvise(mapped, length, MADV_POPULATE_WRITE);  // older kernels refuse it; pages then come on first touch
+    madvise(mapped, size, MADV_POPULATE_WRITE);  // older kernels refuse it; pages then come on first touch
 #endif
-    Header *header = static_cast<Header *>(mapped);
-    *header = {kMappedMark, length};
-    return header + 1;
-}
-
-Header *header_of(void *block) {
-    return static_cast<Header *>(block) - 1;
-}
-
-const Header *header_of(const void *block) {
-    return static_cast<const Header *>(block) - 1;
-}
-
-void *small_block(size_t size, bool zeroed) {
-    if (size > SIZE_MAX - sizeof(Header)) return nullptr;
-    void *raw = zeroed ? calloc(1, size + sizeof(Header)) : malloc(size + sizeof(Header));
-    if (raw == nullptr) return nullptr;
-    Header *header = static_cast<Header *>(raw);
-    *header = {~kMappedMark, 0};
-    return header + 1;
-}
-
-// Bytes a block can hold, which a reallocation copies at most.
-size_t usable_size(void *block) {
-    Header *header = header_of(block);
-    if (header->mark == kMappedMark) return header->mapped_length - sizeof(Header);
-    return malloc_usable_size(header) - sizeof(Header);
+    if (!mapped_blocks().add(mapped, size)) {
+        munmap(mapped, size);
+        return nullptr;
+    }
+    return mapped;
 }
 
 }  // namespace
 
 void *large_block_malloc(size_t size) {
-    return size >= kLargeBlock ? map_block(size) : small_block(size, false);
+    return size >= kLargeBlock ? map_block(size) : g_other.malloc_block(size);
 }
 
 void *large_block_calloc(size_t count, size_t size) {
     if (size != 0 && count > SIZE_MAX / size) return nullptr;
     // A fresh mapping is zero already.
-    return count * size >= kLargeBlock ? map_block(count * size) : small_block(count * size, true);
+    return count * size >= kLargeBlock ? map_block(count * size) : g_other.calloc_block(count, size);
 }
 
 void large_block_free(void *block) {
     if (block == nullptr) return;
-    Header *header = header_of(block);
-    if (header->mark == kMappedMark) {
-        munmap(header, header->mapped_length);
+    size_t mapped_size = mapped_blocks().take(block);
+    if (mapped_size != 0) {
+        munmap(block, mapped_size);
     } else {
-        free(header);
+        g_other.free_block(block);
     }
 }
 
+// A block from elsewhere stays there, whatever its new size; a mapped one
+// moves to a block of the kind its new size asks for.
 void *large_block_realloc(void *block, size_t size) {
     if (block == nullptr) return large_block_malloc(size);
-    Header *header = header_of(block);
-    if (header->mark != kMappedMark && size < kLargeBlock) {
-        void *raw = realloc(header, size + sizeof(Header));
-        return raw != nullptr ? static_cast<Header *>(raw) + 1 : nullptr;
-    }
+    size_t mapped_size = mapped_blocks().size_of(block);
+    if (mapped_size == 0) return g_other.realloc_block(block, size);
     void *moved = large_block_malloc(size);
     if (moved == nullptr) return nullptr;
-    size_t old_size = usable_size(block);
-    memcpy(moved, block, old_size < size ? old_size : size);
+    memcpy(moved, block, mapped_size < size ? mapped_size : size);
     large_block_free(block);
     return moved;
 }
 
 bool large_block_is_mapped(const void *block) {
-    return block != nullptr && header_of(block)->mark == kMappedMark;
+    return block != nullptr && mapped_blocks().size_of(block) != 0;
 }
 
-void large_blocks_take_sdl_allocations(void) {
-#if !TALVEX_ADDRESS_SANITIZER
-    if (SDL_GetNumAllocations() > 0) return;
-    SDL_SetMemoryFunctions(large_block_malloc, large_block_calloc, large_block_realloc, large_block_free);
+bool large_blocks_take_sdl_allocations(void) {
+#if TALVEX_ADDRESS_SANITIZER
+    return false;
+#else
+    OtherAllocator before = {};
+    SDL_GetMemoryFunctions(&before.malloc_block, &before.calloc_block, &before.realloc_block, &before.free_block);
+    if (before.free_block == large_block_free) return true;  // taken already
+    g_other = before;
+    return SDL_SetMemoryFunctions(large_block_malloc, large_block_calloc, large_block_realloc, large_block_free);
 #endif
 }

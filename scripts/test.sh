@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the unit and integration tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer (ctest), then every libFuzzer
-# target over its seed corpus for a few seconds. Between the two it runs the
-# benchmarks CI reports (Release; their figures are printed, not judged).
+# AddressSanitizer and UndefinedBehaviorSanitizer (ctest); the network and
+# runtime tests again as the program ships (Release, no sanitizers) and under
+# ThreadSanitizer; then every libFuzzer target over its seed corpus for a few
+# seconds. Before the fuzz targets it runs the benchmarks CI reports (Release;
+# their figures are printed, not judged).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"
@@ -31,9 +33,33 @@ export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 ctest --test-dir build/test --output-on-failure -j "$JOBS"
 
+# The sanitized build hides what only the shipped build does (SDL's memory
+# functions are replaced only without AddressSanitizer), and the library's
+# threads are where a race would hide: the network and runtime suites run
+# again in those two builds. Only their executables (and the program the
+# runtime tests start) are built.
+SUITES=(network_tests runtime_tests)
+SUITE_LABELS="^($(IFS='|'; echo "${SUITES[*]}"))\$"
+
+echo "== building and running the network and runtime tests (Release, no sanitizers)"
+cmake -S . -B build/release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_SANITIZE=OFF -DTALVEX_WERROR=ON \
+  -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
+cmake --build build/release-tests -j "$JOBS" --target "${SUITES[@]}"
+ctest --test-dir build/release-tests --output-on-failure -j "$JOBS" -L "$SUITE_LABELS"
+
+echo "== building and running the network and runtime tests (ThreadSanitizer)"
+cmake -S . -B build/tsan-tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_SANITIZE=thread -DTALVEX_WERROR=ON \
+  -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
+cmake --build build/tsan-tests -j "$JOBS" --target "${SUITES[@]}"
+# ThreadSanitizer's shadow memory needs fixed address ranges, which address
+# randomisation of many bits may take: the runs go without it.
+TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R \
+  ctest --test-dir build/tsan-tests --output-on-failure -j "$JOBS" -L "$SUITE_LABELS"
+
+# The same flags as the Release tests, so the two share compiled objects.
 echo "== benchmarks (Release)"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_SANITIZE=OFF -DTALVEX_BENCH=ON \
-  -DTALVEX_TESTS=OFF -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_SANITIZE=OFF -DTALVEX_WERROR=ON \
+  -DTALVEX_BENCH=ON -DTALVEX_TESTS=OFF -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
 cmake --build build/bench -j "$JOBS" --target bench_frame_pacing bench_capture bench_sprite_bake bench_render_frame \
   bench_guest_frame bench_replay bench_startup bench_chess bench_maze_step bench_rally_tick bench_rally_frame
 build/bench/bench/bench_frame_pacing

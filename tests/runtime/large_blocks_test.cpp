@@ -1,10 +1,13 @@
 // Large blocks: a megabyte or more mapped on its own, smaller requests from
-// the C library, and reallocation across the line keeping the contents.
+// the C library, reallocation across the line keeping the contents, and
+// blocks made elsewhere going back to where they came from.
 #include "runtime/large_blocks.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace talvex::test {
@@ -42,16 +45,12 @@ TEST(LargeBlocks, AMegabyteOrMoreIsMappedAndSmallerIsNot) {
     large_block_free(nullptr);
 }
 
-// Growing a small block past a megabyte and shrinking a large one below it
-// move the contents between the two kinds.
+// A mapped block moves to a C library block when shrunk below a megabyte;
+// a C library block stays one, whatever its size.
 TEST(LargeBlocks, ReallocationKeepsTheContentsAcrossTheLine) {
-    uint8_t *block = static_cast<uint8_t *>(large_block_realloc(nullptr, 100));
-    ASSERT_NE(block, nullptr);
-    for (int i = 0; i < 100; i++) block[i] = static_cast<uint8_t>(i);
-    block = static_cast<uint8_t *>(large_block_realloc(block, 200));  // small to small
-    block = static_cast<uint8_t *>(large_block_realloc(block, 2 * kMegabyte));
+    uint8_t *block = static_cast<uint8_t *>(large_block_realloc(nullptr, 2 * kMegabyte));
     ASSERT_TRUE(large_block_is_mapped(block));
-    for (int i = 0; i < 100; i++) ASSERT_EQ(block[i], i);
+    for (int i = 0; i < 100; i++) block[i] = static_cast<uint8_t>(i);
     block[2 * kMegabyte - 1] = 7;
     block = static_cast<uint8_t *>(large_block_realloc(block, 3 * kMegabyte));  // large to larger
     ASSERT_TRUE(large_block_is_mapped(block));
@@ -59,8 +58,61 @@ TEST(LargeBlocks, ReallocationKeepsTheContentsAcrossTheLine) {
     block = static_cast<uint8_t *>(large_block_realloc(block, 50));
     ASSERT_FALSE(large_block_is_mapped(block));
     for (int i = 0; i < 50; i++) ASSERT_EQ(block[i], i);
+    block = static_cast<uint8_t *>(large_block_realloc(block, 2 * kMegabyte));  // small to large
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(large_block_is_mapped(block));
+    for (int i = 0; i < 50; i++) ASSERT_EQ(block[i], i);
+    block[2 * kMegabyte - 1] = 9;
     large_block_free(block);
 }
 
+// A block of the C library, even a page-aligned one, is freed and grown by
+// the C library: nothing is read in front of it.
+TEST(LargeBlocks, ABlockMadeElsewhereGoesBackToTheCLibrary) {
+    void *small = malloc(24);
+    ASSERT_NE(small, nullptr);
+    EXPECT_FALSE(large_block_is_mapped(small));
+    large_block_free(small);
+
+    void *aligned = aligned_alloc(4096, 8192);
+    ASSERT_NE(aligned, nullptr);
+    EXPECT_FALSE(large_block_is_mapped(aligned));
+    large_block_free(aligned);
+
+    char *grown = static_cast<char *>(malloc(8));
+    ASSERT_NE(grown, nullptr);
+    memcpy(grown, "kept", 5);
+    grown = static_cast<char *>(large_block_realloc(grown, 4096));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_STREQ(grown, "kept");
+    free(grown);
+}
+
+// SDL holds blocks of its own allocator before the take (the environment
+// copy among them): they are freed there, through SDL's shut-down too, while
+// blocks made after the take are ours. A second take keeps the first's
+// record of where SDL's blocks came from.
+TEST(LargeBlocks, SdlsBlocksFromBeforeTheTakeGoBackToItsAllocator) {
+    ASSERT_TRUE(SDL_SetEnvironmentVariable(SDL_GetEnvironment(), "TALVEX_LARGE_BLOCKS_TEST", "before", true));
+    void *before = SDL_malloc(2 * kMegabyte);
+    char *text = SDL_strdup("made before the take");
+    ASSERT_TRUE(before != nullptr && text != nullptr);
+
+    bool taken = large_blocks_take_sdl_allocations();
+    EXPECT_EQ(large_blocks_take_sdl_allocations(), taken);
+    EXPECT_FALSE(large_block_is_mapped(before));
+    SDL_free(before);
+    SDL_free(text);
+
+    void *after = SDL_malloc(2 * kMegabyte);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(large_block_is_mapped(after), taken);
+    after = SDL_realloc(after, 64);
+    EXPECT_FALSE(large_block_is_mapped(after));
+    SDL_free(after);
+    SDL_free(SDL_strdup("made after the take"));
+    ASSERT_TRUE(SDL_Init(0));
+    SDL_Quit();
+}
 }  // namespace
 }  // namespace talvex::test

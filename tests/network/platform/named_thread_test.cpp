@@ -23,7 +23,17 @@ TEST(NamedThread, KeepsTheWholeNameAndGivesTheSystemFifteenCharacters) {
     EXPECT_FALSE(thread.running());
 }
 
-TEST(NamedThread, RunsOnTheRequestedStackSize) {
+// The C library may hand a new thread the cached stack of a finished one
+// when that is at most four times the size asked for, so the stack is at
+// least the requested size. Twice the default tells it from the default.
+TEST(NamedThread, RunsOnAtLeastTheRequestedStackSize) {
+    pthread_attr_t defaults;
+    size_t default_stack = 0;
+    ASSERT_EQ(pthread_getattr_default_np(&defaults), 0);
+    pthread_attr_getstacksize(&defaults, &default_stack);
+    pthread_attr_destroy(&defaults);
+    ASSERT_GT(default_stack, 0u);
+
     NamedThread thread;
     size_t stack = 0;
     ASSERT_TRUE(thread.start(
@@ -34,7 +44,7 @@ TEST(NamedThread, RunsOnTheRequestedStackSize) {
             pthread_attr_getstacksize(&attributes, &stack);
             pthread_attr_destroy(&attributes);
         },
-        2u * 1024 * 1024));
+        2 * default_stack));
     thread.join();
-    EXPECT_EQ(stack, 2u * 1024 * 1024);
+    EXPECT_GE(stack, 2 * default_stack);
 }

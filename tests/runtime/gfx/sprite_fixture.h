@@ -16,6 +16,7 @@
 #include "runtime/asset_root.h"
 #include "runtime/gfx/atlas_pages.h"
 #include "runtime/gfx/gfx_hooks.h"
+#include "runtime/gfx/graphics.h"
 #include "runtime/gfx/sprite_draw.h"
 #include "runtime/gfx/sprite_lifecycle.h"
 #include "runtime/gfx/sprite_limits.h"
@@ -94,6 +95,8 @@ protected:
         gfx_hooks_set_generations(1, 1);
         gfx_hooks_set_density_generation(1);
         gfx_hooks_set_sprite_raster_ratio(1, 1);
+        // A test before this one in the process may have chosen another size.
+        ASSERT_TRUE(gfx_set_atlas_page_size(kAtlasDefaultPageSize));
     }
 
     void TearDown() override {

@@ -12,6 +12,7 @@
 #include "runtime/gfx/display_metrics.h"
 #include "runtime/gfx/presentation_state.h"
 #include "runtime/gfx/renderer_lifecycle.h"
+#include "runtime/gfx/resource_hooks.h"
 #include "runtime/input.h"
 
 namespace talvex::test {
@@ -42,8 +43,11 @@ inline void open_hidden_window(int w, int h) {
     renderer_lifecycle_start();
 }
 
-// Closes the window of open_hidden_window and quits SDL.
+// Closes the window of open_hidden_window and quits SDL. The atlas pages,
+// sprites and fonts made on its renderer go first, as at graphics shut-down:
+// the next test in the process would otherwise draw from freed textures.
 inline void close_hidden_window() {
+    gfx_release_all_resources();
     PresentationState &p = presentation();
     if (p.renderer != nullptr) SDL_DestroyRenderer(p.renderer);
     if (p.window != nullptr) SDL_DestroyWindow(p.window);
