@@ -1,6 +1,7 @@
-// One phone floods the room with 3,000 commands, as a stuck page or a script
-// would; another phone's command sent right behind the flood is still
-// answered within seconds, and the host's screen carries on.
+// A room through a busy evening: phones keep arriving after many have come
+// and gone, and one phone flooding the room with 3,000 commands, as a stuck
+// page or a script would, does not keep another phone's command from being
+// answered within seconds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,12 +29,35 @@ bool catalog_of_three(const Screen &s) {
                                      palette_rgb(kPaletteCream));
 }
 
-TEST(DesktopFloodedRoom, AnotherPhonesCommandIsAnsweredDuringAFlood) {
-    TALVEX_REQUIRE_DESKTOP_TOOLS();
-    DesktopRun run;
+// Starts the program and opens the host's invite.
+void host_a_room(DesktopRun &run) {
     ASSERT_TRUE(run.start()) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+}
+
+// The room remembers eight phones at a time; nine phones have come and
+// gone, and the tenth still joins and takes a seat.
+TEST(DesktopBusyRoom, TheTenthPhoneOfTheEveningJoins) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(host_a_room(run));
+
+    for (int n = 1; n <= 9; ++n) {
+        TestPhone visitor(run.join_link());
+        ASSERT_TRUE(visitor.connect()) << "phone " << n << ": " << visitor.notes();
+    }
+    TestPhone tenth(run.join_link());
+    ASSERT_TRUE(tenth.connect()) << tenth.notes();
+    ASSERT_EQ(tenth.join(), 1) << tenth.notes() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
+TEST(DesktopBusyRoom, AnotherPhonesCommandIsAnsweredDuringAFlood) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(host_a_room(run));
 
     TestPhone flooder(run.join_link());
     ASSERT_TRUE(flooder.connect()) << flooder.notes();
