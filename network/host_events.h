@@ -21,10 +21,6 @@ inline constexpr size_t kEventQueueCapacity = 256;
 // gone, or never learn that one came, so a flood of messages must not crowd
 // them out.
 inline constexpr size_t kSessionEventReserve = 64;
-// Every other event is offered as its connection's: no connection may hold
-// more than its fair share of the 256 places and of the byte budget (an even
-// split between the room's connections), so one phone flooding the room
-// cannot keep the others' messages out of the queue.
 inline constexpr size_t kCommandQueueCapacity = 256;
 inline constexpr size_t kMaxMessageBytes = 65536;
 
@@ -66,10 +62,14 @@ struct HostRecord;
 
 // Posts a host event of kinds 1 to 5: reserves budget for its data and offers
 // it to the event queue. Without budget it becomes a kind-6 event for the same
-// connection; a full or closed queue, or a connection that already holds its
-// share, drops it. Each counts one overflow. Session-started and session-ended
-// events are never refused by the budget (their bytes are counted all the
-// same), take no share and may take the queue's reserve.
+// connection; a full or closed queue drops it. Both count one overflow.
+// Every event is its connection's, and no connection holds more than its fair
+// share of the queue (256 places and the byte budget split evenly between the
+// room's connections): past it, the event is dropped and counted as a full
+// queue's, so one phone flooding the room cannot keep the others' messages
+// out. Session-started and session-ended events are never refused by the
+// budget or the share (they count in both all the same) and may take the
+// queue's reserve.
 void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_id, std::vector<uint8_t> data = {});
 
 // Offers a data-less kind-6 event straight to the event queue; when the queue

@@ -29,9 +29,10 @@ void net_reset_session(void);
 int32_t net_host_status(void);
 int32_t net_host_port(void);
 
-// The most events one tick handles. One a tick keeps up with phones at play;
-// a queue backed up by a phone that floods the room is worked off within a
-// few ticks, while a tick's work stays bounded.
+// The most events one tick handles. Phones at play send far fewer; a queue
+// backed up by a phone that floods the room (at most its share, 32 events,
+// ahead of any other phone's) is worked off within a few ticks, while a
+// tick's work stays bounded.
 inline constexpr int32_t kNetEventsPerTick = 16;
 
 // Polls and handles at most one room-server event; the outcome.
