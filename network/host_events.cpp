@@ -11,9 +11,16 @@ bool marks_session_edge(HostEventKind kind) {
     return kind == HostEventKind::session_started || kind == HostEventKind::session_ended;
 }
 
+// What the event may fill: a session edge the reserve too, any other event
+// only its connection's share.
+ShareLimits limits_of(const RoomServerState &state, HostEventKind kind) {
+    if (marks_session_edge(kind)) return ShareLimits{kEventQueueCapacity + kSessionEventReserve};
+    size_t connections = state.max_connections;
+    return ShareLimits{kEventQueueCapacity, kEventQueueCapacity / connections, state.budget.limit() / connections};
+}
+
 Offer offer_event(RoomServerState &state, HostEventEntry &event) {
-    size_t limit = kEventQueueCapacity + (marks_session_edge(event.kind) ? kSessionEventReserve : 0);
-    return state.events->offer(event, limit);
+    return state.events->offer(event, event.connection_id, event.data.size(), limits_of(state, event.kind));
 }
 
 // Counts an event's bytes in the budget; false when they do not fit.

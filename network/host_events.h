@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "queues/bounded_queue.h"
+#include "queues/shared_queue.h"
 
 namespace talvex::net {
 
@@ -50,7 +51,7 @@ struct Command {
     OutgoingMessage message;  // only for Type::message
 };
 
-using EventQueue = BoundedQueue<HostEventEntry>;
+using EventQueue = SharedQueue<HostEventEntry>;
 using CommandQueue = BoundedQueue<Command>;
 
 // An event queue with its 256 places and the reserve above them.
@@ -62,8 +63,13 @@ struct HostRecord;
 // Posts a host event of kinds 1 to 5: reserves budget for its data and offers
 // it to the event queue. Without budget it becomes a kind-6 event for the same
 // connection; a full or closed queue drops it. Both count one overflow.
-// Session-started and session-ended events are never refused by the budget
-// (their bytes are counted all the same) and may take the queue's reserve.
+// Every event is its connection's, and no connection holds more than its fair
+// share of the queue (256 places and the byte budget split evenly between the
+// room's connections): past it, the event is dropped and counted as a full
+// queue's, so one phone flooding the room cannot keep the others' messages
+// out. Session-started and session-ended events are never refused by the
+// budget or the share (they count in both all the same) and may take the
+// queue's reserve.
 void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_id, std::vector<uint8_t> data = {});
 
 // Offers a data-less kind-6 event straight to the event queue; when the queue

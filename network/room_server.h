@@ -54,12 +54,14 @@ using ResumeCredential = std::array<uint8_t, 16>;
 struct ResumeEntry {
     uint32_t connection_id;
     bool active;
+    uint64_t ended_order = 0;  // when its last session ended, in release order
 };
 
-// Resume credential -> the connection id it keeps for the room's life.
+// Resume credential -> the connection id it keeps while the room remembers it.
 struct ResumeTable {
     std::mutex lock;
     std::map<ResumeCredential, ResumeEntry> entries;
+    uint64_t releases = 0;  // releases so far: the source of ended_order
 };
 
 // Shared by the host record, the listener and every connection thread; freed

@@ -132,16 +132,21 @@ export class PhoneSession {
   // A join: a first one asks for any seat, a later one names its seat and
   // connection. The room ignores a join whose identity is not the room's
   // own, and a page that was away does not know whether the game it left is
-  // still on: every second join naming the seat carries the identity of the
-  // room with no game. Returns the bytes to send.
+  // still on: of three joins in a row, the first names the seat with the
+  // identity it last saw, the second with the identity of the room with no
+  // game. The third asks for any seat: a room that has forgotten this page
+  // (it takes new phones in the places of those that left longest ago) no
+  // longer knows its seat, and seats it as a new phone. Returns the bytes to
+  // send.
   join() {
     const envelope = emptyEnvelope();
     envelope.kind = KIND_JOIN;
-    if (this.seat >= 0) {
-      Object.assign(envelope, this.rejoins % 2 === 0 ? this.identity : ROOM_IDENTITY);
+    const attempt = this.rejoins % 3;
+    if (this.seat >= 0) this.rejoins += 1;
+    if (this.seat >= 0 && attempt < 2) {
+      Object.assign(envelope, attempt === 0 ? this.identity : ROOM_IDENTITY);
       envelope.connection_handle = this.connection;
       envelope.seat_handle = this.seat;
-      this.rejoins += 1;
     } else {
       envelope.rules_version = 1;
       envelope.snapshot_version = 1;

@@ -1,7 +1,8 @@
 // The entry routes' share of a tick: closing a route, the home and join
 // screens (which only serve the room and broadcast), and the hosting, quick
-// demo and practice routes. The room server is polled at most once a tick,
-// and never on the local routes (quick demo, practice).
+// demo and practice routes. The room server's events are handled once a
+// tick (a bounded run of them), and never on the local routes (quick demo,
+// practice).
 #include "guest/core/app_input.h"
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_tick_steps.h"
@@ -27,7 +28,7 @@ constexpr int32_t kRetryHoldPhase = 7;
 
 void home_route(void) {
     bool retry_hold = shell::host_lobby_phase() == kRetryHoldPhase;
-    shell::net_poll_event();
+    shell::net_pump_events();
     if (retry_hold) {
         shell::host_lobby_advance(shell::session_connected_count());
         if (shell::host_lobby_hold_done() != 0) app_reset_room_after_hold();
@@ -43,12 +44,12 @@ void join_route(void) {
             shell::entry_navigation_close_route();
         }
     }
-    shell::net_poll_event();
+    shell::net_pump_events();
     tick_broadcast(true);
 }
 
 void hosting_route(void) {
-    shell::net_poll_event();
+    shell::net_pump_events();
     board_games::ttt_tick();
     shell::pregame_update_seats(shell::session_connected_mask(), shell::session_connected_count());
     app::network_status = shell::net_host_status();

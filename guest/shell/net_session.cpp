@@ -1,4 +1,4 @@
-// The pump's state and its one poll a tick: reset, the room server's status,
+// The pump's state and its polls: reset, the room server's status,
 // connection bindings, and what a polled event leads to.
 #include "guest/shell/net_session.h"
 
@@ -38,6 +38,25 @@ int32_t handle_message(int32_t connection, int32_t length) {
     return network_session_last_result;
 }
 
+// Polls one event and handles it; `polled` is false when none was waiting
+// (or none could be read).
+int32_t poll_and_handle(bool &polled) {
+    polled = net_host().poll(kEventFieldsKey, kEventFields, kEventBytesKey, kEnvelopeBytes) >= 1;
+    if (!polled) return store(kNoEvent);
+    int32_t kind = network_session_event_fields[0];
+    int32_t connection = network_session_event_fields[1];
+    switch (kind) {
+        case kNetEventDisconnected:
+            return store(net_connection_closed(connection));
+        case kNetEventConnected:
+            return store(kHandled);  // a seat is taken only by a join
+        case kNetEventMessage:
+            return handle_message(connection, network_session_event_fields[2]);
+        default:
+            return store(kIgnored);
+    }
+}
+
 }  // namespace
 
 void net_reset_session(void) {
@@ -71,20 +90,19 @@ int32_t net_host_port(void) {
 }
 
 int32_t net_poll_event(void) {
-    int32_t polled = net_host().poll(kEventFieldsKey, kEventFields, kEventBytesKey, kEnvelopeBytes);
-    if (polled < 1) return store(kNoEvent);
-    int32_t kind = network_session_event_fields[0];
-    int32_t connection = network_session_event_fields[1];
-    switch (kind) {
-        case kNetEventDisconnected:
-            return store(net_connection_closed(connection));
-        case kNetEventConnected:
-            return store(kHandled);  // a seat is taken only by a join
-        case kNetEventMessage:
-            return handle_message(connection, network_session_event_fields[2]);
-        default:
-            return store(kIgnored);
+    bool polled = false;
+    return poll_and_handle(polled);
+}
+
+int32_t net_pump_events(void) {
+    int32_t outcome = kNoEvent;
+    for (int32_t handled = 0; handled < kNetEventsPerTick; ++handled) {
+        bool polled = false;
+        int32_t result = poll_and_handle(polled);
+        if (!polled) break;
+        outcome = result;
     }
+    return store(outcome);
 }
 
 int32_t net_connection_closed(int32_t connection) {

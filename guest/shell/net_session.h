@@ -1,5 +1,6 @@
-// The network pump: the guest serves the room from its tick. At most one
-// room-server event is polled a tick; a phone's join or command is checked,
+// The network pump: the guest serves the room from its tick. Room-server
+// events are polled one after another until none is waiting, at most
+// kNetEventsPerTick a tick; a phone's join or command is checked,
 // applied and answered at once with a response and the sender's snapshot;
 // at the end of the tick every other seat behind the session revision is
 // sent its view. A closed connection leaves its seat disconnected. In
@@ -28,8 +29,18 @@ void net_reset_session(void);
 int32_t net_host_status(void);
 int32_t net_host_port(void);
 
+// The most events one tick handles. Phones at play send far fewer; a queue
+// backed up by a phone that floods the room (at most its share, 32 events,
+// ahead of any other phone's) is worked off within a few ticks, while a
+// tick's work stays bounded.
+inline constexpr int32_t kNetEventsPerTick = 16;
+
 // Polls and handles at most one room-server event; the outcome.
 int32_t net_poll_event(void);
+// A tick's serving of the room: handles events while the room server has
+// them, up to kNetEventsPerTick. The outcome of the last event handled (kept
+// in network_session_last_result), or 0 when none was waiting.
+int32_t net_pump_events(void);
 // Handles a closed connection: 3 when its seat was let go, 2 otherwise.
 int32_t net_connection_closed(int32_t connection);
 

@@ -1,6 +1,10 @@
 // The room's resume credentials: each phone names a 16-byte credential when
 // it opens its session, and keeps the same connection id whenever it comes
-// back with it. A room remembers at most 8 credentials for its whole life.
+// back with it. A room remembers at most 8 credentials at a time; when a new
+// one arrives and all 8 are taken, the credential whose session ended longest
+// ago is forgotten to make room (never one a session or handshake holds), so
+// a room takes new phones all evening. A phone whose credential was forgotten
+// comes back as a new phone, with a new connection id.
 #ifndef TALVEX_NETWORK_CONNECTION_RESUME_TABLE_H
 #define TALVEX_NETWORK_CONNECTION_RESUME_TABLE_H
 
@@ -17,7 +21,8 @@ inline constexpr size_t kMaxResumeCredentials = 8;
 uint32_t draw_connection_id(RoomServerState &state);
 
 // The connection id this credential may use now, or nothing when it is held
-// by a live session or handshake, or when the table is full.
+// by a live session or handshake, or when it is new and every remembered
+// credential is held.
 std::optional<uint32_t> claim_resume_credential(RoomServerState &state, const ResumeCredential &credential);
 
 // Marks the credential of this connection id as free again.

@@ -20,15 +20,10 @@ public:
     explicit BoundedQueue(size_t capacity) : capacity_(capacity) {}
 
     // On `full` or `closed` the value is left with the caller.
-    Offer offer(T &value) { return offer(value, capacity_); }
-
-    // As offer(), but full once `limit` entries are queued: a queue can keep
-    // its last places for entries that must not be lost. The capacity stays
-    // the hard limit.
-    Offer offer(T &value, size_t limit) {
+    Offer offer(T &value) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (closed_) return Offer::closed;
-        if (entries_.size() >= limit || entries_.size() >= capacity_) return Offer::full;
+        if (entries_.size() >= capacity_) return Offer::full;
         entries_.push_back(std::move(value));
         return Offer::accepted;
     }

@@ -93,32 +93,96 @@ TEST(HostEvents, FullBudgetBecomesOverflowEvent) {
     EXPECT_EQ(state.budget.queued(), 1000000u);
 }
 
+constexpr size_t kShare = kEventQueueCapacity / kMaxConnectionsLimit;  // 32 places
+
+// Fills the event queue's 256 places with 10-byte messages, each of eight
+// connections (ids 1 to 8) taking its share.
+void fill_event_queue(RoomServerState &state) {
+    for (size_t i = 0; i < kEventQueueCapacity; ++i) {
+        push_event(state, HostEventKind::message, static_cast<uint32_t>(1 + i / kShare), bytes(10));
+    }
+}
+
 TEST(HostEvents, FullQueueDropsWithoutOverflowEvent) {
     auto host = detached_host();
     RoomServerState &state = *host->state;
-    for (size_t i = 0; i < kEventQueueCapacity; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
+    fill_event_queue(state);
     EXPECT_EQ(state.overflow_count.load(), 0u);
-    push_event(state, HostEventKind::message, 2, bytes(10));
+    push_event(state, HostEventKind::message, 9, bytes(10));
     EXPECT_EQ(state.overflow_count.load(), 1u);
     EXPECT_EQ(state.budget.queued(), 10 * kEventQueueCapacity);  // the dropped event's bytes came back
     size_t taken = 0;
     while (auto event = take_event(*host)) {
-        EXPECT_EQ(event->connection_id, 1u);
+        EXPECT_EQ(event->connection_id, 1 + taken / kShare);
         ++taken;
     }
     EXPECT_EQ(taken, kEventQueueCapacity);
     EXPECT_EQ(state.budget.queued(), 0u);
 }
 
+// A flooding connection keeps no more than its share of places and bytes:
+// its excess is dropped and counted, its overflow events find no place
+// either, and every other connection's events and its own session end still
+// get in.
+TEST(HostEvents, AConnectionHoldsAtMostItsShare) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    for (size_t i = 0; i < kShare + 100; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), 100u);
+    offer_overflow_event(state, 1);
+    EXPECT_EQ(state.overflow_count.load(), 100u);  // dropped without a second count
+    push_event(state, HostEventKind::message, 2, bytes(10));
+    push_event(state, HostEventKind::session_ended, 1);
+    offer_overflow_event(state, 0);
+
+    // Bytes: two of the largest messages are a connection's eighth of 1 MiB.
+    for (int i = 0; i < 3; ++i) push_event(state, HostEventKind::message, 3, bytes(65536));
+    EXPECT_EQ(state.overflow_count.load(), 101u);
+    push_event(state, HostEventKind::message, 3, bytes(0));
+    EXPECT_EQ(state.overflow_count.load(), 101u);
+    EXPECT_EQ(state.budget.queued(), 10 * (kShare + 1) + 2 * 65536u);
+
+    std::vector<std::pair<HostEventKind, uint32_t>> seen;
+    while (auto event = take_event(*host)) seen.emplace_back(event->kind, event->connection_id);
+    ASSERT_EQ(seen.size(), kShare + 6);
+    for (size_t i = 0; i < kShare; ++i) EXPECT_EQ(seen[i], std::make_pair(HostEventKind::message, 1u)) << i;
+    EXPECT_EQ(seen[kShare], std::make_pair(HostEventKind::message, 2u));
+    EXPECT_EQ(seen[kShare + 1], std::make_pair(HostEventKind::session_ended, 1u));
+    EXPECT_EQ(seen[kShare + 2], std::make_pair(HostEventKind::overflow, 0u));
+    EXPECT_EQ(seen[kShare + 5], std::make_pair(HostEventKind::message, 3u));
+    EXPECT_EQ(state.budget.queued(), 0u);
+
+    // Taken events give the share back.
+    push_event(state, HostEventKind::message, 1, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), 101u);
+    EXPECT_TRUE(take_event(*host));
+}
+
+// With fewer connections in the room, each connection's share is larger.
+TEST(HostEvents, TheShareSplitsTheQueueBetweenTheRoomsConnections) {
+    HostConfig config = small_config();
+    config.max_connections = 2;
+    std::unique_ptr<HostRecord> host = make_host_record(config);
+    host->state->stop_flag = true;
+    RoomServerState &state = *host->state;
+    for (size_t i = 0; i < kEventQueueCapacity; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), kEventQueueCapacity / 2);
+    push_event(state, HostEventKind::message, 2, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), kEventQueueCapacity / 2);
+    size_t taken = 0;
+    while (take_event(*host)) ++taken;
+    EXPECT_EQ(taken, kEventQueueCapacity / 2 + 1);
+}
+
 TEST(HostEvents, SessionEdgesTakeTheReserveOfAFullQueue) {
     auto host = detached_host();
     RoomServerState &state = *host->state;
-    for (size_t i = 0; i < kEventQueueCapacity; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
+    fill_event_queue(state);
     // Every other kind still finds the queue full at 256.
-    push_event(state, HostEventKind::message, 2, bytes(10));
-    push_event(state, HostEventKind::no_session, 2);
-    push_event(state, HostEventKind::file_served, 2, bytes(5));
-    offer_overflow_event(state, 2);
+    push_event(state, HostEventKind::message, 9, bytes(10));
+    push_event(state, HostEventKind::no_session, 9);
+    push_event(state, HostEventKind::file_served, 9, bytes(5));
+    offer_overflow_event(state, 9);
     EXPECT_EQ(state.overflow_count.load(), 3u);
 
     // Joins and leaves fill the reserve; past it they are dropped and counted.
@@ -136,7 +200,7 @@ TEST(HostEvents, SessionEdgesTakeTheReserveOfAFullQueue) {
     for (size_t i = 0; i < kEventQueueCapacity; ++i) {
         auto event = take_event(*host);
         ASSERT_TRUE(event);
-        ASSERT_EQ(event->connection_id, 1u);
+        ASSERT_EQ(event->connection_id, 1 + i / kShare);
     }
     for (size_t i = 0; i < kSessionEventReserve; ++i) {
         auto event = take_event(*host);

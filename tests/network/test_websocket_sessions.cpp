@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <thread>
 
 #include "support/room_fixture.h"
@@ -79,44 +81,94 @@ TEST(WebSocketSessions, IdsComeFromTheConnectionCounter) {
     EXPECT_EQ(id, 2u);  // connection number 1, session id 2
 }
 
+namespace {
+
+// A second phone offering a credential that a live session holds is refused.
+void expect_credential_busy(Room &room, int credential) {
+    WsClient twin(room.port());
+    UpgradeOptions options;
+    options.protocols = session_protocols(secret_token_of(room.handle()), credential);
+    EXPECT_EQ(twin.upgrade(options), kUnavailable);
+    std::optional<PolledEvent> refused = room.next_event();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, 5u);
+}
+
+// The next event is the end of this session.
+void expect_session_ended(Room &room, uint32_t id) {
+    std::optional<PolledEvent> ended = room.next_event();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->kind, 4u);
+    EXPECT_EQ(ended->connection_id, id);
+}
+
+// A phone with this credential joins and leaves; the connection id it had.
+uint32_t join_and_leave(Room &room, int credential) {
+    WsClient client(room.port());
+    uint32_t id = open_session(room, client, credential);
+    client.send_frame(talvex::ws::Opcode::close, {});
+    EXPECT_TRUE(client.peer_closed());
+    expect_session_ended(room, id);
+    return id;
+}
+
+}  // namespace
+
 TEST(WebSocketSessions, ResumeKeepsTheIdAndRefusesWhileLive) {
     Room room;
     uint32_t first_id;
     {
         WsClient client(room.port());
         first_id = open_session(room, client, 7);
-        WsClient twin(room.port());
-        UpgradeOptions options;
-        options.protocols = session_protocols(secret_token_of(room.handle()), 7);
-        EXPECT_EQ(twin.upgrade(options), kUnavailable);
-        std::optional<PolledEvent> refused = room.next_event();
-        ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->kind, 5u);
+        expect_credential_busy(room, 7);
     }
-    std::optional<PolledEvent> ended = room.next_event();
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(ended->kind, 4u);
-    EXPECT_EQ(ended->connection_id, first_id);
+    expect_session_ended(room, first_id);
 
     WsClient again(room.port());
     EXPECT_EQ(open_session(room, again, 7), first_id);
 }
 
-TEST(WebSocketSessions, NinthCredentialIsUnavailable) {
+// The room remembers eight credentials at a time: a new phone past them
+// takes the place of the one that left longest ago, so a room takes new
+// phones all evening, while a remembered phone keeps its id.
+TEST(WebSocketSessions, TenPhonesJoinAndLeaveOneAfterAnother) {
     Room room;
-    for (int credential = 1; credential <= 8; ++credential) {
-        WsClient client(room.port());
-        open_session(room, client, credential);
-        client.send_frame(talvex::ws::Opcode::close, {});
-        EXPECT_TRUE(client.peer_closed());
-        std::optional<PolledEvent> ended = room.next_event();
-        ASSERT_TRUE(ended);
-        EXPECT_EQ(ended->kind, 4u);
+    std::vector<uint32_t> ids;
+    for (int credential = 1; credential <= 10; ++credential) {
+        SCOPED_TRACE(credential);
+        ids.push_back(join_and_leave(room, credential));
+        EXPECT_NE(ids.back(), 0u);
     }
-    WsClient ninth(room.port());
-    UpgradeOptions options;
-    options.protocols = session_protocols(secret_token_of(room.handle()), 9);
-    EXPECT_EQ(ninth.upgrade(options), kUnavailable);
+    EXPECT_EQ(std::set<uint32_t>(ids.begin(), ids.end()).size(), 10u);
+
+    // Phones 3 to 10 are remembered; 1 and 2 gave their places to 9 and 10.
+    EXPECT_EQ(join_and_leave(room, 10), ids[9]);
+    EXPECT_EQ(join_and_leave(room, 3), ids[2]);
+    // Phone 1 comes back as a new phone, in the place of phone 4, whose
+    // session now ended longest ago; phone 5 is still known, phone 4 not.
+    uint32_t first_again = join_and_leave(room, 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), first_again), 0);
+    EXPECT_EQ(join_and_leave(room, 5), ids[4]);
+    uint32_t fourth_again = join_and_leave(room, 4);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), fourth_again), 0);
+    EXPECT_NE(fourth_again, first_again);
+}
+
+// The oldest credential is kept while its phone is in the room: the place
+// given to a new phone is always one whose session ended.
+TEST(WebSocketSessions, ALiveCredentialIsNeverGivenAway) {
+    Room room;
+    uint32_t staying_id;
+    {
+        WsClient staying(room.port());
+        staying_id = open_session(room, staying, 1);
+        std::vector<uint32_t> ids;
+        for (int credential = 2; credential <= 9; ++credential) ids.push_back(join_and_leave(room, credential));
+        EXPECT_EQ(join_and_leave(room, 3), ids[1]);  // phone 2 made room for 9, phone 3 is known
+        expect_credential_busy(room, 1);
+    }
+    expect_session_ended(room, staying_id);
+    EXPECT_EQ(join_and_leave(room, 1), staying_id);
 }
 
 TEST(WebSocketSessions, MessagesBothWaysAndLimits) {
@@ -231,16 +283,18 @@ uint32_t overflow_count_reaching(Room &room, uint32_t n) {
 
 }  // namespace
 
-TEST(WebSocketSessions, JoinAndLeaveArriveWhileAFloodFillsTheQueue) {
+// A phone floods the room with 3,000 messages while the game does not poll:
+// it keeps its share of the queue (32 places), the rest is dropped and
+// counted, and a second phone's join, message and leave all get in.
+TEST(WebSocketSessions, AFloodingPhoneKeepsOnlyItsShareOfTheQueue) {
+    constexpr int kFlood = 3000;
+    constexpr uint32_t kShare = 32;
     Room room;
     WsClient flooder(room.port());
     const uint32_t flooder_id = open_session(room, flooder, 1);
-    // The game does not poll: 256 of the 300 messages fill the queue, the
-    // other 44 are dropped and counted.
-    for (int i = 0; i < 300; ++i) ASSERT_TRUE(flooder.send_message({static_cast<uint8_t>(i)}));
-    ASSERT_EQ(overflow_count_reaching(room, 44), 44u);
+    for (int i = 0; i < kFlood; ++i) ASSERT_TRUE(flooder.send_message({static_cast<uint8_t>(i)}));
+    ASSERT_EQ(overflow_count_reaching(room, kFlood - kShare), kFlood - kShare);
 
-    // A second phone joins, sends one message (no room for it) and leaves.
     WsClient visitor(room.port());
     UpgradeOptions options;
     options.protocols = session_protocols(secret_token_of(room.handle()), 2);
@@ -248,9 +302,8 @@ TEST(WebSocketSessions, JoinAndLeaveArriveWhileAFloodFillsTheQueue) {
     ASSERT_TRUE(visitor.send_message({'h'}));
     ASSERT_TRUE(visitor.send_frame(talvex::ws::Opcode::close, {0x03, 0xE8}));
     EXPECT_EQ(visitor.next().kind, talvex::ws::EventKind::close);
-    EXPECT_EQ(overflow_count_reaching(room, 45), 45u);
 
-    for (int i = 0; i < 256; ++i) {
+    for (uint32_t i = 0; i < kShare; ++i) {
         std::optional<PolledEvent> message = room.next_event();
         ASSERT_TRUE(message) << i;
         ASSERT_EQ(message->kind, 3u) << i;
@@ -260,12 +313,23 @@ TEST(WebSocketSessions, JoinAndLeaveArriveWhileAFloodFillsTheQueue) {
     std::optional<PolledEvent> joined = room.next_event();
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->kind, 1u);
-    EXPECT_EQ(joined->data.rfind("127.0.0.1:", 0), 0u);
+    EXPECT_NE(joined->connection_id, flooder_id);
+    std::optional<PolledEvent> said = room.next_event();
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->kind, 3u);
+    EXPECT_EQ(said->connection_id, joined->connection_id);
+    EXPECT_EQ(said->data, "h");
     std::optional<PolledEvent> left = room.next_event();
     ASSERT_TRUE(left);
     EXPECT_EQ(left->kind, 4u);
     EXPECT_EQ(left->connection_id, joined->connection_id);
-    EXPECT_NE(joined->connection_id, flooder_id);
     EXPECT_FALSE(room.next_event(200ms));
-    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 45u);
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), uint32_t(kFlood - kShare));
+
+    // Once the game has taken its events, the flooder is heard again.
+    ASSERT_TRUE(flooder.send_message({'x'}));
+    std::optional<PolledEvent> heard = room.next_event();
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->connection_id, flooder_id);
+    EXPECT_EQ(heard->data, "x");
 }

@@ -265,12 +265,18 @@ test("a page back from away alternates its joins between the game it left and a 
     assert.deepEqual([j.kind, j.seat_handle, j.session_epoch], [1, 1, 0]);
     return [j.game_id, j.pack_id, j.rules_version, j.snapshot_version];
   };
-  // Unanswered joins: the saved identity, the empty room's, the saved again.
+  // Unanswered joins: the saved identity, the empty room's, a join as a new
+  // phone, then the saved identity again.
   assert.deepEqual(identityOf(s.join()), [1, 0, 1, 1]);
   assert.equal(s.joining, true);
   assert.equal(s.noAnswer(), true);
   const alternate = identityOf(s.join());
   assert.deepEqual(alternate, [0, 0, 1, 1]);
+  s.noAnswer();
+  const asNew = phone.decodeEnvelope(s.join()).envelope;
+  assert.deepEqual(
+    [asNew.kind, asNew.game_id, asNew.rules_version, asNew.connection_handle, asNew.seat_handle], [1, 0, 1, 0, -1]);
+  assert.equal(s.seat, 1);  // kept until the room names another
   s.noAnswer();
   assert.deepEqual(identityOf(s.join()), [1, 0, 1, 1]);
   // The room's answer ends the joining; the next join starts over from the

@@ -191,14 +191,14 @@ void TestPhone::follow(const Envelope &e) {
     }
 }
 
-int32_t TestPhone::command(const std::vector<int32_t> &payload, std::chrono::milliseconds limit) {
+std::optional<Envelope> TestPhone::command_envelope(const std::vector<int32_t> &payload) {
     if (client_ == nullptr || !last_to_seat_) {
         notes_ += "no seat to send a command from\n";
-        return -1;
+        return std::nullopt;
     }
     if (payload.empty() || payload.size() > 3) {
         notes_ += "a command is one to three words\n";
-        return -1;
+        return std::nullopt;
     }
     Envelope command;
     command.words[0] = kMagic;
@@ -212,6 +212,13 @@ int32_t TestPhone::command(const std::vector<int32_t> &payload, std::chrono::mil
     for (size_t k = 0; k < payload.size(); ++k) command.words[18 + k] = payload[k];
     command.words[35] = 36;
     command.words[34] = envelope_checksum(command.words);
+    return command;
+}
+
+int32_t TestPhone::command(const std::vector<int32_t> &payload, std::chrono::milliseconds limit) {
+    std::optional<Envelope> built = command_envelope(payload);
+    if (!built) return -1;
+    const Envelope &command = *built;
     if (!send(command)) {
         notes_ += "the command could not be sent\n";
         return -1;
@@ -225,6 +232,24 @@ int32_t TestPhone::command(const std::vector<int32_t> &payload, std::chrono::mil
     }
     notes_ += "the command was not answered within " + std::to_string(patient(limit).count() / 1000) + " s\n";
     return -1;
+}
+
+int32_t TestPhone::flood(const std::vector<int32_t> &payload, int32_t count, std::chrono::milliseconds limit) {
+    std::optional<Envelope> command = command_envelope(payload);
+    if (!command) return 0;
+    // The client holds a bounded queue of messages on their way: a full one
+    // refuses, and the flood goes on as soon as it has room again.
+    int32_t sent = 0;
+    const auto deadline = Clock::now() + patient(limit);
+    while (sent < count && Clock::now() < deadline) {
+        if (send(*command)) {
+            sent += 1;
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    if (sent < count) notes_ += "only " + std::to_string(sent) + " of the flood's commands were sent\n";
+    return sent;
 }
 
 std::optional<std::vector<int32_t>> TestPhone::wait_for_game_view(int32_t game, const GameViewCheck &check,

@@ -104,6 +104,10 @@ public:
     // response: the result code, or -1 when unsent or unanswered. Views sent
     // meanwhile are kept for the next wait.
     int32_t command(const std::vector<int32_t> &payload, std::chrono::milliseconds limit = kStepLimit);
+    // The same command `count` times, as fast as the client takes them and
+    // without waiting for any answer, as a stuck page or a script flooding
+    // the room would; how many were sent.
+    int32_t flood(const std::vector<int32_t> &payload, int32_t count, std::chrono::milliseconds limit = kStepLimit);
     // Takes the views gathered so far, then reads the host's envelopes,
     // until a whole view of `game` (1 to 64 words, from all its chunks)
     // passes the check; the view's words, or nothing.
@@ -115,6 +119,9 @@ public:
 
 private:
     bool send(const Envelope &envelope);
+    // A command envelope from this phone's seat at the next sequence, or
+    // nothing (with a note) without a seat or with a payload of the wrong size.
+    std::optional<Envelope> command_envelope(const std::vector<int32_t> &payload);
     // Keeps what a phone keeps of an envelope to its seat: its connection,
     // seat and ack from a response, the identity words from any, and the
     // chunks of its views.

@@ -290,20 +290,52 @@ TEST_F(PumpTest, LocalOnlyIgnoresTheNetwork) {
     EXPECT_TRUE(room.take_sent().empty());
 }
 
-TEST_F(PumpTest, OtherEventsAreDroppedAndOnlyOnePolledATick) {
+// A tick handles the events waiting, one after another, until the room has
+// none or one cannot be read; the outcome kept is the last event's.
+TEST_F(PumpTest, OtherEventsAreDroppedAndAnUnreadableOneEndsTheTicksPolls) {
     room.raw(2, 0, {});
     room.raw(6, 3, {});
     room.raw(3, 3, std::vector<uint8_t>(145, 0));  // too long to read: lost
     room.raw(3, 3, std::vector<uint8_t>(143, 0));
     room.message(3, phone_envelope(1, 1, 0, -1, 1));
-    const int32_t outcomes[] = {2, 2, 0, 2, 1};
-    for (int32_t outcome : outcomes) {
+    struct Tick {
+        int32_t polls, outcome;
+        size_t sent;
+    };
+    const Tick ticks[] = {{3, 2, 0}, {3, 1, 2}, {1, 0, 0}};
+    for (const Tick &t : ticks) {
         int32_t polls = room.polls;
         std::vector<SentMessage> sent = tick();
-        EXPECT_EQ(room.polls, polls + 1);
-        EXPECT_EQ(network_session_last_result, outcome);
-        EXPECT_EQ(sent.size(), outcome == 1 ? 2u : 0u);
+        EXPECT_EQ(room.polls, polls + t.polls);
+        EXPECT_EQ(network_session_last_result, t.outcome);
+        EXPECT_EQ(sent.size(), t.sent);
     }
+}
+
+// A seated phone floods the room with commands: the ticks work the backlog
+// off a bounded run at a time, and another phone's command queued behind the
+// flood is answered within a second (60 ticks).
+TEST_F(PumpTest, ACommandQueuedBehindAFloodIsAnsweredWithinASecond) {
+    ASSERT_EQ(join(3).size(), 2u);
+    ASSERT_EQ(join(4).size(), 3u);
+    for (int32_t sequence = 1; sequence <= 256; ++sequence) {
+        room.message(3, phone_envelope(2, 1, 3, 1, sequence, {5, 0}));
+    }
+    room.message(4, phone_envelope(2, 1, 4, 2, 1, {5, 0}));
+
+    int32_t ticks = 0;
+    bool answered = false;
+    while (!answered && ticks < 60) {
+        int32_t polls = room.polls;
+        for (const SentMessage &message : tick()) {
+            answered = answered || (message.connection == 4 && message.word(2) == 3);
+        }
+        ticks += 1;
+        EXPECT_LE(room.polls - polls, shell::kNetEventsPerTick);
+    }
+    EXPECT_TRUE(answered) << "no answer within " << ticks << " ticks";
+    EXPECT_EQ(session::seats::last_processed_sequence[1], 256);
+    EXPECT_EQ(session::seats::last_processed_sequence[2], 1);
 }
 
 // A send the room refuses is not tried again within the tick; the seat's

@@ -175,10 +175,10 @@ TEST(ClientRoom, MessagesSentWhileConnectingGoOutInOrder) {
     Room room;
     ClientPtr client = make_client(join_link_of(room.handle()));
     ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
-    // 255 messages and the session's start fit the room's event queue even if
-    // it is not polled in time.
-    for (int i = 0; i < 255; ++i) ASSERT_EQ(send_text(client.get(), "m" + std::to_string(i)), 0);
-    for (int i = 0; i < 255; ++i) {
+    // 31 messages and the session's start fit the connection's share of the
+    // room's event queue (32 places) even if it is not polled in time.
+    for (int i = 0; i < 31; ++i) ASSERT_EQ(send_text(client.get(), "m" + std::to_string(i)), 0);
+    for (int i = 0; i < 31; ++i) {
         std::optional<PolledEvent> message = next_of_kind(room, TALVEX_EVENT_MESSAGE);
         ASSERT_TRUE(message.has_value()) << i;
         ASSERT_EQ(message->data, "m" + std::to_string(i));
@@ -211,8 +211,9 @@ TEST(ClientRoom, WrongSecretIsRefusedForGoodWithoutRetrying) {
     EXPECT_TRUE(wait_for_status(client.get(), -4));
 }
 
-TEST(ClientRoom, BusyCredentialTableIsRetried) {
-    // Eight other credentials take every place in the room's resume table.
+// Eight phones have joined and left: the room forgets the one that left
+// longest ago to make room for the client's credential.
+TEST(ClientRoom, ANewClientJoinsARoomThatEightPhonesLeft) {
     Room room;
     const std::string secret = secret_token_of(room.handle());
     for (int i = 0; i < 8; ++i) {
@@ -222,14 +223,17 @@ TEST(ClientRoom, BusyCredentialTableIsRetried) {
         std::string answer = phone.upgrade(options);
         ASSERT_EQ(answer.rfind("HTTP/1.1 101", 0), 0u) << answer;
         ASSERT_TRUE(next_of_kind(room, TALVEX_EVENT_SESSION_STARTED).has_value());
+        ASSERT_TRUE(phone.send_frame(talvex::ws::Opcode::close, {}));
+        ASSERT_TRUE(next_of_kind(room, TALVEX_EVENT_SESSION_ENDED).has_value());
     }
     ClientPtr client = make_client(join_link_of(room.handle()));
     ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        ASSERT_TRUE(next_of_kind(room, TALVEX_EVENT_NO_SESSION).has_value()) << attempt;
-    }
-    EXPECT_EQ(talvex_network_client_status(client.get()), 2);
-    EXPECT_EQ(talvex_network_client_poll(client.get(), nullptr, 0), -2);
+    ASSERT_TRUE(next_of_kind(room, TALVEX_EVENT_SESSION_STARTED).has_value());
+    EXPECT_TRUE(wait_for_status(client.get(), 1));
+    ASSERT_EQ(send_text(client.get(), "ninth"), 0);
+    std::optional<PolledEvent> message = next_of_kind(room, TALVEX_EVENT_MESSAGE);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->data, "ninth");
 }
 
 }  // namespace
