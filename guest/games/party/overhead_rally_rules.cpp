@@ -156,9 +156,13 @@ void move_car(int32_t i, int32_t a) {
     keep_in_world(i, &rally_y[i], &rally_motion_remainder_y[i], qy, kWorldMaxY);
 }
 
+int64_t squared_distance(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+    int64_t dx = static_cast<int64_t>(ax) - bx, dy = static_cast<int64_t>(ay) - by;
+    return dx * dx + dy * dy;
+}
+
 bool touching(int32_t i, int32_t j) {
-    int64_t dx = static_cast<int64_t>(rally_x[i]) - rally_x[j], dy = static_cast<int64_t>(rally_y[i]) - rally_y[j];
-    return dx * dx + dy * dy <= kContact;
+    return squared_distance(rally_x[i], rally_y[i], rally_x[j], rally_y[j]) <= kContact;
 }
 
 // A car joins a contact: the contact counts once, when it begins.
@@ -169,34 +173,83 @@ void mark_contact(int32_t i) {
     rally_collision[i] = 1;
 }
 
-// Cars in contact go back to where they were at the start of the tick, at
-// half speed. Putting one back can bring it within reach of a car that did
-// not collide; that car is then put back the same way, pass after pass,
-// until no two cars touch (the old positions never overlap, so at most
-// eight passes), and no pair can stay locked together from tick to tick.
+// Marks both cars of every pair of active cars within reach of each other
+// and sets `in_contact` for them; returns whether there was any.
+bool find_contacts(int32_t in_contact[kCars]) {
+    bool any = false;
+    for (int32_t i = 0; i < kCars; ++i) {
+        for (int32_t j = i + 1; j < kCars; ++j) {
+            if (rally_active[i] == 0 || rally_active[j] == 0 || !touching(i, j)) continue;
+            mark_contact(i);
+            mark_contact(j);
+            in_contact[i] = in_contact[j] = 1;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// Whether car i's own move in this tick brought it nearer to a car it now
+// touches: the car that drives into another is the one stopped by it.
+bool drove_into_a_car(int32_t i) {
+    for (int32_t j = 0; j < kCars; ++j) {
+        if (j == i || rally_active[j] == 0 || !touching(i, j)) continue;
+        int64_t now = squared_distance(rally_x[i], rally_y[i], rally_x[j], rally_y[j]);
+        int64_t before = squared_distance(rally_old_x[i], rally_old_y[i], rally_x[j], rally_y[j]);
+        if (now < before) return true;
+    }
+    return false;
+}
+
+// A bump costs a car half its speed and its leftover motion, once a tick.
+void slow_after_contact(int32_t i, int32_t slowed_down[kCars]) {
+    if (slowed_down[i] != 0) return;
+    slowed_down[i] = 1;
+    rally_speed[i] /= 2;
+    rally_motion_remainder_x[i] = 0;
+    rally_motion_remainder_y[i] = 0;
+}
+
+void put_back(int32_t i) {
+    rally_x[i] = rally_old_x[i];
+    rally_y[i] = rally_old_y[i];
+}
+
+// Putting a car back can leave it within reach of another (the car it
+// bumped, or one that came up behind it). Both cars of every such pair go
+// back too, pass after pass, until no two cars touch; where the cars stood
+// at the start of the tick they did not touch, so this ends within eight
+// passes.
+void separate_remaining(int32_t slowed_down[kCars]) {
+    for (int32_t pass = 0; pass < kCars; ++pass) {
+        int32_t in_contact[kCars] = {};
+        if (!find_contacts(in_contact)) return;
+        for (int32_t i = 0; i < kCars; ++i) {
+            if (in_contact[i] == 0) continue;
+            slow_after_contact(i, slowed_down);
+            put_back(i);
+        }
+    }
+}
+
+// Every car in a contact is slowed; only a car that drove into another goes
+// back to where it was at the start of the tick, so a car bumped from
+// behind keeps its move and can pull away (putting it back too would let
+// the car behind pin it, bump after bump). A head-on contact puts both
+// back.
 void resolve_collisions(void) {
-    int32_t reverted[kCars] = {};
     for (int32_t i = 0; i < kCars; ++i) rally_collision[i] = 0;
-    for (int32_t pass = 0; pass <= kCars; ++pass) {
+    int32_t in_contact[kCars] = {};
+    int32_t slowed_down[kCars] = {};
+    if (find_contacts(in_contact)) {
+        bool goes_back[kCars] = {};
+        for (int32_t i = 0; i < kCars; ++i) goes_back[i] = in_contact[i] != 0 && drove_into_a_car(i);
         for (int32_t i = 0; i < kCars; ++i) {
-            for (int32_t j = i + 1; j < kCars; ++j) {
-                if (rally_active[i] == 0 || rally_active[j] == 0 || !touching(i, j)) continue;
-                mark_contact(i);
-                mark_contact(j);
-            }
+            if (in_contact[i] == 0) continue;
+            slow_after_contact(i, slowed_down);
+            if (goes_back[i]) put_back(i);
         }
-        bool moved = false;
-        for (int32_t i = 0; i < kCars; ++i) {
-            if (rally_active[i] == 0 || rally_collision[i] != 1 || reverted[i] != 0) continue;
-            reverted[i] = 1;
-            moved = true;
-            rally_x[i] = rally_old_x[i];
-            rally_y[i] = rally_old_y[i];
-            rally_speed[i] /= 2;
-            rally_motion_remainder_x[i] = 0;
-            rally_motion_remainder_y[i] = 0;
-        }
-        if (!moved) break;
+        separate_remaining(slowed_down);
     }
     for (int32_t i = 0; i < kCars; ++i) rally_collision_previous[i] = rally_collision[i] == 1 ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 // with golden hashes computed outside the program.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -27,14 +28,33 @@ protected:
     static void ticks(int32_t n) {
         for (int32_t i = 0; i < n; ++i) ASSERT_EQ(rally_tick(), 1) << i;
     }
-    // A started race with its countdown over and the cars placed by hand,
-    // heading 0.
-    static void place(const std::vector<std::tuple<int32_t, int32_t, int32_t>> &cars) {
+    // A car placed by hand; unless given, heading 0 and no leftover motion.
+    struct CarAt {
+        int32_t x, y, speed, heading = 0, remainder_x = 0, remainder_y = 0;
+    };
+    // A started race with its countdown over and the cars placed by hand.
+    static void place(const std::vector<CarAt> &cars) {
         ASSERT_EQ(rally_start_race(1, (1 << cars.size()) - 1, static_cast<int32_t>(cars.size()), 1), 1);
         rally_countdown = 0;
         for (size_t i = 0; i < cars.size(); ++i) {
-            std::tie(rally_x[i], rally_y[i], rally_speed[i]) = cars[i];
+            const CarAt &c = cars[i];
+            rally_x[i] = c.x, rally_y[i] = c.y, rally_speed[i] = c.speed, rally_heading[i] = c.heading;
+            rally_motion_remainder_x[i] = c.remainder_x, rally_motion_remainder_y[i] = c.remainder_y;
         }
+    }
+    static int32_t cars_within_reach(void) {
+        int32_t pairs = 0;
+        for (int32_t i = 0; i < rally_active_count; ++i) {
+            for (int32_t j = i + 1; j < rally_active_count; ++j) {
+                int64_t dx = static_cast<int64_t>(rally_x[i]) - rally_x[j];
+                int64_t dy = static_cast<int64_t>(rally_y[i]) - rally_y[j];
+                pairs += dx * dx + dy * dy <= 48 * 48 ? 1 : 0;
+            }
+        }
+        return pairs;
+    }
+    static double distance_from(int32_t car, int32_t x, int32_t y) {
+        return std::hypot(rally_x[car] - x, rally_y[car] - y);
     }
     // Seat `seat` asks for `input` at the turn a local seat would ask for.
     static int32_t send(int32_t seat, int32_t sequence, int32_t input) {
@@ -167,8 +187,9 @@ TEST_F(RallyRaceTest, CarsCollideAt48UnitsAndAContactCountsOnce) {
     EXPECT_EQ(rally_car_word(0) >> 14, 1 + 2 + 4);  // collision, active, one contact
 }
 
-// A car put back can touch one that did not collide: that one is put back
-// too, so no pair stays locked together.
+// Car 0 drives into the standing car 1 and goes back, into the reach of
+// car 2 coming up behind it: that one goes back too, so no two cars are left
+// touching.
 TEST_F(RallyRaceTest, ACarPutBackIntoAnotherPutsThatOneBackToo) {
     ASSERT_NO_FATAL_FAILURE(place({{1000, 300, 10}, {1049, 300, 0}, {951, 300, 10}}));
     ticks(1);
@@ -182,6 +203,84 @@ TEST_F(RallyRaceTest, ACarPutBackIntoAnotherPutsThatOneBackToo) {
     EXPECT_EQ((std::vector<int32_t>{rally_x[0], rally_x[1], rally_x[2]}), (std::vector<int32_t>{1843, 1892, 1794}));
     EXPECT_EQ(rally_y[0], 300);
     EXPECT_EQ(rally_state_hash(), 0xb3873eccu);
+}
+
+// One tick of each kind of contact: every car in it is slowed to half its
+// speed, and only a car whose own move took it nearer to the car it touches
+// goes back. The car at (1000, 300) heading 0 at speed 10 with a remainder
+// of 1700 moves two units, to (1002, 300).
+TEST_F(RallyRaceTest, OnlyACarThatDroveIntoAnotherGoesBack) {
+    using Where = std::tuple<int32_t, int32_t, int32_t>;  // x, y, speed
+    const CarAt charging = {1000, 300, 10, 0, 1700};
+    struct Row {
+        const char *name;
+        std::vector<CarAt> cars;
+        std::vector<Where> after;
+    };
+    const Row rows[] = {
+        // The front car, slower, steps to 1050: it keeps its move.
+        {"rear-end", {charging, {1049, 300, 2, 0, 1700}}, {{1000, 300, 5}, {1050, 300, 1}}},
+        {"head-on", {charging, {1050, 300, 10, 16, -1700}}, {{1000, 300, 5}, {1050, 300, 5}}},
+        {"into a standing car", {charging, {1050, 300, 0}}, {{1000, 300, 5}, {1050, 300, 0}}},
+        // Car 1 drives into the standing car 2 and goes back, into the reach
+        // of car 0, which goes back too.
+        {"pile-up",
+         {charging, {1050, 300, 10, 0, 1700}, {1100, 300, 0}},
+         {{1000, 300, 5}, {1050, 300, 5}, {1100, 300, 0}}},
+        // Car 1 cuts up and in, to (1001, 347); car 0 held its line.
+        {"side by side", {charging, {1000, 349, 10, 28, 0, -1700}}, {{1002, 300, 5}, {1000, 349, 5}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(place(row.cars));
+        ticks(1);
+        std::vector<Where> after;
+        for (size_t i = 0; i < row.cars.size(); ++i) {
+            after.emplace_back(rally_x[i], rally_y[i], rally_speed[i]);
+            EXPECT_EQ(rally_collision[i], 1) << "car " << i;
+            EXPECT_EQ(rally_motion_remainder_x[i], 0) << "car " << i;
+        }
+        EXPECT_EQ(after, row.after);
+        EXPECT_EQ(cars_within_reach(), 0);
+    }
+}
+
+// Two cars at the end of the top straight, car 0 just behind car 2 (49 units
+// apart), neither steering. Had both gone back at every contact, car 2
+// could never get away: a contact every few ticks, each halving both
+// speeds and clearing the leftover motion (98 contacts in 600 ticks, each
+// car about 205 units on). Bumped from behind, car 2 keeps its move.
+TEST_F(RallyRaceTest, ACarBumpedFromBehindPullsAway) {
+    ASSERT_NO_FATAL_FAILURE(place({{1514, 315, 4, 30}, {200, 1300, 0}, {1556, 290, 4, 31}}));
+    ticks(600);
+    EXPECT_EQ(rally_collision_sequence[0], 2);
+    EXPECT_EQ(rally_collision_sequence[2], 2);
+    EXPECT_EQ((std::vector<int32_t>{rally_x[0], rally_y[0], rally_x[2], rally_y[2]}),
+              (std::vector<int32_t>{2011, 110, 2087, 186}));
+    EXPECT_GE(distance_from(0, 1514, 315), 500.0);
+    EXPECT_GE(distance_from(2, 1556, 290), 500.0);
+    EXPECT_EQ(rally_collision_sequence[1], 0);
+}
+
+// Nose to tail at full speed on the top straight, 49 units apart, the car
+// behind with any leftover motion and either car at any point of its
+// acceleration count: the pair touches at most twice in 600 ticks and both
+// drive on at nearly full speed (888 units at most).
+TEST_F(RallyRaceTest, CarsNoseToTailAtFullSpeedNeverLock) {
+    for (int32_t remainder : {0, 600, 1200, 1700}) {
+        for (int32_t behind : {0, 2, 4}) {
+            for (int32_t ahead : {0, 2, 4}) {
+                SCOPED_TRACE(testing::Message() << "remainder " << remainder << ", phases " << behind << "/" << ahead);
+                ASSERT_NO_FATAL_FAILURE(place({{900, 300, 10, 0, remainder}, {949, 300, 10}}));
+                rally_acceleration_phase[0] = behind;
+                rally_acceleration_phase[1] = ahead;
+                ticks(600);
+                EXPECT_LE(rally_collision_sequence[0], 2);
+                EXPECT_GE(rally_x[0] - 900, 870);
+                EXPECT_GE(rally_x[1] - 949, 870);
+            }
+        }
+    }
 }
 
 // Zones count only in order and only on the road; entering zone 3 after

@@ -158,8 +158,8 @@ TEST_F(RallyRaceSession, TwoPhonesDriveToTheFinish) {
         // The host's car goes the same way: over each input the host's tick
         // sends (its latched 0, every sixth tick) the host steers left at
         // once, until the car heads north. An idle car right behind the bot
-        // at a bend would bump it every few ticks and keep it from ever
-        // gathering a whole unit of motion.
+        // would run into it at every bend where it brakes, a few hundred
+        // bumps in a race, each halving its speed.
         if (app::rally_last_submitted_turn != host_turn) {
             host_turn = app::rally_last_submitted_turn;
             if (rally_heading[0] == 0 || rally_heading[0] > 26) {
