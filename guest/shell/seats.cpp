@@ -105,6 +105,14 @@ int32_t session_connected_count(void) {
     return seat_mask_count(session_connected_mask());
 }
 
+int32_t session_departed_mask(void) {
+    int32_t mask = 0;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (seat_assigned(seat) && session::seats::connected[seat] == 0) mask |= seat_bit(seat);
+    }
+    return mask;
+}
+
 // With a participant mask fixed at selection, only its seats play; without
 // one (the game could not seat the room) every connected seat counts.
 int32_t seat_is_participant(int32_t seat) {

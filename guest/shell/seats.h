@@ -29,6 +29,8 @@ int32_t session_seat_connected(int32_t seat);
 // Mask and number of the seats that are assigned and connected.
 int32_t session_connected_mask(void);
 int32_t session_connected_count(void);
+// Mask of the seats held for a phone that has gone: assigned, not connected.
+int32_t session_departed_mask(void);
 // 1 when the seat plays the selected game (see seats.cpp).
 int32_t seat_is_participant(int32_t seat);
 
