@@ -19,6 +19,7 @@
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/pregame.h"
 #include "guest/shell/seat_submit.h"
+#include "guest/shell/terminal_flow.h"
 
 namespace guest_test {
 namespace {
@@ -66,6 +67,7 @@ protected:
         reseal(words);
         return words;
     }
+public:
     // Pointer 0 pressed and released at a design point, a tick each.
     static void tap(float x, float y) {
         host_i32[7] = 1;
@@ -78,6 +80,8 @@ protected:
         app_tick();
         host_i32[kPointerWords + 3] = 0;
     }
+
+protected:
     static void expect_board(const std::vector<int32_t> &marks) {
         for (int cell = 0; cell < 9; ++cell) EXPECT_EQ(tic_tac_toe::board[cell], marks[cell]) << cell;
     }
@@ -165,6 +169,49 @@ TEST_F(SeatLeaves, ANewPhoneWaitsForTheLobbyAndCannotPlayInTheAbsentSeat) {
     EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(shell::pregame_open(1, room_active_mask, room_connected_count), 0);
     EXPECT_EQ(pregame_unavailable, 1);
+}
+
+// Word match with two phones, one of which leaves for good: the game plays
+// out with the other, and at its end "Lobby" and "Go to lobby" take the
+// room back to the game list with the phone that stayed.
+class PartyPhoneLeaves : public GuestCoreTest {
+protected:
+    FakeRoom room;
+    static constexpr int32_t kStays = 2, kLeaves = 3;
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        ASSERT_EQ(guest_entry_main(), 0);
+        host_f32[50] = 2000;
+        host_f32[51] = 900;
+        entry_navigation::route = 1;
+        app_open_host_invite();
+        room.message(kStays, phone_envelope(kJoin, 0, 0, -1, 1));
+        room.message(kLeaves, phone_envelope(kJoin, 0, 0, -1, 1));
+        for (int tick = 0; tick < 40 && (app::lobby != 1 || room_connected_count < 3); ++tick) app_tick();
+        ASSERT_EQ(room_connected_count, 3);
+        app_start_game(6);
+        app_tick();
+        ASSERT_EQ(app::lobby, 2);
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+};
+
+TEST_F(PartyPhoneLeaves, GoToLobbyReturnsTheRoomToTheGameList) {
+    room.disconnect(kLeaves);
+    for (int tick = 0; tick < 60 * 60 * 5 && shell::terminal_flow_is_open() == 0; ++tick) app_tick();
+    ASSERT_EQ(shell::terminal_flow_is_open(), 1);
+    EXPECT_EQ(app::lobby, 3);
+    SeatLeaves::tap(1350, 670);  // "Lobby"
+    EXPECT_EQ(game_shell_state::modal, 3);
+    SeatLeaves::tap(1224, 630);  // "Go to lobby"
+    for (int tick = 0; tick < 5; ++tick) app_tick();
+    EXPECT_EQ(shell::terminal_flow_is_open(), 0);
+    EXPECT_EQ(selected_game, 0);
+    EXPECT_EQ(app::lobby, 1);
 }
 
 }  // namespace
