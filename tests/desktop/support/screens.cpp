@@ -108,4 +108,12 @@ void open_practice_tile(DesktopRun &run, int n) {
     ASSERT_TRUE(run.click(catalog_tile_centre(n))) << run.report();
 }
 
+DesignPoint seat_card_point(int row) {
+    return {300, 236 + 104.0 * row + 44};
+}
+
+bool seat_card_departed(const Screen &s, int row) {
+    return darker(s.at(seat_card_point(row)), palette_rgb(kPaletteBoardBlue));
+}
+
 }  // namespace talvex::desktop
