@@ -52,8 +52,8 @@ void hosting_lobby_state(void) {
 }  // namespace
 
 // A game in play keeps its screen when a phone leaves: its seat is held
-// and shown as reconnecting, and the host either waits on the board or
-// leaves for the game list.
+// and its card shows it offline, and the host either waits on the board or
+// leaves for the lobby.
 void tick_lobby_state(void) {
     bool started = app::game_started != 0;
     bool recovering = app::lobby == kScreenRecovery;

@@ -249,7 +249,7 @@ TEST(DesktopWordMatch, APageLeavesForGoodAndTheHostGoesBackToTheGameList) {
             finish_page(goes);
         }
     }
-    ASSERT_TRUE(run.wait_for_screen("results, a player gone", results_overlay)) << stays.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("results, a player gone", results_overlay_waiting)) << stays.log() << run.report();
     EXPECT_NE(wait_for_page_line(stays, "round {", 0, kStepLimit), "") << stays.log();
 
     ASSERT_TRUE(run.click(kResultsLobby)) << run.report();

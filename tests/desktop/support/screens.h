@@ -88,5 +88,8 @@ bool seat_card_departed(const Screen &s, int row);
 // scores or rounds shows across the card's middle), the gold "Play again"
 // and the cream "Lobby".
 bool results_overlay(const Screen &s);
+// The same card while "Play again" is a flat "Waiting" (the rematch paused
+// for a player who is gone): no gold in its place.
+bool results_overlay_waiting(const Screen &s);
 
 }  // namespace talvex::desktop
