@@ -40,10 +40,10 @@ bool run_recovery_and_entry(void) {
     return !tick_local_routes();
 }
 
-// The lobby follows the room's seats while a game is in play too: a friend
-// who drops out mid-game is shown on the invite screen, drawn in the game's
-// place until they take their seat back, and their return brings the game
-// back as it stood.
+// The lobby follows the room's seats while a game is in play too, so that
+// when the host leaves a game a friend dropped out of, the invite screen
+// already says whose seat is held for them; the game itself stays on
+// screen meanwhile.
 void hosting_lobby_upkeep(void) {
     if (shell::entry_navigation_route() != kRouteHosting) return;
     if (app::game_started == 0 && app::network_status < 0 && shell::host_lobby_phase() != kHostLobbyFailedPhase) {

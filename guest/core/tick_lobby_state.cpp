@@ -51,6 +51,9 @@ void hosting_lobby_state(void) {
 
 }  // namespace
 
+// A game in play keeps its screen when a phone leaves: its seat is held
+// and its card shows it offline, and the host either waits on the board or
+// leaves for the lobby.
 void tick_lobby_state(void) {
     bool started = app::game_started != 0;
     bool recovering = app::lobby == kScreenRecovery;
@@ -58,11 +61,11 @@ void tick_lobby_state(void) {
         hosting_lobby_state();
     } else if (!recovering && shell::terminal_flow_is_open() != 0 && selected_game != 0) {
         app::lobby = kScreenResults;
-    } else if (!recovering && shell::session_connected_count() < 2) {
-        app::lobby = kScreenLobby;
-    } else if (!started && !recovering) {
-        app::lobby = kScreenCatalog;
     } else if (started) {
         app::lobby = selected_game_ended() ? kScreenResults : kScreenPlaying;
+    } else if (!recovering && shell::session_connected_count() < 2) {
+        app::lobby = kScreenLobby;
+    } else if (!recovering) {
+        app::lobby = kScreenCatalog;
     }
 }

@@ -18,7 +18,6 @@ constexpr int32_t kHostSeat = 0;
 constexpr int32_t kRoleHost = 1;
 constexpr int32_t kVariantPrivateViews = 2;
 constexpr int32_t kDropWarningTicks = 60;
-constexpr int32_t kScreenEntry = 0;
 constexpr int32_t kScreenPlaying = 2;
 constexpr int32_t kScreenResults = 3;
 
@@ -26,13 +25,6 @@ constexpr int32_t kScreenResults = 3;
 int32_t host_connection_state(void) {
     if (solo_demo::active != 0 || practice_active != 0) return kShellLocal;
     return app::network_status > 0 ? kShellConnected : kShellReconnecting;
-}
-
-// While a friend is away from a game in play the invite screen is drawn in
-// the game's place; the shell's bar, panels and dialogs are the game's, so
-// they are neither drawn over it nor take the host's input.
-bool invite_replaces_game(void) {
-    return app::lobby == kScreenEntry && terminal_flow_is_open() == 0;
 }
 
 void copy_terminal_flow(void) {
@@ -57,7 +49,7 @@ int32_t app_match_stage(void) {
 
 void game_shell_sync_host_view(void) {
     int32_t game = game_id_for_catalog_index(selected_game);
-    if (app::game_started == 0 || selected_game == 0 || game < 1 || invite_replaces_game()) {
+    if (app::game_started == 0 || selected_game == 0 || game < 1) {
         game_shell_reset();
         return;
     }

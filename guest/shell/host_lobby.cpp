@@ -191,6 +191,15 @@ int32_t host_lobby_retry_invite(void) {
     return 1;
 }
 
+int32_t host_lobby_retrying(void) {
+    return host_lobby_state::retry_generation > 0 ? 1 : 0;
+}
+
+int32_t host_lobby_card_phase(void) {
+    if (host_lobby_retrying() == 0) return host_lobby_state::phase;
+    return host_lobby_state::retry_kind == kRetryReconnect ? kDroppedOut : kUnavailable;
+}
+
 int32_t host_lobby_retry(int32_t network_status, int32_t connected_count) {
     using namespace host_lobby_state;
     int32_t generation = retry_generation, kind = retry_kind;
@@ -287,7 +296,7 @@ int32_t host_lobby_hit_card_buttons(float x, float y) {
     ui_layout_footer_button(1);
     if (ui_point_in_layout_rect(x, y) != 0) return 1;
     ui_layout_footer_right_button();
-    if (ui_point_in_layout_rect(x, y) == 0) return 0;
+    if (ui_point_in_layout_rect(x, y) == 0 || host_lobby_retrying() != 0) return 0;
     int32_t phase = host_lobby_state::phase;
     return phase == kDroppedOut || phase == kUnavailable ? 3 : 2;
 }

@@ -36,6 +36,12 @@ int32_t host_lobby_retry_invite(void);
 // 1 when a retry could start now (the failure's phase, a retry left, the
 // recovery flow offering one); the invite card draws "Try again" only then.
 int32_t host_lobby_can_retry(void);
+// 1 while a retry started from the card waits for its outcome.
+int32_t host_lobby_retrying(void);
+// The phase the invite card shows: while a retry waits, the failure it
+// retries (5 for a friend, 6 for the invite), so the card keeps saying what
+// is being tried; otherwise the phase itself.
+int32_t host_lobby_card_phase(void);
 // Resolves a pending retry whose wait is over: 1 resolved, else 0.
 int32_t host_lobby_retry(int32_t network_status, int32_t connected_count);
 // The room server is not available: phase 6 (1), or 0 when nothing changed.
@@ -56,7 +62,8 @@ int32_t host_lobby_hold_done(void);
 // 1 when the room may play and the lobby has handed over to the catalog.
 int32_t host_lobby_ready_for_catalog(int32_t connected_count);
 // The invite card's footer button under the point: 1 the left (cancel);
-// the right one 3 (retry) in phases 5 and 6, else 2 (help); 0 neither.
+// the right one 3 (retry) in phases 5 and 6, nothing (0) while a retry
+// waits, else 2 (help); 0 neither.
 int32_t host_lobby_hit_card_buttons(float design_x, float design_y);
 
 // The sprite of the guide picture for the current phase and state.

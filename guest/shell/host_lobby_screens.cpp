@@ -10,6 +10,8 @@
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
 #include "guest/shell/host_lobby.h"
+#include "guest/shell/recovery_flow.h"
+#include "guest/shell/seats.h"
 
 namespace shell {
 
@@ -66,12 +68,32 @@ void draw_guide(float x, float y, float width) {
     if (sprite != 0) gfx_draw_sprite_rotated(sprite, x + 28, y + 28, width, width * kGuideAspect, 0, 255);
 }
 
+// A failure's card after a retry that did not help ends with the recovery
+// flow's hint, which says whether another try is left.
+InviteTexts card_texts(int32_t phase) {
+    InviteTexts t = invite_texts(phase);
+    bool failure_card = phase == 5 || phase == 6;
+    if (failure_card && host_lobby_retrying() == 0 && recovery_flow::retry_count > 0) t.third = recovery_flow_hint();
+    return t;
+}
+
+// The right footer button: "Try again" while a retry can start, "Retrying..."
+// while one waits for its outcome, else nothing.
+void draw_retry_button(void) {
+    bool retrying = host_lobby_retrying() != 0;
+    if (!retrying && host_lobby_can_retry() == 0) return;
+    ui_layout_footer_right_button();
+    uint32_t label = retrying ? guest::text_key("Retrying...") : guest::text_key("Try again");
+    ui_draw_labelled_chip(kit::fonts::label, ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, retrying ? 14 : 9, label,
+                          retrying ? 4 : 0, 0, 0);
+}
+
 void draw_invite_card(void) {
     ui_layout_standard(1);
     float x = ui_rect_x, y = ui_rect_y, w = ui_rect_w, h = ui_rect_h;
     ui_draw_card_panel(x, y, w, h, 40, 8);
-    int32_t phase = host_lobby_phase();
-    InviteTexts t = invite_texts(phase);
+    int32_t phase = host_lobby_card_phase();
+    InviteTexts t = card_texts(phase);
     float guide_w = guide_width_for(t, w);
     draw_guide(x, y, guide_w);
     float text_x = x + 28 + guide_w + 20, text_w = w - guide_w - 76;
@@ -83,12 +105,14 @@ void draw_invite_card(void) {
                                   guest::text_key("Pick a game together")};
         for (int32_t n = 0; n < 3; ++n) kit_draw_numbered_step(n, steps[n], x, y + 250, w);
     }
-    // Once the retries are used up the button would do nothing, so it goes.
-    if (host_lobby_can_retry() != 0) {
-        ui_layout_footer_right_button();
-        ui_draw_labelled_chip(kit::fonts::label, ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, 9,
-                              guest::text_key("Try again"), 0, 0, 0);
-    }
+    draw_retry_button();
+}
+
+// A seat kept for a friend who dropped out reads as held for them, never
+// as open; the host's seat is always taken.
+int32_t seat_tile_state(int32_t seat) {
+    if (seat == 0 || session_seat_connected(seat) != 0) return kSeatTileTaken;
+    return ui_seat_departed(seat) != 0 ? kSeatTileHeld : kSeatTileOpen;
 }
 
 // The seat count shown never drops below 1: the host always sits.
@@ -106,11 +130,11 @@ void draw_seats_card(void) {
     ui_draw_text_pair(kit::fonts::label, seats, kSeats, pill_x, y + 26, 220, 64, kAlignEnd, 4);
     ui_draw_icon(6, pill_x + 24, y + 38, 40, 0, 1);
     if (host_lobby_phase() == 7) return;
-    for (int32_t seat = 0; seat < kSeats; ++seat) ui_draw_player_list(seat, seats);
+    for (int32_t seat = 0; seat < kSeats; ++seat) ui_draw_player_tile(seat, seat_tile_state(seat));
 }
 
 int32_t guide_record_sprite(void) {
-    switch (host_lobby_phase()) {
+    switch (host_lobby_card_phase()) {
         case 3:
             return main_host_lobby_guide_guest_joined::sprite_ref;
         case 5:

@@ -44,12 +44,22 @@ bool beyond_window(int32_t turn) {
     return static_cast<int64_t>(turn) >= static_cast<int64_t>(lockstep::next_commit_turn) + kSlots;
 }
 
-bool all_active_seats_submitted(int32_t slot) {
+bool seat_in_mask(int32_t mask, int32_t seat) {
+    return ((static_cast<uint32_t>(mask) >> seat) & 1u) != 0;
+}
+
+// Every active seat outside `skipped_mask` has submitted to the slot.
+bool active_seats_submitted(int32_t slot, int32_t skipped_mask) {
     if (!seat_count_valid(lockstep::active_seat_count)) return false;
     for (int32_t seat = 0; seat < lockstep::active_seat_count; ++seat) {
+        if (seat_in_mask(skipped_mask, seat)) continue;
         if (!guest::checked_get(lockstep::submitted, cell_of(slot, seat))) return false;
     }
     return true;
+}
+
+bool all_active_seats_submitted(int32_t slot) {
+    return active_seats_submitted(slot, 0);
 }
 
 }  // namespace
@@ -138,6 +148,20 @@ int32_t lockstep_commit_next(void) {
     lockstep::last_committed_turn = turn;
     lockstep::last_committed_hash = hash;
     return kLockstepOk;
+}
+
+int32_t lockstep_stand_in_for(int32_t turn, int32_t absent_mask) {
+    if (before_window(turn) || beyond_window(turn)) return 0;
+    int32_t slot = slot_holding(turn);
+    if (slot < 0 || lockstep::committed[slot] || !active_seats_submitted(slot, absent_mask)) return 0;
+    int32_t given = 0;
+    for (int32_t seat = 0; seat < lockstep::active_seat_count && seat < kSeats; ++seat) {
+        if (!seat_in_mask(absent_mask, seat) || lockstep::submitted[cell_of(slot, seat)]) continue;
+        lockstep::submitted[cell_of(slot, seat)] = 1;
+        lockstep::inputs[cell_of(slot, seat)] = 0;
+        given += 1;
+    }
+    return given;
 }
 
 int32_t lockstep_input_of(int32_t turn, int32_t seat) {

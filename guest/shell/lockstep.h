@@ -33,6 +33,13 @@ int32_t lockstep_submit_input(int32_t epoch, int32_t turn, int32_t seat, int32_t
 int32_t lockstep_turn_complete(int32_t turn);
 // Commits the next turn when it is complete: 0, else 8.
 int32_t lockstep_commit_next(void);
+// A seat whose player is gone must not stop the others: once every active
+// seat outside `absent_mask` has submitted for the turn, each absent active
+// seat that has not is given the empty input 0, an ordinary input that the
+// turn's hash counts like any other. The number of inputs given; 0 while a
+// present seat has yet to submit, or for a turn outside the window,
+// committed or not yet claimed.
+int32_t lockstep_stand_in_for(int32_t turn, int32_t absent_mask);
 // Canonical hash of the turn's inputs; 0 when its slot holds another turn.
 int32_t lockstep_turn_hash(int32_t turn);
 // The seat's input for the turn; 0 when there is none.

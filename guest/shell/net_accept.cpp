@@ -96,16 +96,17 @@ int32_t answer(int32_t connection, int32_t seat, int32_t sequence, int32_t resul
     return kAccepted;
 }
 
-// The seat a join gets: a free seat (the lowest, whichever was named) while
-// no game is selected, or its own disconnected seat back; -1 when refused.
+// The seat a join gets: its own seat back, whatever the room is doing, when
+// the room still holds one for this connection; else, while no game is
+// selected, a new seat (session_assign_seat). The seat the join names does
+// not matter: a phone whose seat went to another phone between games joins
+// anew rather than waiting for a seat that is no longer its own. -1 when
+// refused.
 int32_t join_seat(int32_t connection) {
-    int32_t named = decoded::seat_handle;
-    if (named == -1 || session::seats::assigned[named] == 0) {
-        if (selected_game != 0) return -1;
-        return session_assign_seat(connection, connection);
-    }
-    if (session::seats::connected[named] != 0) return -1;
-    return session_reconnect_seat(named, connection, connection) != 0 ? named : -1;
+    int32_t own = session_held_seat_of(connection);
+    if (own >= 0) return session_reconnect_seat(own, connection, connection) != 0 ? own : -1;
+    if (selected_game != 0) return -1;
+    return session_assign_seat(connection, connection);
 }
 
 int32_t accept_join(int32_t connection) {

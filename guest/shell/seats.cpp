@@ -48,13 +48,18 @@ void session_clear_seats(void) {
     }
 }
 
+// Between games a seat held for a phone that has gone is as good as free:
+// taking the lowest one keeps the players on the first seats, which the
+// two-player and action games need, so a phone that never comes back cannot
+// keep the room from playing. Should it come back after all, it joins as a
+// new phone.
 int32_t session_assign_seat(int32_t client_id, int32_t stable_handle) {
     if (client_id < 1 || stable_handle < 1 || selected_game != 0) return -1;
     for (int32_t seat = 0; seat < kSeatCount; ++seat) {
         if (seat_assigned(seat) && session::seats::stable_handle[seat] == stable_handle) return -1;
     }
     for (int32_t seat = 0; seat < kSeatCount; ++seat) {
-        if (seat_assigned(seat)) continue;
+        if (seat_assigned(seat) && session::seats::connected[seat] != 0) continue;
         session::seats::assigned[seat] = 1;
         session::seats::connected[seat] = 1;
         session::seats::client_id[seat] = client_id;
@@ -74,6 +79,17 @@ int32_t session_reconnect_seat(int32_t seat, int32_t client_id, int32_t stable_h
     tell_selected_game(seat, 1);
     seat_changed();
     return 1;
+}
+
+int32_t session_held_seat_of(int32_t stable_handle) {
+    if (stable_handle < 1) return -1;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (seat_assigned(seat) && session::seats::connected[seat] == 0 &&
+            session::seats::stable_handle[seat] == stable_handle) {
+            return seat;
+        }
+    }
+    return -1;
 }
 
 int32_t session_disconnect_seat(int32_t seat, int32_t stable_handle) {
@@ -103,6 +119,14 @@ int32_t session_connected_mask(void) {
 
 int32_t session_connected_count(void) {
     return seat_mask_count(session_connected_mask());
+}
+
+int32_t session_departed_mask(void) {
+    int32_t mask = 0;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (seat_assigned(seat) && session::seats::connected[seat] == 0) mask |= seat_bit(seat);
+    }
+    return mask;
 }
 
 // With a participant mask fixed at selection, only its seats play; without

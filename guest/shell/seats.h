@@ -14,12 +14,15 @@ int32_t seat_mask_has(int32_t mask, int32_t seat);
 
 // Every field of all eight seats to 0.
 void session_clear_seats(void);
-// Seats a client in the lowest free seat: the seat, or -1 when the client or
-// handle is below 1, a game is selected, the handle is already seated, or
-// every seat is taken.
+// Seats a client in the lowest seat that is free or held for a phone that
+// has gone: the seat, or -1 when the client or handle is below 1, a game is
+// selected, the handle is already seated, or every seat is taken by a
+// connected player.
 int32_t session_assign_seat(int32_t client_id, int32_t stable_handle);
 // Takes back a disconnected seat whose stable handle matches: 1, else 0.
 int32_t session_reconnect_seat(int32_t seat, int32_t client_id, int32_t stable_handle);
+// The disconnected seat held for this stable handle, or -1.
+int32_t session_held_seat_of(int32_t stable_handle);
 // Marks a connected seat disconnected when the handle matches: 1, else 0.
 int32_t session_disconnect_seat(int32_t seat, int32_t stable_handle);
 // The seat's stable handle; 0 for a seat outside 0..7 or free.
@@ -29,6 +32,8 @@ int32_t session_seat_connected(int32_t seat);
 // Mask and number of the seats that are assigned and connected.
 int32_t session_connected_mask(void);
 int32_t session_connected_count(void);
+// Mask of the seats held for a phone that has gone: assigned, not connected.
+int32_t session_departed_mask(void);
 // 1 when the seat plays the selected game (see seats.cpp).
 int32_t seat_is_participant(int32_t seat);
 

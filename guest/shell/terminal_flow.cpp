@@ -129,9 +129,11 @@ int32_t terminal_flow_update_connected(int32_t connected_mask) {
     terminal_flow::connected_mask = connected_mask;
     int32_t phase = terminal_flow::phase;
     // Reconnecting never undoes an interruption, and a finished handshake
-    // or a confirmed return no longer depends on who is connected.
-    if (phase == kFlowRematchStarted || phase == kFlowReturnConfirmed || phase == kFlowClosedAfterReturn ||
-        seat_mask_covers(connected_mask, terminal_flow::required_mask)) {
+    // or a return, asked for or confirmed, no longer depends on who is
+    // connected: going back to the lobby needs nobody, so a player gone for
+    // good cannot turn the host's return back into the interrupted card.
+    if (phase == kFlowRematchStarted || phase == kFlowReturnRequested || phase == kFlowReturnConfirmed ||
+        phase == kFlowClosedAfterReturn || seat_mask_covers(connected_mask, terminal_flow::required_mask)) {
         return 1;
     }
     terminal_flow::restart_pending = 0;

@@ -195,5 +195,38 @@ TEST(DesktopMazeBombers, ThePhonePageWalksAndBombsWhileTheHostsTapsWalk) {
     finish_room_with_page(run, page);
 }
 
+// Seat 1's badge in the right column dimmed: its frame's inside, left of
+// "Offline", darker than a present player's board blue.
+bool seat_one_offline(const Screen &s) {
+    return maze_playing(s) && darker(s.at({1772 + 20, 236 + 150}), palette_rgb(kPaletteBoardBlue));
+}
+
+// The page walks out of its corner and closes for good. The game goes on
+// without it: its badge dims, and the host's taps still walk the host's
+// player, as the ring commits the departed seat's turns standing still.
+TEST(DesktopMazeBombers, ThePageLeavesForGoodAndTheHostPlaysOn) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "walk:4,gone"));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kMazeTile))) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kMazeGame))))
+        << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("room arena", host_at_spawn)) << page.log() << run.report();
+    ASSERT_TRUE(wait_for_log(page, "step gone", kStepLimit)) << page.log();
+    finish_page(page);
+    ASSERT_TRUE(run.wait_for_screen("seat 1 offline", seat_one_offline)) << run.report();
+
+    bool walked = false;
+    for (int tap = 0; tap < 5 && !walked; ++tap) {
+        ASSERT_TRUE(run.click(kPadRight)) << run.report();
+        walked = run.wait_for_screen("host walked alone", host_walked_right, std::chrono::seconds(20)).has_value();
+    }
+    EXPECT_TRUE(walked) << run.report();
+    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+}
+
 }  // namespace
 }  // namespace talvex::desktop

@@ -9,7 +9,8 @@
 // showing the host's win; the host presses "Play again", the page accepts
 // the rematch and wins the second round, then says it is ready for a third,
 // which it accepts by itself when the host asks. Another has the page close
-// mid-game and come back in a new tab, then play the host's next game. The
+// mid-game and come back in a new tab, then play the host's next game;
+// another has it close for good, and the host plays on with a new phone. The
 // last has the native test phone, whose commands and views are checked word
 // by word while the host's screen shows the board mid-game. The screens are checked at layout-fixed points against
 // the palette; every step waits for what it needs, within a time limit.
@@ -197,18 +198,25 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 
-// The invite screen in the game's place while the friend who left is away:
-// the invite with "Try again" gold in its footer, and none of the game's
-// column cards sticking out above the invite's cards.
-bool friend_away(const Screen &s) {
-    return invite_screen(s) && s.shows({500, 745}, palette_rgb(kGold)) &&
-           !s.shows({200, 180}, palette_rgb(kPaletteDeepPanel)) && !s.shows({1760, 180}, palette_rgb(kPaletteDeepPanel));
+// The host stays on the board while the friend who left is away: the board
+// as it stood, seat 1's card dimmed, no invite in the game's place.
+ScreenCheck friend_away(const std::string &marks) {
+    return [marks](const Screen &s) {
+        return board_shows(marks)(s) && seat_card_departed(s, 1) && !invite_screen(s);
+    };
+}
+// The friend back: seat 1's card board blue again.
+ScreenCheck friend_back(const std::string &marks) {
+    return [marks](const Screen &s) {
+        return board_shows(marks)(s) && s.shows(seat_card_point(1), palette_rgb(kPaletteBoardBlue));
+    };
 }
 
-// The page closes mid-game: the host shows the friend gone on the invite
-// screen; the link opened again in a new tab takes seat 1 back and the game
-// goes on to the host's win; then the host goes back to the catalog and
-// starts a new game, which seats the same phone, and they play it out.
+// The page closes mid-game: the host stays on the board with the friend's
+// seat held and dimmed; the link opened again in a new tab takes seat 1
+// back and the game goes on to the host's win; then the host goes back to
+// the catalog and starts a new game, which seats the same phone, and they
+// play it out.
 TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
@@ -224,14 +232,12 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     });
     if (HasFatalFailure()) return;
 
-    // The page takes 3 and leaves at once: the host's screen turns from the
-    // board to the invite, maybe before a capture saw the host's mark, so the
-    // marks are read from the page's line below.
+    // The page takes 3 and leaves at once.
     ASSERT_TRUE(run.click(cell_centre(0), pending_ring(0))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("friend away", friend_away)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("friend away", friend_away("100200000"))) << page.log() << run.report();
     ASSERT_TRUE(wait_for_log(page, "step left board=100200000", 2 * kStepLimit)) << page.log();
     kill(page.pid(), SIGUSR1);  // the page comes back in a new tab
-    ASSERT_TRUE(run.wait_for_screen("friend back", board_shows("100200000"))) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("friend back", friend_back("100200000"))) << page.log() << run.report();
     EXPECT_NE(page.log().find("step back seat=1 board=100200000"), std::string::npos) << page.log();
 
     ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
@@ -263,6 +269,59 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     EXPECT_NE(page.log().find("step next game seat=1"), std::string::npos) << page.log();
     EXPECT_TRUE(run.wait_for_screen("results again", host_win_results)) << run.report();
     finish_room_with_page(run, page);
+}
+
+// The page closes for good mid-game. The host stays on the board, the
+// friend's seat dimmed, and leaves for the lobby: the invite, whose seats
+// hold the friend's as reconnecting and whose "Try again" waits for them. A
+// new phone takes that seat, the room is back at the game list, and the host
+// starts another game with it.
+TEST(DesktopTicTacToe, ThePageLeavesForGoodAndTheHostPlaysOnWithANewPhone) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ChildProcess gone_page, new_page;
+    host_starts_tic_tac_toe(run, [&] {
+        ASSERT_TRUE(gone_page.start({player->node, player->script, run.join_link(), "3,gone",
+                                     capture_prefix(run, "gone-page")},
+                                    child_environment({})));
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(run.click(cell_centre(0), pending_ring(0))) << run.report();
+    ASSERT_TRUE(wait_for_log(gone_page, "step gone", 2 * kStepLimit)) << gone_page.log();
+    ASSERT_TRUE(run.wait_for_screen("friend gone", friend_away("100200000"))) << run.report();
+    finish_page(gone_page);
+    // Still the board, after the page's browser has ended too.
+    ASSERT_TRUE(run.wait_for_screen("still on the board", friend_away("100200000"))) << run.report();
+
+    ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("leave dialog", leave_game_dialog)) << run.report();
+    ASSERT_TRUE(run.click(kDialogLeave)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("invite, seat held", [](const Screen &s) {
+        return invite_screen(s) && s.shows({500, 745}, palette_rgb(kGold));
+    })) << run.report();
+
+    ASSERT_TRUE(new_page.start({player->node, player->script, run.join_link(), "4,5,over",
+                                capture_prefix(run, "new-page")},
+                               child_environment({})));
+    const ScreenCheck focused = catalog_focused_on(kTicTacToeTile);
+    ASSERT_TRUE(run.wait_for_screen("catalog with the new phone",
+                                    [&](const Screen &s) { return catalog_screen(s) && focused(s); }, kStartLimit))
+        << new_page.log() << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kTicTacToeTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame with the new phone", pregame_ready(kCyan))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("another game", game_started)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
+    ASSERT_TRUE(run.wait_for_screen("new page took 4", board_shows("100020000"))) << new_page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
+    ASSERT_TRUE(run.wait_for_screen("new page took 5", board_shows("110022000"))) << new_page.log() << run.report();
+    ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
+    expect_round(wait_for_page_line(new_page, "round {", 0, 2 * kStepLimit), new_page,
+                 {"\"seat\":\"1\"", "\"status\":\"won\"", "\"result\":\"lost\"", "\"errors\":[]"});
+    EXPECT_TRUE(run.wait_for_screen("results with the new phone", host_win_results)) << run.report();
+    finish_room_with_page(run, new_page);
 }
 
 // The phone's view: words 1..9 the board, 10 the seat to move, 11 the

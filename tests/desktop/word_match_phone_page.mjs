@@ -8,14 +8,11 @@
 //   slot's button in word match's section and waits until the room has
 //   taken the pick ("step picked ROUND-SLOT pick=ID ok", or "mismatch" when
 //   the pick is not the choice id that slot showed);
-// - "over": waits for the match to end and prints the page's state as one
-//   line "round {...}" (document.body.dataset, the result text, the flow's
-//   words, any page errors);
-// - "shoot:NAME": takes screenshots on a portrait and a landscape phone
-//   (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png), the layout
-//   checked at both.
+// - "over", "gone" and "shoot:NAME": page_player.mjs's (the match's end as
+//   one line "round {...}", the page closed for good, screenshots on a
+//   portrait and a landscape phone, the layout checked at both).
 // The end is page_player.mjs's.
-import { pageState, runPlayer, shoot, step, STEP_MS } from "./page_player.mjs";
+import { runPlayer, sharedStep, step, STEP_MS } from "./page_player.mjs";
 
 const slot = (n) => `section[data-game="6"] button[data-slot="${n}"]`;
 
@@ -51,16 +48,9 @@ async function play(page, steps, { prefix, errors, problems }) {
   await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: 5 * STEP_MS });
   step("playing");
   for (const item of steps) {
-    if (item === "over") {
-      await page.waitForFunction(
-        () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: 5 * STEP_MS });
-      console.log("round " + JSON.stringify(await pageState(page, errors)));
-    } else if (item.startsWith("shoot:")) {
-      await shoot(page, prefix, item.slice(6), problems);
-    } else {
-      const [round, n] = item.split("-").map(Number);
-      await pick(page, round, n);
-    }
+    if (await sharedStep(page, item, { prefix, errors, problems })) continue;
+    const [round, n] = item.split("-").map(Number);
+    await pick(page, round, n);
   }
   return page;
 }

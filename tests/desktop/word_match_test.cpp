@@ -217,5 +217,51 @@ TEST(DesktopWordMatch, ThePhonePageMatchesTheHostToADraw) {
     finish_room_with_page(run, page);
 }
 
+// Two pages play; the second picks in the first round and closes for good.
+// The game plays out with the page that stayed, the results card says a
+// player disconnected, and "Lobby", "Go to lobby" take the room back to the
+// game list, where the host starts another game with the seats still there.
+TEST(DesktopWordMatch, APageLeavesForGoodAndTheHostGoesBackToTheGameList) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    std::string stays_steps;
+    for (int round = 1; round <= kWordRounds; ++round) {
+        stays_steps += std::to_string(round) + "-" + std::to_string(round - 1) + ",";
+    }
+    stays_steps += "over,shoot:over";
+    DesktopRun run;
+    ChildProcess stays, goes;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, stays, *player, stays_steps));
+    ASSERT_TRUE(goes.start({player->node, player->script, run.join_link(), "1-0,gone", capture_prefix(run, "gone-page")},
+                           child_environment({})));
+    ASSERT_TRUE(wait_for_log(goes, "step lobby seat=2", kStartLimit)) << goes.log();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", word_match_pregame_ready)) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+
+    for (int round = 1; round <= kWordRounds; ++round) {
+        const std::string name = "round " + std::to_string(round);
+        ASSERT_TRUE(run.wait_for_screen(name + " open", round_open)) << stays.log() << run.report();
+        ASSERT_TRUE(run.click(cell_face(round - 1))) << name << "\n" << run.report();
+        ASSERT_TRUE(run.wait_for_screen(name + " matched", reveal_shows(round - 1))) << stays.log() << run.report();
+        if (round == 1) {
+            ASSERT_TRUE(wait_for_log(goes, "step gone", kStepLimit)) << goes.log();
+            finish_page(goes);
+        }
+    }
+    ASSERT_TRUE(run.wait_for_screen("results, a player gone", results_overlay_waiting)) << stays.log() << run.report();
+    EXPECT_NE(wait_for_page_line(stays, "round {", 0, kStepLimit), "") << stays.log();
+
+    ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("lobby dialog", back_to_lobby_dialog)) << run.report();
+    ASSERT_TRUE(run.click(kDialogGoToLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("the game list", catalog_screen)) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame again", word_match_pregame_ready)) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("another game", round_open)) << run.report();
+    finish_room_with_page(run, stays);
+}
+
 }  // namespace
 }  // namespace talvex::desktop

@@ -29,17 +29,50 @@ void open_slot(int32_t n, float x, float y, float w, float h) {
     ui_draw_number(kit::fonts::label, n + 1, x, y + 0.4f * h - 30, w, 60, kAlignCentre, 7);
 }
 
-void occupied_slot(int32_t n, float x, float y, float w, float h) {
+void occupied_slot(int32_t n, float x, float y, float w, float h, bool held) {
     ui_draw_card_panel(x, y, w, h, 28, 4);
     float f = 0.42f * h;
     float cx = x + w * 0.5f, cy = y + 24 + f * 0.5f;
     seat_disc(cx, cy, f * 0.5f, 5, n);
     ui_draw_icon(kPersonIcon, cx - 0.3f * f, y + 24 + 0.2f * f, 0.6f * f, 0, 1);
+    if (held) {
+        ui_draw_departed_dim(x, y, w, h, 28);
+        ui_draw_text_fitted(kit::fonts::label, guest::text_key("Reconnecting"), x + 12, y + h - 76, w - 24, 56,
+                            kAlignCentre, 0);
+        return;
+    }
     uint32_t label = n == 0 ? guest::text_key("You (host)") : ui_seat_name_key(n);
     ui_draw_text_fitted(kit::fonts::label, label, x + 12, y + h - 76, w - 24, 56, kAlignCentre, 0);
 }
 
+// The seat's name on the card; a departed seat's card is dimmed and says
+// "Offline" under the name, short enough to stay clear of the numbers a
+// game draws on the card's right half.
+void player_card_texts(float x, float y, float w, float h, uint32_t label_key, uint32_t status_key, int32_t text,
+                       bool departed) {
+    float m = h - 24;
+    if (!departed) {
+        ui_draw_text_aligned(kit::fonts::label, label_key, x + m + 32, y, 0.6f * w, h, kAlignStart, text);
+        ui_draw_text_aligned(kit::fonts::heading, status_key, x + w * 0.5f, y, w * 0.5f - 28, h, kAlignEnd, text);
+        return;
+    }
+    ui_draw_departed_dim(x, y, w, h, h * 0.5f);
+    float text_x = x + m + 32, text_w = x + 0.72f * w - text_x;
+    ui_draw_text_fitted(kit::fonts::label, label_key, text_x, y + 4, text_w, h * 0.5f, kAlignStart, text);
+    ui_draw_text_fitted(kit::fonts::body, guest::text_key("Offline"), text_x, y + h * 0.5f - 4, text_w, h * 0.5f,
+                        kAlignStart, text);
+}
+
 }  // namespace
+
+int32_t ui_seat_departed(int32_t seat) {
+    if (seat < 0 || seat >= kMaxSeats) return 0;
+    return session::seats::assigned[seat] != 0 && session::seats::connected[seat] == 0 ? 1 : 0;
+}
+
+void ui_draw_departed_dim(float x, float y, float w, float h, float radius) {
+    ui_draw_rounded_rect(x, y, w, h, radius, 0, 0.5f);
+}
 
 void ui_draw_player_card(float x, float y, float w, float h, int32_t seat, uint32_t label_key, uint32_t status_key,
                          int32_t focused, int32_t is_self) {
@@ -52,8 +85,7 @@ void ui_draw_player_card(float x, float y, float w, float h, int32_t seat, uint3
     float icon_size = 0.6f * m;
     ui_draw_icon(icon, cx - icon_size * 0.5f, cy - icon_size * 0.5f, icon_size, 0, 1);
     int32_t text = is_self != 0 ? 0 : 4;
-    ui_draw_text_aligned(kit::fonts::label, label_key, x + m + 32, y, 0.6f * w, h, kAlignStart, text);
-    ui_draw_text_aligned(kit::fonts::heading, status_key, x + w * 0.5f, y, w * 0.5f - 28, h, kAlignEnd, text);
+    player_card_texts(x, y, w, h, label_key, status_key, text, ui_seat_departed(seat) != 0);
 }
 
 void ui_draw_seat_card(int32_t row, int32_t seat, uint32_t status_key, int32_t focused) {
@@ -71,14 +103,18 @@ void ui_draw_seat_card_heading(int32_t row, int32_t seat, int32_t value, int32_t
 }
 
 void ui_draw_player_slot(int32_t n, int32_t occupied) {
-    ui_layout_player_slot(n);
     if (occupied < 0) occupied = 0;
     if (occupied > kMaxSeats) occupied = kMaxSeats;
+    ui_draw_player_tile(n, n < occupied ? kSeatTileTaken : kSeatTileOpen);
+}
+
+void ui_draw_player_tile(int32_t n, int32_t state) {
+    ui_layout_player_slot(n);
     float x = ui_rect_x, y = ui_rect_y, w = ui_rect_w, h = ui_rect_h;
-    if (n >= occupied || n >= kMaxSeats) {
+    if (n < 0 || n >= kMaxSeats || (state != kSeatTileTaken && state != kSeatTileHeld)) {
         open_slot(n, x, y, w, h);
     } else {
-        occupied_slot(n, x, y, w, h);
+        occupied_slot(n, x, y, w, h, state == kSeatTileHeld);
     }
 }
 

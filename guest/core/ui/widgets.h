@@ -52,9 +52,19 @@ void ui_draw_player_card(float x, float y, float w, float h, int32_t seat, uint3
                          int32_t focused, int32_t is_self);
 void ui_draw_seat_card(int32_t row, int32_t seat, uint32_t status_key, int32_t focused);
 void ui_draw_seat_card_heading(int32_t row, int32_t seat, int32_t value, int32_t focused);
+// 1 when the seat is held in the room for a phone whose connection has
+// closed (assigned, not connected): every seat card and badge in a game
+// shows it dimmed and "Offline", and the lobby's tile "Reconnecting", from
+// the moment the connection closes to its return.
+int32_t ui_seat_departed(int32_t seat);
+// The dimmed look of a departed seat, laid over its card.
+void ui_draw_departed_dim(float x, float y, float w, float h, float radius);
 // Slot n of the player grid: a player while n is below the occupied count
 // (clamped to 0 to 8), else an open seat.
 void ui_draw_player_slot(int32_t n, int32_t occupied);
+// Slot n of the player grid in one of the states below.
+enum SeatTile : int32_t { kSeatTileOpen = 0, kSeatTileTaken = 1, kSeatTileHeld = 2 };
+void ui_draw_player_tile(int32_t n, int32_t state);
 void ui_draw_player_list(int32_t n, int32_t occupied);
 
 void ui_draw_modal_dialog(uint32_t title_key, uint32_t body_key, int32_t icon, int32_t disc_colour);

@@ -39,18 +39,26 @@ int32_t clock(int32_t ticks) {
     return changed;
 }
 
+// A phone leaving may have been the one seat its turn waited for: the turn
+// commits at once with the empty input in its place.
+void seat_connection(int32_t, int32_t connected) {
+    if (connected == 0 && maze_phase == 1) maze_commit_turns();
+}
+
 }  // namespace
 
 shell::GameContractRow maze_contract_row(void) {
-    return shell::GameContractRow{kGameId,
-                                  maze_reset,
-                                  start,
-                                  {{kInputKind, input}, {0, nullptr}},
-                                  build_view,
-                                  maze_snapshot_words,
-                                  kMazeViewWords,
-                                  view_hash,
-                                  clock};
+    shell::GameContractRow row{kGameId,
+                               maze_reset,
+                               start,
+                               {{kInputKind, input}, {0, nullptr}},
+                               build_view,
+                               maze_snapshot_words,
+                               kMazeViewWords,
+                               view_hash,
+                               clock};
+    row.seat_connection = seat_connection;
+    return row;
 }
 
 }  // namespace party_games

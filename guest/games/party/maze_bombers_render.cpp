@@ -128,6 +128,13 @@ void draw_badge(int32_t seat) {
     if (maze_scene_phase == 2 && (maze_scene_winner_mask >> seat & 1) != 0) {
         world(kCellWinner, x + 96.0f, y + 4.0f, 56, 56, 255);
     }
+    // A player whose phone has gone stands still until it is back: the
+    // badge dims and says so on a dark pill over the player's feet.
+    if (ui_seat_departed(seat) != 0) {
+        ui_draw_departed_dim(x, y, 160, 180, 28);
+        ui_draw_pill(x + 14, y + 126, 132, 44, 0);
+        ui_draw_text_fitted(kit::fonts::body, guest::text_key("Offline"), x + 22, y + 126, 116, 44, kAlignCentre, 4);
+    }
 }
 
 bool viewer_alive(void) {

@@ -10,6 +10,7 @@
 #include "guest/games/party/maze_bombers.h"
 #include "guest/guest_state.h"
 #include "guest/shell/lockstep.h"
+#include "guest/shell/seats.h"
 
 namespace party_games {
 
@@ -411,10 +412,14 @@ int32_t maze_apply_lockstep_input(int32_t epoch, int32_t turn, int32_t seat, int
     return kAccepted;
 }
 
+// A seat held for a phone that has gone stands still with the empty input
+// once everyone else has sent the turn, so one phone leaving never stops
+// the game; back, it sends again from the next open turn.
 void maze_commit_turns(void) {
     int32_t count = maze_active_count < kMazeSeats ? maze_active_count : kMazeSeats;
     for (int32_t commit = 0; commit < kCommitsPerInput; ++commit) {
         int32_t turn = shell::lockstep_next_commit_turn();
+        shell::lockstep_stand_in_for(turn, shell::session_departed_mask());
         if (!shell::lockstep_turn_complete(turn)) return;
         for (int32_t seat = 0; seat < count; ++seat) {
             int32_t input = shell::lockstep_input_of(turn, seat);

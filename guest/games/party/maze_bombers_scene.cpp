@@ -115,9 +115,11 @@ void maze_scene_set_bomb(int32_t slot, int32_t word) {
     maze_present_staged_bombs[slot] = word;
 }
 
+// The game's own players decide, not who is connected: a player whose
+// phone has gone stays in the arena, standing, while the others play on.
 void maze_refresh_host_view(void) {
     const int32_t *words = nullptr;
-    if (app::game_started != 0 && shell::session_connected_count() >= 2 && maze_active_count >= 2) {
+    if (app::game_started != 0 && maze_active_count >= 2) {
         words = host_view_words();
     }
     bool ok = words != nullptr;

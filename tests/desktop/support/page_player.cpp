@@ -69,10 +69,14 @@ void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << page.log() << run.report();
 }
 
-void finish_room_with_page(DesktopRun &run, ChildProcess &page) {
+void finish_page(ChildProcess &page) {
     EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
     kill(page.pid(), SIGTERM);
     EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
+}
+
+void finish_room_with_page(DesktopRun &run, ChildProcess &page) {
+    finish_page(page);
     EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
 }
 

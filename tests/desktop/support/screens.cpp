@@ -103,9 +103,22 @@ bool results_overlay(const Screen &s) {
            s.shows({1204, 640}, palette_rgb(kPaletteCream));
 }
 
+bool results_overlay_waiting(const Screen &s) {
+    return s.shows({1000, 570}, palette_rgb(kPaletteCream)) && !s.shows({500, 640}, palette_rgb(kPaletteGold)) &&
+           s.shows({1204, 640}, palette_rgb(kPaletteCream));
+}
+
 void open_practice_tile(DesktopRun &run, int n) {
     ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
     ASSERT_TRUE(run.click(catalog_tile_centre(n))) << run.report();
+}
+
+DesignPoint seat_card_point(int row) {
+    return {300, 236 + 104.0 * row + 44};
+}
+
+bool seat_card_departed(const Screen &s, int row) {
+    return darker(s.at(seat_card_point(row)), palette_rgb(kPaletteBoardBlue));
 }
 
 }  // namespace talvex::desktop

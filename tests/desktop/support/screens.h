@@ -78,9 +78,18 @@ bool back_to_lobby_dialog(const Screen &s);
 // "Leave this game?", the back button's question mid-game: the gold "Keep
 // playing" left, the coral "Leave" right.
 bool leave_game_dialog(const Screen &s);
+// Seat card `row` of the game's left column (tic-tac-toe, checkers, chess):
+// a point on its pill between its texts and the game's mark on its right.
+DesignPoint seat_card_point(int row);
+// The seat's card dimmed, as for a seat whose phone has gone: darker than
+// the board-blue pill of a seat at the table.
+bool seat_card_departed(const Screen &s, int row);
 // The results overlay: its cream card (below its figures, which a game with
 // scores or rounds shows across the card's middle), the gold "Play again"
 // and the cream "Lobby".
 bool results_overlay(const Screen &s);
+// The same card while "Play again" is a flat "Waiting" (the rematch paused
+// for a player who is gone): no gold in its place.
+bool results_overlay_waiting(const Screen &s);
 
 }  // namespace talvex::desktop

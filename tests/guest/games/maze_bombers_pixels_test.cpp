@@ -76,9 +76,9 @@ protected:
     static bool sand(Rgb8 p) { return p.r > 220 && p.g > 200 && p.b > 150; }
 };
 
-TEST_F(MazePixels, WaitingForASecondSeat) {
+TEST_F(MazePixels, WaitingBeforeTheGameStarts) {
     install_maze_view(view);
-    set_connected_seats(1);
+    app::game_started = 0;
     render("maze-bombers-waiting");
     EXPECT_TRUE(sand(cell_pixel(1, 1)));   // bare floor where seat 0 would stand
     EXPECT_TRUE(sand(cell_pixel(5, 1)));   // and where seed 1 has a crate

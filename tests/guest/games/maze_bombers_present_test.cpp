@@ -81,10 +81,16 @@ TEST_F(MazePresent, TheRealStartOfSeedOneShowsTheSameScene) {
     EXPECT_EQ(static_cast<uint32_t>(maze_scene_hash()), 0xae29a519u);
 }
 
-TEST_F(MazePresent, WithOneSeatConnectedTheSceneWaitsOnAnEmptyArena) {
+// A player whose phone has gone keeps the arena on the host's screen: the
+// game's own players decide, not who is connected.
+TEST_F(MazePresent, BeforeTheGameStartsTheSceneWaitsOnAnEmptyArena) {
     install_maze_view(view);
     set_connected_seats(1);
-    ASSERT_LT(shell::session_connected_count(), 2);
+    maze_refresh_host_view();
+    EXPECT_EQ(maze_scene_ready, 1);
+    EXPECT_EQ(maze_scene_waiting, 0);
+
+    app::game_started = 0;
     maze_seed = 5, maze_active_mask = 3;
     maze_refresh_host_view();
     EXPECT_EQ(maze_scene_waiting, 1);

@@ -142,9 +142,22 @@ TEST_F(MazeScreen, TheStartDrawsFloorBlocksCratesAndBothPlayers) {
     EXPECT_TRUE(drew_text("Bombers"));
 }
 
-TEST_F(MazeScreen, WithOneSeatTheArenaIsBareAndTheCardWaits) {
+// A player whose phone has gone stays in the arena, its badge dimmed and
+// "Offline", while the host plays on.
+TEST_F(MazeScreen, APlayerWhosePhoneHasGoneStaysOnItsBadgeOffline) {
     install_maze_view(view);
     set_connected_seats(1);
+    session::seats::assigned[1] = 1;  // held for the phone that left
+    render();
+    EXPECT_FALSE(players().empty());
+    EXPECT_TRUE(drew_text("Hold to walk"));
+    EXPECT_TRUE(drew_text("Offline"));
+    EXPECT_FALSE(drew_text("Waiting for friends"));
+}
+
+TEST_F(MazeScreen, BeforeTheGameStartsTheArenaIsBareAndTheCardWaits) {
+    install_maze_view(view);
+    app::game_started = 0;
     render();
     EXPECT_EQ(world().size(), 63u);
     EXPECT_TRUE(players().empty());

@@ -61,17 +61,21 @@ protected:
         GuestCoreTest::TearDown();
     }
 
-    // The phone's command 6 for a turn, taken by the pump alone (no game
-    // tick runs); its answer's result.
-    int32_t phone_input(int32_t turn, int32_t input) {
-        sequence += 1;
-        EnvelopeWords words =
-            phone_envelope(2, session::session_epoch, kPhone, kPhoneSeat, sequence, {6, turn, input}, kMaze);
+    // A phone's envelope with the maze's identity.
+    static EnvelopeWords maze_envelope(int32_t kind, int32_t connection, int32_t seq,
+                                       std::vector<int32_t> payload = {}) {
+        EnvelopeWords words = phone_envelope(kind, session::session_epoch, connection, kPhoneSeat, seq, payload, kMaze);
         words[4] = game_registry_pack_id(kMaze);
         words[5] = shell::envelope_rules_version_for_game(kMaze);
         words[6] = shell::envelope_snapshot_version_for_game(kMaze);
         reseal(words);
-        room.message(kPhone, words);
+        return words;
+    }
+    // The phone's command 6 for a turn, taken by the pump alone (no game
+    // tick runs); its answer's result.
+    int32_t phone_input(int32_t turn, int32_t input) {
+        sequence += 1;
+        room.message(kPhone, maze_envelope(2, kPhone, sequence, {6, turn, input}));
         EXPECT_EQ(shell::net_poll_event(), 1);
         for (const SentMessage &m : room.take_sent()) {
             if (m.connection == kPhone && m.word(2) == kAnswer) return m.word(kPayload);
@@ -148,6 +152,45 @@ TEST_F(MazeRoom, ASilentPhoneStallsCommitsWhileWalkingGoesOn) {
     EXPECT_GE(session::revision, revision + 4 * kMazeStepTicks);
     EXPECT_EQ(phone_input(3, 0), 0);
     EXPECT_EQ(shell::lockstep_next_commit_turn(), 4);
+}
+
+// A phone that leaves stops nobody: its seat stands still with the empty
+// input once the host has sent each turn, and the host's player walks on.
+// Back with a join naming its seat, the phone sends from the next open turn
+// and the ring waits for it again.
+TEST_F(MazeRoom, ADepartedPhoneStandsStillWhileTheOthersPlayOnAndRejoins) {
+    for (int32_t &row : maze_crate_rows) row = 0;
+    EXPECT_EQ(phone_input(2, kLeft), 0);
+    host_input(0);
+    ASSERT_EQ(shell::lockstep_last_committed_turn(), 2);
+    host_input(0);
+    EXPECT_EQ(shell::lockstep_next_commit_turn(), 3);  // waits for the phone alone
+    room.disconnect(kPhone);
+    app_tick();  // it commits once the phone is gone
+    EXPECT_EQ(session::seats::connected[kPhoneSeat], 0);
+    EXPECT_EQ(shell::lockstep_last_committed_turn(), 3);
+    EXPECT_EQ(shell::lockstep_input_of(3, kPhoneSeat), 0);
+    const int32_t right = 2, host_x = maze_player_x[0];
+    for (int32_t turn = 4; turn <= 7; ++turn) {
+        host_input(right);
+        EXPECT_EQ(shell::lockstep_last_committed_turn(), turn);
+        EXPECT_EQ(shell::lockstep_input_of(turn, kPhoneSeat), 0) << turn;
+    }
+    ticks(2 * kMazeStepTicks);
+    EXPECT_GT(maze_player_x[0], host_x);  // the host walks
+    int32_t phone_x = maze_player_x[kPhoneSeat];
+    ticks(4 * kMazeStepTicks);
+    EXPECT_EQ(maze_player_x[kPhoneSeat], phone_x);  // the departed player stands
+
+    room.message(kPhone, maze_envelope(1, 0, 0));
+    app_tick();
+    ASSERT_EQ(session::seats::connected[kPhoneSeat], 1);
+    int32_t open_turn = shell::lockstep_next_commit_turn();
+    host_input(0);
+    EXPECT_EQ(shell::lockstep_next_commit_turn(), open_turn);  // waits for the phone again
+    EXPECT_EQ(phone_input(open_turn, kLeft), 0);
+    EXPECT_EQ(shell::lockstep_last_committed_turn(), open_turn);
+    EXPECT_EQ(maze_input[kPhoneSeat], kLeft);
 }
 
 // Practice, the program's own tick: the bot plays seat 1 through the ring

@@ -143,6 +143,49 @@ TEST_F(EntryScreens, InviteScreenByPhase) {
     EXPECT_FALSE(drew("Try again"));
 }
 
+// A seat kept for a friend who dropped out reads as held for them beside
+// the text that says so, and "Try again" says what it does: "Retrying..."
+// while it waits, then the outcome in the recovery flow's hint.
+TEST_F(EntryScreens, AHeldSeatAndTheRetriesOfADropOut) {
+    for (int32_t seat : {0, 1, 2}) {
+        session::seats::assigned[seat] = 1;
+        session::seats::connected[seat] = seat == 1 ? 0 : 1;
+    }
+    host_lobby_state::phase = 5;
+    host_lobby_state::guest_seen = 1;
+    shell::recovery_flow_open(7, 2);
+    const std::vector<std::string> dropped = {"Invite friends", "A friend dropped out", "Their seat is saved;"};
+    auto draw = [&](const std::string &third) {
+        new_frame();
+        shell::shell_draw_entry_screen();
+        std::vector<std::string> all = text_strings();
+        EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 3), dropped);
+        EXPECT_EQ(all.at(3), third);
+        EXPECT_EQ(std::count(all.begin(), all.end(), "Reconnecting"), 1);
+        EXPECT_EQ(std::count(all.begin(), all.end(), "Open seat"), 5);
+    };
+    draw("they can rejoin from the invite.");
+    EXPECT_TRUE(drew("Try again"));
+
+    const std::string outcomes[] = {"Keep this screen open while we make a bounded retry.",
+                                    "Retries are finished. Go back and start again when ready."};
+    for (const std::string &outcome : outcomes) {
+        SCOPED_TRACE(outcome);
+        ASSERT_EQ(shell::host_lobby_retry_invite(), 1);
+        draw("they can rejoin from the invite.");
+        EXPECT_TRUE(drew("Retrying..."));
+        EXPECT_FALSE(drew("Try again"));
+        EXPECT_FALSE(drew("Pick a game together"));
+        ui_layout_footer_right_button();
+        EXPECT_EQ(shell::host_lobby_hit_card_buttons(ui_rect_x + 10, ui_rect_y + 10), 0);  // no help meanwhile
+        for (int32_t tick = 0; tick < 60 && shell::host_lobby_retry(1, 1) == 0; ++tick) shell::recovery_flow_tick();
+        EXPECT_EQ(host_lobby_state::phase, 5);
+        draw(outcome);
+        EXPECT_FALSE(drew("Retrying..."));
+    }
+    EXPECT_FALSE(drew("Try again"));
+}
+
 // The count pill shows the tracked seats, never fewer than the host.
 TEST_F(EntryScreens, SeatsPillAndGuidePicture) {
     main_host_lobby_guide_initial::sprite_ref = 31;

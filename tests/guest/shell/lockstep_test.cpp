@@ -140,6 +140,42 @@ TEST_F(Lockstep, ATurnCommitsOnlyWhenEverySeatSubmittedAndInOrder) {
     EXPECT_EQ(lockstep_turn_hash(1), lockstep_last_committed_hash());
 }
 
+// An absent seat is given the empty input only once every present seat has
+// sent the turn, never over an input it sent itself, and the turn's hash is
+// the one of an ordinary turn with input 0 from that seat.
+TEST_F(Lockstep, AbsentSeatsStandInWithTheEmptyInputOnceTheOthersSent) {
+    ASSERT_EQ(lockstep_begin(3, 3, 2), 0);
+    constexpr int32_t kSeat2Away = 0b100;
+    EXPECT_EQ(lockstep_stand_in_for(0, kSeat2Away), 0);  // the turn has no slot yet
+    ASSERT_EQ(lockstep_submit_input(3, 0, 0, 5), 0);
+    EXPECT_EQ(lockstep_stand_in_for(0, kSeat2Away), 0);  // seat 1 has yet to send
+    ASSERT_EQ(lockstep_submit_input(3, 0, 1, 2), 0);
+    EXPECT_EQ(lockstep_stand_in_for(0, kSeat2Away), 1);
+    EXPECT_EQ(lockstep_stand_in_for(0, kSeat2Away), 0);  // given once
+    EXPECT_EQ(lockstep_submit_input(3, 0, 2, 0), 6);     // an ordinary input of 0
+    const int32_t stood_in_hash = lockstep_turn_hash(0);
+    ASSERT_EQ(lockstep_commit_next(), 0);
+
+    ASSERT_EQ(lockstep_begin(3, 3, 2), 0);
+    submit_turn(3, 0, {5, 2, 0});
+    EXPECT_EQ(lockstep_turn_hash(0), stood_in_hash);
+
+    // A seat that sent before it left keeps its input; seats beyond the
+    // active count and committed turns are left alone.
+    submit_turn(3, 1, {1, 1});
+    ASSERT_EQ(lockstep_submit_input(3, 2, 2, 9), 0);
+    ASSERT_EQ(lockstep_submit_input(3, 2, 0, 1), 0);
+    ASSERT_EQ(lockstep_submit_input(3, 2, 1, 1), 0);
+    EXPECT_EQ(lockstep_stand_in_for(1, kSeat2Away | 0b1000), 1);
+    EXPECT_EQ(lockstep_input_of(1, 3), 0);
+    EXPECT_EQ(lockstep_stand_in_for(2, kSeat2Away), 0);
+    EXPECT_EQ(lockstep_input_of(2, 2), 9);
+    ASSERT_EQ(lockstep_commit_next(), 0);
+    ASSERT_EQ(lockstep_commit_next(), 0);
+    ASSERT_EQ(lockstep_commit_next(), 0);
+    EXPECT_EQ(lockstep_stand_in_for(1, kSeat2Away), 0);
+}
+
 TEST_F(Lockstep, InactiveSeatsAddOnlyAFactorToTheHash) {
     ASSERT_EQ(lockstep_begin(1, 2, 2), 0);
     EXPECT_EQ(lockstep_submit_input(1, 0, 2, 5), 3);

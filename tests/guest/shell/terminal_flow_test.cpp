@@ -102,6 +102,16 @@ TEST_F(TerminalFlow, Transitions) {
         {"a disconnect in phase 5", two_declined, [] { return terminal_flow_update_connected(1); }, 1, 5, 3, 1},
         {"a disconnect in phase 4", two_ready, [] { return terminal_flow_update_connected(1); }, 1, 6, 2, 1},
         {"the host disconnects", two_asked, [] { return terminal_flow_update_connected(2); }, 1, 6, 1, 1},
+        // Going back to the lobby needs nobody: a player gone for good
+        // cannot turn the asked-for return back into the interruption.
+        {"a disconnect in phase 8", two_return_asked, [] { return terminal_flow_update_connected(1); }, 1, 8, 0, 0},
+        {"still gone in phase 8", nullptr,
+         [] {
+             two_interrupted();
+             terminal_flow_request_return();
+             return terminal_flow_update_connected(1);
+         },
+         1, 8, 2, 3},
         {"a disconnect in phase 9", two_return_confirmed, [] { return terminal_flow_update_connected(1); }, 1, 9, 0, 0},
         {"a non-participant connects", open_two, [] { return terminal_flow_update_connected(7); }, 1, 1, 0, 0},
         {"a non-participant leaves", open_two, [] { return terminal_flow_update_connected(3); }, 1, 1, 0, 0},

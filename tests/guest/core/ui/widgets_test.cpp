@@ -199,6 +199,35 @@ TEST_F(Widgets, PlayerCards) {
     EXPECT_TRUE(has_palette_colour(t[2].r, t[2].g, t[2].b, 4));
 }
 
+// A seat held for a phone that has gone: its card is dimmed and reads
+// "Offline" under the name, clear of the card's right part where games draw
+// their numbers; its lobby tile reads "Reconnecting", never "Open seat".
+TEST_F(Widgets, DepartedSeats) {
+    load_kit_fonts();
+    game_shell_state::viewer_seat = 0;
+    session::seats::assigned[3] = 1;
+    EXPECT_EQ(ui_seat_departed(3), 1);
+    EXPECT_EQ(ui_seat_departed(4), 0);
+    EXPECT_EQ(ui_seat_departed(-1), 0);
+    EXPECT_EQ(ui_seat_departed(8), 0);
+    ui_draw_seat_card(0, 3, guest::text_key("Ready"), 0);
+    std::vector<EmittedText> t = texts();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[1].text, "Offline");
+    EXPECT_GT(t[1].y, t[0].y);
+    EXPECT_LE(t[1].x + ui_measure_text(t[1].font, guest::text_key("Offline")), ui_rect_x + ui_rect_w * 0.72f);
+    std::vector<EmittedRect> r = rects();
+    EXPECT_TRUE(std::any_of(r.begin(), r.end(), [](const EmittedRect &e) { return e.a == 0.5f; }));  // dimmed
+
+    new_frame();
+    ui_draw_player_tile(3, kSeatTileHeld);
+    t = texts();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text, "Reconnecting");
+    session::seats::connected[3] = 1;
+    EXPECT_EQ(ui_seat_departed(3), 0);
+}
+
 TEST_F(Widgets, PlayerSlots) {
     load_kit_fonts();
     std::vector<std::string> labels;
