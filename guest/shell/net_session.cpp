@@ -70,6 +70,10 @@ int32_t net_host_port(void) {
     return net_host().port();
 }
 
+int32_t net_host_address(void) {
+    return net_host().address();
+}
+
 int32_t net_poll_event(void) {
     int32_t polled = net_host().poll(kEventFieldsKey, kEventFields, kEventBytesKey, kEnvelopeBytes);
     if (polled < 1) return store(kNoEvent);
