@@ -61,14 +61,16 @@ function gameTitle(id) {
   return GAME_TITLES[id] || (id > 0 ? "Game " + id : "No game yet");
 }
 
+// A seat's name on every screen of the page, as the host's cards name it:
+// "Host" for seat 0, the seat's colour for a phone.
 function seatName(seat) {
-  return SEAT_NAMES[seat] || "";
+  return seat === 0 ? "Host" : SEAT_NAMES[seat] || "";
 }
 
-function seatsOf(mask) {
+function seatsOf(mask, ownSeat) {
   const seats = [];
   for (let seat = 0; seat < 8; seat++) {
-    if (mask & (1 << seat)) seats.push(seat === 0 ? "Host" : seatName(seat));
+    if (mask & (1 << seat)) seats.push(seat === ownSeat ? "You" : seatName(seat));
   }
   return seats;
 }
@@ -258,7 +260,7 @@ class PhonePage {
     if (room.hidden) return;
     const w = view.words;
     const focus = w[5] > 0 ? w[5] : w[8];
-    this.element("players").textContent = "Players: " + seatsOf(w[3]).join(", ");
+    this.element("players").textContent = "Players: " + seatsOf(w[3], this.session.seat).join(", ");
     this.element("game").textContent = (w[5] > 0 ? "Selected: " : "On screen: ") + gameTitle(focus);
   }
 

@@ -10,6 +10,7 @@
 #include "runtime/guest_functions.h"
 #include "runtime/input.h"
 #include "runtime/state_key.h"
+#include "runtime/window_request_flags.h"
 
 namespace {
 
@@ -131,6 +132,13 @@ void host_frame_write(int32_t *host_i32, float *host_f32) {
     in.tick += 1;
 }
 
+bool runtime_take_join_card_request(void) {
+    InputState &in = input_state();
+    bool requested = in.join_card_requested;
+    in.join_card_requested = false;
+    return requested;
+}
+
 void runtime_apply_window_request(void) {
     int32_t seq = aot_i32_get(talvex::fnv1a("host_req_seq"));
     int32_t flags = aot_i32_get(talvex::fnv1a("host_req_flags"));
@@ -144,9 +152,10 @@ void runtime_apply_window_request(void) {
     }
     if (seq == in.request_seq) return;
     in.request_seq = seq;
+    if (flags & window_request::kJoinCard) in.join_card_requested = true;
 
     PresentationState &p = presentation();
-    if (flags & 1) {
+    if (flags & window_request::kWindowed) {
         if (p.window != nullptr && !p.recording.on) {
             if (SDL_SetWindowFullscreen(p.window, false)) {
                 display_metrics_update();
@@ -156,7 +165,7 @@ void runtime_apply_window_request(void) {
             display_metrics_update();
         }
         present_windowed(w, h);
-    } else if (flags & 2) {
+    } else if (flags & window_request::kFullscreen) {
         if (p.window == nullptr) return;
         if (p.recording.on) {
             display_metrics_update();
@@ -164,14 +173,14 @@ void runtime_apply_window_request(void) {
             display_metrics_update();
             SDL_Log("Talvex window presentation: mode=%s", "fullscreen");
         }
-    } else if (flags & 4) {
+    } else if (flags & window_request::kMaximized) {
         if (w > 0 && h > 0) {
             p.logical_width = w;
             p.logical_height = h;
             p.resized = true;
         }
         present_maximized();
-    } else if (flags & 8) {
+    } else if (flags & window_request::kLogicalSize) {
         if (w > 0 && h > 0) {
             p.logical_width = w;
             p.logical_height = h;

@@ -127,6 +127,16 @@ int32_t guest_net_host_port(void) {
     return g_host == nullptr ? 0 : talvex_network_host_port(g_host);
 }
 
+int32_t guest_net_host_address(void) {
+    char card[64];
+    if (runtime_net_copy_join_card(card, sizeof card) <= 0) return 0;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    char after = 0;
+    if (sscanf(card, "http://%3u.%3u.%3u.%3u%c", &a, &b, &c, &d, &after) != 5 || after != ':') return 0;
+    if (a > 255 || b > 255 || c > 255 || d > 255) return 0;
+    return static_cast<int32_t>(a << 24 | b << 16 | c << 8 | d);
+}
+
 int32_t guest_net_host_status(void) {
     return g_host == nullptr ? 0 : talvex_network_host_status(g_host);
 }

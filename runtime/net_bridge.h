@@ -60,6 +60,10 @@ int32_t guest_net_host_send(int32_t connection_id, uint32_t bytes_key, int32_t l
 
 int32_t guest_net_host_port(void);
 int32_t guest_net_host_status(void);
+// The IPv4 address of the join card's address (http://a.b.c.d:port/, the
+// page phones open, without the room secret) as a << 24 | b << 16 | c << 8
+// | d; 0 without a room server.
+int32_t guest_net_host_address(void);
 int32_t guest_net_random_seed(void);
 
 // The first `length` elements of a guest integer array as bytes; -1 (and

@@ -8,6 +8,7 @@
 #include "runtime/frame_pacing.h"
 #include "runtime/gfx/graphics.h"
 #include "runtime/gfx/screenshot.h"
+#include "runtime/input.h"
 #include "runtime/join_card.h"
 #include "runtime/large_blocks.h"
 #include "runtime/net_bridge.h"
@@ -77,7 +78,8 @@ int32_t run_loop(void) {
         // A run asked to stop after its screenshot fails when the capture did.
         if (status == 1 && screenshot_failed_exit()) return -1;
         if (status != 0) return status;
-        if (join_card_key_pressed(&join_key_was_down)) runtime_show_join_card();
+        bool key = join_card_key_pressed(&join_key_was_down);
+        if (runtime_take_join_card_request() || key) runtime_show_join_card();
         deadline = frame_pacing_wait(deadline);
     }
 }

@@ -30,8 +30,9 @@ DEB_PACKAGES=(
   # for the end-to-end test of the room server against a real browser
   chromium
   # for the desktop tests: a private X display, real input, window captures,
-  # and the DAMAGE extension's client library to count presented frames
-  xvfb xdotool x11-apps libxdamage-dev
+  # the window list (the join card's message box), and the DAMAGE
+  # extension's client library to count presented frames
+  xvfb xdotool x11-apps x11-utils libxdamage-dev
 )
 
 missing_packages() {

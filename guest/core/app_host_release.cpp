@@ -5,6 +5,7 @@
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_start.h"
 #include "guest/core/ui/page_layouts.h"
+#include "guest/core/window_request.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
@@ -27,10 +28,15 @@ void cancel_invite(void) {
     app_enter_host_retry();
 }
 
-// 1 when the back button or a button of the invite card ended the tick.
+// 1 when the back button, the button that opens the join card or a button
+// of the invite card ended the tick.
 int32_t invite_card_release(DesignPoint point) {
     if (ui_hit_corner_button(point.x, point.y) != 0) {
         cancel_invite();
+        return 1;
+    }
+    if (shell::host_lobby_hit_invite_link(point.x, point.y) != 0) {
+        window_request_join_card();
         return 1;
     }
     switch (shell::host_lobby_hit_card_buttons(point.x, point.y)) {

@@ -71,6 +71,8 @@ int32_t host_lobby_guide_sprite(void);
 void host_lobby_draw_guide(void);
 // The "Invite friends" screen and the "Join a game" screen.
 void shell_draw_entry_screen(void);
+// 1 when (x, y) is on the invite screen's button that opens the join card.
+int32_t host_lobby_hit_invite_link(float x, float y);
 void entry_join_screen_draw(void);
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 // picture and the seats card) and route 2's "Join a game" help screen.
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_text.h"
+#include "guest/core/ui/design_canvas.h"
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/numbers.h"
@@ -10,6 +11,7 @@
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
 #include "guest/shell/host_lobby.h"
+#include "guest/shell/net_session.h"
 #include "guest/shell/recovery_flow.h"
 #include "guest/shell/seats.h"
 
@@ -46,7 +48,7 @@ InviteTexts invite_texts(int32_t phase) {
         case 7:
             return {guest::text_key("Invite cancelled"), guest::text_key("Back to the start..."), kNoText, 3};
         default:
-            return {guest::text_key("Waiting for friends"), guest::text_key("Derariv on the same Wi-Fi"),
+            return {guest::text_key("Waiting for friends"), guest::text_key("Players on the same Wi-Fi"),
                     guest::text_key("can join with your invite."), 5};
     }
 }
@@ -115,6 +117,60 @@ int32_t seat_tile_state(int32_t seat) {
     return ui_seat_departed(seat) != 0 ? kSeatTileHeld : kSeatTileOpen;
 }
 
+// The way to the invite link, on the top bar's right: the address phones
+// open (the join card's, never the private link) over a line that says F1
+// does the same as the button beside them, which opens the join card to copy
+// the link. Shown while the room has an address and the invite is open.
+constexpr float kLinkButtonWidth = 400;
+constexpr float kLinkTextWidth = 900;
+
+bool invite_link_shown(void) {
+    int32_t phase = host_lobby_phase();
+    return phase != 6 && phase != 7 && net_host_address() != 0;
+}
+
+void layout_invite_link_button(void) {
+    ui_set_rect(kDesignWidth - kPageMarginX - kLinkButtonWidth, kPageMarginY, kLinkButtonWidth, kCornerButtonSize);
+}
+
+// A text piece of the address from x, drawn or only measured; the x after it.
+float address_piece(int32_t font, uint32_t key, float x, float top, bool draw) {
+    if (draw) ui_draw_text_palette(font, key, x, top, 4);
+    return x + ui_measure_text(font, key);
+}
+
+float address_number(int32_t font, int32_t value, float x, float top, bool draw) {
+    return draw ? ui_draw_integer(font, value, x, top, 4) : x + ui_number_text_width(font, value);
+}
+
+// "Phones open http://a.b.c.d:port/" from x, drawn or only measured; the x
+// after it.
+float address_line(int32_t font, float x, float top, bool draw) {
+    uint32_t address = static_cast<uint32_t>(net_host_address());
+    x = address_piece(font, guest::text_key("Phones open "), x, top, draw);
+    x = address_piece(font, guest::text_key("http://"), x, top, draw);
+    for (int32_t octet = 0; octet < 4; ++octet) {
+        if (octet > 0) x = address_piece(font, guest::text_key("."), x, top, draw);
+        x = address_number(font, static_cast<int32_t>(address >> (24 - 8 * octet) & 0xFF), x, top, draw);
+    }
+    x = address_piece(font, guest::text_key(":"), x, top, draw);
+    x = address_number(font, net_host_port(), x, top, draw);
+    return address_piece(font, guest::text_key("/"), x, top, draw);
+}
+
+void draw_invite_link(void) {
+    if (!invite_link_shown()) return;
+    layout_invite_link_button();
+    float button_x = ui_rect_x;
+    ui_draw_labelled_chip(kit::fonts::label, ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, 12,
+                          guest::text_key("Copy invite link"), 0, 0, 0);
+    float right = button_x - 28;
+    float width = address_line(kit::fonts::small, 0, 0, false);
+    address_line(kit::fonts::small, right - width, ui_text_top(kit::fonts::small, 4, 50), true);
+    ui_draw_text_aligned(kit::fonts::small, guest::text_key("or press F1"), right - kLinkTextWidth, 52,
+                         kLinkTextWidth, 50, kAlignEnd, 7);
+}
+
 // The seat count shown never drops below 1: the host always sits.
 void draw_seats_card(void) {
     ui_layout_standard(2);
@@ -169,8 +225,15 @@ void host_lobby_draw_guide(void) {
     draw_guide(ui_rect_x, ui_rect_y, kGuideWidth);
 }
 
+int32_t host_lobby_hit_invite_link(float x, float y) {
+    if (!invite_link_shown()) return 0;
+    layout_invite_link_button();
+    return ui_point_in_layout_rect(x, y);
+}
+
 void shell_draw_entry_screen(void) {
     ui_draw_screen_title(guest::text_key("Invite friends"), 1);
+    draw_invite_link();
     draw_invite_card();
     draw_seats_card();
 }

@@ -18,6 +18,8 @@ struct NetHostCalls {
     // The room server's status (1 running, 0 none) and its bound port.
     int32_t (*status)(void);
     int32_t (*port)(void);
+    // The IPv4 address phones open, a << 24 | b << 16 | c << 8 | d; 0 none.
+    int32_t (*address)(void);
 };
 
 // Routes the shell's network calls through `calls`; nullptr puts the

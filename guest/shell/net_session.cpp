@@ -89,6 +89,10 @@ int32_t net_host_port(void) {
     return net_host().port();
 }
 
+int32_t net_host_address(void) {
+    return net_host().address();
+}
+
 int32_t net_poll_event(void) {
     bool polled = false;
     return poll_and_handle(polled);

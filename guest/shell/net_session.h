@@ -28,6 +28,8 @@ void net_reset_session(void);
 // library's host status (1 running), or 0 and port 0 without a server.
 int32_t net_host_status(void);
 int32_t net_host_port(void);
+// The IPv4 address phones open (a << 24 | b << 16 | c << 8 | d); 0 none.
+int32_t net_host_address(void);
 
 // The most events one tick handles. Phones at play send far fewer; a queue
 // backed up by a phone that floods the room (at most its share, 32 events,

@@ -133,7 +133,7 @@ function mount(section, controls) {
   const hint = element(doc, "p", "cp-hint");
   const scores = element(doc, "ol", "cp-scores");
   section.append(top, prompt, hand, entries, hint, scores);
-  STATE.set(section, { kit: controls.kit, summary: null, awaiting: false });
+  STATE.set(section, { kit: { ...controls.kit, seatName: controls.seatName }, summary: null, awaiting: false });
 }
 
 function timerText(c, round) {
@@ -153,13 +153,13 @@ function hintText(summary) {
 }
 
 function seatLabel(kit, summary, seat) {
-  return seat === summary.seat ? "You" : kit.SEAT_NAMES[seat] || "";
+  return seat === summary.seat ? "You" : kit.seatName(seat);
 }
 
 function dot(doc, kit, seat) {
   const span = element(doc, "span", "cp-dot");
   span.dataset.seatColour = String(seat);
-  span.title = kit.SEAT_NAMES[seat] || "";
+  span.title = kit.seatName(seat);
   return span;
 }
 

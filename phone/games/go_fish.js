@@ -197,7 +197,7 @@ function seatRow(doc, section, seat, tag) {
 
 // Builds the table, the seats, the hand and the ask button inside the
 // game's section; `controls.command` sends a command through the page and
-// `controls.seatName` names a seat by its colour.
+// `controls.seatName` names a seat as the page does everywhere.
 function mount(section, controls) {
   const doc = section.ownerDocument;
   const table = element(doc, "div", "fish-table");

@@ -3,7 +3,9 @@
 // (`summarise`), the seat's own piece (`piece`), and its section: the
 // controls it builds there (`mount`, given the page's `command` sender,
 // which says whether the command went, the room's `lastResult`, its
-// `seatName` for a seat and the kit's texts) and how it draws a view (`draw`).
+// `seatName` for a seat ("Host" for seat 0, the colour for a phone; each
+// game says "You" for its own seat) and the kit's texts) and how it draws a
+// view (`draw`).
 // A game without a module is followed through the room view and the
 // end-of-game flow only.
 import captionParty from "./caption_party.js";

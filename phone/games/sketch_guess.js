@@ -141,12 +141,19 @@ function localPoints(state) {
   return state.sent === null ? state.queue : [state.sent, ...state.queue];
 }
 
+// The points the round still has room for, the artist's own on their way
+// counted.
+function inkLeft(state) {
+  return Math.max(MAX_POINTS - state.summary.sketch.points.length - localPoints(state).length, 0);
+}
+
 // Queues a point while the round has room for it, then sends what it can.
 function penTo(state, cell, start) {
   if (state.summary === null || !canDraw(state.summary)) return;
-  if (state.summary.sketch.points.length + localPoints(state).length >= MAX_POINTS) return;
+  if (inkLeft(state) === 0) return;
   state.queue.push({ cell, start });
   paint(state);
+  drawInk(state);
   flush(state);
 }
 
@@ -195,13 +202,17 @@ function mountCanvas(doc, state) {
 function mount(section, controls) {
   const doc = section.ownerDocument;
   const state = {
-    kit: controls.kit, command: controls.command, section, summary: null, awaiting: false,
+    kit: { ...controls.kit, seatName: controls.seatName }, command: controls.command, section, summary: null, awaiting: false,
     down: false, cell: -1, queue: [], sent: null,
   };
   const top = element(doc, "div", "sg-top");
   top.append(element(doc, "span", "sg-round"), element(doc, "span", "sg-timer"));
   const banner = element(doc, "div", "sg-banner");
   banner.append(element(doc, "span", "sg-label"), element(doc, "span", "sg-word"));
+  const ink = element(doc, "div", "sg-ink");
+  const bar = element(doc, "span", "sg-ink-bar");
+  bar.append(element(doc, "i"));
+  ink.append(element(doc, "span", "sg-ink-label", "Ink"), bar, element(doc, "span", "sg-ink-text"));
   const board = element(doc, "div", "sg-board");
   board.append(mountCanvas(doc, state));
   const grid = element(doc, "div", "sg-choices");
@@ -216,7 +227,7 @@ function mount(section, controls) {
   }
   const hint = element(doc, "p", "sg-hint");
   const scores = element(doc, "ol", "sg-scores");
-  section.append(top, banner, board, grid, hint, scores);
+  section.append(top, banner, ink, board, grid, hint, scores);
   STATE.set(section, state);
 }
 
@@ -250,6 +261,19 @@ function paint(state) {
     context.lineTo(nx, ny);
     context.stroke();
   });
+}
+
+// How much of the round's ink the artist has left, shown only while it
+// draws: a bar, the points left, and a word once the pen has run dry.
+function drawInk(state) {
+  const ink = state.section.querySelector(".sg-ink");
+  ink.hidden = !canDraw(state.summary);
+  if (ink.hidden) return;
+  const left = inkLeft(state);
+  ink.dataset.left = String(left);
+  setFlag(ink, "out", left === 0);
+  ink.querySelector(".sg-ink-bar i").style.width = `${(100 * left) / MAX_POINTS}%`;
+  ink.querySelector(".sg-ink-text").textContent = left > 0 ? `${left} left` : "Out of ink: the picture is done";
 }
 
 function timerText(s, round) {
@@ -286,13 +310,13 @@ function hintText(summary) {
 }
 
 function seatLabel(kit, summary, seat) {
-  return seat === summary.seat ? "You" : kit.SEAT_NAMES[seat] || "";
+  return seat === summary.seat ? "You" : kit.seatName(seat);
 }
 
 function dot(doc, kit, seat) {
   const span = element(doc, "span", "sg-dot");
   span.dataset.seatColour = String(seat);
-  span.title = kit.SEAT_NAMES[seat] || "";
+  span.title = kit.seatName(seat);
   return span;
 }
 
@@ -355,6 +379,7 @@ function draw(section, summary, awaiting) {
   section.querySelector(".sg-label").textContent = label;
   section.querySelector(".sg-word").textContent = word;
   paint(state);
+  drawInk(state);
   drawChoices(section, kit, summary, awaiting);
   section.querySelector(".sg-hint").textContent = hintText(summary);
   drawScores(section.querySelector(".sg-scores"), kit, summary);

@@ -8,8 +8,8 @@
 
 const COMMAND_PLACE = 2;
 
-// Each seat's mark is the token the host draws for it: seat 0 the X on a
-// coral disc (token 0), seat 1 the O on a cyan disc (token 1).
+// Each seat's mark is the token the host draws for it, a disc in the seat's
+// colour: seat 0 the X on cyan (token 0), seat 1 the O on coral (token 1).
 const MARKS = ["X", "O"];
 
 function summarise(words, seat) {

@@ -122,7 +122,7 @@ function mount(section, controls) {
   const hint = element(doc, "p", "wm-hint");
   const scores = element(doc, "ol", "wm-scores");
   section.append(top, card, grid, hint, scores);
-  STATE.set(section, { kit: controls.kit, summary: null, awaiting: false });
+  STATE.set(section, { kit: { ...controls.kit, seatName: controls.seatName }, summary: null, awaiting: false });
 }
 
 function timerText(w, round) {
@@ -144,12 +144,12 @@ function hintText(summary, ownMatched) {
 function dot(doc, kit, seat) {
   const span = element(doc, "span", "wm-dot");
   span.dataset.seatColour = String(seat);
-  span.title = kit.SEAT_NAMES[seat] || "";
+  span.title = kit.seatName(seat);
   return span;
 }
 
 function seatLabel(kit, summary, seat) {
-  return seat === summary.seat ? "You" : kit.SEAT_NAMES[seat] || "";
+  return seat === summary.seat ? "You" : kit.seatName(seat);
 }
 
 function drawScores(list, kit, summary) {

@@ -41,8 +41,8 @@ constexpr int32_t kPlace = 2;
 constexpr int32_t kResultNotYourTurn = 9;
 
 // Palette ids of what the board shows.
-constexpr int32_t kCyan = kPaletteCyan;    // seat 1's mark, the pending ring, the pregame card's band
-constexpr int32_t kCoral = kPaletteCoral;  // seat 0's mark
+constexpr int32_t kCyan = kPaletteCyan;    // seat 0's mark (Blue), the pending ring, the pregame card's band
+constexpr int32_t kCoral = kPaletteCoral;  // seat 1's mark (Red)
 constexpr int32_t kCream = kPaletteCream;  // an empty cell's face, the results card
 constexpr int32_t kGold = kPaletteGold;    // the turn banner, the win badge
 
@@ -58,7 +58,7 @@ DesignPoint cell_centre(int cell) {
 bool cell_shows(const Screen &s, int cell, char mark) {
     DesignPoint c = cell_centre(cell);
     if (mark == '0') return s.shows(c, palette_rgb(kCream));
-    return s.shows({c.x, c.y - 40}, palette_rgb(mark == '1' ? kCoral : kCyan), 10);
+    return s.shows({c.x, c.y - 40}, palette_rgb(mark == '1' ? kCyan : kCoral), 10);
 }
 // The board shows `marks`, nine digits as the phone page writes them.
 ScreenCheck board_shows(const std::string &marks) {

@@ -19,7 +19,7 @@ import { fileURLToPath } from "node:url";
 import captionParty from "../../phone/games/caption_party.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -145,8 +145,8 @@ test("the page plays seat 1: [12, position] and [13, entry], its own caption not
         await waitForHooks(page, { round: String(round), phase: "3", scores: `${round},${round},0,0,0,0,0,0` });
         shown = await captions(page);
         assert.deepEqual(shown.map((c) => [c.author, c.votes, c.won]),
-          own === 0 ? [["You", "1 vote", true], ["Blue", "1 vote", true]]
-            : [["Blue", "1 vote", true], ["You", "1 vote", true]]);
+          own === 0 ? [["You", "1 vote", true], ["Host", "1 vote", true]]
+            : [["Host", "1 vote", true], ["You", "1 vote", true]]);
         assert.equal(await text(page, ".cp-hint"), "The reveal: see who wrote what.");
         assert.equal(await text(page, ".cp-timer"), "Next round in 3 s");
         if (round === 1) problems.push(...await shootBothWays(page, join(shots, "caption-party-results")));
@@ -184,6 +184,9 @@ test("the page plays seat 1: [12, position] and [13, entry], its own caption not
         assert.equal(session.viewHash(captionParty.view.hash, e.authoritative_revision, e.seat_handle, words),
           e.authoritative_hash, `revision ${e.authoritative_revision}`);
       }
+      // The host asks for a rematch: its question and buttons on the first screen.
+      await askRematch(room, page, link);
+      assert.deepEqual(await shootBothWays(page, join(shots, "caption-party-rematch")), []);
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();

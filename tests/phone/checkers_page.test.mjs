@@ -84,7 +84,7 @@ test("the page plays seat 1: its men at the bottom, a piece then a target sends 
       await page.click(square(tap));
       assert.equal(await chosen(page), expected, `after a tap on ${tap}`);
     }
-    await shootBothWays(page, join(shots, "checkers-chosen"));
+    assert.deepEqual(await shootBothWays(page, join(shots, "checkers-chosen")), []);
     assert.deepEqual(commands, []);
     await page.click(square(12));
     await waitForBoard(page, "333333330333" + "30001000" + "011111111111", "0");
@@ -120,7 +120,7 @@ test("the page plays seat 1: its men at the bottom, a piece then a target sends 
     assert.ok(open.includes(13) && open.includes(22) && !open.includes(10), `open squares ${open}`);
     await page.click(square(13));
     assert.equal(await chosen(page), 13, "the forced piece stays chosen when tapped again");
-    await shootBothWays(page, join(shots, "checkers-forced"));
+    assert.deepEqual(await shootBothWays(page, join(shots, "checkers-forced")), []);
     await page.click(square(22));
     await waitForBoard(page, "333333030033" + "30000000" + "013111111111", "0");
     assert.deepEqual(commands.at(-1), [MOVE, 13, 22]);

@@ -19,7 +19,7 @@ import { fileURLToPath } from "node:url";
 import goFish from "../../phone/games/go_fish.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, STEP_MS, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, STEP_MS, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -111,7 +111,7 @@ test("the page plays seat 1: its hand by rank, the table, and a rank, a seat and
       assert.equal(await hook(page, "status"), "playing");
       assert.equal(await page.isHidden("#piece"), true, "go fish deals no piece to name");
       assert.deepEqual(await lastMove(page), ["The pond is ready", ""]);
-      assert.equal(await page.textContent(`${GAME} .turn`), "Blue's turn");
+      assert.equal(await page.textContent(`${GAME} .turn`), "Host's turn");
       // Only the ranks it holds have a card, with their counts; only the
       // other playing seat is offered; nothing is open off its turn.
       assert.deepEqual((await buttons(page, `${GAME} button[data-rank]`)).map((b) => b.value),
@@ -124,18 +124,18 @@ test("the page plays seat 1: its hand by rank, the table, and a rank, a seat and
       assert.deepEqual(await page.$$eval(`${GAME} .fish-seat`, (rows) => rows.map((r) => [
         r.querySelector(".fish-seat-name").textContent, r.querySelector(".fish-seat-hand").textContent,
         r.querySelector(".fish-seat-books strong").textContent, "turn" in r.dataset])),
-      [["You", "7 cards", "0", false], ["Blue", "7 cards", "0", true]]);
+      [["You", "7 cards", "0", false], ["Host", "7 cards", "0", true]]);
 
       // The host asks for a 3 and gets the page's one 3; then for a 2, which
       // the page lacks: the host fishes a J and the turn comes to the page.
       assert.equal(await host(2), 0);
       await waitForShown(page, { hand: "0000000111111", pond: "38", turn: "0" });
-      assert.deepEqual(await lastMove(page), ["A match! Cards passed", "Blue asked you for a 3"]);
+      assert.deepEqual(await lastMove(page), ["A match! Cards passed", "Host asked you for a 3"]);
       assert.deepEqual(await page.$$eval(`${GAME} .fish-seat-hand`, (l) => l.map((e) => e.textContent)),
         ["6 cards", "8 cards"]);
       assert.equal(await host(1), 0);
       await waitForShown(page, { hand: "0000000111111", pond: "37", turn: "1" });
-      assert.deepEqual(await lastMove(page), ["Go fish! Next turn", "Blue asked you and went fishing"]);
+      assert.deepEqual(await lastMove(page), ["Go fish! Next turn", "Host asked you and went fishing"]);
       assert.equal(await page.textContent(`${GAME} .turn`), "Your turn: pick a card");
 
       // A rank alone, then a seat alone, sends nothing; Ask opens with both,
@@ -148,14 +148,14 @@ test("the page plays seat 1: its hand by rank, the table, and a rank, a seat and
       await page.click(rankButton(8));
       await page.click(seatButton(0));
       assert.deepEqual((await buttons(page, `${GAME} button[data-chosen]`)).map((b) => b.value), ["0", "8"]);
-      assert.equal(await page.textContent(`${GAME} .turn`), "Ask Blue for a 9?");
+      assert.equal(await page.textContent(`${GAME} .turn`), "Ask Host for a 9?");
       assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-choosing")), [], "layout problems");
       assert.deepEqual(commands, []);
       // The host's 9 comes over and the page keeps the turn.
       await page.click(ASK_BUTTON);
       await waitForShown(page, { hand: "0000000121111", pond: "37", turn: "1" });
       assert.deepEqual(commands, [[ASK, 0, 8]]);
-      assert.deepEqual(await lastMove(page), ["A match! Cards passed", "You asked Blue for a 9"]);
+      assert.deepEqual(await lastMove(page), ["A match! Cards passed", "You asked Host for a 9"]);
       assert.deepEqual(await buttons(page, `${GAME} button[data-chosen]`), [], "a sent ask chooses afresh");
       // The host holds no Q: the page fishes the 5 and the turn passes.
       await page.click(rankButton(11));
@@ -163,7 +163,7 @@ test("the page plays seat 1: its hand by rank, the table, and a rank, a seat and
       await page.click(ASK_BUTTON);
       await waitForShown(page, { hand: "0000100121111", pond: "36", turn: "0" });
       assert.deepEqual(commands.at(-1), [ASK, 0, 11]);
-      assert.deepEqual(await lastMove(page), ["Go fish! Next turn", "You asked Blue and went fishing"]);
+      assert.deepEqual(await lastMove(page), ["Go fish! Next turn", "You asked Host and went fishing"]);
       assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-their-turn")), [], "layout problems");
 
       // On to the end: the host asks for the first rank it holds (the room
@@ -205,7 +205,7 @@ test("the page plays seat 1: its hand by rank, the table, and a rank, a seat and
       assert.equal(await hook(page, "status"), "won");
       assert.equal(await hook(page, "result"), winners & 2 ? "won" : "lost");
       assert.equal(await page.textContent(`${GAME} .turn`),
-        winners === 3 ? "Tie game" : winners === 2 ? "You win" : "Blue wins");
+        winners === 3 ? "Tie game" : winners === 2 ? "You win" : "Host wins");
       assert.equal(await page.isHidden(ASK_BUTTON), true);
       assert.equal(await page.locator(`${GAME} button:visible:enabled`).count(), 0);
       assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-over")), [], "layout problems");
@@ -220,6 +220,9 @@ test("the page plays seat 1: its hand by rank, the table, and a rank, a seat and
         assert.equal(session.viewHash(goFish.view.hash, e.authoritative_revision, e.seat_handle, words),
           e.authoritative_hash, `revision ${e.authoritative_revision}`);
       }
+      // The host asks for a rematch: its question and buttons on the first screen.
+      await askRematch(room, page, link);
+      assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-rematch")), []);
       assert.deepEqual(errors, []);
     } finally {
       await browser.close();

@@ -18,7 +18,7 @@ import { fileURLToPath } from "node:url";
 import mazeBombers from "../../phone/games/maze_bombers.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, STEP_MS, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, STEP_MS, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -158,6 +158,9 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
       assert.equal(session.viewHash(mazeBombers.view.hash, e.authoritative_revision, e.seat_handle, words),
         e.authoritative_hash, `revision ${e.authoritative_revision}`);
     }
+    // The host asks for a rematch: its question and buttons on the first screen.
+    await askRematch(room, page, link);
+    assert.deepEqual(await shootBothWays(page, join(shots, "maze-rematch")), []);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -16,7 +16,7 @@ import { fileURLToPath } from "node:url";
 import naval from "../../phone/games/naval_grid.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -163,6 +163,9 @@ test("the page plays seat 1: its own fleet, a cell then Fire sends [8, cell]", a
         seaOf(["s", PAGE_FLEET]));
       assert.ok(![...summary.hooks.sea].some((m, i) => m === "x" && !HOST_FLEET.includes(i)));
     }
+    // The host asks for a rematch: its question and buttons on the first screen.
+    await askRematch(room, page, link);
+    assert.deepEqual(await shootBothWays(page, join(shots, "naval-rematch")), []);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

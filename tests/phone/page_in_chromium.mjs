@@ -16,6 +16,8 @@ export const STEP_MS = 60000;
 const ORIGIN = "http://phone.test";
 const SECRET = "ab".repeat(32);
 const KIND_VIEW = 4;
+const HOST_REMATCH_REQUEST = 18;
+const REMATCH_SEED = 393;
 
 // The page in Chromium with its socket carried to the room; `commands`
 // collects the payload of every command it sends, `views` every view of
@@ -84,4 +86,14 @@ export async function hook(page, name) {
 
 export async function waitFor(page, fn, arg) {
   await page.waitForFunction(fn, arg, { timeout: STEP_MS });
+}
+
+// The host asks for a rematch of the finished game, and the page shows the
+// question with its buttons.
+export async function askRematch(room, page, link) {
+  const asked = await room.host(HOST_REMATCH_REQUEST, REMATCH_SEED);
+  assert.equal(asked.result, 0, "the host asks for a rematch");
+  link.forward(asked.sent);
+  await waitFor(page, () => document.body.dataset.flow === "rematch-requested" &&
+    document.querySelector('button[data-flow="rematch"]:not([hidden])') !== null);
 }

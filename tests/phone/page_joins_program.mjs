@@ -114,7 +114,7 @@ async function main() {
     const state = await pageState(await readLink(fifo), screenshots);
     console.log(JSON.stringify(state));
     const ok = state.data.seat === "1" && state.data.game === "0" && state.data.flow === "closed" &&
-      state.players === "Players: Host, Red" && state.who === "You are Red" && state.heading === "Quilby & Derariv" &&
+      state.players === "Players: Host, You" && state.who === "You are Red" && state.heading === "Quilby & Derariv" &&
       state.modules.includes("/games/tic_tac_toe.js") && state.layout.length === 0 && state.errors.length === 0;
     return ok ? 0 : 1;
   } catch (error) {

@@ -1,11 +1,40 @@
 // The phone page as a phone shows it, for the tests that drive the page in
-// headless Chromium: a portrait and a landscape phone, the screenshot of
-// each, and what a phone's page must keep at both sizes.
+// headless Chromium: a portrait and a landscape phone and a small phone held
+// upright, the screenshot of each, and what a phone's page must keep there.
 
 export const PHONE_SIZES = [
-  { name: "portrait", width: 390, height: 844 },
+  { name: "portrait", width: 390, height: 844, upright: true },
   { name: "landscape", width: 844, height: 390 },
 ];
+const SMALL_PHONE = { name: "small", width: 360, height: 640, upright: true, firstScreenOnly: true };
+
+// What a player must see without scrolling on a phone held upright: the
+// game's status line (whose turn, the round and its clock, while a round is
+// on what to do now; the result once it is over), the end-of-game flow's
+// state and its buttons, and any message. The board may scroll below them.
+const FIRST_SCREEN = [
+  "#result", "#flow-state", "#message", "button[data-flow]",
+  "#games > section:not([hidden]) :is(.turn, .mz-status, .wm-top, .sg-top, .cp-top, .ra-board, .ra-call)",
+  'body[data-status="playing"] #games > section:not([hidden]) :is(.wm-hint, .cp-hint)',
+].join(", ");
+
+// What of the first screen's texts and buttons lies outside the viewport of
+// the page scrolled to its top; [] when nothing.
+export async function firstScreenProblems(page) {
+  await page.evaluate(() => window.scrollTo(0, 0));
+  return page.evaluate((selector) => {
+    const problems = [];
+    for (const el of document.querySelectorAll(selector)) {
+      if (el.getClientRects().length === 0 || el.textContent.trim() === "") continue;
+      const box = el.getBoundingClientRect();
+      if (box.top < 0 || box.bottom > innerHeight) {
+        problems.push(`"${el.textContent.trim().slice(0, 40)}" is off the first screen ` +
+          `(${Math.round(box.top)}..${Math.round(box.bottom)} of ${innerHeight})`);
+      }
+    }
+    return problems;
+  }, FIRST_SCREEN);
+}
 
 // What is wrong with the page as laid out now: sideways scrolling, a visible
 // button smaller than 44 x 44 CSS pixels, text below 14 px, a heading other
@@ -43,15 +72,19 @@ export async function layoutProblems(page) {
   }, SEA_CELL_PX);
 }
 
-// Screenshots `${prefix}-portrait.png` and `${prefix}-landscape.png`, and the
-// layout problems found at each size, named by it. The page is left at the
-// portrait size.
+// Screenshots `${prefix}-portrait.png`, `${prefix}-small.png` and
+// `${prefix}-landscape.png`, and the problems found at each size, named by
+// it: the layout problems on the portrait and landscape phones, and what is
+// off the first screen on both phones held upright. The page is left at the
+// portrait size, scrolled to its top.
 export async function shootBothWays(page, prefix) {
   const problems = [];
-  for (const size of [...PHONE_SIZES].reverse()) {
+  for (const size of [PHONE_SIZES[1], SMALL_PHONE, PHONE_SIZES[0]]) {
     await page.setViewportSize({ width: size.width, height: size.height });
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    for (const problem of await layoutProblems(page)) problems.push(size.name + ": " + problem);
+    const found = size.firstScreenOnly ? [] : await layoutProblems(page);
+    if (size.upright) found.push(...await firstScreenProblems(page));
+    for (const problem of found) problems.push(size.name + ": " + problem);
     await page.screenshot({ path: `${prefix}-${size.name}.png` });
   }
   return problems;

@@ -9,7 +9,8 @@
 // 32 x 24 grid exactly, sending [10, cell, 1] on a press and [10, cell, 0]
 // for each newly entered cell, show the room's strokes on both rounds, see
 // the word only as the artist or after the reveal, and send exactly
-// [11, choice] for a tap on a word. Screenshots on a portrait and a
+// [11, choice] for a tap on a word; the artist sees its ink run down and
+// out. Screenshots on a portrait and a
 // landscape phone go to TALVEX_SCREENSHOTS.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -19,7 +20,7 @@ import { fileURLToPath } from "node:url";
 import sketchGuess from "../../phone/games/sketch_guess.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -135,6 +136,21 @@ test("the page draws as the artist, guesses as a guesser, and the game ends a dr
     assert.equal(await inkAt(page, 5, 5), false);
     problems.push(...await shootBothWays(page, join(shots, "sketch-guess-drawn")));
 
+    // The ink: the round allows 78 points and 10 are down. Strokes along
+    // rows 10, 12 and 14 use the rest; the pen stops at 78 and says so.
+    assert.equal(await text(page, ".sg-ink-text"), "68 left");
+    for (const y of [10, 12, 14]) {
+      await page.mouse.move(...centre(drawn, 0, y));
+      await page.mouse.down();
+      await page.mouse.move(...centre(drawn, 31, y), { steps: 160 });
+      await page.mouse.up();
+    }
+    await waitForHooks(page, { points: "78" });
+    assert.equal(await text(page, ".sg-ink-text"), "Out of ink: the picture is done");
+    assert.equal(await inkAt(page, 31, 12), true);
+    assert.equal(await inkAt(page, 8, 14), false);
+    problems.push(...await shootBothWays(page, join(shots, "sketch-guess-out-of-ink")));
+
     // The host guesses "Tree": the reveal, 2 for the host and 1 for the page.
     await host(GUESS, 1);
     await waitForHooks(page, { phase: "2", word: "1", scores: "2,1,0,0,0,0,0,0" });
@@ -156,6 +172,7 @@ test("the page draws as the artist, guesses as a guesser, and the game ends a dr
     assert.equal(await text(page, ".sg-word"), "");
     assert.deepEqual(await choiceWords(page), ["Cat", "Dog", "Fish", "Bird", "Rabbit", "Turtle"]);
     assert.deepEqual(await openChoices(page), [0, 1, 2, 3, 4, 5]);
+    assert.ok(await page.isHidden(`${SECTION} .sg-ink`), "a guesser has no ink");
     await host(POINT, cellOf(8, 3), 1);
     await host(POINT, cellOf(11, 2), 0);
     await host(POINT, cellOf(15, 9), 0);
@@ -195,6 +212,9 @@ test("the page draws as the artist, guesses as a guesser, and the game ends a dr
       assert.equal(session.viewHash(sketchGuess.view.hash, e.authoritative_revision, e.seat_handle, words),
         e.authoritative_hash, `revision ${e.authoritative_revision}`);
     }
+    // The host asks for a rematch: its question and buttons on the first screen.
+    await askRematch(room, page, link);
+    assert.deepEqual(await shootBothWays(page, join(shots, "sketch-guess-rematch")), []);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

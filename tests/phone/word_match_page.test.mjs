@@ -17,7 +17,7 @@ import { fileURLToPath } from "node:url";
 import wordMatch from "../../phone/games/word_match.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -109,7 +109,7 @@ test("the page plays seat 1: a tap sends [9, slot], the reveal shows the match, 
         assert.deepEqual(commands.at(-1), [PICK, target]);
         assert.deepEqual(await openSlots(page), []);
         assert.equal(await text(page, ".wm-hint"), "Locked in. Waiting for the others.");
-        if (round === 2) await shootBothWays(page, join(shots, "word-match-locked"));
+        if (round === 2) problems.push(...await shootBothWays(page, join(shots, "word-match-locked")));
         await page.click(slot((target + 1) % 6), { force: true });
         await host(PICK, target);
       }
@@ -147,6 +147,9 @@ test("the page plays seat 1: a tap sends [9, slot], the reveal shows the match, 
       assert.equal(session.viewHash(wordMatch.view.hash, e.authoritative_revision, e.seat_handle, words),
         e.authoritative_hash, `revision ${e.authoritative_revision}`);
     }
+    // The host asks for a rematch: its question and buttons on the first screen.
+    await askRematch(room, page, link);
+    assert.deepEqual(await shootBothWays(page, join(shots, "word-match-rematch")), []);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

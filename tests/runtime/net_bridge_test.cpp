@@ -70,6 +70,7 @@ TEST_F(NetBridge, StartsOnceAndServesTheBundle) {
     int32_t n = runtime_net_copy_join_card(card, sizeof card);
     EXPECT_EQ(std::string(card), "http://127.0.0.1:" + std::to_string(port) + "/");
     EXPECT_EQ(n, static_cast<int32_t>(strlen(card)));
+    EXPECT_EQ(guest_net_host_address(), 127 << 24 | 1);  // the card's 127.0.0.1
     char link[256];
     ASSERT_GT(runtime_net_copy_join_link(link, sizeof link), 0);
     EXPECT_EQ(std::string(link).rfind(std::string(card) + "#secret=", 0), 0u);
@@ -85,6 +86,7 @@ TEST_F(NetBridge, WithoutARoom) {
     EXPECT_EQ(guest_net_host_poll(kFields, 3, kBytes, 256), -1);
     EXPECT_EQ(guest_net_host_send(1, kOut, 0), -1);
     EXPECT_EQ(guest_net_host_port(), 0);
+    EXPECT_EQ(guest_net_host_address(), 0);
     EXPECT_EQ(guest_net_host_status(), 0);
     int32_t seed = guest_net_random_seed();
     EXPECT_GE(seed, 1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 namespace talvex::desktop {
@@ -30,6 +31,7 @@ constexpr std::chrono::milliseconds kFallbackHold{3000};
 // through the X server, which a faster poll would only take from the program.
 constexpr milliseconds kPollPause{100};
 const char kWindowTitle[] = "quilby_and_reruruv";
+const char kJoinCardTitle[] = "quilby_and_reruruv browser guest";
 const char kSupervisionMagic[] = "TALVEX-SUPERVISION/1\n";
 // The line the program logs with its first frame.
 const char kFirstFrameLine[] = "Talvex render contract v";
@@ -367,6 +369,46 @@ bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held
     if (!key_down(key)) return false;
     bool held = hold(key, while_held);
     return release(key_up(key)) && held;
+}
+
+// The window titled `title` among the display's top-level windows, or "".
+// xwininfo lists the join card, a window of SDL's own message box that
+// xdotool's search does not find.
+std::string DesktopRun::window_named(const std::string &title) {
+    ToolResult tree = run_tool({"xwininfo", "-root", "-children"}, {display_.variable()}, kToolLimit);
+    if (tree.status != 0) return "";
+    const std::string quoted = "\"" + title + "\":";
+    std::istringstream lines(tree.output);
+    for (std::string line; std::getline(lines, line);) {
+        size_t at = line.find(quoted);
+        if (at == std::string::npos) continue;
+        std::string id = trimmed(line.substr(0, at));
+        if (!id.empty()) return id;
+    }
+    return "";
+}
+
+bool DesktopRun::answer_join_card(const std::string &key, milliseconds limit) {
+    const auto deadline = Clock::now() + patient(limit);
+    std::string card;
+    while (card.empty() && Clock::now() < deadline && program_.running()) {
+        card = window_named(kJoinCardTitle);
+        if (card.empty()) std::this_thread::sleep_for(kPollPause);
+    }
+    if (card.empty()) {
+        note("the join card never opened");
+        return false;
+    }
+    note("join card " + card);
+    if (!xdotool({"windowfocus", card}) || !xdotool({"key", key})) return false;
+    while (!window_named(kJoinCardTitle).empty()) {
+        if (Clock::now() >= deadline || !program_.running()) {
+            note("the join card did not close on " + key);
+            return false;
+        }
+        std::this_thread::sleep_for(kPollPause);
+    }
+    return xdotool({"windowfocus", window_}) && stay_for_frames();
 }
 
 int DesktopRun::quit_with_escape(milliseconds limit) {

@@ -139,6 +139,12 @@ public:
     bool key_down(const std::string &key);
     bool key_up(const std::string &key);
 
+    // Waits for the join card (the program's message box) to open, answers
+    // it with a key ("Escape" dismisses it, "Return" copies the private join
+    // link), waits for it to close and gives the program's window the
+    // keyboard again. False when the card never opened or never closed.
+    bool answer_join_card(const std::string &key, std::chrono::milliseconds limit = kStepLimit);
+
     // Escape, then the program's exit status (-1 when it did not exit).
     int quit_with_escape(std::chrono::milliseconds limit = kStepLimit);
 
@@ -151,6 +157,7 @@ public:
 
 private:
     bool find_window(std::chrono::milliseconds limit);
+    std::string window_named(const std::string &title);
     bool wait_for_first_frame(std::chrono::milliseconds limit);
     bool xdotool(const std::vector<std::string> &args, std::string *output = nullptr);
     bool hold(const std::string &what, const ScreenCheck &while_held);

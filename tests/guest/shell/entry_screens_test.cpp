@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ui/kit_fixture.h"
+#include "fake_room.h"
 #include "guest/core/ui/page_layouts.h"
 #include "guest/core/ui/text.h"
 #include "guest/shell/entry_navigation.h"
@@ -99,10 +100,10 @@ struct InvitePhase {
 
 TEST_F(EntryScreens, InviteScreenByPhase) {
     const InvitePhase phases[] = {
-        {1, {"Waiting for friends", "Derariv on the same Wi-Fi", "can join with your invite."}, true, false, true, false},
+        {1, {"Waiting for friends", "Players on the same Wi-Fi", "can join with your invite."}, true, false, true, false},
         {2, {"How to invite", "Everyone joins the same Wi-Fi,", "then opens the invite link."}, true, false, true, true},
         {3, {"A friend joined!", "Opening the game list..."}, false, false, true, false},
-        {4, {"Waiting for friends", "Derariv on the same Wi-Fi", "can join with your invite."}, false, false, true, false},
+        {4, {"Waiting for friends", "Players on the same Wi-Fi", "can join with your invite."}, false, false, true, false},
         {5, {"A friend dropped out", "Their seat is saved;", "they can rejoin from the invite."}, false, true, true, true},
         {6, {"Invite unavailable", "No safe link right now.", "Try again, or go back."}, false, true, true, false},
         {7, {"Invite cancelled", "Back to the start..."}, false, false, false, false},
@@ -184,6 +185,47 @@ TEST_F(EntryScreens, AHeldSeatAndTheRetriesOfADropOut) {
         EXPECT_FALSE(drew("Retrying..."));
     }
     EXPECT_FALSE(drew("Try again"));
+}
+
+// The top bar's way to the link: the address phones open, pieced together
+// from the room's address and port (never the private link), the line that
+// names F1, and the button that opens the join card; none without an address
+// or once the invite is unavailable or cancelled.
+TEST_F(EntryScreens, InviteLinkOnTheTopBar) {
+    host_lobby_state::phase = 1;
+    shell::shell_draw_entry_screen();
+    EXPECT_FALSE(drew("Copy invite link")) << "no room, no address";
+    EXPECT_EQ(shell::host_lobby_hit_invite_link(1800, 56), 0);
+
+    FakeRoom room;
+    room.install();
+    for (int32_t phase : {1, 2, 3, 4, 5, 6, 7}) {
+        SCOPED_TRACE(phase);
+        host_lobby_state::phase = phase;
+        new_frame();
+        shell::shell_draw_entry_screen();
+        bool shown = phase != 6 && phase != 7;
+        EXPECT_EQ(drew("Copy invite link"), shown);
+        EXPECT_EQ(drew("or press F1"), shown);
+        EXPECT_EQ(shell::host_lobby_hit_invite_link(1800, 56), shown ? 1 : 0);
+        if (!shown) continue;
+        std::vector<std::string> all = text_strings();
+        auto from = std::find(all.begin(), all.end(), "Phones open ");
+        ASSERT_NE(from, all.end());
+        std::string line;
+        for (auto it = from; it != all.end() && *it != "or press F1"; ++it) line += *it;
+        EXPECT_EQ(line, "Phones open http://192.168.1.23:43210/");
+        // The address ends beside the button, inside the top bar.
+        std::vector<EmittedText> emitted = texts();
+        auto start = std::find_if(emitted.begin(), emitted.end(), [](const EmittedText &t) { return t.text == "Phones open "; });
+        auto slash = std::find_if(start, emitted.end(), [](const EmittedText &t) { return t.text == "/"; });
+        ASSERT_NE(slash, emitted.end());
+        EXPECT_NEAR(slash->x + ui_measure_text(slash->font, talvex::fnv1a("/")), 2000 - 40 - 400 - 28, 0.01f);
+        EXPECT_LT(slash->y, 106);
+    }
+    EXPECT_EQ(shell::host_lobby_hit_invite_link(1500, 56), 0) << "left of the button";
+    EXPECT_EQ(shell::host_lobby_hit_invite_link(1800, 150), 0) << "below the top bar";
+    FakeRoom::uninstall();
 }
 
 // The count pill shows the tracked seats, never fewer than the host.

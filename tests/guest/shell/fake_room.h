@@ -119,8 +119,10 @@ private:
 
     static int32_t status(void) { return 1; }
     static int32_t port(void) { return 43210; }
+    static int32_t address(void) { return kAddress; }
+    static constexpr int32_t kAddress = 192 << 24 | 168 << 16 | 1 << 8 | 23;  // 192.168.1.23
 
-    static constexpr shell::NetHostCalls kCalls = {poll, send, status, port};
+    static constexpr shell::NetHostCalls kCalls = {poll, send, status, port, address};
 };
 
 // A phone's envelope: kind, identity for the room (game 0, pack 0, versions

@@ -86,6 +86,19 @@ TEST_F(Presentation, WindowRequests) {
         EXPECT_EQ(p.logical_width, c.logical_w) << "flags " << c.flags;
         EXPECT_EQ(p.logical_height, c.logical_h) << "flags " << c.flags;
     }
+    // Bit 4 asks for the join card once, beside whatever the other bits do;
+    // the request is taken by the frame loop.
+    EXPECT_FALSE(runtime_take_join_card_request());
+    seq += 1;
+    flags = 16 | 8;
+    w = 1100;
+    h = 550;
+    runtime_apply_window_request();
+    EXPECT_EQ(p.logical_width, 1100);
+    EXPECT_TRUE(runtime_take_join_card_request());
+    EXPECT_FALSE(runtime_take_join_card_request());
+    runtime_apply_window_request();  // the same sequence asks nothing again
+    EXPECT_FALSE(runtime_take_join_card_request());
     in.request_seen = false;
     aot_reset();
 }

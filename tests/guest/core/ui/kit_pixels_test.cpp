@@ -44,7 +44,7 @@ TEST_F(KitPixels, ButtonsIconsTokensAndText) {
     ui_draw_button(100, 100, 400, 120, 0, 0, 1);   // gold, focused
     ui_draw_button(600, 100, 400, 120, 3, 1, 0);   // coral, pressed
     ui_draw_icon_button(1100, 100, 120, 6, 4, 0);  // dark, person icon
-    ui_draw_token(0, 1300, 100, 160, 1);           // the coral token
+    ui_draw_token(1, 1300, 100, 160, 1);           // seat 1's token, coral as its seat
     ui_draw_text_palette(kit::fonts::title, guest::text_key("Red"), 1500, 100, 4);
     draw();
     EXPECT_TRUE(near(pixel(300, 190), 5));                 // the gold face, under the highlight stripe
