@@ -34,6 +34,7 @@ struct InputState {
     int32_t dropped_pointer_count;
     int8_t key_override[kKeyStates];  // -1 no event this pump, 0 released, 1 pressed
     bool quit;
+    bool escape_quits;  // a replay run: Escape sets the quit flag
     bool minimized;
     uint32_t tick;  // never reset
     bool pumped;    // this frame's events were taken
@@ -72,11 +73,16 @@ void runtime_apply_window_request(void);
 // Sets the quit flag (exit after a screenshot); the next frame stops.
 void input_set_quit_flag(void);
 
+// Whether Escape sets the quit flag (a replay run) or only reaches the
+// guest as a key (a live run, the start value).
+void input_set_escape_quits(bool quits);
+
 // Ends the frame for the pump: the next frame pumps again.
 void runtime_clear_pump_mark(void);
 
 // Back to the start values (graphics start-up): slots, fingers and keys
-// cleared, quit flag and pump mark clear, the minimised flag as given.
+// cleared, quit flag, Escape's quitting and pump mark clear, the minimised
+// flag as given.
 void input_reset(bool minimized);
 
 // A pointer position in logical units, clamped to the logical size, with
