@@ -53,10 +53,19 @@ void press_feedback(DesignPoint point) {
     }
 }
 
+// Around a game the navigation keys are the shell's and the game's: Escape
+// asks "Leave this game?" there rather than closing the route under it, and
+// an arrow moves in the game.
+int32_t navigation_keys(void) {
+    if (shell::game_shell_is_open() == 0) return shell::entry_navigation_keys();
+    shell::entry_navigation_follow_keys();
+    return 0;
+}
+
 }  // namespace
 
 int32_t app_entry_input(void) {
-    int32_t key_action = shell::entry_navigation_keys();
+    int32_t key_action = navigation_keys();
     if (key_action != 0 && shell::entry_navigation_activate_focused(key_action) != 0) run_entry_action(key_action);
     DesignPoint point = app_pointer_design(0);
     if (app_pointer_pressed()) {

@@ -63,6 +63,11 @@ int32_t entry_navigation_focus_next(void) {
     return entry_navigation::focused_action;
 }
 
+void entry_navigation_follow_keys(void) {
+    bool any = key(kReturn) || key(kSpace) || key(kRight) || key(kDown) || key(kEscape) || key(kLeft);
+    entry_navigation::keyboard_latched = any ? 1 : 0;
+}
+
 // Close outranks move, and move outranks activate, so a tick with several
 // keys down does exactly one thing.
 int32_t entry_navigation_keys(void) {

@@ -22,6 +22,10 @@ int32_t entry_navigation_focus_next(void);
 // Reads the six navigation keys once per press: the focused action when an
 // activation key went down on the home screen, else 0.
 int32_t entry_navigation_keys(void);
+// The six keys are another screen's this tick (a game's shell): nothing is
+// done, only the latch follows them, so that a key still held when that
+// screen closes does not act again here.
+void entry_navigation_follow_keys(void);
 // Opens the route of a keyboard-chosen action: 1 when it did.
 int32_t entry_navigation_activate_focused(int32_t action);
 // Clears the activation latch (a new pointer press may activate again).

@@ -51,6 +51,10 @@ void game_shell_open(int32_t game_id, int32_t variant, int32_t viewer_seat, int3
     clear_terminal_copies();
 }
 
+int32_t game_shell_is_open(void) {
+    return game_shell_state::active != 0 ? 1 : 0;
+}
+
 void game_shell_reset(void) {
     using namespace game_shell_state;
     active = 0;

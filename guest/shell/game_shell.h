@@ -44,6 +44,8 @@ enum ShellConnection : int32_t { kShellLocal = 0, kShellConnected = 1, kShellRec
 // tick keeps an open dialog.
 void game_shell_open(int32_t game_id, int32_t variant, int32_t viewer_seat, int32_t turn_seat, int32_t role,
                      int32_t connection_state, int32_t active_count, int32_t status, int32_t private_visible);
+// 1 while the shell is open around a game.
+int32_t game_shell_is_open(void);
 // Inactive, variant 1, game 0, seats -1, every other field 0; the
 // accessibility flags are preferences and stay.
 void game_shell_reset(void);

@@ -114,7 +114,7 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     ASSERT_TRUE(run.wait_for_screen("practice bot reply", board_with({4, 0}))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("practice host to move", host_to_move)) << run.report();
 
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // A friend dropped out: the invite again, with the gold "Try again" in the
@@ -145,7 +145,7 @@ TEST(DesktopLocalModes, APhoneJoinedAtHomeGetsNothingDuringTheDemo) {
     ASSERT_TRUE(run.wait_for_screen("demo bot answers", board_with({4, 0}))) << run.report();
     std::optional<Envelope> sent = phone.next(2s);  // the demo's ticks have run: anything sent is on its way
     EXPECT_FALSE(sent.has_value()) << "kind " << (sent ? sent->kind() : 0) << " seat " << (sent ? sent->seat() : 0);
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // A phone that leaves the host lobby's room brings the invite back with
@@ -167,7 +167,7 @@ TEST(DesktopLocalModes, APhoneLeavingTheLobbyBringsTryAgainAndItsReturnTheCatalo
     ASSERT_TRUE(again.connect()) << again.notes();
     ASSERT_GE(again.join(), 1) << again.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog again", catalog_screen)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

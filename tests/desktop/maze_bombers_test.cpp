@@ -106,7 +106,7 @@ TEST(DesktopMazeBombers, PractiseAgainstTheIdleHostEndsOnTheResults) {
     ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kMazeTile));
     ASSERT_TRUE(run.wait_for_screen("arena", host_at_spawn)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("results", results_overlay)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 constexpr const char *kPagePlayer = "maze_bombers_phone_page.mjs";

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "window_close.h"
+
 namespace talvex::desktop {
 namespace {
 
@@ -369,14 +371,13 @@ bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held
     return release(key_up(key)) && held;
 }
 
-int DesktopRun::quit_with_escape(milliseconds limit) {
-    // The program may end on the press, before the frames of a hold.
-    if (!key_down("Escape")) note("xdotool could not press Escape");
-    wait_program_frames();
-    key_up("Escape");
+int DesktopRun::close_window(milliseconds limit) {
+    if (!request_window_close(display_.name(), window_)) note("the window could not be asked to close");
     int status = program_.wait_exit(patient(limit));
-    if (status < 0)
-        note("the program did not exit within " + std::to_string(patient(limit).count() / 1000) + " s of Escape");
+    if (status < 0) {
+        note("the program did not exit within " + std::to_string(patient(limit).count() / 1000) +
+             " s of closing its window");
+    }
     return status;
 }
 

@@ -73,7 +73,7 @@ void finish_room_with_page(DesktopRun &run, ChildProcess &page) {
     EXPECT_NE(wait_for_page_line(page, "done", 0, kStepLimit), "") << page.log();
     kill(page.pid(), SIGTERM);
     EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace talvex::desktop

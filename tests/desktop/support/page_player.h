@@ -41,7 +41,7 @@ std::string capture_prefix(DesktopRun &run, const std::string &name);
 void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps);
 
 // Waits for the player's "done", sends it SIGTERM and expects it to end with
-// 0 (every step in time, no page error), then quits the program by Escape.
+// 0 (every step in time, no page error), then closes the program's window.
 void finish_room_with_page(DesktopRun &run, ChildProcess &page);
 
 }  // namespace talvex::desktop
