@@ -13,13 +13,27 @@
 // which brings a dropped phone back to its seat, and that seat live in the
 // room's localStorage, shared by the page's tabs: the link opened again in a
 // new tab takes the same seat back.
+//
+// The connection: a room whose host stops closes every session as "going
+// away" (1001), and the page then says the host ended the room and stops.
+// Any other drop is retried, with growing waits, for RETRY_FOR_MS after the
+// room last answered; then the page says the retries are finished and
+// offers to try again. Both notices sit at the top of the page, in the
+// words of the host's recovery screen; `document.body.dataset.connection`
+// is "open", "retrying", "lost" or "ended".
 import * as kit from "./kit.js";
-import { GAME_TITLES, PROGRAM_NAME, SEAT_NAMES } from "./kit.js";
+import {
+  GAME_TITLES, HOST_ENDED, PROGRAM_NAME, RECONNECTING, RETRIES_FINISHED, SEAT_NAMES, TRY_AGAIN,
+} from "./kit.js";
 import { answering, flowOffers, flowPhaseName, flowText } from "./flow.js";
 import { gameModule, gameModules } from "./games/index.js";
 import { COMMAND_REMATCH_ANSWER, PhoneSession, secretFromHash } from "./session.js";
 
 const ANSWER_WAIT_MS = 3000;
+const ROOM_ENDED_CLOSE = 1001;
+const RETRY_FIRST_MS = 500;
+const RETRY_LONGEST_MS = 8000;
+const RETRY_FOR_MS = 30000;
 const CREDENTIAL_KEY = "talvex-resume";
 const SEAT_KEY = "talvex-seat";
 const ACCEPT = 1;
@@ -89,7 +103,9 @@ class PhonePage {
     this.session = new PhoneSession();
     this.session.resumeFrom(savedSeat(localStorage));
     this.socket = null;
-    this.retryMs = 500;
+    this.connection = "open";
+    this.retryMs = RETRY_FIRST_MS;
+    this.droppedAt = null;   // when the room last answered before a drop
     this.answerTimer = 0;
     this.message = "";
     this.ready = false;      // said it is ready for a rematch of the settled round
@@ -100,6 +116,8 @@ class PhonePage {
     for (const button of doc.querySelectorAll("button[data-flow]")) {
       button.addEventListener("click", () => this.flowAction(button.dataset.flow));
     }
+    this.element("try-again").textContent = TRY_AGAIN;
+    this.element("try-again").addEventListener("click", () => this.tryAgain());
   }
 
   element(id) {
@@ -124,12 +142,10 @@ class PhonePage {
     const socket = new WebSocket("ws://" + location.host + "/session",
       ["talvex-v1", this.secret, "talvex-resume-v1." + credential]);
     socket.binaryType = "arraybuffer";
-    socket.onopen = () => {
-      this.retryMs = 500;
-      this.send(this.session.join());
-    };
+    socket.onopen = () => this.send(this.session.join());
     socket.onmessage = (event) => {
       if (!(event.data instanceof ArrayBuffer)) return;
+      this.roomAnswered();
       const what = this.session.receive(event.data);
       if (what === "response") {
         clearTimeout(this.answerTimer);
@@ -140,18 +156,50 @@ class PhonePage {
       this.followFlow();
       this.show();
     };
-    socket.onclose = () => {
+    socket.onclose = (event) => {
       if (this.socket !== socket) return;
       this.socket = null;
       clearTimeout(this.answerTimer);
       this.session.dropped();
       this.answeredRevision = -1;  // an answer in flight may be lost: offer it again
-      this.message = "Connection lost. Reconnecting...";
+      this.message = "";
+      if (event.code === ROOM_ENDED_CLOSE) {
+        this.connection = "ended";
+      } else {
+        this.retryLater();
+      }
       this.show();
-      setTimeout(() => this.connect(), this.retryMs);
-      this.retryMs = Math.min(this.retryMs * 2, 8000);
     };
     this.socket = socket;
+  }
+
+  // A message from the room: the connection is back, and a later drop gets
+  // the whole retry time again.
+  roomAnswered() {
+    this.connection = "open";
+    this.droppedAt = null;
+    this.retryMs = RETRY_FIRST_MS;
+  }
+
+  // Another attempt after a growing wait, while the retry time lasts.
+  retryLater() {
+    if (this.droppedAt === null) this.droppedAt = Date.now();
+    if (Date.now() - this.droppedAt >= RETRY_FOR_MS) {
+      this.connection = "lost";
+      return;
+    }
+    this.connection = "retrying";
+    setTimeout(() => this.connect(), this.retryMs);
+    this.retryMs = Math.min(this.retryMs * 2, RETRY_LONGEST_MS);
+  }
+
+  tryAgain() {
+    if (this.connection !== "lost") return;
+    this.droppedAt = Date.now();
+    this.retryMs = RETRY_FIRST_MS;
+    this.connection = "retrying";
+    this.show();
+    this.connect();
   }
 
   send(bytes) {
@@ -238,6 +286,21 @@ class PhonePage {
     this.element("result").textContent = resultText(s.result);
     this.showFlow(flow);
     this.element("message").textContent = this.message;
+    this.showConnection();
+  }
+
+  // The notice at the top: nothing while the room is there.
+  showConnection() {
+    this.doc.body.dataset.connection = this.connection;
+    const notice = this.element("notice");
+    notice.hidden = this.connection === "open";
+    if (notice.hidden) return;
+    const texts = this.connection === "ended" ? HOST_ENDED : RECONNECTING;
+    this.element("notice-title").textContent = texts.title;
+    this.element("notice-detail").textContent = texts.detail;
+    this.element("notice-assurance").textContent = texts.assurance;
+    this.element("notice-hint").textContent = this.connection === "lost" ? RETRIES_FINISHED : texts.hint;
+    this.element("try-again").hidden = this.connection !== "lost";
   }
 
   // Who the phone is (its seat's colour and name) and what it plays.
@@ -256,7 +319,7 @@ class PhonePage {
   showRoom() {
     const view = this.session.view;
     const room = this.element("room");
-    room.hidden = view === null || view.game !== 0;
+    room.hidden = view === null || view.game !== 0 || this.connection === "ended";
     if (room.hidden) return;
     const w = view.words;
     const focus = w[5] > 0 ? w[5] : w[8];
@@ -271,7 +334,8 @@ class PhonePage {
     this.element("unreadable").hidden = !playing || gameModule(s.game) !== null;
     for (const [id, section] of this.sections) {
       section.hidden = !playing || id !== s.game;
-      if (!section.hidden) gameModule(id).draw(section, s, this.session.awaiting);
+      // Without the room a control would send nothing: they wait with it.
+      if (!section.hidden) gameModule(id).draw(section, s, this.session.awaiting || this.connection !== "open");
     }
   }
 
@@ -283,7 +347,7 @@ class PhonePage {
     const offers = this.offers();
     for (const button of this.doc.querySelectorAll("button[data-flow]")) {
       button.hidden = !offers.includes(button.dataset.flow);
-      button.disabled = this.session.awaiting;
+      button.disabled = this.session.awaiting || this.connection !== "open";
     }
   }
 }

@@ -1,6 +1,9 @@
 // The event pump: once per frame it drains SDL's queue into pointer slots,
 // key overrides and the quit flag. SDL turns SIGINT and SIGTERM into its
-// quit event, so a signal stops the loop like closing the window.
+// quit event, so a signal stops the loop like closing the window. Escape is
+// a key like any other in a live run, where the guest's screens give it its
+// meaning (close a dialog, offer to leave a game); only a replay, whose
+// guest sees recorded input and never this key, stops on it.
 #include "runtime/input.h"
 
 #include <cstring>
@@ -93,7 +96,7 @@ void finger_up(const SDL_TouchFingerEvent &finger) {
 
 void key_down(const SDL_KeyboardEvent &key) {
     if (key.scancode < kKeyStates) g_input.key_override[key.scancode] = 1;
-    if (key.key == SDLK_ESCAPE) request_quit("Escape key");
+    if (key.key == SDLK_ESCAPE && g_input.escape_quits) request_quit("Escape key");
     if (key.key == SDLK_F3 && !key.repeat) perf_overlay_toggle();
 }
 
@@ -235,6 +238,10 @@ void input_set_quit_flag(void) {
     g_input.quit = true;
 }
 
+void input_set_escape_quits(bool quits) {
+    g_input.escape_quits = quits;
+}
+
 void runtime_clear_pump_mark(void) {
     g_input.pumped = false;
 }
@@ -246,6 +253,7 @@ void input_reset(bool minimized) {
     g_input.pointer_count = 0;
     g_input.dropped_pointer_count = 0;
     g_input.quit = false;
+    g_input.escape_quits = false;
     g_input.pumped = false;
     g_input.minimized = minimized;
 }

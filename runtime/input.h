@@ -36,6 +36,7 @@ struct InputState {
     bool mouse_pressed;          // the left button went down this pump, at:
     float press_wx, press_wy;    // its first press's window position
     bool quit;
+    bool escape_quits;  // a replay run: Escape sets the quit flag
     bool minimized;
     uint32_t tick;  // never reset
     bool pumped;    // this frame's events were taken
@@ -78,11 +79,16 @@ bool runtime_take_join_card_request(void);
 // Sets the quit flag (exit after a screenshot); the next frame stops.
 void input_set_quit_flag(void);
 
+// Whether Escape sets the quit flag (a replay run) or only reaches the
+// guest as a key (a live run, the start value).
+void input_set_escape_quits(bool quits);
+
 // Ends the frame for the pump: the next frame pumps again.
 void runtime_clear_pump_mark(void);
 
 // Back to the start values (graphics start-up): slots, fingers and keys
-// cleared, quit flag and pump mark clear, the minimised flag as given.
+// cleared, quit flag, Escape's quitting and pump mark clear, the minimised
+// flag as given.
 void input_reset(bool minimized);
 
 // A pointer position in logical units, clamped to the logical size, with

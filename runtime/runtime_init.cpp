@@ -109,6 +109,7 @@ int32_t runtime_init(const runtime_config *config, const runtime_entries *entrie
     }
     g_runtime.entries = *entries;
     g_runtime.initialized = true;
+    input_set_escape_quits(g_runtime.replay_active);
 
     g_runtime.entries.register_globals();
     if (!aot_bindings_complete()) {

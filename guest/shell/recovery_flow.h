@@ -49,6 +49,17 @@ int32_t recovery_flow_take_pressed(int32_t action);
 // The table's severity and actions of a failure code.
 int32_t recovery_flow_severity_for(int32_t failure_code);
 int32_t recovery_flow_actions_for(int32_t failure_code);
+// Failure codes that the phone's page shows too.
+inline constexpr int32_t kRecoveryHostEnded = 5;
+inline constexpr int32_t kRecoveryReconnecting = 7;
+// String keys of a failure's texts by code (row 0's for a code outside
+// 1..11), and the hint that replaces a failure's once its retries are
+// finished.
+struct RecoveryTexts {
+    uint32_t title, detail, assurance, hint;
+};
+const RecoveryTexts &recovery_texts_of(int32_t failure_code);
+uint32_t recovery_retries_finished_hint(void);
 // String keys of the current failure's texts; the hint reads the exhausted
 // hint once the retries are finished.
 uint32_t recovery_flow_title(void);

@@ -8,17 +8,13 @@ namespace shell {
 
 namespace {
 
-struct FailureTexts {
-    uint32_t title, detail, assurance, hint;
-};
-
 constexpr uint32_t kStayHidden = guest::text_key("Your invite details and private seat information stay hidden.");
 constexpr uint32_t kRetryOrBack = guest::text_key("Check Wi-Fi and try again, or go back.");
 constexpr uint32_t kNoMovesChanged = guest::text_key("No game moves or private choices were changed.");
 constexpr uint32_t kNoNewMoves = guest::text_key("No new moves will be accepted from this screen.");
 constexpr uint32_t kFreshInvite = guest::text_key("Go back and ask the host for a fresh invite.");
 
-constexpr FailureTexts kTexts[] = {
+constexpr RecoveryTexts kTexts[] = {
     {guest::text_key("READY"), guest::text_key("Nothing went wrong."), kStayHidden, kRetryOrBack},
     {guest::text_key("INVITE COULD NOT START"), guest::text_key("This device could not create a local invite address."),
      kStayHidden, guest::text_key("Check Wi-Fi and try creating the invite again, or cancel.")},
@@ -47,12 +43,19 @@ constexpr FailureTexts kTexts[] = {
 
 constexpr int32_t kRows = static_cast<int32_t>(sizeof kTexts / sizeof kTexts[0]);
 
-const FailureTexts &current(void) {
-    int32_t failure = recovery_flow::failure;
-    return kTexts[failure >= 1 && failure < kRows ? failure : 0];
+const RecoveryTexts &current(void) {
+    return recovery_texts_of(recovery_flow::failure);
 }
 
 }  // namespace
+
+const RecoveryTexts &recovery_texts_of(int32_t failure_code) {
+    return kTexts[failure_code >= 1 && failure_code < kRows ? failure_code : 0];
+}
+
+uint32_t recovery_retries_finished_hint(void) {
+    return guest::text_key("Retries are finished. Go back and start again when ready.");
+}
 
 uint32_t recovery_flow_title(void) {
     return current().title;
@@ -67,10 +70,7 @@ uint32_t recovery_flow_assurance(void) {
 }
 
 uint32_t recovery_flow_hint(void) {
-    if (recovery_flow_retries_exhausted() != 0) {
-        return guest::text_key("Retries are finished. Go back and start again when ready.");
-    }
-    return current().hint;
+    return recovery_flow_retries_exhausted() != 0 ? recovery_retries_finished_hint() : current().hint;
 }
 
 }  // namespace shell

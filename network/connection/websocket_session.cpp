@@ -21,6 +21,10 @@ namespace talvex::net {
 namespace {
 
 constexpr size_t kReadBufferSize = 8192;
+// The Close every session gets when the room stops: "going away", so that a
+// phone tells a room its host ended from a connection that merely dropped
+// (no Close at all) and stops trying to come back.
+constexpr uint16_t kRoomStoppedCloseCode = ws::kCloseGoingAway;
 const ws::MaskKey kNoMask{};
 
 // What a session needs while it runs.
@@ -127,7 +131,7 @@ void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &st
     std::vector<uint8_t> buffer(kReadBufferSize);
     while (true) {
         if (state.stopping()) {
-            send_close(session, ws::kCloseNoStatus);
+            send_close(session, kRoomStoppedCloseCode);
             break;
         }
         drain_outbox(session);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/gfx/display_metrics.h"
 #include "runtime/gfx/perf_overlay.h"
@@ -11,6 +12,7 @@
 #include "runtime/gfx/renderer_lifecycle.h"
 #include "runtime/gfx/resource_hooks.h"
 #include "runtime/gfx/screenshot.h"
+#include "runtime/gfx/window_fit.h"
 #include "runtime/input.h"
 
 namespace {
@@ -18,6 +20,44 @@ namespace {
 void set_letterbox(PresentationState &p) {
     SDL_SetRenderLogicalPresentation(p.renderer, p.logical_width, p.logical_height,
                                      SDL_LOGICAL_PRESENTATION_LETTERBOX);
+}
+
+// The headless drivers stand in a 1024 x 768 display that nobody sees: a
+// window there cannot run off a screen, and keeps the asked size so that its
+// captures are at the design size.
+bool display_is_seen(void) {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0);
+}
+
+// The window's client area for a request, inside its display's usable
+// bounds; false when the display or its bounds are unknown.
+bool area_on_display(SDL_Window *window, int32_t width, int32_t height, WindowArea *area) {
+    SDL_DisplayID display = SDL_GetDisplayForWindow(window);
+    SDL_Rect usable;
+    if (!display_is_seen() || display == 0 || !SDL_GetDisplayUsableBounds(display, &usable) || usable.w <= 0 ||
+        usable.h <= 0) {
+        return false;
+    }
+    WindowBorders borders = {0, 0, 0, 0};
+    if (!SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right)) {
+        borders = {0, 0, 0, 0};
+    }
+    *area = fit_window(width, height, {usable.x, usable.y, usable.w, usable.h}, borders);
+    return true;
+}
+
+// Sizes the window for the request: fitted and centred on a display whose
+// usable bounds are known, else at the asked size where it stands.
+void size_window(SDL_Window *window, int32_t width, int32_t height) {
+    WindowArea area;
+    if (area_on_display(window, width, height, &area)) {
+        SDL_SetWindowSize(window, area.width, area.height);
+        SDL_SetWindowPosition(window, area.x, area.y);
+    } else {
+        SDL_SetWindowSize(window, std::min(width, 65536), std::min(height, 65536));
+    }
+    SDL_SyncWindow(window);
 }
 
 }  // namespace
@@ -53,10 +93,7 @@ void present_windowed(int32_t width, int32_t height) {
         SDL_RestoreWindow(p.window);
         SDL_SyncWindow(p.window);
     }
-    if (!(SDL_GetWindowFlags(p.window) & SDL_WINDOW_FULLSCREEN)) {
-        SDL_SetWindowSize(p.window, std::min(width, 65536), std::min(height, 65536));
-        SDL_SyncWindow(p.window);
-    }
+    if (!(SDL_GetWindowFlags(p.window) & SDL_WINDOW_FULLSCREEN)) size_window(p.window, width, height);
     display_metrics_update();
     SDL_Log("Talvex window presentation: mode=windowed logical=%dx%d native=%dx%d drawable=%dx%d display_scale=%.3f "
             "display_generation=%d density_generation=%d",

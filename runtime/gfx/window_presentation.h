@@ -5,6 +5,9 @@
 #include <cstdint>
 
 // Windowed at w x h logical units (nothing without a window or for w or h <= 0).
+// The window takes that size, or on a display too small for it the largest
+// size of its shape that fits the usable bounds, centred in them; the
+// logical size is w x h either way and the renderer letterboxes it.
 void present_windowed(int32_t width, int32_t height);
 
 // Maximised with the current logical size. 1 done, 0 failed.

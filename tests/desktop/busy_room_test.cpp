@@ -51,7 +51,7 @@ TEST(DesktopBusyRoom, TheTenthPhoneOfTheEveningJoins) {
     ASSERT_TRUE(tenth.connect()) << tenth.notes();
     ASSERT_EQ(tenth.join(), 1) << tenth.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 TEST(DesktopBusyRoom, AnotherPhonesCommandIsAnsweredDuringAFlood) {
@@ -75,7 +75,7 @@ TEST(DesktopBusyRoom, AnotherPhonesCommandIsAnsweredDuringAFlood) {
     EXPECT_LT(std::chrono::steady_clock::now() - sent, 15s);
 
     ASSERT_TRUE(run.wait_for_screen("catalog after the flood", catalog_of_three)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST(DesktopCaptionParty, PractiseThreeRoundsAgainstTheBotToADraw) {
         ASSERT_TRUE(run.wait_for_screen(round + " both win", both_win)) << run.report();
     }
     ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 constexpr const char *kPagePlayer = "caption_party_phone_page.mjs";

@@ -85,7 +85,7 @@ TEST(DesktopCheckers, PractiseAMoveAgainstTheBot) {
         return square_shows(s, 17, kBlue) && square_shows(s, 21, kDarkSquare) && red_home == 11 && host_to_move(s);
     })) << run.report();
 
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // A square as the board shows it, '0' to '4' as the page writes a piece
@@ -250,7 +250,7 @@ TEST(DesktopCheckers, PractiseAWholeGameWonByClicksAgainstTheBot) {
     DesktopRun run;
     ASSERT_NO_FATAL_FAILURE(practise_checkers(run));
     ASSERT_NO_FATAL_FAILURE(host_plays(run, steps));
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 constexpr const char *kPagePlayer = "checkers_phone_page.mjs";

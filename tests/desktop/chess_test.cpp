@@ -242,7 +242,7 @@ TEST(DesktopChess, PractiseAMateByClicksAgainstTheBot) {
     ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kChessTile));
     ASSERT_TRUE(run.wait_for_screen("chess start", start_position)) << run.report();
     ASSERT_NO_FATAL_FAILURE(host_plays(run, steps, host_win_results, "host mated"));
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // The room's games: the host's moves and the page's (black's).

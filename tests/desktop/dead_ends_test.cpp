@@ -201,7 +201,7 @@ TEST_F(DesktopDeadEnds, PracticePlayAgainAfterADrawAWinAndALoss) {
     }
     // The round after the loss: its first move, answered in the corner.
     play("after the loss", {4}, {0});
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // A click on "Got it" or "Keep playing" closes its dialog and nothing more:
@@ -250,7 +250,7 @@ TEST_F(DesktopDeadEnds, DialogButtonsOverTheBoardLeaveItAlone) {
         }
         ASSERT_TRUE(run.wait_for_screen(mode.name + " home again", home_cards)) << run.report();
     }
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // The invite's back button cancels it: "Invite cancelled", then home. With a
@@ -273,7 +273,7 @@ TEST_F(DesktopDeadEnds, InviteAndRoomCatalogGoBackHome) {
         << run.report();
     ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home after the catalog", home_cards)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST(DesktopGoFish, PractiseAWholeGameAskingByClicksAgainstTheBot) {
         ASSERT_NO_FATAL_FAILURE(host_asks(run, name, plan[i].held, plan[i].slot));
     }
     ASSERT_TRUE(run.wait_for_screen("final score", results_overlay)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 constexpr const char *kPagePlayer = "go_fish_phone_page.mjs";

@@ -3,8 +3,8 @@
 // phone joins by the link, to the catalog and the tic-tac-toe pregame card
 // with "Start!" ready; and a cancelled invite that leaves a phone joined at
 // home in its seat. Each screen is checked at layout-fixed points against
-// the palette, the phone's room view word by word; Escape ends every run
-// with status 0.
+// the palette, the phone's room view word by word; closing the window ends
+// every run with status 0.
 #include <gtest/gtest.h>
 
 #include "support/desktop_run.h"
@@ -83,7 +83,7 @@ TEST(DesktopEntry, FromHomeThroughTheLobbyToAReadyPregameCard) {
         [](const RoomView &v) { return v[1] == 3 && v[4] == 2 && v[12] == 1 && v[15] == 0; }))
         << phone.notes();
 
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // The invite cancelled, the room is torn down once; a phone that joins at
@@ -109,7 +109,7 @@ TEST(DesktopEntry, ACancelledInviteKeepsAPhoneJoinedAtHome) {
     ASSERT_TRUE(run.wait_for_screen("catalog", room_catalog_screen)) << run.report();
     EXPECT_TRUE(phone.wait_for_room_view([](const RoomView &v) { return view_in_room_with_focus(v, 1); }))
         << phone.notes();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

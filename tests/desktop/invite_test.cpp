@@ -41,7 +41,7 @@ TEST(DesktopInvite, TheInviteScreensButtonAndF1OpenTheJoinCard) {
     ASSERT_TRUE(run.key_up("F1")) << run.report();
     ASSERT_TRUE(run.wait_for_screen("invite after F1", invite_with_link)) << run.report();
 
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     ASSERT_TRUE(run.wait_for_screen("practice bot reply", board_with({4, 0}))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("practice host to move", host_to_move)) << run.report();
 
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // A keyboard-only host: from home to practice's catalog by the arrow keys
@@ -148,7 +148,7 @@ TEST(DesktopLocalModes, KeysFromHomeThroughTheCatalogIntoTicTacToe) {
     ASSERT_TRUE(run.press_key("KP_9")) << run.report();
     ASSERT_TRUE(run.wait_for_screen("keys keypad 9", [](const Screen &s) { return marked(s, 8); })) << run.report();
 
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // "Leave this game?" in the quick demo answered with Return: its safe
@@ -170,7 +170,7 @@ TEST(DesktopLocalModes, ReturnInTheLeaveDialogKeepsPlaying) {
     tap(run, 0);  // and the game goes on
     ASSERT_TRUE(run.wait_for_screen("demo bot centre", board_with({0, 4}))) << run.report();
 
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // A friend dropped out: the invite again, with the gold "Try again" in the
@@ -201,7 +201,7 @@ TEST(DesktopLocalModes, APhoneJoinedAtHomeGetsNothingDuringTheDemo) {
     ASSERT_TRUE(run.wait_for_screen("demo bot answers", board_with({4, 0}))) << run.report();
     std::optional<Envelope> sent = phone.next(2s);  // the demo's ticks have run: anything sent is on its way
     EXPECT_FALSE(sent.has_value()) << "kind " << (sent ? sent->kind() : 0) << " seat " << (sent ? sent->seat() : 0);
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // A phone that leaves the host lobby's room brings the invite back with
@@ -223,7 +223,7 @@ TEST(DesktopLocalModes, APhoneLeavingTheLobbyBringsTryAgainAndItsReturnTheCatalo
     ASSERT_TRUE(again.connect()) << again.notes();
     ASSERT_GE(again.join(), 1) << again.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog again", catalog_screen)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

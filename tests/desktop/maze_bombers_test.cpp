@@ -106,7 +106,7 @@ TEST(DesktopMazeBombers, PractiseAgainstTheIdleHostEndsOnTheResults) {
     ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kMazeTile));
     ASSERT_TRUE(run.wait_for_screen("arena", host_at_spawn)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("results", results_overlay)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // How many cells the host can walk from its spawn (1, 1) in a direction at
@@ -150,7 +150,7 @@ TEST(DesktopMazeBombers, HeldKeysAndPadWalkTheHostInPractice) {
         ASSERT_TRUE(run.wait_for_screen(walked, [](const Screen &s) { return host_two_cells_along(s, 1, 0); }))
             << run.report();
         ASSERT_TRUE(way.key ? run.key_up("d") : run.pointer_up()) << run.report();
-        EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+        EXPECT_EQ(run.close_window(), 0) << run.report();
     }
 }
 
@@ -225,7 +225,7 @@ TEST(DesktopMazeBombers, ThePageLeavesForGoodAndTheHostPlaysOn) {
         walked = run.wait_for_screen("host walked alone", host_walked_right, std::chrono::seconds(20)).has_value();
     }
     EXPECT_TRUE(walked) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

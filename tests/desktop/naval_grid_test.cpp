@@ -221,7 +221,7 @@ TEST(DesktopNaval, PractiseAWholeGameWonByClicksAgainstTheBot) {
             << run.report();
     }
     ASSERT_TRUE(run.wait_for_screen("host won", host_win_results)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 constexpr const char *kPagePlayer = "naval_grid_phone_page.mjs";

@@ -79,7 +79,7 @@ TEST(RallyScreenDesktop, PractiseIdleTillTheHostsCarLeavesTheRoad) {
     ASSERT_TRUE(run.wait_for_screen("ready", counting_down)) << run.report();
     // The host's car goes straight on at the first bend and leaves the road.
     ASSERT_TRUE(run.wait_for_screen("off the road", off_the_road)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 constexpr const char *kPagePlayer = "overhead_rally_phone_page.mjs";

@@ -217,7 +217,7 @@ TEST(DesktopSketchGuess, PractiseDrawingFishThenGuessingBicycleToADraw) {
         return row_shows(s, kBicycle, kStyleRight);
     })) << run.report();
     ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 constexpr const char *kPagePlayer = "sketch_guess_phone_page.mjs";

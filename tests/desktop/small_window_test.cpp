@@ -108,7 +108,7 @@ TEST(DesktopSmallWindow, EntryScreensLetterboxedAt1280By720) {
     ASSERT_TRUE(second.connect(30s)) << second.notes();
     ASSERT_GE(second.join(30s), 1) << second.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog with three seats", catalog_with_locks)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
     EXPECT_NE(wait_for_page_line(page, "done", 0, 2 * kStepLimit), "") << page.log();
     kill(page.pid(), SIGTERM);
     EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 // The host stays on the board while the friend who left is away: the board
@@ -374,7 +374,7 @@ TEST(DesktopTicTacToe, TheTestPhonesMovesShowOnTheHostsBoard) {
     ASSERT_TRUE(run.wait_for_screen("host took 8", board_shows("100020001"))) << run.report();
     EXPECT_TRUE(view("100020001", 1)) << phone.notes();
 
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST(DesktopWordMatch, PractiseFiveRoundsAgainstTheBotToADraw) {
             << run.report();
     }
     ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 constexpr const char *kPagePlayer = "word_match_phone_page.mjs";

@@ -226,7 +226,7 @@ TEST(WebSocketSessions, MessagesBothWaysAndLimits) {
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 }
 
-TEST(WebSocketSessions, CloseIsEchoedAndStopEndsSessions) {
+TEST(WebSocketSessions, CloseIsEchoed) {
     Room room;
     WsClient closing(room.port());
     uint32_t id = open_session(room, closing, 1);
@@ -238,14 +238,25 @@ TEST(WebSocketSessions, CloseIsEchoedAndStopEndsSessions) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(ended->kind, 4u);
     EXPECT_EQ(ended->connection_id, id);
+}
 
-    WsClient staying(room.port());
-    open_session(room, staying, 2);
+// The stop ends every session at once with a Close that says the room has
+// gone away (1001), which a phone's page tells apart from a dropped
+// connection (no Close at all).
+TEST(WebSocketSessions, StopClosesEverySessionAsGoingAway) {
+    Room room;
+    WsClient first(room.port());
+    open_session(room, first, 1);
+    WsClient second(room.port());
+    open_session(room, second, 2);
     auto begin = std::chrono::steady_clock::now();
     room.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 2s);
-    talvex::ws::Event bye = staying.next();
-    EXPECT_EQ(bye.kind, talvex::ws::EventKind::close);
+    for (WsClient *phone : {&first, &second}) {
+        talvex::ws::Event bye = phone->next();
+        EXPECT_EQ(bye.kind, talvex::ws::EventKind::close);
+        EXPECT_EQ(bye.close_code, 1001);
+    }
 }
 
 TEST(WebSocketSessions, OutgoingQueueOverflowIsCounted) {

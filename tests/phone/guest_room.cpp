@@ -12,6 +12,8 @@
 //                        bombers' simulation step), each followed by the
 //                        end-of-tick broadcast; answers "changed K", the
 //                        ticks that changed the game
+//   drop                 the phone's connection ended (its socket closed),
+//                        polled as one tick's event
 // After each request the end-of-tick broadcast runs; every message sent to
 // the phone follows as "sent HEX" (or "ignored" when a phone message drew no
 // answer), and "end" closes the reply.
@@ -71,6 +73,13 @@ void phone_message(FakeRoom &room, const std::string &hex) {
     print_sent(room);
 }
 
+void phone_dropped(FakeRoom &room) {
+    room.disconnect(kPhoneConnection);
+    shell::net_poll_event();
+    shell::net_broadcast_snapshots();
+    print_sent(room);
+}
+
 void host_command(FakeRoom &room, int32_t kind, int32_t arg0, int32_t arg1) {
     int32_t sequence = session::seats::last_processed_sequence[0] + 1;
     std::cout << "result "
@@ -123,6 +132,8 @@ int main() {
             int32_t kind = 0, arg0 = 0, arg1 = 0;
             in >> kind >> arg0 >> arg1;
             host_command(room, kind, arg0, arg1);
+        } else if (request == "drop") {
+            phone_dropped(room);
         } else if (request == "ticks") {
             int32_t ticks = 0;
             in >> ticks;

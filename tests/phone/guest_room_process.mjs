@@ -48,6 +48,11 @@ export class GuestRoom {
     return reply.includes("ignored") ? null : GuestRoom.sent(reply);
   }
 
+  // The phone's socket closed, as the room server reports it.
+  async dropped() {
+    await this.request("drop");
+  }
+
   async host(kind, arg0 = 0, arg1 = 0) {
     const reply = await this.request(`host ${kind} ${arg0} ${arg1}`);
     return { result: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };

@@ -21,8 +21,12 @@ const REMATCH_SEED = 393;
 
 // The page in Chromium with its socket carried to the room; `commands`
 // collects the payload of every command it sends, `views` every view of
-// `gameId` the room sends it.
-export async function openPage(room, gameId) {
+// `gameId` the room sends it; `link.attempts` counts the sockets the page
+// opened. While `link.refuse` is set, a new socket is
+// closed as soon as it opens (a room that cannot be reached). With
+// `options.clock` the page's timers run on Playwright's clock, which the test
+// moves on.
+export async function openPage(room, gameId, options = {}) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: 10 * STEP_MS,
@@ -40,7 +44,7 @@ export async function openPage(room, gameId) {
   });
   const commands = [];
   const views = [];
-  const link = { socket: null };
+  const link = { socket: null, refuse: false, attempts: 0 };
   // Everything the room sends the phone goes down the page's socket.
   link.forward = (messages) => {
     for (const bytes of messages || []) {
@@ -50,6 +54,11 @@ export async function openPage(room, gameId) {
     }
   };
   await page.routeWebSocket(ORIGIN.replace("http", "ws") + "/session", (socket) => {
+    link.attempts += 1;
+    if (link.refuse) {
+      socket.close();
+      return;
+    }
     link.socket = socket;
     socket.onMessage(async (message) => {
       const bytes = new Uint8Array(Buffer.from(message));
@@ -58,6 +67,7 @@ export async function openPage(room, gameId) {
       link.forward(await room.phone(bytes));
     });
   });
+  if (options.clock) await page.clock.install();
   await page.goto(ORIGIN + "/index.html#secret=" + SECRET, { timeout: STEP_MS });
   return { browser, page, commands, views, errors, link };
 }

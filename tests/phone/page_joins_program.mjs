@@ -7,8 +7,9 @@
 // and the room view with the host and itself, every module it loaded served
 // as JavaScript. Then it takes the page's
 // screenshots on a portrait and a landscape phone (lobby-portrait.png,
-// lobby-landscape.png) and checks the layout at both. Exits 0 when all
-// holds, 1 otherwise.
+// lobby-landscape.png) and checks the layout at both. Last it stops the
+// program as a host does (SIGTERM) and waits until the page says the host
+// ended the room, at the top of its first screen (host-ended-portrait.png). Exits 0 when all holds, 1 otherwise.
 import { execFileSync, spawn } from "node:child_process";
 import { createReadStream, mkdirSync, mkdtempSync, openSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -59,7 +60,25 @@ function readLink(fifo) {
   });
 }
 
-async function pageState(link, screenshots) {
+// Stops the program and reads what the page then says.
+async function afterTheHostStops(page, child, screenshots) {
+  child.kill("SIGTERM");
+  await page.waitForFunction(() => document.body.dataset.connection === "ended", null, { timeout: STEP_MS })
+    .catch((error) => {
+      throw new Error(`the page did not see the room end within ${STEP_MS / 1000} s: ${error.message.split("\n")[0]}`);
+    });
+  await page.screenshot({ path: join(screenshots, "host-ended-portrait.png") });
+  return page.evaluate(() => {
+    const box = document.getElementById("notice").getBoundingClientRect();
+    return {
+      title: document.getElementById("notice-title").textContent,
+      detail: document.getElementById("notice-detail").textContent,
+      onFirstScreen: box.top >= 0 && box.bottom <= window.innerHeight,
+    };
+  });
+}
+
+async function pageState(link, screenshots, child) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: START_MS,
@@ -84,15 +103,17 @@ async function pageState(link, screenshots) {
       .catch((error) => {
         throw new Error(`the page did not reach the lobby within ${START_MS / 1000} s: ${error.message.split("\n")[0]}`);
       });
-    return {
+    const state = {
       data: await page.evaluate(() => ({ ...document.body.dataset })),
       players: await page.textContent("#players"),
       who: await page.textContent("#seat"),
       heading: await page.textContent("h1"),
       layout: await shootBothWays(page, join(screenshots, "lobby")),
       modules: modules.sort(),
-      errors,
     };
+    state.ended = await afterTheHostStops(page, child, screenshots);
+    state.errors = errors;
+    return state;
   } finally {
     await browser.close();
   }
@@ -111,11 +132,13 @@ async function main() {
   const fifo = openSync(fifoPath, "r+");
   const child = startProgram(program, fifo);
   try {
-    const state = await pageState(await readLink(fifo), screenshots);
+    const state = await pageState(await readLink(fifo), screenshots, child);
     console.log(JSON.stringify(state));
     const ok = state.data.seat === "1" && state.data.game === "0" && state.data.flow === "closed" &&
       state.players === "Players: Host, You" && state.who === "You are Red" && state.heading === "Quilby & Derariv" &&
-      state.modules.includes("/games/tic_tac_toe.js") && state.layout.length === 0 && state.errors.length === 0;
+      state.modules.includes("/games/tic_tac_toe.js") && state.layout.length === 0 && state.errors.length === 0 &&
+      state.ended.title === "HOST ENDED THE ROOM" && state.ended.detail === "The host ended this room." &&
+      state.ended.onFirstScreen;
     return ok ? 0 : 1;
   } catch (error) {
     // The room secret stays out of the log, as the page keeps it out of its own.

@@ -11,6 +11,7 @@
 
 #include "network/lan/ipv4.h"
 #include "runtime/gfx/graphics.h"
+#include "runtime/host_buffers.h"
 #include "runtime/join_card.h"
 #include "runtime/key_store.h"
 #include "runtime/net_bridge.h"
@@ -29,6 +30,9 @@ struct FakeGuest {
     static inline int32_t tick_code = 0;
     static inline int tick_to_fail = 1;  // tick number that returns tick_code
     static inline bool quit_in_main = false;
+    static inline bool escape_in_main = false;
+    static inline int32_t escape_lane_at_tick_1 = -1;  // the guest's view of Escape at its first tick
+    static inline int32_t quit_lane_at_tick_1 = -1;
     static inline int ticks = 0;
     static inline int renders = 0;
     static inline int cards = 0;
@@ -40,10 +44,23 @@ struct FakeGuest {
             quit.type = SDL_EVENT_QUIT;
             SDL_PushEvent(&quit);
         }
+        if (escape_in_main) {
+            SDL_Event escape = {};
+            escape.type = SDL_EVENT_KEY_DOWN;
+            escape.key.scancode = SDL_SCANCODE_ESCAPE;
+            escape.key.key = SDLK_ESCAPE;
+            escape.key.down = true;
+            SDL_PushEvent(&escape);
+        }
         return main_code;
     }
     static int32_t tick() {
         ++ticks;
+        const int32_t *lanes = runtime_host_buffers()->host_i32;
+        if (ticks == 1 && lanes != nullptr) {
+            escape_lane_at_tick_1 = lanes[32 + SDL_SCANCODE_ESCAPE];
+            quit_lane_at_tick_1 = lanes[9];
+        }
         return ticks == tick_to_fail ? tick_code : 0;
     }
     static int32_t render() {
@@ -98,6 +115,8 @@ protected:
         FakeGuest::tick_code = 0;
         FakeGuest::tick_to_fail = 1;
         FakeGuest::quit_in_main = false;
+        FakeGuest::escape_in_main = false;
+        FakeGuest::escape_lane_at_tick_1 = FakeGuest::quit_lane_at_tick_1 = -1;
         FakeGuest::ticks = FakeGuest::renders = FakeGuest::cards = 0;
         use_software_rendering();
         advertise_.set("127.0.0.1");
@@ -179,6 +198,21 @@ TEST_F(RuntimeMain, QuitStopsTheNextFrameBeforeItsTick) {
     EXPECT_TRUE(logged("Talvex quit requested: SDL_EVENT_QUIT")) << log_;
     EXPECT_TRUE(logged("Talvex mobile runtime received a quit event before the frame")) << log_;
     EXPECT_TRUE(logged("Talvex mobile loop stopped with status 1")) << log_;
+}
+
+// Escape in a live run is the guest's key: the loop goes on and the first
+// tick sees it pressed in the host frame. The run ends here on the guest's
+// own code at its third tick.
+TEST_F(RuntimeMain, EscapeReachesTheGuestAndTheLoopGoesOn) {
+    FakeGuest::escape_in_main = true;
+    FakeGuest::tick_to_fail = 3;
+    FakeGuest::tick_code = 7;
+    EXPECT_EQ(run(), 7);
+    EXPECT_EQ(FakeGuest::ticks, 3);
+    EXPECT_EQ(FakeGuest::escape_lane_at_tick_1, 1);
+    EXPECT_EQ(FakeGuest::quit_lane_at_tick_1, 0);
+    EXPECT_EQ(log_.find("Talvex quit requested"), std::string::npos) << log_;
+    EXPECT_TRUE(logged("Talvex mobile tick entry requested stop with code 7")) << log_;
 }
 
 TEST_F(RuntimeMain, NoBundleUndoesGraphicsAndTheKeyStore) {
@@ -433,6 +467,22 @@ TEST_F(RuntimeMain, AFailedVerificationEndsTheLoopWithItsReceipt) {
         << log_;
     EXPECT_TRUE(logged("Talvex mobile loop stopped with status -1")) << log_;
     EXPECT_TRUE(logged("Talvex replay state_bytes_mismatch at tick 1: replay state snapshot write returned -1"))
+        << log_;
+}
+
+// A replay stops on Escape before its last tick: the run did not complete,
+// and the process exits with 250.
+TEST_F(RuntimeMain, EscapeStopsAReplayBeforeItsLastTick) {
+    FakeGuest::escape_in_main = true;
+    int32_t value = run_replay(one_tick_document(kEmptyStateHash), &kNoLanes);
+    EXPECT_EQ(value, -6);
+    EXPECT_EQ(process_exit_status(value) & 0xFF, 250);  // as the shell sees it
+    EXPECT_EQ(FakeGuest::ticks, 0);
+    EXPECT_TRUE(logged("Talvex quit requested: Escape key")) << log_;
+    EXPECT_TRUE(logged("Talvex mobile runtime received a quit event before the frame")) << log_;
+    EXPECT_TRUE(logged("Talvex replay receipt: code= tick=0 interval_start=0 verified=1 completed=0 diagnostic="))
+        << log_;
+    EXPECT_TRUE(logged("Talvex replay replay_incomplete at tick 0: recording ended before final-state verification"))
         << log_;
 }
 

@@ -9,7 +9,10 @@
 //   the room games' titles by game id, and word match's words (by choice id
 //   mod 6) and prompts (by prompt id, with the text for no prompt), and
 //   caption party's prompts (two lines each, by prompt id) and answer cards
-//   (by card number), and sketch guess's words (by group, then choice).
+//   (by card number), and sketch guess's words (by group, then choice),
+//   and the recovery screen's texts for a room the host ended and for a
+//   connection being retried, with the hint once the retries are finished
+//   and the try-again control's label.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -21,7 +24,9 @@
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/word_match.h"
+#include "guest/core/guest_text.h"
 #include "guest/guest_literals.h"
+#include "guest/shell/recovery_flow.h"
 
 namespace {
 
@@ -66,6 +71,21 @@ std::string kit_css(void) {
     return css;
 }
 
+// A failure's four texts as a JavaScript object.
+std::string recovery_texts(int32_t failure) {
+    const shell::RecoveryTexts &t = shell::recovery_texts_of(failure);
+    return "{ title: " + quoted(literal_text(t.title)) + ", detail: " + quoted(literal_text(t.detail)) +
+           ", assurance: " + quoted(literal_text(t.assurance)) + ", hint: " + quoted(literal_text(t.hint)) + " }";
+}
+
+std::string recovery_js(void) {
+    return "// The recovery screen's words for the page's connection.\nexport const HOST_ENDED = " +
+           recovery_texts(shell::kRecoveryHostEnded) + ";\nexport const RECONNECTING = " +
+           recovery_texts(shell::kRecoveryReconnecting) + ";\nexport const RETRIES_FINISHED = " +
+           quoted(literal_text(shell::recovery_retries_finished_hint())) + ";\nexport const TRY_AGAIN = " +
+           quoted(literal_text(guest::text_key("Try again"))) + ";\n";
+}
+
 std::string kit_js(void) {
     std::string js = "// Written by talvex_phone_kit from the guest's UI kit, literals and catalog.\n";
     js += "export const PROGRAM_NAME = " + quoted(literal_text(kProgramNameKey)) + ";\n";
@@ -102,7 +122,7 @@ std::string kit_js(void) {
         }
         js += "]";
     }
-    return js + "];\n";
+    return js + "];\n" + recovery_js();
 }
 
 bool write_file(const std::string &path, const std::string &text) {

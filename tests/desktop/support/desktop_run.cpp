@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "window_close.h"
+
 namespace talvex::desktop {
 namespace {
 
@@ -411,14 +413,13 @@ bool DesktopRun::answer_join_card(const std::string &key, milliseconds limit) {
     return xdotool({"windowfocus", window_}) && stay_for_frames();
 }
 
-int DesktopRun::quit_with_escape(milliseconds limit) {
-    // The program may end on the press, before the frames of a hold.
-    if (!key_down("Escape")) note("xdotool could not press Escape");
-    wait_program_frames();
-    key_up("Escape");
+int DesktopRun::close_window(milliseconds limit) {
+    if (!request_window_close(display_.name(), window_)) note("the window could not be asked to close");
     int status = program_.wait_exit(patient(limit));
-    if (status < 0)
-        note("the program did not exit within " + std::to_string(patient(limit).count() / 1000) + " s of Escape");
+    if (status < 0) {
+        note("the program did not exit within " + std::to_string(patient(limit).count() / 1000) +
+             " s of closing its window");
+    }
     return status;
 }
 

@@ -5,7 +5,7 @@
 //   ASSERT_TRUE(run.start()) << run.report();        // Xvfb, program, window
 //   auto home = run.wait_for_screen("home", looks_like_home);
 //   run.click({1000, 450}, looks_like_next_screen);   // press, hold, release
-//   EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+//   EXPECT_EQ(run.close_window(), 0) << run.report();
 //
 // Each run starts its own Xvfb (on a display number it claims, see
 // xvfb_display.h) and stops it at the end, so tests run side by side. The
@@ -145,8 +145,9 @@ public:
     // keyboard again. False when the card never opened or never closed.
     bool answer_join_card(const std::string &key, std::chrono::milliseconds limit = kStepLimit);
 
-    // Escape, then the program's exit status (-1 when it did not exit).
-    int quit_with_escape(std::chrono::milliseconds limit = kStepLimit);
+    // Closes the window as its close button does, then the program's exit
+    // status (-1 when it did not exit).
+    int close_window(std::chrono::milliseconds limit = kStepLimit);
 
     // The program's log, the display's log and what the harness saw.
     std::string report() const;

@@ -77,7 +77,7 @@ void finish_page(ChildProcess &page) {
 
 void finish_room_with_page(DesktopRun &run, ChildProcess &page) {
     finish_page(page);
-    EXPECT_EQ(run.quit_with_escape(), 0) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace talvex::desktop

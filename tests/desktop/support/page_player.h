@@ -43,7 +43,7 @@ void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &
 // Waits for the player's "done", sends it SIGTERM and expects it to end with
 // 0 (every step in time, no page error).
 void finish_page(ChildProcess &page);
-// finish_page, then quits the program by Escape.
+// finish_page, then closes the program's window.
 void finish_room_with_page(DesktopRun &run, ChildProcess &page);
 
 }  // namespace talvex::desktop

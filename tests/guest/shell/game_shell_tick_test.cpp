@@ -18,6 +18,8 @@ namespace guest_test {
 namespace {
 
 constexpr int kReturn = 40;
+constexpr int kEscape = 41;
+constexpr int kLeft = 80;
 constexpr int kKeyWords = 32;       // host frame word of scancode 0
 constexpr int kPointerWords = 544;  // pointer 0: id, is_down, went_down, went_up
 constexpr int kPointerFloats = 0;   // pointer 0: x, y logical
@@ -55,12 +57,13 @@ protected:
     static void tap_cell(int32_t cell) {
         tap(670 + 110 + 220 * static_cast<float>(cell % 3), 174 + 110 + 220 * static_cast<float>(cell / 3));
     }
-    static void hold_return(int ticks) {
-        host_i32[kKeyWords + kReturn] = 1;
+    static void hold_key(int key, int ticks) {
+        host_i32[kKeyWords + key] = 1;
         for (int t = 0; t < ticks; ++t) app_tick();
-        host_i32[kKeyWords + kReturn] = 0;
+        host_i32[kKeyWords + key] = 0;
         app_tick();
     }
+    static void hold_return(int ticks) { hold_key(kReturn, ticks); }
     // The host takes 0, 4 and 8 by tapping; the friend answers 1, 2, 3.
     static void host_wins(void) {
         const int32_t host_cells[] = {0, 4, 8};
@@ -79,6 +82,26 @@ protected:
 
     FakeRoom room_;
 };
+
+// Around a game Escape is the shell's: held for several ticks it asks
+// "Leave this game?" once, and again it keeps playing; Left is no close key
+// there either. The room's route stays open and the game goes on.
+TEST_F(ShellTick, EscapeInAGameAsksBeforeLeavingAndTheRoomStays) {
+    app_start_game(1);
+    app_tick();
+    ASSERT_EQ(game_shell_state::active, 1);
+    hold_key(kEscape, 5);
+    EXPECT_EQ(game_shell_state::modal, 2);
+    EXPECT_EQ(entry_navigation::route, 1);
+    EXPECT_EQ(app::game_started, 1);
+    hold_key(kEscape, 5);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    hold_key(kLeft, 5);
+    EXPECT_EQ(entry_navigation::route, 1);
+    EXPECT_EQ(app::game_started, 1);
+    EXPECT_EQ(app::lobby, 2);
+    EXPECT_EQ(tic_tac_toe::phase, 1);
+}
 
 TEST_F(ShellTick, TheHostWinsAndLeavesTheResultsForTheCatalog) {
     app_start_game(1);

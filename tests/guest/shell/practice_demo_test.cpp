@@ -333,10 +333,10 @@ TEST_F(LocalModes, DemoWonByTheHostThenPlayedAgain) {
     EXPECT_EQ(tic_tac_toe::phase, 1);
 }
 
-// The demo left at the results ("Lobby", then "Go to lobby"): the demo ends
-// and the home screen shows, so the next entry (practice here) is not
-// cancelled by a demo left running. The entry screens' close key (Left) does
-// nothing at the results: the results are not an entry screen.
+// At the results the navigation keys are the shell's: Left closes nothing,
+// and Escape asks "Back to the lobby?", whose "Go to lobby" ends the demo
+// and shows the home screen, so the next entry (practice here) is not
+// cancelled by a demo left running.
 TEST_F(LocalModes, DemoLeftAtTheResultsEndsAndPracticeFollows) {
     start_demo();
     host_tap(0);
@@ -346,15 +346,18 @@ TEST_F(LocalModes, DemoLeftAtTheResultsEndsAndPracticeFollows) {
     }
     app_tick();
     ASSERT_EQ(app::lobby, 3);
-    host_i32[32 + 80] = 1;  // Left, held for two ticks
-    ticks(2);
-    host_i32[32 + 80] = 0;
+    for (int32_t key : {80, 41}) {  // Left, then Escape, each held for two ticks
+        host_i32[32 + key] = 1;
+        ticks(2);
+        host_i32[32 + key] = 0;
+        app_tick();
+        EXPECT_EQ(solo_demo::active, 1) << key;
+        EXPECT_EQ(entry_navigation::route, 3) << key;
+    }
+    EXPECT_EQ(game_shell_state::modal, 3);
+    host_click(1224, 630);  // "Go to lobby"
     app_tick();
-    EXPECT_EQ(solo_demo::active, 1);
-    EXPECT_EQ(app::lobby, 3);
-    host_click(1300, 650);  // "Lobby"
-    host_click(1200, 600);  // "Go to lobby"
-    app_tick();
+    EXPECT_EQ(entry_navigation::route, 0);
     EXPECT_EQ(solo_demo::active, 0);
     EXPECT_EQ(app::last_result, 0);
     EXPECT_EQ(app::lobby, 0);

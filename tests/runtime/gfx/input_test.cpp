@@ -56,8 +56,20 @@ TEST_F(Input, KeysBetweenFramesAndHeldKeys) {
     EXPECT_EQ(key_lane(SDL_SCANCODE_C), 1);
 }
 
-TEST_F(Input, EscapeSetsTheQuitFlagThatStays) {
+// In a live run Escape is only a key the guest reads; a replay run stops on
+// it, and the quit flag then stays.
+TEST_F(Input, EscapeIsAKeyInALiveRunAndStopsAReplayRun) {
     push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    pump_frame();
+    EXPECT_EQ(key_lane(SDL_SCANCODE_ESCAPE), 1);
+    EXPECT_EQ(lanes_[9], 0);
+    EXPECT_EQ(lanes_[15] & 1, 0);
+    runtime_clear_pump_mark();
+    EXPECT_EQ(runtime_quit_requested(), 0);
+    EXPECT_FALSE(logged("Talvex quit requested: Escape key"));
+
+    input_set_escape_quits(true);
+    push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);  // a repeat counts too
     runtime_clear_pump_mark();
     EXPECT_EQ(runtime_quit_requested(), 1);
     EXPECT_TRUE(logged("Talvex quit requested: Escape key"));
@@ -66,6 +78,8 @@ TEST_F(Input, EscapeSetsTheQuitFlagThatStays) {
     host_frame_write(lanes_, floats_);
     EXPECT_EQ(lanes_[9], 1);
     EXPECT_EQ(lanes_[15] & 1, 1);
+    input_reset(false);  // graphics start-up: a live run again
+    EXPECT_FALSE(input_state().escape_quits);
 }
 
 TEST_F(Input, FingersFillSevenSlotsAndTheEighthIsDropped) {
