@@ -29,6 +29,10 @@ constexpr int32_t kMazeBombBit = 8;
 // The screens drawn by the entry screens' painter (as the render entry
 // chooses them): home, join, and the host lobby's invite.
 bool entry_screen_shown(void) {
+    // A game in play or at its results keeps its keys even while the host
+    // lobby's card is presented over it: Escape there must never close the
+    // route (and the room) under the game.
+    if (game_shell_state::active != 0) return false;
     if (shell::host_lobby_presenting() != 0) return true;
     int32_t route = shell::entry_navigation_route();
     if (route == kRouteHome || route == kRouteJoining) return true;
