@@ -12,8 +12,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kAliveCheck{100};
-// How long the watch hears nothing before it clears the damage once more.
-constexpr std::chrono::milliseconds kQuietRearm{1000};
 
 // Xlib's default error handler ends the process; a window that went away
 // with the program is a failed wait here, not a crash of the test.
@@ -63,14 +61,14 @@ unsigned long FrameWatch::rearm() {
 // A report counts when the server made it after it had cleared the damage:
 // its serial (the last of our requests the server had done) is at least the
 // clearing's. Every counted report clears the damage again. An earlier report
-// is of a drawing before the clearing and is passed over; it must not be
-// taken as a clearing either, since the damage may already hold a newer
-// drawing whose report will not come until the damage is cleared.
+// is of a drawing before the clearing and is passed over. A report made
+// after a clearing is never thrown away: a report comes only when clear
+// damage is drawn on, so one lost without a clearing after it would leave
+// the watch deaf for the rest of its limit.
 bool FrameWatch::wait_frames(int frames, std::chrono::milliseconds limit, const std::function<bool()> &alive) {
     if (display_ == nullptr) return false;
     const auto deadline = Clock::now() + limit;
     unsigned long cleared = rearm();
-    auto last_report = Clock::now();
     XEvent event;
     int seen = 0;
     while (seen < frames) {
@@ -79,18 +77,10 @@ bool FrameWatch::wait_frames(int frames, std::chrono::milliseconds limit, const 
             if (event.type != event_base_ + XDamageNotify || event.xany.serial < cleared) continue;
             ++seen;
             cleared = rearm();
-            last_report = Clock::now();
         }
         if (seen >= frames) break;
-        const auto now = Clock::now();
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0 || (alive && !alive())) return false;
-        // Cleared again after a quiet spell: a drawing whose report was
-        // passed over above cannot keep the watch deaf for longer.
-        if (now - last_report >= kQuietRearm) {
-            cleared = rearm();
-            last_report = now;
-        }
         pollfd p = {ConnectionNumber(display_), POLLIN, 0};
         poll(&p, 1, static_cast<int>(std::min<long long>(left, kAliveCheck.count())));
     }
