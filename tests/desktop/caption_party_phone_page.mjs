@@ -15,7 +15,7 @@
 // - "shoot:NAME": takes screenshots on a portrait and a landscape phone
 //   (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png).
 // The end is page_player.mjs's.
-import { pageState, runPlayer, shoot, step, STEP_MS } from "./page_player.mjs";
+import { pageState, runPlayer, shoot, step, STEP_MS, waitForGame } from "./page_player.mjs";
 
 const card = (n) => `section[data-game="8"] button[data-card="${n}"]`;
 const entry = (n) => `section[data-game="8"] button[data-entry="${n}"]`;
@@ -58,10 +58,7 @@ async function play_round(page, round, position) {
 }
 
 async function play(page, steps, { prefix, errors, problems }) {
-  await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
-  step("lobby seat=" + (await page.evaluate(() => document.body.dataset.seat)));
-  await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: 5 * STEP_MS });
-  step("playing");
+  await waitForGame(page);
   for (const item of steps) {
     if (item === "over") {
       await page.waitForFunction(

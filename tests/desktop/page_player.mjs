@@ -44,10 +44,14 @@ export async function pageState(page, errors) {
 }
 
 // Waits for the page's seat in the room's lobby ("lobby seat=N"), then for
-// the game the host starts ("playing"); the seat. The host's way to the game
-// (the catalog, the pregame card) may wait on this browser's start.
+// the game the host starts ("playing"); the seat. The seat is the host
+// program's answer to the page's join, which a loaded machine may hold up as
+// long as a start: the page keeps asking (and loads itself again when a file
+// of it did not arrive) until the room answers, so the wait is a start's.
+// The host's way to the game (the catalog, the pregame card) may wait on
+// this browser's start.
 export async function waitForGame(page) {
-  await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
+  await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: START_MS });
   const seat = await page.evaluate(() => document.body.dataset.seat);
   step("lobby seat=" + seat);
   await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: 5 * STEP_MS });

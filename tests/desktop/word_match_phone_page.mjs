@@ -12,7 +12,7 @@
 //   one line "round {...}", the page closed for good, screenshots on a
 //   portrait and a landscape phone, the layout checked at both).
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, step, STEP_MS } from "./page_player.mjs";
+import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
 
 const slot = (n) => `section[data-game="6"] button[data-slot="${n}"]`;
 
@@ -41,12 +41,7 @@ async function pick(page, round, n) {
 }
 
 async function play(page, steps, { prefix, errors, problems }) {
-  await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: STEP_MS });
-  step("lobby seat=" + (await page.evaluate(() => document.body.dataset.seat)));
-  // The host's way to the game (the catalog, the pregame card) may wait on
-  // this browser's start.
-  await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: 5 * STEP_MS });
-  step("playing");
+  await waitForGame(page);
   for (const item of steps) {
     if (await sharedStep(page, item, { prefix, errors, problems })) continue;
     const [round, n] = item.split("-").map(Number);

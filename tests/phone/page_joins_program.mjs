@@ -1,4 +1,4 @@
-// node page_joins_program.mjs PROGRAM SCREENSHOT_DIR
+// node page_joins_program.mjs PROGRAM SCREENSHOT_DIR [REFUSED_FILE]
 //
 // Starts the game program headless with a supervision pipe, takes the join
 // link it publishes, opens it in headless Chromium (Debian's
@@ -7,9 +7,13 @@
 // and the room view with the host and itself, every module it loaded served
 // as JavaScript. Then it takes the page's
 // screenshots on a portrait and a landscape phone (lobby-portrait.png,
-// lobby-landscape.png) and checks the layout at both. Last it stops the
-// program as a host does (SIGTERM) and waits until the page says the host
-// ended the room, at the top of its first screen (host-ended-portrait.png). Exits 0 when all holds, 1 otherwise.
+// lobby-landscape.png) and checks the layout at both. With REFUSED_FILE (a
+// path such as /flow.js), the first request for that file fails as a
+// connection the room refused at its limit does, and the page must still get
+// there: it loads itself again. Last it stops the program as a host does
+// (SIGTERM) and waits until the page says the host ended the room, at the top
+// of its first screen (host-ended-portrait.png). Exits 0 when all holds, 1
+// otherwise.
 import { execFileSync, spawn } from "node:child_process";
 import { createReadStream, mkdirSync, mkdtempSync, openSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -78,13 +82,26 @@ async function afterTheHostStops(page, child, screenshots) {
   });
 }
 
-async function pageState(link, screenshots, child) {
+// The first request for `path` fails as a connection the room refused (shut
+// down unanswered); later ones go through. The count of refusals.
+async function refuseOnce(page, path) {
+  const refused = { count: 0 };
+  await page.route((url) => url.pathname === path, (route) => {
+    if (refused.count > 0) return route.continue();
+    refused.count += 1;
+    return route.abort("connectionclosed");
+  });
+  return refused;
+}
+
+async function pageState(link, screenshots, child, refusedFile) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: START_MS,
   });
   try {
     const page = await browser.newPage({ viewport: PHONE_SIZES[0] });
+    const refused = refusedFile ? await refuseOnce(page, refusedFile) : { count: 0 };
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
     // Every module the page loads comes from the bundle as JavaScript.
@@ -108,7 +125,9 @@ async function pageState(link, screenshots, child) {
       players: await page.textContent("#players"),
       who: await page.textContent("#seat"),
       heading: await page.textContent("h1"),
-      layout: await shootBothWays(page, join(screenshots, "lobby")),
+      message: await page.textContent("#message"),
+      refused: refused.count,
+      layout: await shootBothWays(page, join(screenshots, refusedFile ? "lobby-after-refusal" : "lobby")),
       modules: modules.sort(),
     };
     state.ended = await afterTheHostStops(page, child, screenshots);
@@ -120,9 +139,9 @@ async function pageState(link, screenshots, child) {
 }
 
 async function main() {
-  const [program, screenshots] = process.argv.slice(2);
+  const [program, screenshots, refusedFile] = process.argv.slice(2);
   if (!program || !screenshots) {
-    console.error("usage: node page_joins_program.mjs PROGRAM SCREENSHOT_DIR");
+    console.error("usage: node page_joins_program.mjs PROGRAM SCREENSHOT_DIR [REFUSED_FILE]");
     return 1;
   }
   mkdirSync(screenshots, { recursive: true });
@@ -132,10 +151,11 @@ async function main() {
   const fifo = openSync(fifoPath, "r+");
   const child = startProgram(program, fifo);
   try {
-    const state = await pageState(await readLink(fifo), screenshots, child);
+    const state = await pageState(await readLink(fifo), screenshots, child, refusedFile);
     console.log(JSON.stringify(state));
     const ok = state.data.seat === "1" && state.data.game === "0" && state.data.flow === "closed" &&
       state.players === "Players: Host, You" && state.who === "You are Red" && state.heading === "Quilby & Derariv" &&
+      state.message === "" && state.refused === (refusedFile ? 1 : 0) &&
       state.modules.includes("/games/tic_tac_toe.js") && state.layout.length === 0 && state.errors.length === 0 &&
       state.ended.title === "HOST ENDED THE ROOM" && state.ended.detail === "The host ended this room." &&
       state.ended.onFirstScreen;

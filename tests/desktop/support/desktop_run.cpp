@@ -26,9 +26,8 @@ constexpr milliseconds kToolLimit = kStepLimit;
 // effect: the second proves the program's next pump reads the input, the
 // third that the tick after it ran, and one more for margin.
 constexpr int kHoldFrames = 4;
-// How long a hold waits for frame reports before it holds for a time instead.
+// How long a hold hears no frame report before it looks at the window too.
 constexpr std::chrono::milliseconds kFrameReportLimit{30000};
-constexpr std::chrono::milliseconds kFallbackHold{3000};
 // Between two polls of the window; a capture is a megabyte-sized round trip
 // through the X server, which a faster poll would only take from the program.
 constexpr milliseconds kPollPause{100};
@@ -300,23 +299,37 @@ bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
 // before the frames start to count.
 bool DesktopRun::stay_for_frames() {
     if (wait_program_frames()) return true;
-    note("the program ended");
+    if (!program_.running()) note("the program ended");
     return false;
 }
 
-// Waits until the program has presented kHoldFrames frames. DAMAGE has been
-// seen to report nothing for minutes while the program kept drawing (SDL
-// presents through a GL window texture), so when no report comes within
-// kFrameReportLimit the hold falls back to a time long enough for several
-// ticks even of a slow, sanitized program. False only when the program ended.
+// Waits until the program has presented kHoldFrames frames, each heard
+// through DAMAGE. A screen's first frame may take minutes on a loaded
+// machine, so the wait is as long as a start. Should the reports stop while
+// the program draws, its window still changes: after kFrameReportLimit of
+// quiet each change between two captures counts as a frame too (it took at
+// least one present). False when the program ended or the time ran out.
 bool DesktopRun::wait_program_frames() {
     auto running = [this] { return program_.running(); };
     if (frames_.wait_frames(kHoldFrames, kFrameReportLimit, running)) return true;
     if (!program_.running()) return false;
-    note("no frame reports for " + std::to_string(kFrameReportLimit.count() / 1000) + " s; held for " +
-         std::to_string(kFallbackHold.count() / 1000) + " s instead");
-    std::this_thread::sleep_for(kFallbackHold);
-    return program_.running();
+    note("no frame reports for " + std::to_string(kFrameReportLimit.count() / 1000) +
+         " s; counting changes of the window too");
+    const auto deadline = Clock::now() + kStartLimit;
+    std::optional<Screen> last = capture();
+    int frames = 0;
+    while (frames < kHoldFrames && Clock::now() < deadline && program_.running()) {
+        if (frames_.wait_frames(1, kPollPause, running)) {
+            ++frames;
+            continue;
+        }
+        std::optional<Screen> now = capture();
+        if (now && last && now->image.pixels != last->image.pixels) ++frames;
+        if (now) last = std::move(now);
+    }
+    if (frames >= kHoldFrames) return true;
+    if (program_.running()) note("no frame presented within " + std::to_string(kStartLimit.count() / 1000) + " s");
+    return false;
 }
 
 // A release stays for some frames too: the program's key latch and its

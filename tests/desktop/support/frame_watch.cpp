@@ -51,27 +51,32 @@ void FrameWatch::close() {
     damage_ = 0;
 }
 
-void FrameWatch::rearm() {
+unsigned long FrameWatch::rearm() {
+    const unsigned long serial = NextRequest(display_);
     XDamageSubtract(display_, damage_, None, None);
     XFlush(display_);
+    return serial;
 }
 
+// A report counts when the server made it after it had cleared the damage:
+// its serial (the last of our requests the server had done) is at least the
+// clearing's. Every counted report clears the damage again. An earlier report
+// is of a drawing before the clearing and is passed over. A report made
+// after a clearing is never thrown away: a report comes only when clear
+// damage is drawn on, so one lost without a clearing after it would leave
+// the watch deaf for the rest of its limit.
 bool FrameWatch::wait_frames(int frames, std::chrono::milliseconds limit, const std::function<bool()> &alive) {
     if (display_ == nullptr) return false;
     const auto deadline = Clock::now() + limit;
-    // Reports already queued are of drawings before this call.
-    rearm();
-    XSync(display_, False);
+    unsigned long cleared = rearm();
     XEvent event;
-    while (XPending(display_) > 0) XNextEvent(display_, &event);
-
     int seen = 0;
     while (seen < frames) {
         while (seen < frames && XPending(display_) > 0) {
             XNextEvent(display_, &event);
-            if (event.type != event_base_ + XDamageNotify) continue;
+            if (event.type != event_base_ + XDamageNotify || event.xany.serial < cleared) continue;
             ++seen;
-            rearm();
+            cleared = rearm();
         }
         if (seen >= frames) break;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();

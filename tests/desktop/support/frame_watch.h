@@ -40,8 +40,9 @@ public:
     const std::string &error() const { return error_; }
 
 private:
-    // Clears the window's damage so the next drawing is reported again.
-    void rearm();
+    // Clears the window's damage so the next drawing is reported again; the
+    // serial of the request that clears it.
+    unsigned long rearm();
 
     _XDisplay *display_ = nullptr;
     unsigned long damage_ = 0;
