@@ -132,7 +132,7 @@ TEST(ProgramRun, ServesThePhonePageAndStopsOnSigterm) {
     EXPECT_EQ(head, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
                         "\r\nConnection: close\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
                         "Content-Type: text/html; charset=utf-8\r\n\r\n");
-    EXPECT_NE(body.find("<script type=\"module\" src=\"page.js\">"), std::string::npos);
+    EXPECT_NE(body.find("<script type=\"module\" src=\"page.js\""), std::string::npos);
 
     run.signal(SIGTERM);
     EXPECT_EQ(run.finish(), 0) << run.log();
