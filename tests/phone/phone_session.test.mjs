@@ -9,6 +9,7 @@ import * as flow from "../../phone/flow.js";
 import * as session from "../../phone/session.js";
 import { gameModule } from "../../phone/games/index.js";
 import ticTacToe from "../../phone/games/tic_tac_toe.js";
+import { winnersOutcome } from "../../phone/games/seats.js";
 
 const phone = { ...codec, ...session };
 const ROOM_HASH = session.ROOM_VIEW.hash;
@@ -452,4 +453,18 @@ test("the flow in words, from the seat that reads it", () => {
     assert.deepEqual(flow.flowOffers(f, seat, ready), offers, JSON.stringify(fields));
   }
   assert.equal(flow.flowPhaseName(null), "closed");
+});
+
+test("a seat's outcome from the winners: a draw is only for the seats that share the win", () => {
+  const cases = [
+    // winners mask, seat, status, result
+    [0b010, 1, "won", "won"],
+    [0b010, 0, "won", "lost"],
+    [0b011, 0, "draw", "draw"],
+    [0b011, 2, "draw", "lost"],
+    [0, 2, "draw", "draw"],
+  ];
+  for (const [winners, seat, status, result] of cases) {
+    assert.deepEqual(winnersOutcome(winners, seat), { status, result }, `winners ${winners}, seat ${seat}`);
+  }
 });
