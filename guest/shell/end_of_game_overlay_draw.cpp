@@ -29,12 +29,14 @@ constexpr int32_t kRoleHost = 1;
 // The card and its text column.
 constexpr float kCardX = 440, kCardY = 130, kCardW = 1120, kCardH = 640, kCardRadius = 48;
 constexpr int32_t kCardTone = 4;
-constexpr float kColumnTop = 230, kColumnH = 540, kColumnInset = 56, kColumnGap = 16;
+constexpr float kColumnTop = 280, kColumnH = 490, kColumnInset = 56, kColumnGap = 16;
 constexpr float kTitleH = 100, kMessageH = 56, kFiguresH = 96;
 
-// The badge, centred on x 1000 over the card's top edge.
-constexpr float kBadgeX = 1000, kBadgeY = 138, kBadgeShadowDrop = 8, kBadgeRadius = 75, kBadgeInset = 6;
-constexpr float kBadgeIcon = 80;
+// The badge, centred on x 1000 inside the card's top, above the title: an
+// overlay stays on its card, so neither the top bar's pill nor a dialog
+// drawn over the card is overlapped by it.
+constexpr float kBadgeX = 1000, kBadgeY = 196, kBadgeShadowDrop = 8, kBadgeRadius = 60, kBadgeInset = 5;
+constexpr float kBadgeIcon = 64;
 
 // The figures: blocks 260 x 80, 24 apart, centred in their band.
 constexpr float kBlockW = 260, kBlockH = 80, kBlockGap = 24;

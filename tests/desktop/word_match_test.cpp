@@ -83,7 +83,7 @@ ScreenCheck reveal_shows(int matched) {
 // apart, centred on the card's middle (x 1000) at y 426; a fourth would
 // start where the cream left of the first shows.
 bool draw_results(const Screen &s) {
-    if (!results_overlay(s) || !s.shows({945, 138}, palette_rgb(kDrawBadge))) return false;
+    if (!results_overlay(s) || !s.shows(kResultsBadge, palette_rgb(kDrawBadge))) return false;
     constexpr double kBlockW = 260, kBlockGap = 24, kMiddleY = 466;
     const double left = 1000 - (3 * kBlockW + 2 * kBlockGap) / 2;
     for (int block = 0; block < 3; ++block) {

@@ -82,5 +82,8 @@ bool leave_game_dialog(const Screen &s);
 // scores or rounds shows across the card's middle), the gold "Play again"
 // and the cream "Lobby".
 bool results_overlay(const Screen &s);
+// A point of the results card's badge disc beside its icon, which shows the
+// outcome's colour.
+inline constexpr DesignPoint kResultsBadge = {955, 196};
 
 }  // namespace talvex::desktop

@@ -63,8 +63,8 @@ protected:
         for (const EmittedSprite &s : sprites()) {
             float cx = s.f[0] + s.f[2] / 2, cy = s.f[1] + s.f[3] / 2;
             int32_t cell = static_cast<int32_t>(s.f[5] / s.f[6]) * 16 + static_cast<int32_t>(s.f[4] / s.f[6]);
-            if (s.sprite == 1 && std::fabs(cx - 1000) < 0.01f && std::fabs(cy - 138) < 0.01f) b.disc_cell = cell;
-            if (s.sprite == 2 && s.f[0] == 960 && s.f[1] == 98 && s.f[2] == 80) b.icon_cell = cell;
+            if (s.sprite == 1 && std::fabs(cx - 1000) < 0.01f && std::fabs(cy - 196) < 0.01f) b.disc_cell = cell;
+            if (s.sprite == 2 && s.f[0] == 968 && s.f[1] == 164 && s.f[2] == 64) b.icon_cell = cell;
         }
         return b;
     }
@@ -91,6 +91,22 @@ protected:
         return false;
     }
 };
+
+// Everything the overlay draws over the dim stays on its card: the badge's
+// discs sit inside the card's top, clear of the top bar above it and of a
+// dialog's card drawn over it.
+TEST_F(Overlay, TheBadgeStaysOnTheCard) {
+    results(1, 1, 1, 1);
+    shell::game_shell_draw_results();
+    int32_t discs = 0;
+    for (const EmittedSprite &s : sprites()) {
+        if (s.sprite != 1 || std::fabs(s.f[0] + s.f[2] / 2 - 1000) > 0.01f) continue;  // the badge's discs
+        discs += 1;
+        EXPECT_GE(s.f[1], 130) << "a disc from y " << s.f[1];
+        EXPECT_LE(s.f[1] + s.f[3], 280) << "a disc down to y " << s.f[1] + s.f[3];  // above the title
+    }
+    EXPECT_EQ(discs, 3);
+}
 
 TEST_F(Overlay, TheHostsBoardWin) {
     results(1, 1, 1, 1);
