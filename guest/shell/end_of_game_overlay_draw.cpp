@@ -13,7 +13,6 @@
 #include "guest/shell/end_of_game_overlay_layout.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/game_shell.h"
-#include "guest/shell/page_chrome.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -22,8 +21,6 @@ namespace {
 
 using guest::text_key;
 
-constexpr int32_t kVariantPrivateViews = 2;
-constexpr int32_t kVariantDrawing = 3;
 constexpr int32_t kRoleHost = 1;
 
 // The card and its text column.
@@ -69,17 +66,6 @@ BadgeLook badge_look(void) {
             return {6, 3};
         default:
             return {5, 13};
-    }
-}
-
-// Private views and drawings are hidden completely; a board stays visible
-// under the dim.
-void cover_game(void) {
-    int32_t variant = game_shell_state::variant;
-    if (variant == kVariantPrivateViews || variant == kVariantDrawing) {
-        game_shell_draw_backdrop();
-    } else {
-        ui_draw_canvas_dim();
     }
 }
 
@@ -178,7 +164,7 @@ void draw_buttons(void) {
 
 void game_shell_draw_results(void) {
     if (game_shell_state::terminal_active == 0 || game_shell_state::status != kShellResults) return;
-    cover_game();
+    ui_draw_canvas_dim();  // every game's final position stays visible under the dim
     ui_draw_card_panel(kCardX, kCardY, kCardW, kCardH, kCardRadius, kCardTone);
     draw_badge();
     draw_text_column();

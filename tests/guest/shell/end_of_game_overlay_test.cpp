@@ -167,8 +167,8 @@ TEST_F(Overlay, GoFishFinalScoreNamesTheWinnerAndEverySeatsScore) {
         shell::game_shell_open(2, 2, 0, -1, 1, 1, 3, 2, 1);
         shell::game_shell_set_terminal(1, 1, 4, 0, c.winners, 7, 7, 7, 0, 0, 0, 0, 1, 1, 5, 2, 0);
         shell::game_shell_draw_results();
-        EXPECT_TRUE(backdrop_drawn());  // private views are hidden completely
-        EXPECT_FALSE(dimmed());
+        EXPECT_TRUE(dimmed());  // the final position stays visible under the dim
+        EXPECT_FALSE(backdrop_drawn());
         EXPECT_EQ(badge().disc_cell, kit_disc_cell(c.disc_tone));
         EXPECT_EQ(badge().icon_cell, c.icon);
         std::vector<std::string> t = text_strings();
