@@ -112,6 +112,13 @@ TEST_F(ShellPixels, FiguresRowOfAGameOfRounds) {
     game_shell_state::terminal_phase = 2;
     render_shell_only("word-match-rematch-answer");
     EXPECT_TRUE(near(pixel(500, 690), 5));  // "Accept"
+
+    // The host after a decline: nothing to wait for, the lobby is the way on.
+    game_shell_state::role = 1;
+    game_shell_state::terminal_phase = 5;
+    render_shell_only("word-match-rematch-declined");
+    EXPECT_TRUE(near(pixel(1230, 690), 5));  // "Lobby", the primary button
+    EXPECT_TRUE(near(pixel(600, 690), 4));   // no "Waiting" left of it: the card
 }
 
 }  // namespace
