@@ -3,7 +3,8 @@
 // guest's own room. Each question must come with its Play again and No
 // thanks buttons: the first is declined and the host goes back to the lobby,
 // the same game picked again is asked (its flow's revisions start over) and
-// accepted, and the rematch is asked and accepted in turn.
+// accepted, and the rematch is asked and accepted in turn. Each end marks
+// the winning line on the page's board.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -44,6 +45,10 @@ async function playHostWin(room, page, link) {
   }
   await waitFor(page, () => document.body.dataset.flow === "settled");
   assert.equal(await hook(page, "result"), "lost");
+  // The winning line is marked on the board above the result.
+  const marked = await page.evaluate(() =>
+    [...document.querySelectorAll('section[data-game="1"] button[data-win]')].map((b) => Number(b.dataset.cell)));
+  assert.deepEqual(marked, [0, 1, 2]);
 }
 
 // The host asks; the page must offer both answers.
