@@ -71,7 +71,8 @@ export function flowText(flow, seat, ready, seatName) {
     case READY:
       return "Everyone is in. Starting the rematch.";
     case DECLINED:
-      return capitalised(seatList(flow.declinedMask, seat, seatName)) + " declined the rematch.";
+      return capitalised(seatList(flow.declinedMask, seat, seatName)) +
+        " declined the rematch. The host takes everyone back to the lobby.";
     case INTERRUPTED:
       return flow.interruption === REASON_HOST_LEFT ? "The host left. No rematch for now."
         : "A player disconnected. The rematch is paused.";

@@ -96,6 +96,13 @@ function resultText(result) {
   return "";
 }
 
+// The flow state an answer was given to. Each opening of the flow (a game
+// selected again after the lobby starts its revisions over) is told apart by
+// its game and round as well as its revision.
+function answerKey(flow) {
+  return [flow.game, flow.round, flow.stateRevision].join(":");
+}
+
 class PhonePage {
   constructor(doc, secret) {
     this.doc = doc;
@@ -109,7 +116,7 @@ class PhonePage {
     this.answerTimer = 0;
     this.message = "";
     this.ready = false;      // said it is ready for a rematch of the settled round
-    this.answeredRevision = -1;  // the flow state the page last answered
+    this.answered = "";      // the flow state the page last answered (answerKey)
     this.gameHooks = [];     // the hooks the last drawn game set
     this.sections = new Map();
     for (const module of gameModules()) this.mountGame(module);
@@ -161,7 +168,7 @@ class PhonePage {
       this.socket = null;
       clearTimeout(this.answerTimer);
       this.session.dropped();
-      this.answeredRevision = -1;  // an answer in flight may be lost: offer it again
+      this.answered = "";  // an answer in flight may be lost: offer it again
       this.message = "";
       if (event.code === ROOM_ENDED_CLOSE) {
         this.connection = "ended";
@@ -209,7 +216,7 @@ class PhonePage {
     this.answerTimer = setTimeout(() => {
       const joining = this.session.joining;
       if (this.session.noAnswer()) {
-        this.answeredRevision = -1;
+        this.answered = "";
         this.message = "No answer from the room yet.";
         this.show();
         // The room answers no join it refuses, for instance a new seat
@@ -234,7 +241,7 @@ class PhonePage {
   // flow is on its way.
   offers() {
     const flow = this.session.openFlow();
-    if (flow === null || flow.stateRevision === this.answeredRevision) return [];
+    if (flow === null || answerKey(flow) === this.answered) return [];
     return flowOffers(flow, this.session.seat, this.ready);
   }
 
@@ -242,16 +249,18 @@ class PhonePage {
     const flow = this.session.openFlow();
     if (flow === null || this.session.awaiting) return;
     if (this.send(this.session.command(COMMAND_REMATCH_ANSWER, accept ? ACCEPT : DECLINE))) {
-      this.answeredRevision = flow.stateRevision;
+      this.answered = answerKey(flow);
     }
   }
 
-  // After every message: readiness lasts one settled round, and a page that
-  // said it is ready accepts the host's rematch as soon as it is asked.
+  // After every message: readiness and the last answer last one settled
+  // round, and a page that said it is ready accepts the host's rematch as
+  // soon as it is asked.
   followFlow() {
     const flow = this.session.openFlow();
     if (flow === null) {
       this.ready = false;
+      this.answered = "";
     } else if (this.ready && answering(flow, this.session.seat) && this.offers().length > 0) {
       this.answer(true);
     }

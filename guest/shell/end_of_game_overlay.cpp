@@ -5,6 +5,7 @@
 
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/page_layouts.h"
+#include "guest/core/ui/palette.h"
 #include "guest/guest_state.h"
 #include "guest/shell/end_of_game_overlay_layout.h"
 #include "guest/shell/final_ranks.h"
@@ -31,7 +32,8 @@ uint32_t rematch_message(void) {
 
 uint32_t settled_message(void) {
     int32_t kind = game_shell_state::terminal_result_kind;
-    if (kind == kResultFinalScore || kind == kResultFinalRanking) {
+    if (kind == kResultFinalScore) return text_key("Final score");
+    if (kind == kResultFinalRanking) {
         return text_key("Your final score and rank are authoritative.");
     }
     if (kind == kResultRounds) return text_key("Final round complete. Scores and rank are authoritative.");
@@ -43,7 +45,7 @@ uint32_t settled_message(void) {
 uint32_t game_shell_results_title(void) {
     switch (game_shell_state::terminal_result_kind) {
         case kResultFinalScore:
-            return text_key("Final score");
+            return ui_winners_text_key(game_shell_state::terminal_winner_mask, game_shell_state::viewer_seat);
         case kResultFinalRanking:
             return text_key("Final ranking");
         default:
@@ -69,7 +71,7 @@ uint32_t game_shell_results_message(void) {
         case kFlowReady:
             return text_key("Both players are ready. Starting the rematch.");
         case kFlowDeclined:
-            return text_key("Rematch declined. The settled board stays visible.");
+            return text_key("Rematch declined. Head back to the lobby.");
         case kFlowInterrupted:
             return game_shell_state::terminal_interruption_reason == kFlowReasonHostLeft
                        ? text_key("The host left. Rematch is unavailable.")

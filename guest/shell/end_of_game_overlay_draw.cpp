@@ -2,6 +2,8 @@
 // with its outcome badge, title and message, the row of figures, and the
 // buttons the rematch handshake allows.
 #include "guest/core/guest_text.h"
+#include "guest/core/ui/integer_helpers.h"
+#include "guest/core/ui/palette.h"
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/text.h"
@@ -11,7 +13,6 @@
 #include "guest/shell/end_of_game_overlay_layout.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/game_shell.h"
-#include "guest/shell/page_chrome.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -20,19 +21,19 @@ namespace {
 
 using guest::text_key;
 
-constexpr int32_t kVariantPrivateViews = 2;
-constexpr int32_t kVariantDrawing = 3;
 constexpr int32_t kRoleHost = 1;
 
 // The card and its text column.
 constexpr float kCardX = 440, kCardY = 130, kCardW = 1120, kCardH = 640, kCardRadius = 48;
 constexpr int32_t kCardTone = 4;
-constexpr float kColumnTop = 230, kColumnH = 540, kColumnInset = 56, kColumnGap = 16;
+constexpr float kColumnTop = 280, kColumnH = 490, kColumnInset = 56, kColumnGap = 16;
 constexpr float kTitleH = 100, kMessageH = 56, kFiguresH = 96;
 
-// The badge, centred on x 1000 over the card's top edge.
-constexpr float kBadgeX = 1000, kBadgeY = 138, kBadgeShadowDrop = 8, kBadgeRadius = 75, kBadgeInset = 6;
-constexpr float kBadgeIcon = 80;
+// The badge, centred on x 1000 inside the card's top, above the title: an
+// overlay stays on its card, so neither the top bar's pill nor a dialog
+// drawn over the card is overlapped by it.
+constexpr float kBadgeX = 1000, kBadgeY = 196, kBadgeShadowDrop = 8, kBadgeRadius = 60, kBadgeInset = 5;
+constexpr float kBadgeIcon = 64;
 
 // The figures: blocks 260 x 80, 24 apart, centred in their band.
 constexpr float kBlockW = 260, kBlockH = 80, kBlockGap = 24;
@@ -47,25 +48,24 @@ struct BadgeLook {
     int32_t tone, icon;
 };
 
+// A final score or ranking has no outcome of its own: the trophy is for
+// the winners, every other seat has lost.
+int32_t badge_outcome(void) {
+    using namespace game_shell_state;
+    if (terminal_result_kind != kResultFinalScore && terminal_result_kind != kResultFinalRanking) {
+        return terminal_outcome;
+    }
+    return ui_mask_has_seat(terminal_winner_mask, viewer_seat) != 0 ? kOutcomeWin : kOutcomeLoss;
+}
+
 BadgeLook badge_look(void) {
-    switch (game_shell_state::terminal_outcome) {
+    switch (badge_outcome()) {
         case kOutcomeLoss:
             return {2, 4};
         case kOutcomeDraw:
             return {6, 3};
         default:
             return {5, 13};
-    }
-}
-
-// Private views and drawings are hidden completely; a board stays visible
-// under the dim.
-void cover_game(void) {
-    int32_t variant = game_shell_state::variant;
-    if (variant == kVariantPrivateViews || variant == kVariantDrawing) {
-        game_shell_draw_backdrop();
-    } else {
-        ui_draw_canvas_dim();
     }
 }
 
@@ -77,8 +77,30 @@ void draw_badge(void) {
     ui_draw_icon(look.icon, kBadgeX - kBadgeIcon / 2, kBadgeY - kBadgeIcon / 2, kBadgeIcon, 0, 1);
 }
 
+// A final score shows every seat's score: a block per participant in seat
+// order, narrowed to fit the band when there are many.
+void draw_seat_scores(float x, float y, float w, float h) {
+    int32_t participants = game_shell_state::terminal_participant_mask;
+    int32_t n = seat_mask_count(participants);
+    if (n == 0) return;
+    float gaps = kBlockGap * static_cast<float>(n - 1);
+    float block_w = min_f32(kBlockW, (w - gaps) / static_cast<float>(n));
+    float left = ui_align_x(x, w, block_w * static_cast<float>(n) + gaps, kAlignCentre);
+    float top = ui_align_y(y, h, kBlockH, kAlignCentre);
+    for (int32_t seat = 0; seat < 8; ++seat) {
+        if (ui_mask_has_seat(participants, seat) == 0) continue;
+        kit_draw_text_block(left, top, block_w, kBlockH, ui_seat_label_key(seat, game_shell_state::viewer_seat),
+                            terminal_flow_score_of_seat(seat), 0);
+        left += block_w + kBlockGap;
+    }
+}
+
 void draw_figures(float x, float y, float w, float h) {
     int32_t kind = game_shell_state::terminal_result_kind;
+    if (kind == kResultFinalScore) {
+        draw_seat_scores(x, y, w, h);
+        return;
+    }
     bool rounds = game_shell_state::terminal_round_total > 1;
     bool scored = kind >= kResultFinalScore && kind <= kResultRounds;
     int32_t n = (rounds ? 1 : 0) + (scored ? 2 : 0);
@@ -130,17 +152,19 @@ void draw_buttons(void) {
         draw_button(kDeclineButton, {2, text_key("Decline"), 3});
     } else if (answering && accepted) {
         draw_button(kAcceptButton, {3, text_key("Ready"), 4});
-    } else {
+    } else if (terminal_phase != kFlowDeclined) {
         draw_button(kPlayAgainButton, {14, text_key("Waiting"), 4});
     }
-    draw_button(kLobbyButton, {10, text_key("Lobby"), 1});
+    // After a decline there is nothing to wait for: the way back to the
+    // lobby is the host's one way on, and the primary button.
+    draw_button(kLobbyButton, {10, text_key("Lobby"), terminal_phase == kFlowDeclined ? 0 : 1});
 }
 
 }  // namespace
 
 void game_shell_draw_results(void) {
     if (game_shell_state::terminal_active == 0 || game_shell_state::status != kShellResults) return;
-    cover_game();
+    ui_draw_canvas_dim();  // every game's final position stays visible under the dim
     ui_draw_card_panel(kCardX, kCardY, kCardW, kCardH, kCardRadius, kCardTone);
     draw_badge();
     draw_text_column();

@@ -228,8 +228,9 @@ function draw(section, summary, awaiting) {
   takeAnswer(state);
   const r = summary.rally;
   const racing = r.phase === RACING && summary.status === "playing";
-  section.querySelector(".ra-lap").textContent =
-    `Lap ${Math.min(Number(summary.hooks.lap) + 1, r.laps)} / ${r.laps}`;
+  // The lap the car is on while racing; the laps it completed once over.
+  const lap = Number(summary.hooks.lap) + (r.phase === FINISHED ? 0 : 1);
+  section.querySelector(".ra-lap").textContent = `Lap ${Math.min(lap, r.laps)} / ${r.laps}`;
   section.querySelector(".ra-place").textContent = r.car ? `Place ${summary.hooks.place} / ${r.cars}` : "";
   section.querySelector(".ra-call").textContent = callText(summary);
   section.querySelectorAll("button[data-control]").forEach((button) => { button.disabled = !racing || !r.car; });

@@ -10,9 +10,12 @@ export function seatCount(mask) {
 }
 
 // A finished game's outcome from its winners' mask: a single winner decides
-// it ("won" for that seat, "lost" for the others); several winners, or
-// none, share a draw.
+// it; several winners share a draw, which only they share ("draw" for a
+// winner, "lost" for every other seat); no winner is a draw for everyone.
 export function winnersOutcome(winners, seat) {
-  const decided = seatCount(winners) === 1;
-  return { status: decided ? "won" : "draw", result: !decided ? "draw" : hasSeat(winners, seat) ? "won" : "lost" };
+  const count = seatCount(winners);
+  const status = count === 1 ? "won" : "draw";
+  if (count === 0) return { status, result: "draw" };
+  if (!hasSeat(winners, seat)) return { status, result: "lost" };
+  return { status, result: count === 1 ? "won" : "draw" };
 }

@@ -60,6 +60,18 @@ function canPlace(summary, cell, awaiting) {
     summary.hooks.board[cell] === "0" && !awaiting;
 }
 
+// The rows, columns and diagonals of the board.
+const LINES = [[0, 1, 2], [3, 4, 5], [6, 7, 8], [0, 3, 6], [1, 4, 7], [2, 5, 8], [0, 4, 8], [2, 4, 6]];
+
+// The cells of the winner's line once a game is won, marked on the board
+// before the result is read; none otherwise.
+function winningCells(summary) {
+  if (summary.status !== "won") return [];
+  const mark = String(Number(summary.hooks.winner) + 1);
+  const line = LINES.find((cells) => cells.every((cell) => summary.hooks.board[cell] === mark));
+  return line || [];
+}
+
 function turnText(summary) {
   if (summary.status !== "playing") return "";
   return summary.hooks.turn === String(summary.seat) ? "Your turn" : "Their turn";
@@ -68,9 +80,11 @@ function turnText(summary) {
 // Draws the summary of the view (with the page's seat) into the section.
 function draw(section, summary, awaiting) {
   section.querySelector(".turn").textContent = turnText(summary);
+  const won = winningCells(summary);
   section.querySelectorAll("button[data-cell]").forEach((button, cell) => {
     const mark = summary.hooks.board[cell] || "0";
     button.dataset.mark = mark;
+    button.toggleAttribute("data-win", won.includes(cell));
     button.setAttribute("aria-label", mark === "1" ? MARKS[0] : mark === "2" ? MARKS[1] : "empty");
     button.disabled = !canPlace(summary, cell, awaiting);
   });

@@ -88,7 +88,7 @@ bool both_win(const Screen &s) {
 }
 
 bool draw_results(const Screen &s) {
-    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kDrawBadge));
+    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kDrawBadge));
 }
 
 // A vote of two captions in a room, whichever is the host's: one dimmed,

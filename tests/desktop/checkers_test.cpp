@@ -114,7 +114,7 @@ ScreenCheck board_shows(const std::string &board, int chosen = -1) {
 }
 // The results overlay after the host's win: its gold badge disc.
 bool host_win_results(const Screen &s) {
-    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kGold));
+    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kGold));
 }
 
 // The host's win: 24 commands of seat 0, a jump that must go on taking two

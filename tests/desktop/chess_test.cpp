@@ -103,10 +103,10 @@ bool promotion_picker(const Screen &s) {
 // The results overlay: its badge disc gold after the host's win, cyan after
 // its loss.
 bool host_win_results(const Screen &s) {
-    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kPaletteGold));
+    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kPaletteGold));
 }
 bool host_loss_results(const Screen &s) {
-    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kPaletteCyan));
+    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kPaletteCyan));
 }
 
 const std::string kSetOut = "RNBQKBNR" + std::string(8, 'P') + std::string(32, '.') + std::string(8, 'p') + "rnbqkbnr";

@@ -122,7 +122,7 @@ ScreenCheck seas_show(const std::vector<Shot> &host, const std::vector<Shot> &op
 
 // The results overlay after the host's win: its gold badge disc.
 bool host_win_results(const Screen &s) {
-    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kPaletteGold));
+    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kPaletteGold));
 }
 
 std::string cell_name(int cell) {

@@ -121,7 +121,7 @@ bool revealed(const Screen &s) {
     return false;
 }
 bool draw_results(const Screen &s) {
-    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kDrawBadge));
+    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kDrawBadge));
 }
 
 // Draws the points with the mouse: a press at each stroke start, a move to

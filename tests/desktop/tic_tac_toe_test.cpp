@@ -85,11 +85,11 @@ bool game_started(const Screen &s) {
 // badge disc, and below the card the board dimmed (an empty cell's face no
 // longer cream).
 bool host_win_results(const Screen &s) {
-    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kGold)) && !s.shows({1000, 800}, palette_rgb(kCream));
+    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kGold)) && !s.shows({1000, 800}, palette_rgb(kCream));
 }
 // The results overlay after the host's loss: the badge disc cyan.
 bool host_loss_results(const Screen &s) {
-    return results_overlay(s) && s.shows({945, 138}, palette_rgb(kCyan));
+    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kCyan));
 }
 // "Play again", the wide button of the overlay's row.
 constexpr DesignPoint kPlayAgain{824, 670};

@@ -80,11 +80,11 @@ ScreenCheck reveal_shows(int matched) {
 
 // The results overlay after a draw: the badge disc in the draw's tone, and
 // three figure blocks (the round, the score, the rank) of 260 x 80, 24
-// apart, centred on the card's middle (x 1000) at y 426; a fourth would
+// apart, centred on the card's middle (x 1000) at y 476; a fourth would
 // start where the cream left of the first shows.
 bool draw_results(const Screen &s) {
-    if (!results_overlay(s) || !s.shows({945, 138}, palette_rgb(kDrawBadge))) return false;
-    constexpr double kBlockW = 260, kBlockGap = 24, kMiddleY = 466;
+    if (!results_overlay(s) || !s.shows(kResultsBadge, palette_rgb(kDrawBadge))) return false;
+    constexpr double kBlockW = 260, kBlockGap = 24, kMiddleY = 516;
     const double left = 1000 - (3 * kBlockW + 2 * kBlockGap) / 2;
     for (int block = 0; block < 3; ++block) {
         if (!s.shows({left + block * (kBlockW + kBlockGap) + 16, kMiddleY}, palette_rgb(kFigurePill), 10)) return false;

@@ -9,6 +9,7 @@ import * as flow from "../../phone/flow.js";
 import * as session from "../../phone/session.js";
 import { gameModule } from "../../phone/games/index.js";
 import ticTacToe from "../../phone/games/tic_tac_toe.js";
+import { winnersOutcome } from "../../phone/games/seats.js";
 
 const phone = { ...codec, ...session };
 const ROOM_HASH = session.ROOM_VIEW.hash;
@@ -444,8 +445,8 @@ test("the flow in words, from the seat that reads it", () => {
     [{ phase: 3, waitingMask: 4 }, 1, false, "You're in. Waiting for Gold.", []],
     [{ phase: 3, waitingMask: 6 }, 0, false, "You're in. Waiting for Red and Gold.", []],
     [{ phase: 4 }, 1, false, "Everyone is in. Starting the rematch.", []],
-    [{ phase: 5, declinedMask: 4 }, 1, false, "Gold declined the rematch.", []],
-    [{ phase: 5, declinedMask: 2 }, 1, false, "You declined the rematch.", []],
+    [{ phase: 5, declinedMask: 4 }, 1, false, "Gold declined the rematch. The host takes everyone back to the lobby.", []],
+    [{ phase: 5, declinedMask: 2 }, 1, false, "You declined the rematch. The host takes everyone back to the lobby.", []],
     [{ phase: 6, interruption: 1 }, 1, false, "The host left. No rematch for now.", []],
     [{ phase: 6, interruption: 2 }, 1, false, "A player disconnected. The rematch is paused.", []],
     [{ phase: 8 }, 1, false, "The host may head back to the lobby.", []],
@@ -458,4 +459,18 @@ test("the flow in words, from the seat that reads it", () => {
     assert.deepEqual(flow.flowOffers(f, seat, ready), offers, JSON.stringify(fields));
   }
   assert.equal(flow.flowPhaseName(null), "closed");
+});
+
+test("a seat's outcome from the winners: a draw is only for the seats that share the win", () => {
+  const cases = [
+    // winners mask, seat, status, result
+    [0b010, 1, "won", "won"],
+    [0b010, 0, "won", "lost"],
+    [0b011, 0, "draw", "draw"],
+    [0b011, 2, "draw", "lost"],
+    [0, 2, "draw", "draw"],
+  ];
+  for (const [winners, seat, status, result] of cases) {
+    assert.deepEqual(winnersOutcome(winners, seat), { status, result }, `winners ${winners}, seat ${seat}`);
+  }
 });

@@ -2,6 +2,7 @@
 #include "guest/core/ui/palette.h"
 
 #include "guest/core/guest_text.h"
+#include "guest/core/ui/integer_helpers.h"
 #include "guest/guest_state.h"
 
 namespace {
@@ -66,6 +67,12 @@ uint32_t ui_seat_label_key(int32_t seat, int32_t viewer_seat) {
     if (seat == viewer_seat) return guest::text_key("You");
     if (ui_practice_mode != 0) return guest::text_key("Bot");
     return ui_seat_name_key(seat);
+}
+
+uint32_t ui_winners_text_key(int32_t winner_mask, int32_t viewer_seat) {
+    if (seat_mask_count(winner_mask) > 1) return guest::text_key("Tie game");
+    if (ui_mask_has_seat(winner_mask, viewer_seat) != 0) return guest::text_key("You win");
+    return ui_practice_mode != 0 ? guest::text_key("Bot wins") : guest::text_key("A friend wins");
 }
 
 int32_t ui_colour_is_light(int32_t id) {

@@ -18,6 +18,9 @@ uint32_t ui_seat_name_key(int32_t seat);
 // "You" for the viewer's seat, "Bot" for any other in practice mode, else
 // the seat's colour name.
 uint32_t ui_seat_label_key(int32_t seat, int32_t viewer_seat);
+// Who won, from the viewer: "Tie game" for several winners, "You win" when
+// the viewer won, else "A friend wins" ("Bot wins" in practice mode).
+uint32_t ui_winners_text_key(int32_t winner_mask, int32_t viewer_seat);
 
 // 1 for the light colours, on which text is drawn in colour 0 (else 4).
 int32_t ui_colour_is_light(int32_t id);

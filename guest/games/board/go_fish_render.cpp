@@ -12,6 +12,7 @@
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/numbers.h"
 #include "guest/core/ui/page_layouts.h"
+#include "guest/core/ui/palette.h"
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/games/board/go_fish.h"
@@ -219,16 +220,8 @@ void draw_ask_button(void) {
                          can_act != 0 ? 0 : 7);
 }
 
-uint32_t result_text(void) {
-    int32_t winners = go_fish_view_winners();
-    if (go_fish_count_mask_seats(winners) > 1) return text_key("Tie game");
-    if (go_fish_seat_in_mask(winners, viewer()) != 0) return text_key("You win");
-    return static_cast<uint32_t>(
-        ui_pick_by_practice(static_cast<int32_t>(text_key("A friend wins")), static_cast<int32_t>(text_key("Bot wins"))));
-}
-
 void draw_results(void) {
-    ui_draw_status_card(result_text(), text_key("See the result card."), 4);
+    ui_draw_status_card(ui_winners_text_key(go_fish_view_winners(), viewer()), text_key("See the result card."), 4);
 }
 
 void draw_flying_card(void) {

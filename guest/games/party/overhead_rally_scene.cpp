@@ -28,6 +28,7 @@ constexpr float kColumnX = 464.0f, kColumnY = 132.0f, kColumnW = 1072.0f, kColum
 constexpr int32_t kTrackArtDesignSize = 2304;  // the world's width at the camera's scale
 constexpr int32_t kMaxTileSteps = 64;
 constexpr int32_t kMaxVisibleTiles = 17;
+constexpr int32_t kRallyFinishedPhase = 2;  // the phase of a race that is over
 
 float get(uint32_t record, const char *field) {
     return aot_f32_get(talvex::fnv1a_continue(record, field));
@@ -261,9 +262,11 @@ int32_t rally_scene_place(int32_t car) {
                              rally_scene_y);
 }
 
+// While racing, the lap the car is on; once the race is over, the laps it
+// completed, so a car that finished behind the winner shows its own count.
 int32_t rally_scene_lap_shown(int32_t car) {
     if (car < 0 || car >= kRallyCars) return 1;
-    int32_t lap = rally_scene_lap[car] + 1;
+    int32_t lap = rally_scene_lap[car] + (rally_scene_phase == kRallyFinishedPhase ? 0 : 1);
     return lap > 3 ? 3 : lap;
 }
 

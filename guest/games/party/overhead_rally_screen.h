@@ -100,6 +100,8 @@ uint32_t rally_track_tiles_key(void);
 // Scene reads (overhead_rally_scene.cpp).
 int32_t rally_scene_has_car(int32_t car);
 int32_t rally_scene_place(int32_t car);
+// The lap the car is on (1..3), or the laps it completed once the race is
+// over (0..3).
 int32_t rally_scene_lap_shown(int32_t car);
 // The car the panels show: the viewer when it races, else car 0.
 int32_t rally_scene_shown_car(void);

@@ -109,7 +109,13 @@ void end_stage(void) {
             break;
         case kSketchStageWrong:
             clear_pick();
-            set_stage(kSketchStageIdle);
+            // Once the round is over the word follows the wrong guess at once.
+            if (sketch_present_target_phase >= 2) {
+                show_word();
+                set_stage(kSketchStageReveal);
+            } else {
+                set_stage(kSketchStageIdle);
+            }
             break;
         case kSketchStageRight:
             show_word();
@@ -174,11 +180,17 @@ void reveal_round(void) {
     }
 }
 
+// A new round's or game's transition is on: the old round stays on show,
+// its word with its own group, until the transition's sync.
+bool in_transition(int32_t stage) {
+    return stage == kSketchStageNewRound || stage == kSketchStageNewGame;
+}
+
 void take_change(const Before &old) {
     int32_t staged = sketch_present_staged_phase;
     bool new_game = old.target_phase == 3 && staged == 1;
     bool new_round = old.target_round < sketch_present_staged_round && staged == 1;
-    show_staged_counters(!new_game && !new_round);
+    show_staged_counters(!new_game && !new_round && !in_transition(old.stage));
     sketch_present_seconds = sketch_present_target_seconds;
     if (new_game) {
         sketch_present_terminal_pending = 0;
@@ -204,7 +216,12 @@ void take_change(const Before &old) {
             clear_pick();
             if (old.stage == kSketchStageChecking) set_stage(kSketchStageIdle);
         }
-        if (old.target_phase == 2 && staged == 2 && old.stage == kSketchStageIdle) set_stage(kSketchStageReveal);
+        // A reveal whose word is not on show yet plays once; later seconds of
+        // the same reveal change nothing more.
+        if (old.target_phase == 2 && staged == 2 && old.stage == kSketchStageIdle && sketch_present_phase != 2) {
+            show_word();
+            set_stage(kSketchStageReveal);
+        }
     }
 }
 
@@ -304,8 +321,8 @@ int32_t sketch_present_apply(int32_t revision, int32_t state_hash) {
     // Strokes of the current round show at once; a new round's strokes wait
     // for its transition, so the old drawing stays up until then.
     int32_t points = sketch_present_staged_point_count;
-    bool same_round = old.target_round == sketch_present_staged_round;
-    if ((same_round || sketch_present_point_count < points) && points <= kSketchMaxPoints) {
+    bool same_round = old.target_round == sketch_present_staged_round && !in_transition(old.stage);
+    if (same_round && points <= kSketchMaxPoints) {
         sketch_present_point_count = points;
         copy_points(sketch_present_point_coord, sketch_present_point_start, sketch_present_staged_point_coord,
                     sketch_present_staged_point_start);

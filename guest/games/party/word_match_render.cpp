@@ -90,9 +90,14 @@ StatusRow picking_row(void) {
     return {text_key("Pick a word"), text_key("Match what others pick."), 5};
 }
 
+// The match and its points are the host's news only when the host's own
+// word matched; otherwise the reveal stays on show until the next round.
 StatusRow reveal_row(void) {
     using guest::text_key;
-    switch (word_present_stage) {
+    int32_t stage = word_present_stage;
+    bool scoring = stage == kWordStageMatches || stage == kWordStageMatchesHeld || stage == kWordStagePoints;
+    if (scoring && word_scene_viewer_matched() == 0) stage = kWordStageReveal;
+    switch (stage) {
         case kWordStageMatches:
         case kWordStageMatchesHeld:
             return {text_key("It's a match!"), text_key("Same words score."), 6};

@@ -88,14 +88,28 @@ int32_t word_scene_mask_has_seat(int32_t mask, int32_t seat) {
     return (mask >> seat) & 1;
 }
 
-int32_t word_scene_choice_matched(int32_t slot) {
-    int32_t id = guest::checked_get(word_scene_choice_ids, slot);
-    if (id < 1) return 0;  // an empty slot, or one outside the grid
+namespace {
+
+// 1 when the word is shown for more than one seat.
+int32_t shown_by_several(int32_t id) {
+    if (id < 1) return 0;  // no word
     int32_t seats = 0;
     for (int32_t seat = 0; seat < kWordSeats; ++seat) {
         if (word_scene_revealed[seat] == id) seats += 1;
     }
     return seats > 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t word_scene_choice_matched(int32_t slot) {
+    return shown_by_several(guest::checked_get(word_scene_choice_ids, slot));  // 0 outside the grid
+}
+
+int32_t word_scene_viewer_matched(void) {
+    return word_scene_viewer >= 0 && word_scene_viewer < kWordSeats
+               ? shown_by_several(word_scene_revealed[word_scene_viewer])
+               : 0;
 }
 
 void word_match_sync_presentation(void) {

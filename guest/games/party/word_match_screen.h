@@ -53,6 +53,8 @@ void word_scene_set_active_mask(int32_t mask);
 int32_t word_scene_mask_has_seat(int32_t mask, int32_t seat);
 // 1 when the slot's word is shown for more than one seat.
 int32_t word_scene_choice_matched(int32_t slot);
+// 1 when the viewer's shown word is also another seat's.
+int32_t word_scene_viewer_matched(void);
 
 // Layout (word_match_input.cpp): the rectangle becomes the kit's current
 // layout rectangle.

@@ -91,5 +91,8 @@ bool results_overlay(const Screen &s);
 // The same card while "Play again" is a flat "Waiting" (the rematch paused
 // for a player who is gone): no gold in its place.
 bool results_overlay_waiting(const Screen &s);
+// A point of the results card's badge disc beside its icon, which shows the
+// outcome's colour.
+inline constexpr DesignPoint kResultsBadge = {955, 196};
 
 }  // namespace talvex::desktop

@@ -122,7 +122,7 @@ TEST_F(RallyScreenPixels, TheFinish) {
     render("rally-finished");
     // The results overlay's gold badge over the dimmed screen, which has no
     // brake button left.
-    EXPECT_TRUE(near(pixel(945, 138), 5));
+    EXPECT_TRUE(near(pixel(955, 196), 5));
     EXPECT_FALSE(near(pixel(1760, 700), 3));
 }
 

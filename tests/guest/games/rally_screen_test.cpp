@@ -160,6 +160,19 @@ TEST_F(RallyScreenTest, FinishedRaceDropsTheControlsAndNamesTheWinner) {
     EXPECT_FALSE(shows("Winner!"));
 }
 
+// Once the race is over each car shows the laps it completed: the host's
+// car, second with two laps, is not shown the winner's three.
+TEST_F(RallyScreenTest, FinishedRaceShowsTheHostsOwnLaps) {
+    rally_phase = 2, rally_winner_mask = 0b10;
+    rally_lap[0] = 2, rally_lap[1] = 3;
+    render();
+    EXPECT_EQ(row_text(366, 476, 240, 420), "2/3");
+    rally_lap[0] = 3;
+    rally_winner_mask = 0b01;
+    render();
+    EXPECT_EQ(row_text(366, 476, 240, 420), "3/3");
+}
+
 // A winner's brackets: 8 lines, half-size 48, 52, 56 in turn every 12 ticks
 // of its 72-tick pulse, then 48; always 48 with reduced motion.
 TEST_F(RallyScreenTest, WinnersBracketsPulseThenRest) {

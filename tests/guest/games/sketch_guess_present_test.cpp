@@ -4,6 +4,7 @@
 // stage a change plays and what the shown copy holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,7 @@ TEST_F(SketchGuessPresent, ApplyPaths) {
         {"first view, revealed", {}, revealed(-1), kSketchStageReveal, 2, 2, {4, 5, 0}, 2, 2},
         {"first view, finished", {}, finished(), kSketchStageGameOver, 3, 2, {8}, 3, 2},
         {"reveal, host right", {guessed(2)}, revealed(2), kSketchStageRight, 1, -1, {3, 4, 5, 0}, 2, 2},
-        {"reveal, host wrong", {guessed(4)}, revealed(4), kSketchStageWrong, 1, -1, {2, 0}, 1, -1},
+        {"reveal, host wrong", {guessed(4)}, revealed(4), kSketchStageWrong, 1, -1, {2, 4, 5, 0}, 2, 2},
         {"reveal, no guess", {drawing()}, revealed(-1), kSketchStageReveal, 2, 2, {4, 5, 0}, 2, 2},
         {"reveal, host draws", {host_draws(3)}, [] { Game g = revealed(-1); g.artist = 0; return g; }(),
          kSketchStageReveal, 2, 2, {4, 5, 0}, 2, 2},
@@ -174,22 +175,50 @@ TEST_F(SketchGuessPresent, ApplyPaths) {
     }
 }
 
-// A wrong guess shows its word at the next second of the reveal: the view
-// with one second less finds the layer idle in a revealed round.
-TEST_F(SketchGuessPresent, WrongGuessShowsTheWordAtTheNextSecond) {
-    take(guessed(4));
+// A wrong guess is followed by the word at once, and a reveal plays once:
+// the later seconds of the same reveal (a view each) start nothing again,
+// so neither "Got it!" nor the word comes back.
+TEST_F(SketchGuessPresent, EachRevealPlaysOnceRightOrWrong) {
+    for (int32_t guess : {4, 2}) {
+        SCOPED_TRACE(guess);
+        sketch_present_reset(0);
+        revision_ = 0;
+        take(guessed(guess));
+        play();
+        take(revealed(guess));
+        std::vector<int32_t> plays = play();
+        EXPECT_EQ(plays.back(), kSketchStageIdle);
+        EXPECT_EQ(std::count(plays.begin(), plays.end(), kSketchStageReveal), 1);
+        EXPECT_EQ(sketch_present_phase, 2);
+        EXPECT_EQ(sketch_present_correct_choice, 2);
+        for (int32_t seconds : {2, 1}) {
+            Game later = revealed(guess);
+            later.seconds = seconds;
+            ASSERT_EQ(take(later), 1);
+            EXPECT_EQ(sketch_present_stage, kSketchStageIdle) << seconds;
+            EXPECT_EQ(sketch_present_seconds, seconds);
+        }
+    }
+}
+
+// Views of the new round that come during its transition neither swap the
+// word group under the old word nor draw the new strokes under it.
+TEST_F(SketchGuessPresent, TheNewRoundWaitsForItsTransition) {
+    take(revealed(-1));
     play();
-    take(revealed(4));
-    play();
-    ASSERT_EQ(sketch_present_stage, kSketchStageIdle);
-    EXPECT_EQ(sketch_present_phase, 1);
-    Game later = revealed(4);
-    later.seconds = 2;
-    ASSERT_EQ(take(later), 1);
-    EXPECT_EQ(sketch_present_stage, kSketchStageReveal);
-    EXPECT_EQ(play(), (std::vector<int32_t>{4, 5, 0}));
-    EXPECT_EQ(sketch_present_phase, 2);
+    ASSERT_EQ(take(drawing(1, 2)), 1);
+    ASSERT_EQ(sketch_present_stage, kSketchStageNewRound);
+    ASSERT_EQ(take(drawing(1, 9)), 1);
+    EXPECT_EQ(sketch_present_stage, kSketchStageNewRound);
+    EXPECT_EQ(sketch_present_group, 0);  // the revealed word's own group
     EXPECT_EQ(sketch_present_correct_choice, 2);
+    EXPECT_EQ(sketch_present_point_count, 4);  // and its drawing
+    EXPECT_EQ(sketch_present_point_coord[0], 32 * 5 + 3);
+    play();
+    EXPECT_EQ(sketch_present_group, 1);
+    EXPECT_EQ(sketch_present_phase, 1);
+    EXPECT_EQ(sketch_present_point_count, 9);
+    EXPECT_EQ(sketch_present_point_coord[0], 32 * 6 + 3);
 }
 
 // The game finishing while the word (4) or the count-up (5) plays waits for

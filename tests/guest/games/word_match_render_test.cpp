@@ -104,28 +104,35 @@ protected:
 TEST_F(WordMatchRender, TheStatusCardFollowsThePhaseAndTheStage) {
     struct Case {
         int32_t game_phase, stage, own_slot;
+        bool own_word_matched;  // seat 3 showed the host's word
         const char *title, *hint;
         int32_t tone;
     };
     const Case cases[] = {
-        {1, kWordStagePickSent, 2, "Got it!", "Your pick is locked.", 6},  // stage 2 beats an own choice
-        {1, kWordStageLocked, -1, "Locked in", "Waiting for the others.", 6},
-        {1, kWordStagePrompt, 2, "Locked in", "Waiting for the others.", 6},
-        {1, kWordStagePrompt, -1, "New prompt!", "Read it, then pick.", 5},
-        {1, kWordStageIdle, -1, "Pick a word", "Match what others pick.", 5},
-        {2, kWordStageReveal, -1, "The reveal", "See who matched.", 2},
-        {2, kWordStageMatches, -1, "It's a match!", "Same words score.", 6},
-        {1, kWordStageMatchesHeld, -1, "It's a match!", "Same words score.", 6},
-        {2, kWordStagePoints, -1, "Points!", "Scores are updating.", 5},
-        {2, kWordStageNextRound, -1, "Next round", "Get ready...", 2},
-        {2, kWordStageIdle, -1, "The reveal", "See who matched.", 2},
-        {3, kWordStageOver, -1, "Match over", "See the result card.", 4},
-        {3, kWordStageIdle, -1, "The reveal", "See who matched.", 2},  // the finish not yet shown
+        {1, kWordStagePickSent, 2, false, "Got it!", "Your pick is locked.", 6},  // stage 2 beats an own choice
+        {1, kWordStageLocked, -1, false, "Locked in", "Waiting for the others.", 6},
+        {1, kWordStagePrompt, 2, false, "Locked in", "Waiting for the others.", 6},
+        {1, kWordStagePrompt, -1, false, "New prompt!", "Read it, then pick.", 5},
+        {1, kWordStageIdle, -1, false, "Pick a word", "Match what others pick.", 5},
+        {2, kWordStageReveal, -1, true, "The reveal", "See who matched.", 2},
+        {2, kWordStageMatches, -1, true, "It's a match!", "Same words score.", 6},
+        {1, kWordStageMatchesHeld, -1, true, "It's a match!", "Same words score.", 6},
+        {2, kWordStagePoints, -1, true, "Points!", "Scores are updating.", 5},
+        // The host's word matched nobody's: no match and no points of its own.
+        {2, kWordStageMatches, -1, false, "The reveal", "See who matched.", 2},
+        {1, kWordStageMatchesHeld, -1, false, "The reveal", "See who matched.", 2},
+        {2, kWordStagePoints, -1, false, "The reveal", "See who matched.", 2},
+        {2, kWordStageNextRound, -1, false, "Next round", "Get ready...", 2},
+        {2, kWordStageIdle, -1, false, "The reveal", "See who matched.", 2},
+        {3, kWordStageOver, -1, false, "Match over", "See the result card.", 4},
+        {3, kWordStageIdle, -1, false, "The reveal", "See who matched.", 2},  // the finish not yet shown
     };
     for (const Case &c : cases) {
         word_match_phase = c.game_phase;
         word_match_locked_choice[0] = c.own_slot;
         word_present_stage = c.stage;
+        word_present_revealed[0] = 7;
+        word_present_revealed[3] = c.own_word_matched ? 7 : 9;
         render();
         EXPECT_TRUE(drew_text(c.title)) << c.title << " at stage " << c.stage;
         EXPECT_TRUE(drew_text(c.hint)) << c.hint;

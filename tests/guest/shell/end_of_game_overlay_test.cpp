@@ -12,6 +12,7 @@
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/text.h"
 #include "guest/shell/end_of_game_overlay.h"
+#include "guest/shell/final_ranks.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/terminal_flow.h"
 
@@ -62,8 +63,8 @@ protected:
         for (const EmittedSprite &s : sprites()) {
             float cx = s.f[0] + s.f[2] / 2, cy = s.f[1] + s.f[3] / 2;
             int32_t cell = static_cast<int32_t>(s.f[5] / s.f[6]) * 16 + static_cast<int32_t>(s.f[4] / s.f[6]);
-            if (s.sprite == 1 && std::fabs(cx - 1000) < 0.01f && std::fabs(cy - 138) < 0.01f) b.disc_cell = cell;
-            if (s.sprite == 2 && s.f[0] == 960 && s.f[1] == 98 && s.f[2] == 80) b.icon_cell = cell;
+            if (s.sprite == 1 && std::fabs(cx - 1000) < 0.01f && std::fabs(cy - 196) < 0.01f) b.disc_cell = cell;
+            if (s.sprite == 2 && s.f[0] == 968 && s.f[1] == 164 && s.f[2] == 64) b.icon_cell = cell;
         }
         return b;
     }
@@ -90,6 +91,22 @@ protected:
         return false;
     }
 };
+
+// Everything the overlay draws over the dim stays on its card: the badge's
+// discs sit inside the card's top, clear of the top bar above it and of a
+// dialog's card drawn over it.
+TEST_F(Overlay, TheBadgeStaysOnTheCard) {
+    results(1, 1, 1, 1);
+    shell::game_shell_draw_results();
+    int32_t discs = 0;
+    for (const EmittedSprite &s : sprites()) {
+        if (s.sprite != 1 || std::fabs(s.f[0] + s.f[2] / 2 - 1000) > 0.01f) continue;  // the badge's discs
+        discs += 1;
+        EXPECT_GE(s.f[1], 130) << "a disc from y " << s.f[1];
+        EXPECT_LE(s.f[1] + s.f[3], 280) << "a disc down to y " << s.f[1] + s.f[3];  // above the title
+    }
+    EXPECT_EQ(discs, 3);
+}
 
 TEST_F(Overlay, TheHostsBoardWin) {
     results(1, 1, 1, 1);
@@ -129,29 +146,59 @@ TEST_F(Overlay, BadgeAndTitleFollowTheOutcome) {
     }
 }
 
-TEST_F(Overlay, GoFishFinalScore) {
-    results(2, 1, 4, 0);
-    game_shell_state::terminal_score = 3;
-    game_shell_state::terminal_rank = 1;
-    shell::game_shell_draw_results();
-    EXPECT_TRUE(backdrop_drawn());  // private views are hidden completely
-    EXPECT_FALSE(dimmed());
-    EXPECT_EQ(badge().disc_cell, kit_disc_cell(5));
-    EXPECT_EQ(badge().icon_cell, 13);
-    EXPECT_EQ(text_strings()[0], "Final score");
-    EXPECT_EQ(text_strings()[1], "Your final score and rank are authoritative.");
-    // Two blocks, 544 wide in all, from x 728.
-    EXPECT_EQ(block_lefts(), (std::vector<float>{728, 1012}));
-    std::vector<EmittedRect> r = rects();
-    EXPECT_TRUE(std::any_of(r.begin(), r.end(), [](const EmittedRect &e) { return e.w == 174 && e.y == 426; }));
-    EXPECT_FLOAT_EQ(text_x("Score"), 728 + 32);
-    EXPECT_FLOAT_EQ(text_x("Rank"), 1012 + 32);
-    EXPECT_FALSE(drew("Round"));
+struct FinalScoreCase {
+    int32_t winners, disc_tone, icon;
+    const char *title;
+};
 
-    new_frame();
-    game_shell_state::terminal_result_kind = 5;
+// Go fish's final score, the host's 5 books against Red's 8 and Gold's 3:
+// the title says who won, the trophy is the winners' alone, and every
+// seat's score is shown.
+TEST_F(Overlay, GoFishFinalScoreNamesTheWinnerAndEverySeatsScore) {
+    const FinalScoreCase cases[] = {
+        {2, 2, 4, "A friend wins"}, {1, 5, 13, "You win"}, {3, 5, 13, "Tie game"}, {6, 2, 4, "Tie game"}};
+    for (const FinalScoreCase &c : cases) {
+        SCOPED_TRACE(c.title);
+        new_frame();
+        shell::terminal_flow_reset();
+        ASSERT_EQ(shell::terminal_flow_open(2, 16, 4, c.winners, 7, 7), 1);
+        const int32_t books[] = {5, 8, 3};
+        for (int32_t seat = 0; seat < 3; ++seat) ASSERT_EQ(shell::terminal_flow_set_seat_result(seat, books[seat], 1), 1);
+        shell::game_shell_open(2, 2, 0, -1, 1, 1, 3, 2, 1);
+        shell::game_shell_set_terminal(1, 1, 4, 0, c.winners, 7, 7, 7, 0, 0, 0, 0, 1, 1, 5, 2, 0);
+        shell::game_shell_draw_results();
+        EXPECT_TRUE(dimmed());  // the final position stays visible under the dim
+        EXPECT_FALSE(backdrop_drawn());
+        EXPECT_EQ(badge().disc_cell, kit_disc_cell(c.disc_tone));
+        EXPECT_EQ(badge().icon_cell, c.icon);
+        std::vector<std::string> t = text_strings();
+        ASSERT_GE(t.size(), 8u);
+        EXPECT_EQ(t[0], c.title);
+        EXPECT_EQ(t[1], "Final score");
+        EXPECT_EQ(std::vector<std::string>(t.begin() + 2, t.begin() + 8),
+                  (std::vector<std::string>{"You", "5", "Red", "8", "Gold", "3"}));
+        // Three blocks, 828 wide in all, from x 586.
+        EXPECT_EQ(block_lefts(), (std::vector<float>{586, 870, 1154}));
+        EXPECT_FALSE(drew("Rank"));
+    }
+}
+
+TEST_F(Overlay, RallyFinalRankingGivesTheTrophyToTheWinnersOnly) {
+    results(1, 1, 5, 0);
+    game_shell_state::terminal_winner_mask = 2;
     shell::game_shell_draw_results();
     EXPECT_EQ(text_strings()[0], "Final ranking");
+    EXPECT_EQ(badge().disc_cell, kit_disc_cell(2));
+    EXPECT_EQ(badge().icon_cell, 4);
+    EXPECT_EQ(block_lefts(), (std::vector<float>{728, 1012}));  // score and rank
+    EXPECT_FLOAT_EQ(text_x("Score"), 728 + 32);
+    EXPECT_FLOAT_EQ(text_x("Rank"), 1012 + 32);
+
+    new_frame();
+    game_shell_state::terminal_winner_mask = 1;
+    shell::game_shell_draw_results();
+    EXPECT_EQ(badge().disc_cell, kit_disc_cell(5));
+    EXPECT_EQ(badge().icon_cell, 13);
 }
 
 TEST_F(Overlay, WordMatchOverFiveRounds) {
@@ -185,7 +232,7 @@ TEST_F(Overlay, MessagesAndButtonsFollowTheHandshake) {
         {2, 2, 0, 0, "Your friend requested a rematch. Choose below.", {"Accept", "Decline", "Lobby"}},
         {2, 3, 0, 1, "You're ready. Waiting for the other players.", {"Ready", "Lobby"}},
         {1, 4, 0, 0, "Both players are ready. Starting the rematch.", {"Waiting", "Lobby"}},
-        {1, 5, 3, 0, "Rematch declined. The settled board stays visible.", {"Waiting", "Lobby"}},
+        {1, 5, 3, 0, "Rematch declined. Head back to the lobby.", {"Lobby"}},
         {1, 6, 1, 0, "The host left. Rematch is unavailable.", {"Waiting", "Lobby"}},
         {1, 6, 2, 0, "A player disconnected. Rematch is paused safely.", {"Waiting", "Lobby"}},
         {1, 8, 0, 0, "Return to the game catalog? The settled board will close.", {"Waiting", "Lobby"}},

@@ -82,7 +82,8 @@ TEST_F(ShellPixels, TheHostsWinShowsTheResultsOverTheSettledBoard) {
     render("ttt-results");
     EXPECT_EQ(shell::terminal_flow_is_open(), 1);
     EXPECT_EQ(game_shell_state::terminal_outcome, 1);
-    EXPECT_TRUE(near(pixel(945, 138), 5));   // the badge's gold disc beside its icon
+    EXPECT_TRUE(near(pixel(955, 196), 5));   // the badge's gold disc beside its icon
+    EXPECT_FALSE(near(pixel(1000, 100), 5));  // and nothing of it over the top bar's pill
     EXPECT_TRUE(near(pixel(1000, 400), 4));  // the card
     EXPECT_TRUE(near(pixel(520, 690), 5));   // "Play again"
     EXPECT_TRUE(near(pixel(1230, 690), 4));  // "Lobby"
@@ -101,9 +102,9 @@ TEST_F(ShellPixels, FiguresRowOfAGameOfRounds) {
     shell::game_shell_open(6, 2, 0, -1, 1, 1, 3, 2, 1);
     shell::game_shell_set_terminal(1, 1, 6, 1, 1, 7, 7, 7, 0, 0, 0, 0, 5, 5, 12, 1, 0);
     render_shell_only("word-match-results");
-    EXPECT_TRUE(near(pixel(945, 138), 5));   // the win badge
-    EXPECT_TRUE(near(pixel(600, 466), 10));  // the round block's pill
-    EXPECT_TRUE(near(pixel(1400, 466), 10)); // the rank block's pill
+    EXPECT_TRUE(near(pixel(955, 196), 5));   // the win badge
+    EXPECT_TRUE(near(pixel(600, 516), 10));  // the round block's pill
+    EXPECT_TRUE(near(pixel(1400, 516), 10)); // the rank block's pill
     EXPECT_TRUE(near(pixel(1000, 400), 4));  // the card above the figures
 
     // A participant asked to answer a rematch.
@@ -111,6 +112,13 @@ TEST_F(ShellPixels, FiguresRowOfAGameOfRounds) {
     game_shell_state::terminal_phase = 2;
     render_shell_only("word-match-rematch-answer");
     EXPECT_TRUE(near(pixel(500, 690), 5));  // "Accept"
+
+    // The host after a decline: nothing to wait for, the lobby is the way on.
+    game_shell_state::role = 1;
+    game_shell_state::terminal_phase = 5;
+    render_shell_only("word-match-rematch-declined");
+    EXPECT_TRUE(near(pixel(1230, 690), 5));  // "Lobby", the primary button
+    EXPECT_TRUE(near(pixel(600, 690), 4));   // no "Waiting" left of it: the card
 }
 
 }  // namespace
