@@ -156,8 +156,12 @@ int32_t terminal_flow_outcome_for_seat(int32_t seat) {
     if (kind == kKindFinalScore || kind == kKindFinalRanking) return kOutcomeNone;
     if (kind == kKindLoss) return kOutcomeLoss;
     int32_t winners = terminal_flow::winner_mask;
-    if (kind == kKindDraw || winners == 0 || seat_mask_count(winners) > 1) return kOutcomeDraw;
-    return seat_mask_bit(winners, seat) ? kOutcomeWin : kOutcomeLoss;
+    if (winners == 0) return kOutcomeDraw;  // nobody won: a draw for everyone
+    // A shared win is a draw for the seats that share it; any other seat
+    // lost, however many seats tied at the top.
+    bool won = seat_mask_bit(winners, seat);
+    if (kind == kKindDraw || seat_mask_count(winners) > 1) return won ? kOutcomeDraw : kOutcomeLoss;
+    return won ? kOutcomeWin : kOutcomeLoss;
 }
 
 int32_t terminal_flow_score_at(int32_t seat) {

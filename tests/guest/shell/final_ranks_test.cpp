@@ -79,7 +79,7 @@ TEST_F(FinalRanks, EachGameScoresAndRanksItsSeats) {
         {"tic-tac-toe draw", tic_tac_toe_draw, 1, 3, 3, {0, 0, 0}, {1, 1, 0}, {3, 3, 0}, 1, 1},
         {"tic-tac-toe won by seat 0", tic_tac_toe_won_by_seat_zero, 1, 1, 3, {1, 0, 0}, {1, 2, 0}, {1, 2, 0}, 1, 1},
         {"go fish", go_fish_books_5_5_3, 2, 4, 7, {5, 5, 3}, {1, 1, 3}, {0, 0, 0}, 1, 1},
-        {"maze", maze_two_winners, 3, 3, 7, {1, 1, 0}, {1, 1, 2}, {3, 3, 3}, 1, 1},
+        {"maze", maze_two_winners, 3, 3, 7, {1, 1, 0}, {1, 1, 2}, {3, 3, 2}, 1, 1},
         {"checkers rank both first", checkers_won_by_seat_one, 4, 1, 3, {0, 5, 0}, {1, 1, 0}, {2, 1, 0}, 1, 1},
         {"naval grid rank both first", naval_won_by_seat_zero, 5, 1, 3, {3, 0, 0}, {1, 1, 0}, {1, 2, 0}, 1, 1},
         {"word match", word_match_seat_two_inactive, 6, 6, 7, {2, 5, 9}, {2, 1, 1}, {2, 2, 1}, 5, 5},
@@ -265,6 +265,11 @@ TEST_F(FinalRanks, Outcomes) {
     ASSERT_EQ(terminal_flow_open(6, 3, 6, 2, 3, 3), 1);
     EXPECT_EQ(terminal_flow_outcome_for_seat(0), 2);
     EXPECT_EQ(terminal_flow_outcome_for_seat(1), 1);
+    // Two of three seats share the win: a draw for them, a loss for the last.
+    ASSERT_EQ(terminal_flow_open(6, 7, 6, 3, 7, 7), 1);
+    EXPECT_EQ(terminal_flow_outcome_for_seat(0), 3);
+    EXPECT_EQ(terminal_flow_outcome_for_seat(1), 3);
+    EXPECT_EQ(terminal_flow_outcome_for_seat(2), 2) << "came last";
     ASSERT_EQ(terminal_flow_open(2, 4, 4, 2, 3, 3), 1);
     EXPECT_EQ(terminal_flow_outcome_for_seat(1), 0) << "final score shows the score instead";
 }
