@@ -40,14 +40,8 @@ bool entry_screen_shown(void) {
 }
 
 void home_keys(int32_t group) {
-    if (group == shell::kKeysClose) {
-        shell::entry_navigation_close_route();
-    } else if (group == shell::kKeysMove) {
-        shell::entry_navigation_focus_next();
-    } else if (shell::entry_navigation_route() == kRouteHome) {
-        int32_t action = entry_navigation::focused_action;
-        if (shell::entry_navigation_activate_focused(action) != 0) app_run_entry_action(action);
-    }
+    int32_t action = shell::entry_navigation_answer_keys(group);
+    if (action != 0 && shell::entry_navigation_activate_focused(action) != 0) app_run_entry_action(action);
 }
 
 // The focus steps through the ten tiles and wraps, as the home screen's

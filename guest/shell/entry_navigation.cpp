@@ -74,8 +74,8 @@ int32_t entry_navigation_key_group(void) {
     return move ? kKeysMove : kKeysActivate;
 }
 
-int32_t entry_navigation_keys(void) {
-    switch (entry_navigation_key_group()) {
+int32_t entry_navigation_answer_keys(int32_t group) {
+    switch (group) {
         case kKeysClose:
             entry_navigation_close_route();
             return 0;
@@ -87,6 +87,10 @@ int32_t entry_navigation_keys(void) {
         default:
             return 0;
     }
+}
+
+int32_t entry_navigation_keys(void) {
+    return entry_navigation_answer_keys(entry_navigation_key_group());
 }
 
 int32_t entry_navigation_activate_focused(int32_t action) {

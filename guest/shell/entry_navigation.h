@@ -24,9 +24,11 @@ int32_t entry_navigation_focus_next(void);
 // press; the next needs all six keys released first.
 enum EntryKeys : int32_t { kKeysNone = 0, kKeysClose = 1, kKeysMove = 2, kKeysActivate = 3 };
 int32_t entry_navigation_key_group(void);
-// The home screen's answer to the key group: close the open route, move the
-// focus, or give the focused action when an activation key went down on the
+// The home screen's answer to a key group: close the open route, move the
+// focus, or give the focused action when the group is an activation on the
 // home screen (else 0).
+int32_t entry_navigation_answer_keys(int32_t group);
+// The same for this tick's key group.
 int32_t entry_navigation_keys(void);
 // Opens the route of a keyboard-chosen action: 1 when it did.
 int32_t entry_navigation_activate_focused(int32_t action);
