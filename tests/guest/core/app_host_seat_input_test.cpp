@@ -35,6 +35,16 @@ protected:
         host_pointer_at(x, y, false, true, true);
         app_host_seat_input();
     }
+    // A room playing chess with white, the host, to move; the game's row
+    // records the moves and refuses them (7).
+    static void host_to_move_in_chess(void) {
+        open_test_room(2);
+        install_move_recorder(9, 7);
+        app::lobby = 2;
+        selected_game = 9;
+        chess_phase = 1;
+        chess_current_seat = 0;
+    }
     // A move as the game's row received it.
     struct Move {
         int32_t game_id, seat, arg0, arg1;
@@ -51,12 +61,7 @@ protected:
 // recorded here and refused (7). The taps land on the real board (e7, then
 // e8) and on the picker's second piece, the bishop.
 TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
-    open_test_room(2);
-    install_move_recorder(9, 7);
-    app::lobby = 2;
-    selected_game = 9;
-    chess_phase = 1;
-    chess_current_seat = 0;
+    host_to_move_in_chess();
     chess_board[52] = 1;  // a white pawn on e7
     auto tap_at = [this](float x, float y) {
         pointer(x, y, false, true);
@@ -84,12 +89,7 @@ TEST_F(AppHostSeatInput, ChessPromotionOpensThePickerThenSendsThePiece) {
 // square or on a black piece leaves nothing selected (no "Pick a square"
 // without a move to show).
 TEST_F(AppHostSeatInput, ChessPicksOnlyTheHostsOwnPiece) {
-    open_test_room(2);
-    install_move_recorder(9, 7);
-    app::lobby = 2;
-    selected_game = 9;
-    chess_phase = 1;
-    chess_current_seat = 0;
+    host_to_move_in_chess();
     chess_board[28] = 0;   // e4 empty
     chess_board[36] = 7;   // a black pawn on e5
     chess_board[12] = 1;   // a white pawn on e2
