@@ -86,7 +86,7 @@ int32_t shell_handle_command(int32_t seat, int32_t kind, int32_t arg0, int32_t a
     if (kind == kCommandNavalFire && arg1 != 0) return kResultBadArguments;
     switch (kind) {
         case kCommandSelectGame: return room_select_game(seat, arg0, mask, count);
-        case kCommandRematchRequest: return room_request_rematch(seat, arg0, arg1);
+        case kCommandRematchRequest: return room_request_rematch(seat, arg0, arg1, mask, count, epoch);
         case kCommandRematchAnswer: return room_answer_rematch(seat, arg0, arg1, mask, count, epoch);
         case kCommandReturnToLobby: return room_return_to_lobby(seat, arg0, arg1);
         case kCommandReserved: return kResultNotApplicable;

@@ -59,6 +59,21 @@ bool confirm_return(void) {
     return true;
 }
 
+// Once every required seat accepted (the last answer, or the host's request
+// when the others said they were ready before it), the rematch starts with
+// the flow's seed for the seats that played; a refused start leaves the flow
+// ready (phase 4).
+int32_t start_rematch_when_ready(int32_t mask, int32_t count, int32_t epoch) {
+    if (!terminal_flow_rematch_ready()) return kResultApplied;
+    if (room_participant_mask > 0) {
+        mask = room_participant_mask;
+        count = room_participant_count;
+    }
+    if (!session_start_selected_game(terminal_flow::rematch_seed, mask, count, epoch)) return kResultBadArguments;
+    terminal_flow_begin_rematch();
+    return kResultApplied;
+}
+
 }  // namespace
 
 int32_t room_select_game(int32_t seat, int32_t game_id, int32_t mask, int32_t count) {
@@ -77,27 +92,20 @@ int32_t room_select_game(int32_t seat, int32_t game_id, int32_t mask, int32_t co
     return kResultApplied;
 }
 
-int32_t room_request_rematch(int32_t seat, int32_t seed, int32_t arg1) {
+int32_t room_request_rematch(int32_t seat, int32_t seed, int32_t arg1, int32_t mask, int32_t count, int32_t epoch) {
     if (seat != kHostSeat || !flow_of_selected_game()) return kResultNotAllowed;
     if (arg1 != 0) return kResultBadArguments;
-    return terminal_flow_request_rematch(seat, seed);
+    int32_t result = terminal_flow_request_rematch(seat, seed);
+    if (result != kResultApplied) return result;
+    return start_rematch_when_ready(mask, count, epoch);
 }
 
-// The last acceptance starts the rematch with the flow's seed for the seats
-// that played; a refused start leaves the flow ready (phase 4).
 int32_t room_answer_rematch(int32_t seat, int32_t answer, int32_t arg1, int32_t mask, int32_t count, int32_t epoch) {
     if (!flow_of_selected_game()) return kResultWrongPhase;
     if (arg1 != 0 || (answer != 0 && answer != 1)) return kResultBadArguments;
     int32_t result = terminal_flow_answer_rematch(seat, answer);
     if (result != kResultApplied) return result;
-    if (!terminal_flow_rematch_ready()) return kResultApplied;
-    if (room_participant_mask > 0) {
-        mask = room_participant_mask;
-        count = room_participant_count;
-    }
-    if (!session_start_selected_game(terminal_flow::rematch_seed, mask, count, epoch)) return kResultBadArguments;
-    terminal_flow_begin_rematch();
-    return kResultApplied;
+    return start_rematch_when_ready(mask, count, epoch);
 }
 
 int32_t room_return_to_lobby(int32_t seat, int32_t arg0, int32_t arg1) {

@@ -255,6 +255,25 @@ TEST_F(CommandApplicationMatch, HostAndTwoPhonesFromSelectionToRematchAndBack) {
     EXPECT_EQ(terminal_flow::winner_mask, 0b100);
     EXPECT_EQ(terminal_flow::restart_transition_count, 1);
 
+    // Both phones say they are ready before the host asks: each is told at
+    // once, and the host's "Play again" then starts the next rematch itself.
+    sent = command(kPhoneA, {19, 1});
+    expect_sent(sent, {{kPhoneA, kAnswer}, {kPhoneA, kView}, {kPhoneA, kEndOfGame}, {kPhoneB, kView},
+                       {kPhoneB, kEndOfGame}});
+    sent = command(kPhoneB, {19, 1});
+    expect_sent(sent, {{kPhoneB, kAnswer}, {kPhoneB, kView}, {kPhoneB, kEndOfGame}, {kPhoneA, kView},
+                       {kPhoneA, kEndOfGame}});
+    EXPECT_EQ(terminal_flow_phase(), 1);
+    EXPECT_EQ(terminal_flow_accepted_mask(), 0b110);
+    EXPECT_EQ(app_handle_shell_intent(kIntentPlayAgain), 1);
+    EXPECT_EQ(app::last_result, 0);
+    ASSERT_EQ(race_log().starts.size(), 3u);
+    EXPECT_EQ(race_log().starts.back().seed, terminal_flow::rematch_seed);
+    EXPECT_EQ(terminal_flow_phase(), 7);
+    EXPECT_EQ(terminal_flow::restart_transition_count, 2);
+    EXPECT_EQ(race_state().phase, 1);
+    expect_sent(tick(), {{kPhoneA, kView}, {kPhoneA, kEndOfGame}, {kPhoneB, kView}, {kPhoneB, kEndOfGame}});
+
     // The host leaves for the lobby: the return is asked and confirmed, the
     // game deselected, every game reset; the phones see the room again.
     app::lobby = 3;

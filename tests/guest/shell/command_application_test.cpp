@@ -121,7 +121,12 @@ TEST_F(CommandApplication, DecisionTable) {
         {"rematch request with a seed out of range", race_finished, 0, 18, 1000001, 0, 12, in_phase(1)},
         {"rematch answer with no flow of the game", race_running, 1, 19, 1, 0, 12, nullptr},
         {"rematch answer of 2", race_finished, 1, 19, 2, 0, 8, in_phase(1)},
-        {"rematch answer before the request", race_finished, 1, 19, 1, 0, 12, in_phase(1)},
+        {"ready before the request", race_finished, 1, 19, 1, 0, 0,
+         [] {
+             EXPECT_EQ(terminal_flow_phase(), 1);
+             EXPECT_EQ(terminal_flow_accepted_mask(), 0b010);
+         }},
+        {"decline before the request", race_finished, 1, 19, 0, 0, 12, in_phase(1)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +242,27 @@ TEST_F(CommandApplication, TheLastAcceptanceStartsTheRematch) {
     EXPECT_EQ(terminal_flow_is_open(), 0);
     EXPECT_EQ(race_state().phase, 1);
     EXPECT_EQ(race_state().seed, 777);
+}
+
+// Every other seat said it was ready before the host asked: the request
+// itself starts the rematch, with a refused start leaving the flow ready.
+TEST_F(CommandApplication, ARequestEveryoneIsReadyForStartsTheRematch) {
+    for (int32_t start_answer : {1, 0}) {
+        SCOPED_TRACE(start_answer);
+        SetUp();
+        finish_race();
+        ASSERT_EQ(handle(1, 19, 1, 0), 0);
+        ASSERT_EQ(handle(2, 19, 1, 0), 0);
+        EXPECT_EQ(terminal_flow_phase(), 1);
+        race_log().starts.clear();
+        race_log().start_answer = start_answer;
+        EXPECT_EQ(handle(0, 18, 888, 0), start_answer == 1 ? 0 : 8);
+        ASSERT_EQ(race_log().starts.size(), 1u);
+        EXPECT_EQ(race_log().starts[0], (RaceStart{kRace, 888, kThreeSeats, 3, session::session_epoch}));
+        EXPECT_EQ(terminal_flow_phase(), start_answer == 1 ? 7 : 4);
+        EXPECT_EQ(terminal_flow_is_open(), start_answer == 1 ? 0 : 1);
+        TearDown();
+    }
 }
 
 // The rematch plays with the seats of the game, not the command's seats.

@@ -37,6 +37,10 @@ void two_ready(void) {
     two_asked();
     ASSERT_EQ(terminal_flow_answer_rematch(1, 1), 0);
 }
+void two_ready_early(void) {
+    open_two();
+    ASSERT_EQ(terminal_flow_answer_rematch(1, 1), 0);
+}
 void two_declined(void) {
     two_asked();
     ASSERT_EQ(terminal_flow_answer_rematch(1, 0), 0);
@@ -79,7 +83,16 @@ TEST_F(TerminalFlow, Transitions) {
         {"three seats: a decline after an accept", three_accepting, [] { return terminal_flow_answer_rematch(2, 0); },
          0, 5, 3, 1},
         {"second answer", three_accepting, [] { return terminal_flow_answer_rematch(1, 0); }, 12, 3, 0, 0},
-        {"answer in phase 1", open_two, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 1, 0, 0},
+        // Before the request a seat may say it is ready: an acceptance that
+        // leaves the phase, never a decline.
+        {"accept in phase 1", open_two, [] { return terminal_flow_answer_rematch(1, 1); }, 0, 1, 0, 1},
+        {"decline in phase 1", open_two, [] { return terminal_flow_answer_rematch(1, 0); }, 12, 1, 0, 0},
+        {"accept twice in phase 1", two_ready_early, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 1, 0, 0},
+        {"the host accepts in phase 1", open_two, [] { return terminal_flow_answer_rematch(0, 1); }, 12, 1, 0, 0},
+        {"a seat outside the game accepts in phase 1", open_two, [] { return terminal_flow_answer_rematch(2, 1); },
+         12, 1, 0, 0},
+        {"host asks, the other seat ready", two_ready_early, [] { return terminal_flow_request_rematch(0, 393); }, 0,
+         4, 0, 1},
         {"answer in phase 4", two_ready, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 4, 0, 0},
         {"answer in phase 5", two_declined, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 5, 3, 0},
         {"answer in phase 6", two_interrupted, [] { return terminal_flow_answer_rematch(1, 1); }, 12, 6, 2, 0},
@@ -233,6 +246,62 @@ TEST_F(TerminalFlow, ReadyNeedsEveryRequiredSeatAcceptedAndConnected) {
     EXPECT_EQ(terminal_flow_restart_pending(), 0);
     EXPECT_EQ(terminal_flow_rematch_ready(), 0);
     EXPECT_EQ(terminal_flow_begin_rematch(), 0);
+}
+
+struct EarlyCase {
+    const char *name;
+    int32_t ready_early;   // seats that accepted while the result was settled
+    int32_t gone;          // of those, seats disconnected before the request
+    int32_t phase, accepted, restart_pending;
+};
+
+// Three seats: acceptances given before the request count for it while
+// their seats are still there; a seat gone and back missed nothing but the
+// interruption the host had to leave by way of the return dialog.
+TEST_F(TerminalFlow, EarlyAcceptancesCountWhenTheHostAsks) {
+    const EarlyCase cases[] = {
+        {"nobody ready", 0, 0, 2, 1, 0},
+        {"one of two ready", 0b010, 0, 3, 0b011, 0},
+        {"both ready", 0b110, 0, 4, 0b111, 1},
+        {"both ready, one gone", 0b110, 0b100, 3, 0b011, 0},
+    };
+    for (const EarlyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal_flow_reset();
+        open_three();
+        for (int32_t seat = 1; seat < 3; ++seat) {
+            if (seat_mask_bit(c.ready_early, seat)) {
+                ASSERT_EQ(terminal_flow_answer_rematch(seat, 1), 0);
+            }
+        }
+        EXPECT_EQ(terminal_flow_phase(), 1);
+        EXPECT_EQ(terminal_flow_accepted_mask(), c.ready_early);
+        if (c.gone != 0) {
+            ASSERT_EQ(terminal_flow_update_connected(7 & ~c.gone), 1);
+            ASSERT_EQ(terminal_flow_request_return(), 1);
+            ASSERT_EQ(terminal_flow_cancel_return(), 1);
+        }
+        ASSERT_EQ(terminal_flow_request_rematch(0, 393), 0);
+        EXPECT_EQ(terminal_flow_phase(), c.phase);
+        EXPECT_EQ(terminal_flow_accepted_mask(), c.accepted);
+        EXPECT_EQ(terminal_flow_requested_mask(), c.accepted);
+        EXPECT_EQ(terminal_flow_restart_pending(), c.restart_pending);
+        EXPECT_EQ(terminal_flow_rematch_ready(), c.restart_pending);
+    }
+}
+
+// A seat that declined a request the host then withdrew (by way of the
+// return dialog) may say it is ready for the next one.
+TEST_F(TerminalFlow, ReadyAfterAWithdrawnDecline) {
+    two_declined();
+    ASSERT_EQ(terminal_flow_request_return(), 1);
+    ASSERT_EQ(terminal_flow_cancel_return(), 1);
+    ASSERT_EQ(terminal_flow_answer_rematch(1, 1), 0);
+    EXPECT_EQ(terminal_flow_declined_mask(), 0);
+    EXPECT_EQ(terminal_flow_waiting_mask(), 0);
+    ASSERT_EQ(terminal_flow_request_rematch(0, 7), 0);
+    EXPECT_EQ(terminal_flow_phase(), 4);
+    EXPECT_EQ(terminal_flow_rematch_ready(), 1);
 }
 
 TEST_F(TerminalFlow, ResetHashAndForgetsWhatThePhonesWereSent) {
