@@ -3,8 +3,10 @@
 //
 // A phone answers the host's rematch (accept or decline, once). It cannot
 // ask for a rematch itself, which is the host's alone; it can say it is
-// ready for one while the round is settled, and the page then accepts as
-// soon as the host asks.
+// ready for one while the round is settled, which accepts it there and then:
+// the host's card shows the seat ready, and the host's request counts it.
+// Whether the seat is ready is the flow's accepted mask, never the page's
+// own, so a reloaded page still knows.
 
 export const FLOW_PHASES = [
   "closed", "settled", "rematch-requested", "accepting", "ready", "declined", "interrupted",
@@ -32,13 +34,21 @@ export function answering(flow, seat) {
   return flow !== null && (flow.phase === REQUESTED || flow.phase === ACCEPTING) && has(flow.waitingMask, seat);
 }
 
+// Whether the seat said it is ready for a rematch of the settled round.
+export function readyEarly(flow, seat) {
+  return flow !== null && flow.phase === SETTLED && has(flow.acceptedMask, seat);
+}
+
 // The flow's buttons this seat is offered (data-flow names): "ready" while
 // the round is settled and the seat has not said so yet, "rematch"
-// (accept) and "leave" (decline) while the host's rematch waits for it.
-export function flowOffers(flow, seat, ready) {
+// (accept) and "leave" (decline) while the host's rematch waits for it, and
+// "room" once a seat declined: the page's own way back to the room, which
+// sends nothing.
+export function flowOffers(flow, seat) {
   if (flow === null) return [];
-  if (flow.phase === SETTLED && has(flow.requiredMask, seat) && !ready) return ["ready"];
+  if (flow.phase === SETTLED && has(flow.requiredMask, seat) && !readyEarly(flow, seat)) return ["ready"];
   if (answering(flow, seat)) return ["rematch", "leave"];
+  if (flow.phase === DECLINED) return ["room"];
   return [];
 }
 
@@ -58,11 +68,11 @@ function capitalised(text) {
 }
 
 // The flow's state in words, from this seat; "" when there is nothing to say.
-export function flowText(flow, seat, ready, seatName) {
+export function flowText(flow, seat, seatName) {
   if (flow === null || !flow.open) return "";
   switch (flow.phase) {
     case SETTLED:
-      return ready ? "You're ready. Waiting for the host to ask for a rematch."
+      return readyEarly(flow, seat) ? "You're ready. Waiting for the host to ask for a rematch."
         : "Waiting for the host: play again, or back to the lobby.";
     case REQUESTED:
     case ACCEPTING:

@@ -25,7 +25,7 @@ import * as kit from "./kit.js";
 import {
   GAME_TITLES, HOST_ENDED, PROGRAM_NAME, RECONNECTING, RETRIES_FINISHED, SEAT_NAMES, TRY_AGAIN,
 } from "./kit.js";
-import { answering, flowOffers, flowPhaseName, flowText } from "./flow.js";
+import { flowOffers, flowPhaseName, flowText } from "./flow.js";
 import { gameModule, gameModules } from "./games/index.js";
 import { COMMAND_REMATCH_ANSWER, PhoneSession, secretFromHash } from "./session.js";
 
@@ -103,6 +103,13 @@ function answerKey(flow) {
   return [flow.game, flow.round, flow.stateRevision].join(":");
 }
 
+// The flow's stage the page left for the room: its phase rather than its
+// revision, so a seat coming or going while the rematch stays declined does
+// not bring the flow back, and anything the host does next does.
+function stageKey(flow) {
+  return [flow.game, flow.round, flow.phase].join(":");
+}
+
 class PhonePage {
   constructor(doc, secret) {
     this.doc = doc;
@@ -115,8 +122,8 @@ class PhonePage {
     this.droppedAt = null;   // when the room last answered before a drop
     this.answerTimer = 0;
     this.message = "";
-    this.ready = false;      // said it is ready for a rematch of the settled round
     this.answered = "";      // the flow state the page last answered (answerKey)
+    this.leftFor = "";       // the flow stage the page left for the room (stageKey)
     this.gameHooks = [];     // the hooks the last drawn game set
     this.sections = new Map();
     for (const module of gameModules()) this.mountGame(module);
@@ -241,8 +248,13 @@ class PhonePage {
   // flow is on its way.
   offers() {
     const flow = this.session.openFlow();
-    if (flow === null || answerKey(flow) === this.answered) return [];
-    return flowOffers(flow, this.session.seat, this.ready);
+    if (flow === null || answerKey(flow) === this.answered || this.backInRoom(flow)) return [];
+    return flowOffers(flow, this.session.seat);
+  }
+
+  // The page left the flow's view for the room at this stage of the flow.
+  backInRoom(flow) {
+    return flow !== null && stageKey(flow) === this.leftFor;
   }
 
   answer(accept) {
@@ -253,26 +265,22 @@ class PhonePage {
     }
   }
 
-  // After every message: readiness and the last answer last one settled
-  // round, and a page that said it is ready accepts the host's rematch as
-  // soon as it is asked.
+  // After every message: the last answer and the way back to the room last
+  // as long as their flow.
   followFlow() {
-    const flow = this.session.openFlow();
-    if (flow === null) {
-      this.ready = false;
-      this.answered = "";
-    } else if (this.ready && answering(flow, this.session.seat) && this.offers().length > 0) {
-      this.answer(true);
-    }
+    if (this.session.openFlow() !== null) return;
+    this.answered = "";
+    this.leftFor = "";
   }
 
+  // "ready" and "rematch" accept, "leave" declines, "room" only changes
+  // what the page shows.
   flowAction(action) {
     if (!this.offers().includes(action)) return;
-    if (action === "ready") {
-      this.ready = true;
-      this.followFlow();
+    if (action === "room") {
+      this.leftFor = stageKey(this.session.openFlow());
     } else {
-      this.answer(action === "rematch");
+      this.answer(action !== "leave");
     }
     this.show();
   }
@@ -332,8 +340,12 @@ class PhonePage {
     if (room.hidden) return;
     const w = view.words;
     const focus = w[5] > 0 ? w[5] : w[8];
-    this.element("players").textContent = "Players: " + seatsOf(w[3], this.session.seat).join(", ");
-    this.element("game").textContent = (w[5] > 0 ? "Selected: " : "On screen: ") + gameTitle(focus);
+    this.fillRoom(w[3], (w[5] > 0 ? "Selected: " : "On screen: ") + gameTitle(focus));
+  }
+
+  fillRoom(playerMask, gameLine) {
+    this.element("players").textContent = "Players: " + seatsOf(playerMask, this.session.seat).join(", ");
+    this.element("game").textContent = gameLine;
   }
 
   showGame(s) {
@@ -350,7 +362,7 @@ class PhonePage {
 
   showFlow(flow) {
     const seat = this.session.seat;
-    const text = flowText(flow, seat, this.ready, seatName);
+    const text = flowText(flow, seat, seatName);
     this.element("flow").hidden = text === "";
     this.element("flow-state").textContent = text;
     const offers = this.offers();
@@ -358,6 +370,18 @@ class PhonePage {
       button.hidden = !offers.includes(button.dataset.flow);
       button.disabled = this.session.awaiting || this.connection !== "open";
     }
+    if (this.backInRoom(flow)) this.showRoomInstead(flow);
+  }
+
+  // Back in the room after a declined rematch: the room's section, with the
+  // players still there, in place of the finished game and its flow, until
+  // the flow moves on.
+  showRoomInstead(flow) {
+    for (const id of ["flow", "game-title", "unreadable"]) this.element(id).hidden = true;
+    for (const section of this.sections.values()) section.hidden = true;
+    this.element("result").textContent = "";
+    this.element("room").hidden = this.connection === "ended";
+    this.fillRoom(flow.connectedMask, "Selected: " + gameTitle(flow.game));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/end_of_game_overlay.h"
 #include "guest/shell/end_of_game_overlay_layout.h"
+#include "guest/shell/end_of_game_overlay_ready.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/terminal_flow.h"
@@ -35,8 +36,11 @@ constexpr float kTitleH = 100, kMessageH = 56, kFiguresH = 96;
 constexpr float kBadgeX = 1000, kBadgeY = 196, kBadgeShadowDrop = 8, kBadgeRadius = 60, kBadgeInset = 5;
 constexpr float kBadgeIcon = 64;
 
-// The figures: blocks 260 x 80, 24 apart, centred in their band.
+// The figures: blocks 260 x 80, 24 apart, centred in their band. The row
+// of ready seats takes the band when there are no figures; else it goes
+// below lower blocks at the band's top.
 constexpr float kBlockW = 260, kBlockH = 80, kBlockGap = 24;
+constexpr float kReadyRowH = 64, kLowBlockH = 64, kLowReadyRowH = 48, kReadyRowGap = 12;
 
 struct ButtonLook {
     int32_t icon;
@@ -78,45 +82,62 @@ void draw_badge(void) {
 }
 
 // A final score shows every seat's score: a block per participant in seat
-// order, narrowed to fit the band when there are many.
-void draw_seat_scores(float x, float y, float w, float h) {
+// order, narrowed to fit the band when there are many, a ready seat's block
+// marked.
+void draw_seat_scores(float x, float y, float w, float h, int32_t ready_mask) {
     int32_t participants = game_shell_state::terminal_participant_mask;
-    int32_t n = seat_mask_count(participants);
-    if (n == 0) return;
-    float gaps = kBlockGap * static_cast<float>(n - 1);
-    float block_w = min_f32(kBlockW, (w - gaps) / static_cast<float>(n));
-    float left = ui_align_x(x, w, block_w * static_cast<float>(n) + gaps, kAlignCentre);
+    OverlaySeatRow row = overlay_seat_row(x, w, kBlockW, kBlockGap);
+    if (row.count == 0) return;
+    float left = row.left, block_w = row.place_w;
     float top = ui_align_y(y, h, kBlockH, kAlignCentre);
     for (int32_t seat = 0; seat < 8; ++seat) {
         if (ui_mask_has_seat(participants, seat) == 0) continue;
+        bool ready = ui_mask_has_seat(ready_mask, seat) != 0;
+        if (ready) overlay_draw_ready_ring(left, top, block_w, kBlockH);
         kit_draw_text_block(left, top, block_w, kBlockH, ui_seat_label_key(seat, game_shell_state::viewer_seat),
                             terminal_flow_score_of_seat(seat), 0);
+        if (ready) overlay_draw_ready_check(left, top, block_w);
         left += block_w + kBlockGap;
     }
 }
 
+// The round reached, then the viewer's score and rank, from `left`, each
+// block h high.
+void draw_figure_blocks(float left, float top, float h, bool rounds, bool scored) {
+    if (rounds) {
+        kit_draw_text_block(left, top, kBlockW, h, text_key("Round"), game_shell_state::terminal_round_index,
+                            game_shell_state::terminal_round_total);
+        left += kBlockW + kBlockGap;
+    }
+    if (!scored) return;
+    kit_draw_text_block(left, top, kBlockW, h, text_key("Score"), game_shell_state::terminal_score, 0);
+    left += kBlockW + kBlockGap;
+    kit_draw_text_block(left, top, kBlockW, h, text_key("Rank"), game_shell_state::terminal_rank, 0);
+}
+
 void draw_figures(float x, float y, float w, float h) {
     int32_t kind = game_shell_state::terminal_result_kind;
+    int32_t ready_mask = overlay_ready_mask();
     if (kind == kResultFinalScore) {
-        draw_seat_scores(x, y, w, h);
+        draw_seat_scores(x, y, w, h, ready_mask);
         return;
     }
     bool rounds = game_shell_state::terminal_round_total > 1;
     bool scored = kind >= kResultFinalScore && kind <= kResultRounds;
     int32_t n = (rounds ? 1 : 0) + (scored ? 2 : 0);
-    if (n == 0) return;
+    bool ready_row = ready_mask >= 0;
+    if (n == 0) {
+        if (ready_row) overlay_draw_ready_row(x, ui_align_y(y, h, kReadyRowH, kAlignCentre), w, kReadyRowH, ready_mask);
+        return;
+    }
     float width = kBlockW * static_cast<float>(n) + kBlockGap * static_cast<float>(n - 1);
     float left = ui_align_x(x, w, width, kAlignCentre);
-    float top = ui_align_y(y, h, kBlockH, kAlignCentre);
-    if (rounds) {
-        kit_draw_text_block(left, top, kBlockW, kBlockH, text_key("Round"), game_shell_state::terminal_round_index,
-                            game_shell_state::terminal_round_total);
-        left += kBlockW + kBlockGap;
+    if (!ready_row) {
+        draw_figure_blocks(left, ui_align_y(y, h, kBlockH, kAlignCentre), kBlockH, rounds, scored);
+        return;
     }
-    if (!scored) return;
-    kit_draw_text_block(left, top, kBlockW, kBlockH, text_key("Score"), game_shell_state::terminal_score, 0);
-    left += kBlockW + kBlockGap;
-    kit_draw_text_block(left, top, kBlockW, kBlockH, text_key("Rank"), game_shell_state::terminal_rank, 0);
+    draw_figure_blocks(left, y, kLowBlockH, rounds, scored);
+    overlay_draw_ready_row(x, y + kLowBlockH + kReadyRowGap, w, kLowReadyRowH, ready_mask);
 }
 
 // Title, message and figures stacked down the card, 16 apart.

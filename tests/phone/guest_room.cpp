@@ -14,6 +14,10 @@
 //                        ticks that changed the game
 //   drop                 the phone's connection ended (its socket closed),
 //                        polled as one tick's event
+//   flow                 the host's end-of-game flow; answers "flow PHASE
+//                        ACCEPTED", its phase and accepted seats
+//   return ask|stay      the host's back-to-the-lobby dialog opened, or left
+//                        with "Stay here"; answers "result 1" or "result 0"
 // After each request the end-of-tick broadcast runs; every message sent to
 // the phone follows as "sent HEX" (or "ignored" when a phone message drew no
 // answer), and "end" closes the reply.
@@ -32,6 +36,7 @@
 #include "guest/shell/net_session.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seats.h"
+#include "guest/shell/terminal_flow.h"
 #include "guest_state_support.h"
 #include "runtime/host_buffers.h"
 #include "runtime/key_store.h"
@@ -106,6 +111,17 @@ void clock_ticks(FakeRoom &room, int32_t ticks) {
     print_sent(room);
 }
 
+void host_flow(void) {
+    std::cout << "flow " << shell::terminal_flow_phase() << " " << shell::terminal_flow_accepted_mask() << "\n";
+}
+
+void host_return_dialog(FakeRoom &room, const std::string &step) {
+    int32_t done = step == "ask" ? shell::terminal_flow_request_return() : shell::terminal_flow_cancel_return();
+    std::cout << "result " << done << "\n";
+    shell::net_broadcast_snapshots();
+    print_sent(room);
+}
+
 }  // namespace
 
 int main() {
@@ -134,6 +150,12 @@ int main() {
             host_command(room, kind, arg0, arg1);
         } else if (request == "drop") {
             phone_dropped(room);
+        } else if (request == "flow") {
+            host_flow();
+        } else if (request == "return") {
+            std::string step;
+            in >> step;
+            host_return_dialog(room, step);
         } else if (request == "ticks") {
             int32_t ticks = 0;
             in >> ticks;

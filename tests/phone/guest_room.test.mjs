@@ -7,7 +7,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import * as codec from "../../phone/envelope.js";
-import { answering, flowOffers } from "../../phone/flow.js";
+import { answering, flowOffers, readyEarly } from "../../phone/flow.js";
 import { gameModule } from "../../phone/games/index.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
@@ -148,7 +148,7 @@ test("a page answers the host's rematch and plays a second round", async () => {
     await play([0, 1, 2], [3, 4]);
     assert.deepEqual([s.summary().status, s.summary().result], ["won", "lost"]);
     assert.equal(s.openFlow().phase, 1);
-    assert.deepEqual(flowOffers(s.openFlow(), s.seat, false), ["ready"]);
+    assert.deepEqual(flowOffers(s.openFlow(), s.seat), ["ready"]);
 
     const asked = await room.host(REMATCH_REQUEST, 393);
     assert.equal(asked.result, 0);
@@ -165,6 +165,20 @@ test("a page answers the host's rematch and plays a second round", async () => {
     assert.deepEqual([s.summary().status, s.summary().result, s.summary().hooks.board],
       ["won", "won", "112020201"]);
     assert.equal(s.openFlow().phase, 1);
+
+    // Ready before the host asks: the room holds the page's acceptance, and
+    // the host's request then starts the third round at once.
+    deliver(s, await room.phone(s.command(session.COMMAND_REMATCH_ANSWER, 1)));
+    assert.equal(s.lastResult, 0);
+    assert.equal(s.openFlow().phase, 1);
+    assert.ok(readyEarly(s.openFlow(), s.seat));
+    assert.deepEqual(flowOffers(s.openFlow(), s.seat), []);
+    const askedAgain = await room.host(REMATCH_REQUEST, 394);
+    assert.equal(askedAgain.result, 0);
+    deliver(s, askedAgain.sent);
+    assert.equal(s.openFlow(), null);
+    assert.equal(s.flow.phase, 7);
+    assert.deepEqual([s.summary().status, s.summary().hooks.board], ["playing", "000000000"]);
   } finally {
     await room.close();
   }

@@ -58,6 +58,19 @@ export class GuestRoom {
     return { result: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
   }
 
+  // The host's end-of-game flow: its phase and accepted seats.
+  async flow() {
+    const [line] = await this.request("flow");
+    const [, phase, accepted] = line.split(" ").map(Number);
+    return { phase, accepted };
+  }
+
+  // The host's back-to-the-lobby dialog: "ask" opens it, "stay" leaves it.
+  async returnDialog(step) {
+    const reply = await this.request(`return ${step}`);
+    return { done: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
+  }
+
   // Runs the selected game's round clock for `count` ticks; how many of
   // them changed the game and the messages the room sent the phone.
   async ticks(count) {

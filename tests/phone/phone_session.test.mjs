@@ -368,8 +368,8 @@ test("the end-of-game flow is taken from both its chunks and read from the seat"
   const f = s.openFlow();
   assert.deepEqual([f.phase, f.waitingMask, f.outcome, f.rank], [2, 2, 2, 2]);
   assert.equal(flow.flowPhaseName(f), "rematch-requested");
-  assert.deepEqual(flow.flowOffers(f, 1, false), ["rematch", "leave"]);
-  assert.deepEqual(flow.flowOffers(f, 0, false), []);
+  assert.deepEqual(flow.flowOffers(f, 1), ["rematch", "leave"]);
+  assert.deepEqual(flow.flowOffers(f, 0), []);
 
   // Chunks of two different states never mix, and a foreign layout or seat
   // is dropped.
@@ -437,26 +437,30 @@ test("a game the page cannot read still ends with the flow's outcome", () => {
 
 test("the flow in words, from the seat that reads it", () => {
   const name = (seat) => ["Blue", "Red", "Gold"][seat];
-  const base = { open: true, requiredMask: 7, waitingMask: 0, declinedMask: 0, interruption: 0 };
+  const base = { open: true, requiredMask: 7, acceptedMask: 0, waitingMask: 0, declinedMask: 0, interruption: 0 };
   const cases = [
-    [{ phase: 1 }, 1, false, "Waiting for the host: play again, or back to the lobby.", ["ready"]],
-    [{ phase: 1 }, 1, true, "You're ready. Waiting for the host to ask for a rematch.", []],
-    [{ phase: 2, waitingMask: 6 }, 1, false, "The host asked for a rematch. Play again?", ["rematch", "leave"]],
-    [{ phase: 3, waitingMask: 4 }, 1, false, "You're in. Waiting for Gold.", []],
-    [{ phase: 3, waitingMask: 6 }, 0, false, "You're in. Waiting for Red and Gold.", []],
-    [{ phase: 4 }, 1, false, "Everyone is in. Starting the rematch.", []],
-    [{ phase: 5, declinedMask: 4 }, 1, false, "Gold declined the rematch. The host takes everyone back to the lobby.", []],
-    [{ phase: 5, declinedMask: 2 }, 1, false, "You declined the rematch. The host takes everyone back to the lobby.", []],
-    [{ phase: 6, interruption: 1 }, 1, false, "The host left. No rematch for now.", []],
-    [{ phase: 6, interruption: 2 }, 1, false, "A player disconnected. The rematch is paused.", []],
-    [{ phase: 8 }, 1, false, "The host may head back to the lobby.", []],
-    [{ phase: 1, requiredMask: 3 }, 2, false, "Waiting for the host: play again, or back to the lobby.", []],
-    [{ phase: 10, open: false }, 1, false, "", []],
+    [{ phase: 1 }, 1, "Waiting for the host: play again, or back to the lobby.", ["ready"]],
+    // Ready is the seat's accepted bit while the round is settled.
+    [{ phase: 1, acceptedMask: 2 }, 1, "You're ready. Waiting for the host to ask for a rematch.", []],
+    [{ phase: 1, acceptedMask: 4 }, 1, "Waiting for the host: play again, or back to the lobby.", ["ready"]],
+    [{ phase: 2, waitingMask: 6 }, 1, "The host asked for a rematch. Play again?", ["rematch", "leave"]],
+    [{ phase: 3, waitingMask: 4 }, 1, "You're in. Waiting for Gold.", []],
+    [{ phase: 3, waitingMask: 6 }, 0, "You're in. Waiting for Red and Gold.", []],
+    [{ phase: 4 }, 1, "Everyone is in. Starting the rematch.", []],
+    [{ phase: 5, declinedMask: 4 }, 1, "Gold declined the rematch. The host takes everyone back to the lobby.",
+      ["room"]],
+    [{ phase: 5, declinedMask: 2 }, 1, "You declined the rematch. The host takes everyone back to the lobby.",
+      ["room"]],
+    [{ phase: 6, interruption: 1 }, 1, "The host left. No rematch for now.", []],
+    [{ phase: 6, interruption: 2 }, 1, "A player disconnected. The rematch is paused.", []],
+    [{ phase: 8 }, 1, "The host may head back to the lobby.", []],
+    [{ phase: 1, requiredMask: 3 }, 2, "Waiting for the host: play again, or back to the lobby.", []],
+    [{ phase: 10, open: false }, 1, "", []],
   ];
-  for (const [fields, seat, ready, text, offers] of cases) {
+  for (const [fields, seat, text, offers] of cases) {
     const f = { ...base, ...fields };
-    assert.equal(flow.flowText(f, seat, ready, name), text, JSON.stringify(fields));
-    assert.deepEqual(flow.flowOffers(f, seat, ready), offers, JSON.stringify(fields));
+    assert.equal(flow.flowText(f, seat, name), text, JSON.stringify(fields));
+    assert.deepEqual(flow.flowOffers(f, seat), offers, JSON.stringify(fields));
   }
   assert.equal(flow.flowPhaseName(null), "closed");
 });

@@ -1,10 +1,14 @@
-// The phone page answering the host's rematch question in three games, one
+// The phone page answering the host's rematch question in four games, one
 // after the other in the same page, in headless Chromium against the
 // guest's own room. Each question must come with its Play again and No
-// thanks buttons: the first is declined and the host goes back to the lobby,
+// thanks buttons: the first is declined, the page goes back to the room
+// until the host asks again, the page declines again and the host goes back
+// to the lobby;
 // the same game picked again is asked (its flow's revisions start over) and
-// accepted, and the rematch is asked and accepted in turn. Each end marks
-// the winning line on the page's board.
+// accepted, and the rematch is asked and accepted in turn. At the end of
+// that one the page says it is ready before the host asks: the host's flow
+// holds the seat's acceptance, and the host's request starts the fourth game
+// at once. Each end marks the winning line on the page's board.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -22,6 +26,7 @@ const SELECT = 5;
 const REMATCH_REQUEST = 18;
 const RETURN_TO_LOBBY = 20;
 const GAME_TIC_TAC_TOE = 1;
+const PAGE_SEAT_BIT = 0b10;
 
 const cell = (n) => `section[data-game="1"] button[data-cell="${n}"]`;
 
@@ -62,7 +67,55 @@ async function askForRematch(room, page, link, seed) {
   assert.equal(await page.textContent("#flow-state"), "The host asked for a rematch. Play again?");
 }
 
-test("every rematch question comes with its buttons, three games in one page", async () => {
+// Waits until every element of `shown` is shown and none of `hidden` is.
+async function waitForShown(page, shown, hidden = []) {
+  await waitFor(page, ([shown, hidden]) => {
+    const on = (selector) => document.querySelector(selector) !== null && !document.querySelector(selector).hidden;
+    return shown.every(on) && !hidden.some(on);
+  }, [shown, hidden]);
+}
+
+// After its decline the page offers the way back to the room, and shows the
+// room there until the flow moves on: the host leaves the return dialog
+// with "Stay here" and asks again, and the question is back.
+async function backToTheRoom(room, page, link, shots) {
+  await waitForShown(page, ['button[data-flow="room"]']);
+  assert.equal(await page.textContent("#flow-state"),
+    "You declined the rematch. The host takes everyone back to the lobby.");
+  await shootBothWays(page, join(shots, "rematch-declined"));
+  await page.click('button[data-flow="room"]');
+  await waitForShown(page, ["#room"], ["#flow"]);
+  assert.equal(await page.textContent("#room .hint"), "The host picks the game on the big screen.");
+  assert.equal(await page.textContent("#players"), "Players: Host, You");
+  assert.equal(await page.evaluate(() => document.querySelector('section[data-game="1"]').hidden), true);
+  assert.equal(await page.textContent("#result"), "");
+  assert.equal(await hook(page, "flow"), "declined");
+  await shootBothWays(page, join(shots, "rematch-declined-back-in-room"));
+  for (const step of ["ask", "stay"]) assert.equal((await room.returnDialog(step)).done, 1);
+  await askForRematch(room, page, link, 21);
+  assert.equal(await page.evaluate(() => document.getElementById("room").hidden), true);
+}
+
+// The page says it is ready while the round is settled: the host's flow
+// holds the acceptance, the page keeps saying so, and the host's request
+// starts the next game without another tap.
+async function readyBeforeTheHostAsks(room, page, link, shots) {
+  await waitForShown(page, ['button[data-flow="ready"]']);
+  await page.click('button[data-flow="ready"]');
+  await waitFor(page, () => document.getElementById("flow-state").textContent ===
+    "You're ready. Waiting for the host to ask for a rematch.");
+  assert.equal(await page.evaluate(() => document.querySelector('button[data-flow="ready"]').hidden), true);
+  assert.deepEqual(await room.flow(), { phase: 1, accepted: PAGE_SEAT_BIT });
+  await shootBothWays(page, join(shots, "rematch-ready-before-asked"));
+  const asked = await room.host(REMATCH_REQUEST, 14);
+  assert.equal(asked.result, 0);
+  assert.equal((await room.flow()).phase, 7, "the request started the rematch");
+  link.forward(asked.sent);
+  await waitForBoard(page, "000000000");
+  assert.equal(await hook(page, "flow"), "closed");
+}
+
+test("every rematch question comes with its buttons, four games in one page", async () => {
   const room = new GuestRoom();
   const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
   mkdirSync(shots, { recursive: true });
@@ -81,6 +134,9 @@ test("every rematch question comes with its buttons, three games in one page", a
     await begin();
     await playHostWin(room, page, link);
     await askForRematch(room, page, link, 11);
+    await page.click('button[data-flow="leave"]');
+    await waitFor(page, () => document.body.dataset.flow === "declined");
+    await backToTheRoom(room, page, link, shots);
     await page.click('button[data-flow="leave"]');
     await waitFor(page, () => document.body.dataset.flow === "declined");
     const back = await room.host(RETURN_TO_LOBBY);
@@ -102,6 +158,10 @@ test("every rematch question comes with its buttons, three games in one page", a
     await page.click('button[data-flow="rematch"]');
     await waitForBoard(page, "000000000");
     assert.equal(await hook(page, "flow"), "closed");
+
+    // Ready before the host asks, and the fourth game starts on the request.
+    await playHostWin(room, page, link);
+    await readyBeforeTheHostAsks(room, page, link, shots);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

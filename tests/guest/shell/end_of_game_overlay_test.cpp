@@ -223,15 +223,17 @@ TEST_F(Overlay, WordMatchOverFiveRounds) {
 struct MessageCase {
     int32_t role, phase, reason, accepted;
     const char *message;
-    std::vector<std::string> buttons;
+    std::vector<std::string> below;  // the seats' readiness, then the buttons
 };
 
 TEST_F(Overlay, MessagesAndButtonsFollowTheHandshake) {
     const MessageCase cases[] = {
-        {1, 2, 0, 0, "Rematch requested. Waiting for your friend.", {"Waiting", "Lobby"}},
-        {2, 2, 0, 0, "Your friend requested a rematch. Choose below.", {"Accept", "Decline", "Lobby"}},
-        {2, 3, 0, 1, "You're ready. Waiting for the other players.", {"Ready", "Lobby"}},
-        {1, 4, 0, 0, "Both players are ready. Starting the rematch.", {"Waiting", "Lobby"}},
+        {1, 2, 0, 1, "Rematch requested. Waiting for your friend.", {"You", "Ready", "Red", "Waiting", "Waiting", "Lobby"}},
+        {2, 2, 0, 0, "Your friend requested a rematch. Choose below.",
+         {"You", "Waiting", "Red", "Waiting", "Accept", "Decline", "Lobby"}},
+        {2, 3, 0, 3, "You're ready. Waiting for the other players.", {"You", "Ready", "Red", "Ready", "Ready", "Lobby"}},
+        {1, 4, 0, 3, "Both players are ready. Starting the rematch.",
+         {"You", "Ready", "Red", "Ready", "Waiting", "Lobby"}},
         {1, 5, 3, 0, "Rematch declined. Head back to the lobby.", {"Lobby"}},
         {1, 6, 1, 0, "The host left. Rematch is unavailable.", {"Waiting", "Lobby"}},
         {1, 6, 2, 0, "A player disconnected. Rematch is paused safely.", {"Waiting", "Lobby"}},
@@ -249,8 +251,72 @@ TEST_F(Overlay, MessagesAndButtonsFollowTheHandshake) {
         std::vector<std::string> t = text_strings();
         ASSERT_GE(t.size(), 2u);
         EXPECT_EQ(t[1], c.message);
-        EXPECT_EQ(std::vector<std::string>(t.begin() + 2, t.end()), c.buttons);
+        EXPECT_EQ(std::vector<std::string>(t.begin() + 2, t.end()), c.below);
     }
+}
+
+struct ReadyCase {
+    const char *name;
+    int32_t phase, accepted;
+    std::vector<std::string> row;  // the texts between the message and the buttons
+};
+
+// A board game of two seats: the row of seats shows who is in from the
+// host's request on, and before it once the phone said it is ready; the
+// host is ready only by its own request.
+TEST_F(Overlay, TheCardShowsWhichSeatsAreReady) {
+    const ReadyCase cases[] = {
+        {"settled, nobody ready", 1, 0, {}},
+        {"settled, the phone ready", 1, 2, {"You", "Waiting", "Red", "Ready"}},
+        {"settled after a withdrawn request", 1, 3, {"You", "Waiting", "Red", "Ready"}},
+        {"settled, only the host's old request", 1, 1, {}},
+        {"asked", 2, 1, {"You", "Ready", "Red", "Waiting"}},
+        {"declined", 5, 1, {}},
+        {"return asked", 8, 3, {}},
+    };
+    for (const ReadyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        new_frame();
+        results(1, c.phase, 1, 1);
+        game_shell_state::terminal_accepted_mask = c.accepted;
+        shell::game_shell_draw_results();
+        std::vector<std::string> t = text_strings();
+        size_t buttons = c.phase == 5 ? 1 : 2;  // after a decline only "Lobby"
+        ASSERT_GE(t.size(), 2 + buttons);
+        EXPECT_EQ(std::vector<std::string>(t.begin() + 2, t.end() - static_cast<std::ptrdiff_t>(buttons)), c.row);
+    }
+    // The row lies in the figures band, clear of the buttons.
+    new_frame();
+    results(1, 1, 1, 1);
+    game_shell_state::terminal_accepted_mask = 2;
+    shell::game_shell_draw_results();
+    for (const EmittedText &text : texts()) {
+        if (text.text != "Ready" && text.text != "Waiting") continue;
+        EXPECT_GE(text.y, 468) << text.text;
+        EXPECT_LE(text.y, 564) << text.text;
+    }
+}
+
+// Go fish's seat blocks: a ready seat's block is ringed and checked, the
+// scores unchanged.
+TEST_F(Overlay, GoFishMarksTheReadySeatsBlocks) {
+    ASSERT_EQ(shell::terminal_flow_open(2, 16, 4, 2, 7, 7), 1);
+    const int32_t books[] = {5, 8, 3};
+    for (int32_t seat = 0; seat < 3; ++seat) ASSERT_EQ(shell::terminal_flow_set_seat_result(seat, books[seat], 1), 1);
+    shell::game_shell_open(2, 2, 0, -1, 1, 1, 3, 2, 1);
+    shell::game_shell_set_terminal(1, 2, 4, 0, 2, 7, 7, 7, 5, 5, 0, 0, 1, 1, 5, 2, 0);
+    shell::game_shell_draw_results();
+    std::vector<std::string> t = text_strings();
+    ASSERT_GE(t.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(t.begin() + 2, t.begin() + 8),
+              (std::vector<std::string>{"You", "5", "Red", "8", "Gold", "3"}));
+    EXPECT_FALSE(drew("Ready"));  // no row besides the blocks
+    // The check icons sit on the top right corners of blocks 586 and 1154.
+    std::vector<float> checks;
+    for (const EmittedSprite &s : sprites()) {
+        if (s.sprite == 2 && s.f[2] == 26) checks.push_back(s.f[0] + 13 + 10 - 260);
+    }
+    EXPECT_EQ(checks, (std::vector<float>{586, 1154}));
 }
 
 TEST_F(Overlay, HitRectanglesAreHalfOpen) {

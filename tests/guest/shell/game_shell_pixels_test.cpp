@@ -121,5 +121,43 @@ TEST_F(ShellPixels, FiguresRowOfAGameOfRounds) {
     EXPECT_TRUE(near(pixel(600, 690), 4));   // no "Waiting" left of it: the card
 }
 
+// Who is ready for a rematch, on the host's card: a tic-tac-toe whose phone
+// said it is ready before the host asked (the row in the figures band), a
+// word match gathering acceptances (the row under the figures), and go
+// fish's seat blocks (ringed).
+TEST_F(ShellPixels, TheHostsCardShowsWhoIsReady) {
+    constexpr int32_t kGreen = 11, kTan = 10, kCard = 4;
+    shell::game_shell_open(1, 1, 0, -1, 1, 1, 2, 2, 0);
+    shell::game_shell_set_terminal(1, 1, 1, 1, 1, 3, 3, 3, 2, 2, 0, 0, 0, 0, 0, 0, 0);
+    render_shell_only("ttt-results-phone-ready");
+    EXPECT_TRUE(near(pixel(984, 516), kTan));     // the host's chip: waiting
+    EXPECT_TRUE(near(pixel(1300, 516), kGreen));  // Red's chip: ready
+    EXPECT_TRUE(near(pixel(520, 690), 5));        // "Play again" below, untouched
+
+    shell::game_shell_open(6, 2, 0, -1, 1, 1, 3, 2, 1);
+    shell::game_shell_set_terminal(1, 3, 6, 1, 1, 7, 7, 7, 3, 3, 0, 0, 5, 5, 12, 1, 4);
+    render_shell_only("word-match-results-accepting");
+    EXPECT_TRUE(near(pixel(600, 500), kTan));     // the round block, at the band's top
+    EXPECT_TRUE(near(pixel(826, 568), kGreen));   // the host's chip under it
+    EXPECT_TRUE(near(pixel(1142, 568), kGreen));  // Red's
+    EXPECT_TRUE(near(pixel(1458, 568), kTan));    // Gold's: waiting
+    EXPECT_TRUE(near(pixel(1000, 600), kCard));   // clear of the buttons
+
+    // Eight seats: narrower chips, names without the words, still on the card.
+    shell::game_shell_set_terminal(1, 3, 6, 1, 1, 255, 255, 255, 7, 7, 0, 0, 5, 5, 12, 1, 248);
+    render_shell_only("word-match-results-eight-seats");
+    EXPECT_TRUE(near(pixel(490, 568), kCard));
+    EXPECT_TRUE(near(pixel(1510, 568), kCard));
+    EXPECT_TRUE(near(pixel(600, 568), kGreen));   // the host's chip
+    EXPECT_TRUE(near(pixel(1480, 568), kTan));    // seat 7's: waiting
+
+    shell::game_shell_open(2, 2, 0, -1, 1, 1, 3, 2, 1);
+    shell::game_shell_set_terminal(1, 2, 4, 0, 2, 7, 7, 7, 5, 5, 0, 0, 1, 1, 5, 2, 2);
+    render_shell_only("go-fish-results-asked");
+    EXPECT_TRUE(near(pixel(583, 516), kGreen));   // the host's block ringed
+    EXPECT_TRUE(near(pixel(867, 516), kCard));    // Red's not
+    EXPECT_TRUE(near(pixel(1151, 516), kGreen));  // Gold's ringed
+}
+
 }  // namespace
 }  // namespace guest_test
