@@ -20,9 +20,10 @@
 // - "rematch": waits until the end-of-game flow offers the rematch the host
 //   asked for, takes screenshots of it, taps "Play again" and waits for the
 //   new round;
-// - "ready": taps "Ready for another round" while the round is settled
-//   (printing "step readied"), then waits for the new round the page
-//   accepts by itself once the host asks;
+// - "ready": taps "Ready for another round" while the round is settled,
+//   which accepts the rematch before the host asks (printing "step readied"
+//   once the room has it), then waits for the new round the host's request
+//   starts;
 // - "shoot:NAME": takes screenshots.
 // Screenshots are taken on a portrait and a landscape phone
 // (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png) and the layout is

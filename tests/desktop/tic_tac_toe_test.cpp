@@ -7,8 +7,9 @@
 // .mjs, which taps its cells on its turns) and plays to the host's win on
 // the top row, the results overlay on the host's screen and the phone page
 // showing the host's win; the host presses "Play again", the page accepts
-// the rematch and wins the second round, then says it is ready for a third,
-// which it accepts by itself when the host asks. Another has the page close
+// the rematch and wins the second round, then says it is ready for a third:
+// the host's card shows the page's seat ready, and the host's "Play again"
+// starts the third round at once. Another has the page close
 // mid-game and come back in a new tab, then play the host's next game;
 // another has it close for good, and the host plays on with a new phone. The
 // last has the native test phone, whose commands and views are checked word
@@ -93,6 +94,12 @@ bool host_loss_results(const Screen &s) {
 }
 // "Play again", the wide button of the overlay's row.
 constexpr DesignPoint kPlayAgain{824, 670};
+// Seat 1's chip in the results card's row of seats, right of its "Ready";
+// green once the page said it is ready.
+constexpr DesignPoint kSeatOneReadyChip{1294, 516};
+bool page_ready_on_card(const Screen &s) {
+    return results_overlay(s) && s.shows(kSeatOneReadyChip, palette_rgb(kPaletteGreen));
+}
 
 // From the home screen to the invite, where a phone joins (`join` runs
 // while the invite shows), to the catalog, the pregame card and the game.
@@ -186,9 +193,10 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
                   "\"flow\":\"settled\"", "\"errors\":[]", "You won!"});
     ASSERT_TRUE(run.wait_for_screen("host lost", host_loss_results)) << run.report();
 
-    // The page said it is ready: the host's next "Play again" starts the
-    // third round at once.
+    // The page said it is ready: the host's card shows it before the host
+    // asks, and "Play again" then starts the third round at once.
     ASSERT_NE(wait_for_page_line(page, "step readied", 0, 2 * kStepLimit), "") << page.log();
+    ASSERT_TRUE(run.wait_for_screen("page ready on the card", page_ready_on_card)) << page.log() << run.report();
     ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("third round", game_started)) << page.log() << run.report();
     EXPECT_NE(wait_for_page_line(page, "step ready rematch board=000000000", 0, 2 * kStepLimit), "") << page.log();

@@ -21,6 +21,7 @@ inline constexpr int32_t kPaletteCoral = 3;
 inline constexpr int32_t kPaletteCream = 4;      // button type 1, light card panels
 inline constexpr int32_t kPaletteGold = 5;       // button type 0
 inline constexpr int32_t kPaletteDeepPanel = 8;  // dark card panels
+inline constexpr int32_t kPaletteGreen = 11;     // a seat's chip on the results card once it is ready
 
 bool has_top_bar(const Screen &s);
 // `dim` is clearly darker than `lit`.
