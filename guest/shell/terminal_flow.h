@@ -52,9 +52,13 @@ int32_t terminal_flow_is_open(void);
 uint32_t terminal_flow_hash(void);
 
 // The host (seat 0) asks for a rematch with a seed 1..1,000,000: 0 or 12.
+// Acceptances given before it by seats still required and connected count:
+// the request leaves phase 3 when some did, phase 4 when all did.
 int32_t terminal_flow_request_rematch(int32_t seat, int32_t seed);
 int32_t terminal_flow_can_request_rematch(int32_t seat, int32_t seed);
 // A required seat 1..7 answers once, 0 declines and 1 accepts: 0 or 12.
+// While the result is settled (phase 1) a seat may only accept, which says
+// it is ready and leaves the phase as it is.
 int32_t terminal_flow_answer_rematch(int32_t seat, int32_t answer);
 int32_t terminal_flow_can_answer_rematch(int32_t seat, int32_t answer);
 // 1 when every required seat accepted and is connected.
