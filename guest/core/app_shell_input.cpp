@@ -61,6 +61,15 @@ int32_t accepted_or_refused(int32_t accepted) {
     return accepted != 0 ? 0 : kResultReturnRefused;
 }
 
+// The host's return dialog, opened or left, changes the end-of-game flow
+// outside any seat's command, and the phones are sent only what a newer
+// session revision holds: raising it lets the end-of-tick broadcast take
+// them the flow, so a phone does not keep an old question or line.
+int32_t host_flow_change(int32_t accepted) {
+    if (accepted != 0) session::revision += 1;
+    return accepted_or_refused(accepted);
+}
+
 void confirm_return(void) {
     if (shell::terminal_flow_confirm_return() != 0) {
         app_return_to_lobby();
@@ -82,10 +91,10 @@ int32_t app_handle_shell_intent(int32_t intent) {
             play_again();
             break;
         case kIntentAskReturn:
-            app::last_result = accepted_or_refused(shell::terminal_flow_request_return());
+            app::last_result = host_flow_change(shell::terminal_flow_request_return());
             break;
         case kIntentStay:
-            app::last_result = accepted_or_refused(shell::terminal_flow_cancel_return());
+            app::last_result = host_flow_change(shell::terminal_flow_cancel_return());
             break;
         case kIntentConfirmReturn:
             confirm_return();

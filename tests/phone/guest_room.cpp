@@ -29,6 +29,7 @@
 #include <string>
 
 #include "fake_room.h"
+#include "guest/core/app_input.h"
 #include "guest/core/registration.h"
 #include "guest/guest_state.h"
 #include "guest/shell/command_validation.h"
@@ -116,8 +117,9 @@ void host_flow(void) {
 }
 
 void host_return_dialog(FakeRoom &room, const std::string &step) {
-    int32_t done = step == "ask" ? shell::terminal_flow_request_return() : shell::terminal_flow_cancel_return();
-    std::cout << "result " << done << "\n";
+    // The host's own path: the card's "Lobby" and the dialog's "Stay here".
+    app_handle_shell_intent(step == "ask" ? kIntentAskReturn : kIntentStay);
+    std::cout << "result " << (app::last_result == 0 ? 1 : 0) << "\n";
     shell::net_broadcast_snapshots();
     print_sent(room);
 }

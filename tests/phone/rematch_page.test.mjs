@@ -91,7 +91,14 @@ async function backToTheRoom(room, page, link, shots) {
   assert.equal(await page.textContent("#result"), "");
   assert.equal(await hook(page, "flow"), "declined");
   await shootBothWays(page, join(shots, "rematch-declined-back-in-room"));
-  for (const step of ["ask", "stay"]) assert.equal((await room.returnDialog(step)).done, 1);
+  // The host's dialog reaches the phone: its line follows the return asked
+  // for and then left.
+  for (const [step, flow] of [["ask", "return-requested"], ["stay", "settled"]]) {
+    const dialog = await room.returnDialog(step);
+    assert.equal(dialog.done, 1);
+    link.forward(dialog.sent);
+    await waitFor(page, (flow) => document.body.dataset.flow === flow, flow);
+  }
   await askForRematch(room, page, link, 21);
   assert.equal(await page.evaluate(() => document.getElementById("room").hidden), true);
 }
