@@ -1,8 +1,19 @@
 // The selected game's end, winners, outcome kind and turn, read from each
-// game's state (or through its contract row when the row reads them itself).
+// game's state (or through its contract row when the row reads them itself),
+// and whether its presentation has settled.
 #include "guest/core/app_selected_game.h"
 
 #include "guest/core/ui/integer_helpers.h"
+#include "guest/games/board/checkers.h"
+#include "guest/games/board/chess.h"
+#include "guest/games/board/go_fish.h"
+#include "guest/games/board/naval_grid.h"
+#include "guest/games/board/tic_tac_toe.h"
+#include "guest/games/party/caption_party.h"
+#include "guest/games/party/maze_bombers.h"
+#include "guest/games/party/overhead_rally.h"
+#include "guest/games/party/sketch_guess.h"
+#include "guest/games/party/word_match.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
 
@@ -78,4 +89,31 @@ int32_t app_selected_game_result(void) {
 }
 int32_t app_current_turn_seat(void) {
     return selected_game_end().turn_seat;
+}
+
+int32_t app_selected_game_presentation_settled(void) {
+    switch (selected_game) {
+        case 1:
+            return board_games::ttt_present_settled();
+        case 2:
+            return board_games::go_fish_present_settled();
+        case 3:
+            return party_games::maze_present_settled();
+        case 4:
+            return board_games::checkers_present_settled();
+        case 5:
+            return board_games::naval_present_settled();
+        case 6:
+            return party_games::word_present_settled();
+        case 7:
+            return party_games::sketch_present_settled();
+        case 8:
+            return party_games::caption_present_settled();
+        case 9:
+            return board_games::chess_present_settled();
+        case 10:
+            return party_games::rally_present_settled();
+        default:
+            return 1;
+    }
 }

@@ -61,6 +61,7 @@ bool run_room_and_input(void) {
     tick_lobby_state();
     shell::game_shell_warning_countdown();
     shell::game_shell_sync_host_view();
+    shell::game_shell_results_hold_step();
     if (app_shell_input() != 0) return false;
     return app_host_seat_input() == 0;
 }

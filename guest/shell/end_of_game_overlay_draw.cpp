@@ -184,7 +184,8 @@ void draw_buttons(void) {
 }  // namespace
 
 void game_shell_draw_results(void) {
-    if (game_shell_state::terminal_active == 0 || game_shell_state::status != kShellResults) return;
+    // Until the card is due the final position stands on its own, undimmed.
+    if (game_shell_results_card_shown() == 0) return;
     ui_draw_canvas_dim();  // every game's final position stays visible under the dim
     ui_draw_card_panel(kCardX, kCardY, kCardW, kCardH, kCardRadius, kCardTone);
     draw_badge();

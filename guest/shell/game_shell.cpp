@@ -68,6 +68,8 @@ void game_shell_reset(void) {
     keyboard_latched = 0;
     pending_intent = kShellIntentNone;
     warning_ticks = 0;
+    results_wait_ticks = 0;
+    results_settled_ticks = 0;
     clear_terminal_copies();
 }
 
@@ -119,7 +121,7 @@ int32_t game_shell_warning_shown(void) {
 
 int32_t game_shell_results_showing(void) {
     using namespace game_shell_state;
-    return terminal_active != 0 && status == kShellResults && terminal_phase != kFlowReturnConfirmed &&
+    return game_shell_results_card_shown() != 0 && terminal_phase != kFlowReturnConfirmed &&
                    terminal_phase != kFlowClosedAfterReturn
                ? 1
                : 0;

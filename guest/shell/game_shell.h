@@ -66,8 +66,20 @@ void game_shell_set_connection(int32_t state, int32_t warning_ticks);
 void game_shell_warning_countdown(void);
 // 1 while the connection warning strip is shown.
 int32_t game_shell_warning_shown(void);
-// 1 while the results overlay is up (not once the return is confirmed).
+// 1 while the results overlay is up: its card is shown
+// (`game_shell_results_card_shown`) and the return is not yet confirmed.
 int32_t game_shell_results_showing(void);
+// The hold before the results card (results_hold.cpp). The step runs once
+// per tick after the sync: it counts the ticks the results have been open
+// and the ticks the selected game's presentation has been settled, and
+// clears both away from the results.
+void game_shell_results_hold_step(void);
+// 1 once the card may be shown: the presentation has settled and the final
+// position has been shown on its own for the hold (a short one under
+// reduced motion), or an unsettled presentation has been waited for long
+// enough. Until then the final position is drawn undimmed and the card's
+// buttons do nothing.
+int32_t game_shell_results_card_shown(void);
 int32_t game_shell_is_viewer_turn(void);
 int32_t game_shell_viewer_accepted(void);
 int32_t game_shell_viewer_declined(void);

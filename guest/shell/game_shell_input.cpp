@@ -37,7 +37,7 @@ bool on_results_button(float x, float y) {
 
 bool on_shell_control(float x, float y) {
     if (on_recovery_leave(x, y)) return true;
-    if (game_shell_state::terminal_active != 0 && on_results_button(x, y)) return true;
+    if (game_shell_results_card_shown() != 0 && on_results_button(x, y)) return true;
     return game_shell_hit_menu_button(x, y) != 0 || game_shell_hit_back_button(x, y) != 0;
 }
 
@@ -127,7 +127,7 @@ int32_t game_shell_pointer_input(float design_x, float design_y) {
         game_shell_state::pending_intent = kShellConfirmLeave;
         return game_shell_take_intent();
     }
-    if (game_shell_state::terminal_active != 0 && release_on_results(design_x, design_y)) {
+    if (game_shell_results_card_shown() != 0 && release_on_results(design_x, design_y)) {
         return game_shell_take_intent();
     }
     release_on_top_bar(design_x, design_y);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
 #include "guest/core/ui/palette.h"
@@ -70,8 +69,7 @@ bool ringed(const Screen &s, int cell) {
 }
 
 // The board's blue frame, with exactly these cells marked and none ringed.
-ScreenCheck board_with(std::initializer_list<int> cells) {
-    std::vector<int> wanted(cells);
+ScreenCheck board_with(std::vector<int> wanted) {
     return [wanted](const Screen &s) {
         if (!s.shows({655, 500}, palette(kBoardBlue))) return false;
         for (int cell = 0; cell < 9; ++cell) {
@@ -80,6 +78,16 @@ ScreenCheck board_with(std::initializer_list<int> cells) {
         }
         return true;
     };
+}
+
+// The cells' faces lit gold, as a winning line is (a point left of each
+// mark, outside its halo).
+bool lit(const Screen &s, const std::vector<int> &cells) {
+    for (int cell : cells) {
+        DesignPoint c = cell_centre(cell);
+        if (!s.shows({c.x - 90, c.y + 60}, palette(kGold))) return false;
+    }
+    return true;
 }
 
 // The status card at the top of the right panel: gold while the host may
@@ -187,14 +195,23 @@ TEST_F(DesktopDeadEnds, PracticePlayAgainAfterADrawAWinAndALoss) {
     struct Round {
         std::string result;
         std::vector<int> host, bot;
+        std::vector<int> line;  // the winning line, lit once the last mark is in
     };
     const Round rounds[] = {
-        {"draw", {0, 8, 6, 1, 5}, {4, 2, 7, 3}},
-        {"win", {0, 8, 6, 3}, {4, 2, 7}},
-        {"loss", {0, 1, 8}, {4, 2, 6}},
+        {"draw", {0, 8, 6, 1, 5}, {4, 2, 7, 3}, {}},
+        {"win", {0, 8, 6, 3}, {4, 2, 7}, {0, 3, 6}},
+        {"loss", {0, 1, 8}, {4, 2, 6}, {2, 4, 6}},
     };
     for (const Round &round : rounds) {
         play(round.result, round.host, round.bot, true);
+        // The final position first stands on its own, undimmed and with its
+        // winning line lit, before the results card covers it.
+        std::vector<int> final_cells(round.host);
+        final_cells.insert(final_cells.end(), round.bot.begin(), round.bot.end());
+        const ScreenCheck final_position = board_with(final_cells);
+        ASSERT_TRUE(run.wait_for_screen(round.result + " final position", [&](const Screen &s) {
+            return final_position(s) && lit(s, round.line) && !results_card(s);
+        })) << run.report();
         ASSERT_TRUE(run.wait_for_screen(round.result + " results", results_card)) << run.report();
         ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
         ASSERT_TRUE(run.wait_for_screen("next round after the " + round.result, fresh_round)) << run.report();

@@ -5,11 +5,11 @@
 //
 // One run has the phone's page in headless Chromium (tic_tac_toe_phone_page
 // .mjs, which taps its cells on its turns) and plays to the host's win on
-// the top row, the results overlay on the host's screen and the phone page
-// showing the host's win; the host presses "Play again", the page accepts
-// the rematch and wins the second round, then says it is ready for a third:
-// the host's card shows the page's seat ready, and the host's "Play again"
-// starts the third round at once. Another has the page close
+// the top row: the winning row on its own, then the results overlay on the
+// host's screen and the phone page showing the host's win; the host presses
+// "Play again", the page accepts the rematch and wins the second round, then
+// says it is ready for a third: the host's card shows the page's seat ready,
+// and the host's "Play again" starts the third round at once. Another has the page close
 // mid-game and come back in a new tab, then play the host's next game;
 // another has it close for good, and the host plays on with a new phone. The
 // last has the native test phone, whose commands and views are checked word
@@ -88,6 +88,16 @@ bool game_started(const Screen &s) {
 bool host_win_results(const Screen &s) {
     return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kGold)) && !s.shows({1000, 800}, palette_rgb(kCream));
 }
+// The host's win on the top row before the results card: the row's faces
+// lit gold (a point left of each mark, outside its halo), no overlay, and
+// nothing dimmed (the empty bottom-right cell still cream).
+bool host_win_on_its_own(const Screen &s) {
+    for (int cell = 0; cell < 3; ++cell) {
+        DesignPoint c = cell_centre(cell);
+        if (!s.shows({c.x - 90, c.y + 60}, palette_rgb(kGold))) return false;
+    }
+    return !results_overlay(s) && cell_shows(s, 8, '0');
+}
 // The results overlay after the host's loss: the badge disc cyan.
 bool host_loss_results(const Screen &s) {
     return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kCyan));
@@ -163,6 +173,8 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
     ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
     ASSERT_TRUE(run.wait_for_screen("page took 4", board_shows("110220000"))) << page.log() << run.report();
     ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
+    // First the winning row on its own for a moment, then the results card.
+    ASSERT_TRUE(run.wait_for_screen("the win on its own", host_win_on_its_own)) << run.report();
 
     // The page sees the same round end: the board, the host's win, its loss;
     // and the host the results overlay, the phone still in the room.

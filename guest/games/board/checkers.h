@@ -54,6 +54,8 @@ int32_t checkers_snapshot_hash(int32_t viewer, int32_t revision);
 void checkers_present_reset(void);
 // Advances the animation by one tick.
 void checkers_present_tick(void);
+// 1 when no move is playing or queued (the game-over pause included).
+int32_t checkers_present_settled(void);
 // Stages one square of the authoritative board; bad squares or codes are
 // ignored.
 void checkers_present_set_staged_square(int32_t square, int32_t piece);

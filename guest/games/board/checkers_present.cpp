@@ -180,6 +180,10 @@ void checkers_present_tick(void) {
     if (before >= checkers_stage_length(checkers_present_stage)) finish_stage();
 }
 
+int32_t checkers_present_settled(void) {
+    return checkers_present_stage == kCheckersStageIdle && checkers_present_queue_count <= 0 ? 1 : 0;
+}
+
 void checkers_present_set_staged_square(int32_t square, int32_t piece) {
     if (square < 0 || square >= kCheckersSquares || piece < 0 || piece > 4) return;
     checkers_present_staged_board[square] = piece;

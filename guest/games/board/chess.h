@@ -116,6 +116,9 @@ int32_t chess_present_update(int32_t revision, int32_t ply, int32_t phase, int32
                              int32_t check, int32_t reduced_motion);
 // Advances the running stage by one tick.
 void chess_present_tick(void);
+// 1 when no move is playing or queued (the check and game-over stages
+// included).
+int32_t chess_present_settled(void);
 // The piece drawn on a square of the board (the sliding pieces' origins are
 // empty during a slide); 0 outside 0..63.
 int32_t chess_present_square_piece(int32_t square);

@@ -403,6 +403,10 @@ void chess_present_tick(void) {
     if (before >= chess_present_stage_ticks(chess_present_stage)) end_stage();
 }
 
+int32_t chess_present_settled(void) {
+    return chess_present_stage == kIdle && queue_count() == 0 ? 1 : 0;
+}
+
 int32_t chess_present_stage_ticks(int32_t stage) {
     if (stage < 0 || stage > kNewGame) return 1;
     return chess_present_reduced_motion != 0 ? kReducedTicks[stage] : kNormalTicks[stage];

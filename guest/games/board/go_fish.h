@@ -157,6 +157,8 @@ void go_fish_present_pending_ask(int32_t rank, int32_t target, int32_t sequence)
 void go_fish_present_ack(int32_t sequence, int32_t accepted);
 // Advances the go fish presentation.
 void go_fish_present_tick(void);
+// 1 when no event's stages are playing and none is queued.
+int32_t go_fish_present_settled(void);
 
 // Screen (go_fish_render.cpp, go_fish_input.cpp): drawn and hit-tested from
 // the host's accepted view, the scene and the presentation only.

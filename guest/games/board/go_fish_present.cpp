@@ -311,6 +311,10 @@ void go_fish_present_tick(void) {
 
 // Refused (nothing stored) for a rank or target out of range, the viewer
 // itself as the target, or while another ask is pending.
+int32_t go_fish_present_settled(void) {
+    return go_fish_present_stage == kGoFishStageNone && go_fish_present_queue_count <= 0 ? 1 : 0;
+}
+
 void go_fish_present_pending_ask(int32_t rank, int32_t target, int32_t sequence) {
     if (rank < 0 || rank >= kGoFishRanks || target < 0 || target >= kSeats) return;
     if (target == go_fish_present_viewer || go_fish_present_pending_rank >= 0) return;

@@ -112,6 +112,9 @@ int32_t naval_present_submit_cell(int32_t cell, int32_t sequence);
 void naval_present_ack(int32_t sequence, int32_t accepted);
 // Advances the naval presentation stage.
 void naval_present_step(void);
+// 1 when no shot is flying, landing or queued: the presentation idles, or
+// its game-over stage has run its length and is held.
+int32_t naval_present_settled(void);
 // One tick of naval grid (acts only while it runs).
 void naval_tick(void);
 // Naval grid has no exit control of its own during practice: always 0.

@@ -244,6 +244,14 @@ void naval_present_step(void) {
     if (before >= naval_stage_length(naval_present_stage)) finish_stage();
 }
 
+int32_t naval_present_settled(void) {
+    if (naval_present_queue_count > 0) return 0;
+    if (naval_present_stage == kNavalStageIdle) return 1;
+    bool game_over_held =
+        naval_present_stage == kNavalStageGameOver && naval_present_ticks >= naval_stage_length(kNavalStageGameOver);
+    return game_over_held ? 1 : 0;
+}
+
 float naval_flight_progress(void) {
     if (naval_present_stage != kNavalStageFlight) return 1.0f;
     int32_t length = naval_stage_length(kNavalStageFlight);

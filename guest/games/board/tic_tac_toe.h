@@ -51,6 +51,9 @@ void ttt_present_stage_row(int32_t row, int32_t left, int32_t middle, int32_t ri
 int32_t ttt_present_accept(int32_t revision, int32_t hash, int32_t phase, int32_t turn, int32_t winner,
                            int32_t reduced_motion);
 void ttt_present_tick(void);
+// 1 when nothing is left to play for the accepted state: no mark growing,
+// no board clearing, and a finished board's line lit with its result shown.
+int32_t ttt_present_settled(void);
 // Shows the host's mark pending in a cell until its answer; 0 when the cell
 // is outside 0..8 or another is pending.
 int32_t ttt_present_set_pending(int32_t cell, int32_t sequence);

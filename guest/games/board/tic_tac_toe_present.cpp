@@ -195,6 +195,14 @@ void ttt_present_tick(void) {
     }
 }
 
+int32_t ttt_present_settled(void) {
+    bool timers_done = ttt_present_mark_ticks == 0 && ttt_present_handoff_ticks == 0 && ttt_present_win_ticks == 0 &&
+                       ttt_present_clear_ticks == 0 && ttt_present_reentry_ticks == 0 &&
+                       ttt_present_rejection_ticks == 0;
+    bool result_shown = ttt_present_phase == kShowPlaying || ttt_present_result_visible != 0;
+    return timers_done && result_shown ? 1 : 0;
+}
+
 int32_t ttt_present_set_pending(int32_t cell, int32_t sequence) {
     if (cell < 0 || cell >= kTttCells || ttt_present_pending_cell >= 0) return 0;
     ttt_present_pending_cell = cell;

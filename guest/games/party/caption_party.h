@@ -95,6 +95,8 @@ void caption_present_submit(int32_t kind, int32_t choice, int32_t sequence);
 void caption_present_ack(int32_t sequence, int32_t accepted);
 // Advances the caption presentation.
 void caption_present_progress(void);
+// 1 when no timed stage runs (the reveal, spotlight and points over).
+int32_t caption_present_settled(void);
 // The caption presentation's reduced motion.
 void caption_present_set_reduced_motion(int32_t reduced_motion);
 // Hands the staged scene to the presentation.

@@ -233,6 +233,10 @@ void caption_present_progress(void) {
     end_stage();
 }
 
+int32_t caption_present_settled(void) {
+    return caption_present_stage_ticks < 1 ? 1 : 0;
+}
+
 int32_t caption_present_stage_authoritative(int32_t revision, int32_t state_hash) {
     if (caption_present_staged_phase < 1 || caption_present_staged_phase > 4) return 0;
     bool had_identity = caption_present_has_identity != 0;

@@ -93,6 +93,8 @@ void maze_render(int32_t font);
 int32_t maze_dpad_hit_test(float design_x, float design_y);
 // Advances the presentation's animations by one tick.
 void maze_present_tick(void);
+// 1 when no walk, hit, fade, plant, blast, winner or new-game timer runs.
+int32_t maze_present_settled(void);
 // The hash of the scene's game fields.
 int32_t maze_scene_hash(void);
 // Takes the staged view for a newer session revision: 1 taken, 0 not newer.

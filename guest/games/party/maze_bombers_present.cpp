@@ -226,6 +226,18 @@ void maze_present_tick(void) {
     advance(maze_present_reset_ticks, maze_present_new_game_duration());
 }
 
+int32_t maze_present_settled(void) {
+    for (int32_t i = 0; i < kMazeSeats; ++i) {
+        if (maze_present_move_ticks[i] != 0 || maze_present_hit_ticks[i] != 0 || maze_present_eliminate_ticks[i] != 0 ||
+            maze_present_plant_ticks[i] != 0) {
+            return 0;
+        }
+    }
+    bool board_timers =
+        maze_present_blast_ticks != 0 || maze_present_winner_ticks != 0 || maze_present_reset_ticks != 0;
+    return board_timers ? 0 : 1;
+}
+
 int32_t maze_present_shown_flames(int32_t row) {
     if (row < 0 || row >= kMazeRows) return 0;
     if (maze_present_has_identity == 0) return maze_present_staged_flames[row];

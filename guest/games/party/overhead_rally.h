@@ -34,6 +34,8 @@ void rally_presentation_set_intent(int32_t car, int32_t input);
 void rally_presentation_set_reduced_motion(int32_t reduced_motion);
 // Ages the cues and the collision and finish timers by one tick.
 void rally_presentation_step(void);
+// 1 when no car shows a cue, a bump or the winner's finish pulse.
+int32_t rally_present_settled(void);
 // Observes the race after its tick: 1 when a new observation was taken.
 int32_t rally_present_update(void);
 // --- end of the host's screen

@@ -248,6 +248,16 @@ void rally_presentation_step(void) {
     }
 }
 
+int32_t rally_present_settled(void) {
+    for (int32_t car = 0; car < kRallyCars; ++car) {
+        if (rally_presentation_event_stage[car] != 0 || rally_presentation_collision_ticks[car] > 0 ||
+            rally_presentation_finish_ticks[car] > 0) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
 void rally_presentation_set_reduced_motion(int32_t reduced_motion) {
     int32_t flag = reduced_motion != 0 ? 1 : 0;
     if (flag == rally_presentation_reduced_motion) return;

@@ -88,6 +88,8 @@ int32_t sketch_present_submit_choice(int32_t choice, int32_t sequence);
 int32_t sketch_present_ack(int32_t sequence, int32_t accepted);
 // Advances the sketch presentation.
 void sketch_present_tick(void);
+// 1 when no timed stage runs (the reveal and count-up over).
+int32_t sketch_present_settled(void);
 // Stages the sketch scene for a viewer; 0 when nothing was staged.
 int32_t sketch_scene_stage(int32_t viewer, int32_t mode);
 // The sketch presentation's reduced motion.

@@ -348,6 +348,10 @@ void sketch_present_tick(void) {
     end_stage();
 }
 
+int32_t sketch_present_settled(void) {
+    return sketch_present_stage_ticks < 1 ? 1 : 0;
+}
+
 int32_t sketch_present_submit_choice(int32_t choice, int32_t sequence) {
     if (choice < 0 || choice >= kSketchChoices || sequence < 0) return 0;
     if (sketch_present_pending_choice >= 0 || sketch_present_stage == kSketchStageGameOver) return 0;

@@ -68,6 +68,8 @@ int32_t word_match_choice_hit_test(float design_x, float design_y);
 void word_present_submit_local(int32_t choice_id);
 // Steps the presentation's stage timer up to 120 times.
 void word_present_advance(int32_t ticks);
+// 1 when no timed stage runs (idle, locked or over).
+int32_t word_present_settled(void);
 // Takes the game's state for this session revision when it is newer than
 // the one shown: 1 taken, 0 refused.
 int32_t word_present_accept_reveal(int32_t revision, int32_t reduced_motion);

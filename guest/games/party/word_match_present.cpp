@@ -157,6 +157,10 @@ void word_present_advance(int32_t ticks) {
     }
 }
 
+int32_t word_present_settled(void) {
+    return word_present_stage_ticks < 1 ? 1 : 0;
+}
+
 int32_t word_present_accepts(int32_t revision, int32_t identity, int32_t sequence, int32_t round) {
     if (identity <= 0 || sequence < 0 || round <= 0) return 0;
     if (word_present_seeded == 0) return 1;

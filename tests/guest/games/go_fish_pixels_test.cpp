@@ -20,6 +20,7 @@
 #include "guest/shell/page_chrome.h"
 #include "guest/shell/terminal_flow.h"
 #include "runtime/state_key.h"
+#include "shell/results_hold_support.h"
 
 namespace guest_test {
 namespace {
@@ -167,6 +168,8 @@ TEST_F(GoFishPixels, TheResults) {
     take_view();
     scene(-1, -1);
     go_fish_present_phase = 2;
+    shell::game_shell_sync_host_view();  // the end opens the results
+    pass_results_hold();
     render("go-fish-results");
     bool result = false;
     for (const EmittedText &t : texts()) {

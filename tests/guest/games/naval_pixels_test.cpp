@@ -17,6 +17,7 @@
 #include "guest/games/board/naval_grid_screen.h"
 #include "guest/shell/terminal_flow.h"
 #include "naval_view_fixture.h"
+#include "shell/results_hold_support.h"
 
 namespace guest_test {
 namespace {
@@ -156,6 +157,8 @@ TEST_F(NavalPixels, TheGameWon) {
     naval_winner_seat = 0;
     naval_remaining[0] = 10;
     naval_remaining[1] = 0;
+    shell::game_shell_sync_host_view();  // the end opens the results
+    pass_results_hold();
     render("naval-game-over");
     EXPECT_TRUE(near(pixel(1000, 400), 4));  // the results card over the dimmed game
 }

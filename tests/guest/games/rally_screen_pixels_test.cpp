@@ -16,6 +16,7 @@
 #include "guest/games/party/overhead_rally_screen.h"
 #include "guest/shell/terminal_flow.h"
 #include "rally_screen_fixture.h"
+#include "shell/results_hold_support.h"
 
 namespace guest_test {
 namespace {
@@ -119,6 +120,8 @@ TEST_F(RallyScreenPixels, TheFinish) {
     observe();
     rally_phase = 2, rally_winner_mask = 0b001, rally_lap[0] = 3;
     observe();
+    shell::game_shell_sync_host_view();  // the end opens the results
+    pass_results_hold();
     render("rally-finished");
     // The results overlay's gold badge over the dimmed screen, which has no
     // brake button left.

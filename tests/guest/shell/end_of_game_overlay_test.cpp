@@ -15,6 +15,7 @@
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/terminal_flow.h"
+#include "shell/results_hold_support.h"
 
 namespace guest_test {
 namespace {
@@ -41,6 +42,7 @@ protected:
     static void results(int32_t variant, int32_t phase, int32_t kind, int32_t outcome) {
         shell::game_shell_open(1, variant, 0, -1, 1, 1, 2, 2, variant == 2 ? 1 : 0);
         shell::game_shell_set_terminal(1, phase, kind, outcome, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        pass_results_hold();
     }
     static std::vector<std::string> text_strings() {
         std::vector<std::string> out;
@@ -77,12 +79,6 @@ protected:
             if (r.w == 174 && !seen) lefts.push_back(r.x - 43);
         }
         return lefts;
-    }
-    static bool dimmed() {
-        for (const EmittedRect &r : rects()) {
-            if (r.x == 0 && r.y == 0 && r.w == 2000 && r.h == 900) return true;
-        }
-        return false;
     }
     static bool backdrop_drawn() {
         for (const EmittedSprite &s : sprites()) {
@@ -166,6 +162,7 @@ TEST_F(Overlay, GoFishFinalScoreNamesTheWinnerAndEverySeatsScore) {
         for (int32_t seat = 0; seat < 3; ++seat) ASSERT_EQ(shell::terminal_flow_set_seat_result(seat, books[seat], 1), 1);
         shell::game_shell_open(2, 2, 0, -1, 1, 1, 3, 2, 1);
         shell::game_shell_set_terminal(1, 1, 4, 0, c.winners, 7, 7, 7, 0, 0, 0, 0, 1, 1, 5, 2, 0);
+        pass_results_hold();
         shell::game_shell_draw_results();
         EXPECT_TRUE(dimmed());  // the final position stays visible under the dim
         EXPECT_FALSE(backdrop_drawn());
@@ -349,6 +346,7 @@ TEST_F(Overlay, GoneOnceTheFlowClosed) {
     ASSERT_EQ(shell::terminal_flow_request_return(), 1);
     ASSERT_EQ(shell::terminal_flow_confirm_return(), 1);
     shell::game_shell_sync_host_view();
+    pass_results_hold();
     shell::game_shell_draw_results();
     EXPECT_TRUE(drew("You win!"));
     EXPECT_EQ(shell::game_shell_results_showing(), 0);  // no rematch from here

@@ -15,6 +15,7 @@
 #include "guest/shell/game_shell.h"
 #include "guest/shell/terminal_flow.h"
 #include "shell/game_shell_fixture.h"
+#include "shell/results_hold_support.h"
 #include "core/ui/render_pixels_fixture.h"
 
 namespace guest_test {
@@ -57,6 +58,8 @@ protected:
 
 // An empty cell's cream face (cell 8, bottom right of the board).
 constexpr float kEmptyCellX = 1215, kEmptyCellY = 700;
+// Another empty cell's face (cell 5, right of the centre), empty at the win.
+constexpr float kOpenCellX = 1215, kOpenCellY = 480;
 
 TEST_F(ShellPixels, PlayingThenHelpOverTheDimmedGame) {
     render("ttt-playing");
@@ -79,9 +82,16 @@ TEST_F(ShellPixels, TheHostsWinShowsTheResultsOverTheSettledBoard) {
     tic_tac_toe::phase = 2;
     tic_tac_toe::winner_seat = 0;
     tic_tac_toe::move_count = 5;
-    render("ttt-results");
+    // First the final position on its own: the results are open, the card
+    // waits and nothing dims the board.
+    render("ttt-results-held");
     EXPECT_EQ(shell::terminal_flow_is_open(), 1);
     EXPECT_EQ(game_shell_state::terminal_outcome, 1);
+    EXPECT_FALSE(near(pixel(1000, 400), 4));
+    EXPECT_TRUE(near(pixel(kOpenCellX, kOpenCellY), 4));
+
+    pass_results_hold();
+    render("ttt-results");
     EXPECT_TRUE(near(pixel(955, 196), 5));   // the badge's gold disc beside its icon
     EXPECT_FALSE(near(pixel(1000, 100), 5));  // and nothing of it over the top bar's pill
     EXPECT_TRUE(near(pixel(1000, 400), 4));  // the card
@@ -101,6 +111,7 @@ TEST_F(ShellPixels, TheHostsWinShowsTheResultsOverTheSettledBoard) {
 TEST_F(ShellPixels, FiguresRowOfAGameOfRounds) {
     shell::game_shell_open(6, 2, 0, -1, 1, 1, 3, 2, 1);
     shell::game_shell_set_terminal(1, 1, 6, 1, 1, 7, 7, 7, 0, 0, 0, 0, 5, 5, 12, 1, 0);
+    pass_results_hold();
     render_shell_only("word-match-results");
     EXPECT_TRUE(near(pixel(955, 196), 5));   // the win badge
     EXPECT_TRUE(near(pixel(600, 516), 10));  // the round block's pill

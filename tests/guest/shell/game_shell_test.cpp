@@ -7,6 +7,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "shell/game_shell_fixture.h"
+#include "shell/results_hold_support.h"
 #include "guest/core/catalog_texts.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
@@ -42,6 +43,7 @@ protected:
         game_shell_state::role = role;
         game_shell_state::status = 2;
         shell::game_shell_set_terminal(1, phase, 1, 1, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+        pass_results_hold();
     }
 };
 
@@ -287,6 +289,8 @@ TEST_F(HostView, SyncFollowsTheGameAndItsEnd) {
     EXPECT_EQ(game_shell_state::terminal_winner_mask, 1);
     EXPECT_EQ(game_shell_state::terminal_participant_mask, 3);
     EXPECT_EQ(game_shell_state::terminal_required_mask, 3);
+    EXPECT_EQ(shell::game_shell_results_showing(), 0);  // the card waits for its hold
+    pass_results_hold();
     EXPECT_EQ(shell::game_shell_results_showing(), 1);
 
     // A flow left open by another game is not this game's result.

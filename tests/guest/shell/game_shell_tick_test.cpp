@@ -121,6 +121,23 @@ TEST_F(ShellTick, TheHostWinsAndLeavesTheResultsForTheCatalog) {
     EXPECT_EQ(game_shell_state::terminal_phase, 1);
     EXPECT_EQ(game_shell_state::terminal_outcome, 1);
 
+    // The card waits while the winning line lights and the final position
+    // stands on its own: "Play again" and "Lobby" are not there yet, while
+    // the back button already offers the way out.
+    EXPECT_EQ(shell::game_shell_results_card_shown(), 0);
+    tap(600, 650);
+    tap(1300, 650);
+    EXPECT_EQ(shell::terminal_flow_phase(), 1);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    tap(80, 50);
+    EXPECT_EQ(game_shell_state::modal, 3);
+    tap(700, 600);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    EXPECT_EQ(shell::terminal_flow_phase(), 1);
+    EXPECT_EQ(shell::game_shell_results_card_shown(), 0);
+    for (int tick = 0; tick < 1000 && shell::game_shell_results_card_shown() == 0; ++tick) app_tick();
+    ASSERT_EQ(shell::game_shell_results_card_shown(), 1);
+
     // The back button at the results: the lobby dialog, the return asked;
     // "Stay here" drops it.
     tap(80, 50);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "shell/results_hold_support.h"
 #include "fake_room.h"
 #include "guest/core/app.h"
 #include "guest/core/app_navigation.h"
@@ -464,6 +465,7 @@ TEST_F(LocalModes, PracticePlayAgainStartsTheNextRoundWhateverTheResult) {
         ASSERT_EQ(app::lobby, 3) << c.result;
         ASSERT_EQ(terminal_flow_phase(), 1) << c.result;
         const int32_t round = practice_round;
+        tick_until_results_card();
         host_click(800, 670);  // "Play again"
         EXPECT_EQ(terminal_flow_is_open(), 0) << c.result;
         EXPECT_EQ(practice_round, round + 1) << c.result;

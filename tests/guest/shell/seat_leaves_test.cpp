@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "shell/results_hold_support.h"
 #include "fake_room.h"
 #include "guest/core/app.h"
 #include "guest/core/app_navigation.h"
@@ -212,6 +213,7 @@ TEST_F(PartyPhoneLeaves, GoToLobbyReturnsTheRoomToTheGameList) {
     for (int tick = 0; tick < 60 * 60 * 5 && shell::terminal_flow_is_open() == 0; ++tick) app_tick();
     ASSERT_EQ(shell::terminal_flow_is_open(), 1);
     EXPECT_EQ(app::lobby, 3);
+    tick_until_results_card();
     tap(1350, 670);  // "Lobby"
     EXPECT_EQ(game_shell_state::modal, 3);
     tap(1224, 630);  // "Go to lobby"

@@ -114,6 +114,14 @@ protected:
         gfx_frame_begin();
     }
 
+    // 1 when the frame dims the whole design canvas (an overlay's cover).
+    static bool dimmed() {
+        for (const EmittedRect &r : rects()) {
+            if (r.x == 0 && r.y == 0 && r.w == 2000 && r.h == 900) return true;
+        }
+        return false;
+    }
+
     // The logged lines that begin with the prefix.
     std::vector<std::string> logged(const std::string &prefix) const {
         std::vector<std::string> lines;
