@@ -302,6 +302,7 @@ TEST_F(Overlay, GoFishMarksTheReadySeatsBlocks) {
     for (int32_t seat = 0; seat < 3; ++seat) ASSERT_EQ(shell::terminal_flow_set_seat_result(seat, books[seat], 1), 1);
     shell::game_shell_open(2, 2, 0, -1, 1, 1, 3, 2, 1);
     shell::game_shell_set_terminal(1, 2, 4, 0, 2, 7, 7, 7, 5, 5, 0, 0, 1, 1, 5, 2, 0);
+    pass_results_hold();
     shell::game_shell_draw_results();
     std::vector<std::string> t = text_strings();
     ASSERT_GE(t.size(), 8u);

@@ -140,6 +140,7 @@ TEST_F(ShellPixels, TheHostsCardShowsWhoIsReady) {
     constexpr int32_t kGreen = 11, kTan = 10, kCard = 4;
     shell::game_shell_open(1, 1, 0, -1, 1, 1, 2, 2, 0);
     shell::game_shell_set_terminal(1, 1, 1, 1, 1, 3, 3, 3, 2, 2, 0, 0, 0, 0, 0, 0, 0);
+    pass_results_hold();
     render_shell_only("ttt-results-phone-ready");
     EXPECT_TRUE(near(pixel(984, 516), kTan));     // the host's chip: waiting
     EXPECT_TRUE(near(pixel(1300, 516), kGreen));  // Red's chip: ready
@@ -147,6 +148,7 @@ TEST_F(ShellPixels, TheHostsCardShowsWhoIsReady) {
 
     shell::game_shell_open(6, 2, 0, -1, 1, 1, 3, 2, 1);
     shell::game_shell_set_terminal(1, 3, 6, 1, 1, 7, 7, 7, 3, 3, 0, 0, 5, 5, 12, 1, 4);
+    pass_results_hold();
     render_shell_only("word-match-results-accepting");
     EXPECT_TRUE(near(pixel(600, 500), kTan));     // the round block, at the band's top
     EXPECT_TRUE(near(pixel(826, 568), kGreen));   // the host's chip under it
@@ -164,6 +166,7 @@ TEST_F(ShellPixels, TheHostsCardShowsWhoIsReady) {
 
     shell::game_shell_open(2, 2, 0, -1, 1, 1, 3, 2, 1);
     shell::game_shell_set_terminal(1, 2, 4, 0, 2, 7, 7, 7, 5, 5, 0, 0, 1, 1, 5, 2, 2);
+    pass_results_hold();
     render_shell_only("go-fish-results-asked");
     EXPECT_TRUE(near(pixel(583, 516), kGreen));   // the host's block ringed
     EXPECT_TRUE(near(pixel(867, 516), kCard));    // Red's not
