@@ -30,6 +30,7 @@ import { gameModule, gameModules } from "./games/index.js";
 import { COMMAND_REMATCH_ANSWER, PhoneSession, secretFromHash } from "./session.js";
 
 const ANSWER_WAIT_MS = 3000;
+const END_HOLD_MS = 1500;
 const ROOM_ENDED_CLOSE = 1001;
 const RETRY_FIRST_MS = 500;
 const RETRY_LONGEST_MS = 8000;
@@ -125,6 +126,8 @@ class PhonePage {
     this.answered = "";      // the flow state the page last answered (answerKey)
     this.leftFor = "";       // the flow stage the page left for the room (stageKey)
     this.gameHooks = [];     // the hooks the last drawn game set
+    this.endHold = "";       // watching, holding or done: see holdEnd
+    this.endTimer = 0;
     this.sections = new Map();
     for (const module of gameModules()) this.mountGame(module);
     for (const button of doc.querySelectorAll("button[data-flow]")) {
@@ -302,8 +305,30 @@ class PhonePage {
     this.showGame(s);
     this.element("result").textContent = resultText(s.result);
     this.showFlow(flow);
+    this.holdEnd(s);
     this.element("message").textContent = this.message;
     this.showConnection();
+  }
+
+  // A game that ends while the page watches it shows its final position,
+  // with the end marked, on its own for END_HOLD_MS before the result line
+  // and the flow come above it. A page that first sees the game already
+  // over (loaded or back after the end) shows them at once.
+  holdEnd(s) {
+    const over = s.status === "won" || s.status === "draw";
+    if (!over) {
+      clearTimeout(this.endTimer);
+      this.endHold = s.status === "playing" ? "watching" : "";
+    } else if (this.endHold === "watching") {
+      this.endHold = "holding";
+      this.endTimer = setTimeout(() => {
+        this.endHold = "done";
+        this.show();
+      }, END_HOLD_MS);
+    }
+    const held = over && this.endHold === "holding";
+    this.element("result").hidden = held;
+    if (held) this.element("flow").hidden = true;
   }
 
   // The notice at the top: nothing while the room is there.

@@ -22,7 +22,7 @@
 // The prompts, card texts and seat names are the host's own, from the
 // page's kit (`controls.kit`).
 
-import { SEATS, hasSeat, winnersOutcome } from "./seats.js";
+import { SEATS, TOP_SCORE, hasSeat, winnersOutcome } from "./seats.js";
 
 const COMMAND_CARD = 12;
 const COMMAND_VOTE = 13;
@@ -53,7 +53,7 @@ function summarise(words, seat) {
     // What the round needs beyond the hooks.
     caption: {
       phase, players: words[3], rounds: words[6], seconds: words[8], submitted: words[9], voted: words[10],
-      winningEntries: words[16], authors: words.slice(38, 38 + count), votes: words.slice(46, 46 + count),
+      winningEntries: words[16], authors: words.slice(38, 38 + count), votes: words.slice(46, 46 + count), winners,
     },
   };
   if (phase === FINISHED) {
@@ -223,8 +223,11 @@ function drawScores(list, kit, summary) {
     const item = element(doc, "li");
     item.dataset.seat = String(seat);
     if (seat === summary.seat) item.dataset.own = "";
+    // Once the party is over its winners' rows are marked.
+    const winner = c.phase === FINISHED && hasSeat(c.winners, seat);
+    if (winner) item.dataset.winner = "";
     const name = element(doc, "span", "cp-name", seatLabel(kit, summary, seat));
-    const mark = element(doc, "span", "cp-done", hasSeat(done, seat) ? doneText : "");
+    const mark = element(doc, "span", "cp-done", winner ? TOP_SCORE : hasSeat(done, seat) ? doneText : "");
     item.append(dot(doc, kit, seat), name, mark, element(doc, "span", "cp-score", String(scores[seat])));
     list.append(item);
   }

@@ -7,7 +7,9 @@
 // moves since the last capture or crowning, 6 and 7 the pieces left of seats
 // 0 and 1, 8..39 the 32 dark squares (0 empty, 1 man and 2 king of seat 0, 3
 // man and 4 king of seat 1), 40 the moves made, 41 the game's identity, 42
-// and 43 the last move's squares (-1 none), 44..47 what that move did. Its
+// and 43 the last move's squares (-1 none), 44..47 what that move did (44
+// the piece it took as square + 32 * code, -1 none; 45..47 the piece before
+// and after and the board's state after, for the host's presentation). Its
 // hash: h = revision * 29 + seat * 31 + 23, then h * 37 + word.
 //
 // Square s lies on row s / 4 (row 0 at the host's top) and board column
@@ -22,6 +24,7 @@
 
 const COMMAND_MOVE = 7;
 const SQUARES = 32;
+const TAKEN_STRIDE = 32;  // the taken piece's word: square + 32 * its code
 const PLAYING = 1;
 const WON = 2;
 const DRAWN = 3;
@@ -49,6 +52,7 @@ function summarise(words, seat) {
     // What the board needs beyond the hooks.
     checkers: {
       phase: words[1], forced: words[4], pieces: [words[6], words[7]], identity: words[41], last: [words[42], words[43]],
+      taken: words[44] < 0 ? -1 : words[44] % TAKEN_STRIDE,
     },
   };
   if (words[1] === WON) {
@@ -156,6 +160,10 @@ function draw(section, summary, awaiting) {
     else delete button.dataset.chosen;
     if (summary.checkers.last.includes(square)) button.dataset.last = "";
     else delete button.dataset.last;
+    // Where the last move took a piece: the capture that ends a game stays
+    // marked on its final board.
+    if (square === summary.checkers.taken) button.dataset.taken = "";
+    else delete button.dataset.taken;
     // Open: the seat's own pieces (all but the one that must jump again
     // stay shut while it must), and every empty square once a piece is
     // chosen.

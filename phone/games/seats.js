@@ -9,6 +9,9 @@ export function seatCount(mask) {
   return count;
 }
 
+// What a finished game's score list says on each winner's row.
+export const TOP_SCORE = "Top score";
+
 // A finished game's outcome from its winners' mask: a single winner decides
 // it; several winners share a draw, which only they share ("draw" for a
 // winner, "lost" for every other seat); no winner is a draw for everyone.

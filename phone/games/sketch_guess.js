@@ -25,7 +25,7 @@
 // The words and seat names are the host's own, from the page's kit
 // (`controls.kit`).
 
-import { SEATS, hasSeat, winnersOutcome } from "./seats.js";
+import { SEATS, TOP_SCORE, hasSeat, winnersOutcome } from "./seats.js";
 
 const COMMAND_POINT = 10;
 const COMMAND_GUESS = 11;
@@ -74,7 +74,7 @@ function summarise(words, seat) {
     // What the round needs beyond the hooks.
     sketch: {
       phase, players: words[3], rounds: words[6], group: words[8], seconds: words[10], guessed: words[11],
-      rightGuessers: words[16], points,
+      rightGuessers: words[16], points, winners,
     },
   };
   if (phase === FINISHED) {
@@ -347,8 +347,11 @@ function drawScores(list, kit, summary) {
     const item = element(doc, "li");
     item.dataset.seat = String(seat);
     setFlag(item, "own", seat === summary.seat);
-    const mark = seat === artist && s.phase === DRAWING ? "drawing" : s.phase === DRAWING && hasSeat(s.guessed, seat)
-      ? "guessed" : "";
+    // Once the game is over its winners' rows are marked.
+    const winner = s.phase === FINISHED && hasSeat(s.winners, seat);
+    setFlag(item, "winner", winner);
+    const mark = winner ? TOP_SCORE : seat === artist && s.phase === DRAWING ? "drawing"
+      : s.phase === DRAWING && hasSeat(s.guessed, seat) ? "guessed" : "";
     item.append(dot(doc, kit, seat), element(doc, "span", "sg-name", seatLabel(kit, summary, seat)),
       element(doc, "span", "sg-mark", mark), element(doc, "span", "sg-score", String(scores[seat])));
     list.append(item);

@@ -22,7 +22,7 @@
 // The words, prompts and seat names are the host's own, from the page's
 // kit (`controls.kit`).
 
-import { SEATS, hasSeat, winnersOutcome } from "./seats.js";
+import { SEATS, TOP_SCORE, hasSeat, winnersOutcome } from "./seats.js";
 
 const COMMAND_PICK = 9;
 const SLOTS = 6;
@@ -47,7 +47,7 @@ function summarise(words, seat) {
     // What the round needs beyond the hooks.
     wordMatch: {
       phase, players: words[3], rounds: words[6], seconds: words[8], picked: words[9],
-      revealed: words.slice(26, 26 + SEATS), revealSeconds: words[35],
+      revealed: words.slice(26, 26 + SEATS), revealSeconds: words[35], winners,
     },
   };
   if (phase === FINISHED) {
@@ -162,8 +162,12 @@ function drawScores(list, kit, summary) {
     const item = element(doc, "li");
     item.dataset.seat = String(seat);
     if (seat === summary.seat) item.dataset.own = "";
+    // Once the match is over its winners' rows are marked.
+    const winner = w.phase === FINISHED && hasSeat(w.winners, seat);
+    if (winner) item.dataset.winner = "";
     const name = element(doc, "span", "wm-name", seatLabel(kit, summary, seat));
-    const picked = element(doc, "span", "wm-picked", w.phase === PICKING && hasSeat(w.picked, seat) ? "picked" : "");
+    const picked = element(doc, "span", "wm-picked",
+      winner ? TOP_SCORE : w.phase === PICKING && hasSeat(w.picked, seat) ? "picked" : "");
     item.append(dot(doc, kit, seat), name, picked, element(doc, "span", "wm-score", String(scores[seat])));
     list.append(item);
   }

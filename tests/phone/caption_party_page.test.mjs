@@ -19,7 +19,7 @@ import { fileURLToPath } from "node:url";
 import captionParty from "../../phone/games/caption_party.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { askRematch, hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, waitFor, wholeViews, winnerRows } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -166,6 +166,8 @@ test("the page plays seat 1: [12, position] and [13, entry], its own caption not
       await waitForHooks(page, { phase: "4", status: "draw", result: "draw", scores: "3,3,0,0,0,0,0,0" });
       assert.equal(await page.textContent("#result"), "It's a draw.");
       assert.equal(await text(page, ".cp-hint"), "Party's over");
+      assert.deepEqual(await winnerRows(page, `${SECTION} .cp-scores`),
+        [["Host", "Top score", "3"], ["You", "Top score", "3"]]);
       assert.deepEqual(await open(page, "entry"), []);
       problems.push(...await shootBothWays(page, join(shots, "caption-party-over")));
       assert.deepEqual(problems, []);

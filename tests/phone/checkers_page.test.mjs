@@ -46,6 +46,12 @@ async function chosen(page) {
   });
 }
 
+// The squares marked with data-NAME on the page now.
+async function marked(page, name) {
+  return page.evaluate((name) => [...document.querySelectorAll(`section[data-game="4"] button[data-${name}]`)]
+    .map((b) => Number(b.dataset.square)), name);
+}
+
 test("the page plays seat 1: its men at the bottom, a piece then a target sends [7, from, to]", async () => {
   const room = new GuestRoom();
   const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
@@ -108,7 +114,11 @@ test("the page plays seat 1: its men at the bottom, a piece then a target sends 
     // The host jumps 16 over 13 to 9; the page must take back: 6 over 9 to
     // 13, and 13 stays chosen, the only piece open, until it has jumped on
     // over 17 to 22 with one tap.
+    // Each jump marks the square of the piece it took beside its own two
+    // squares: the capture that ends a game stays marked on its last board.
+    assert.deepEqual(await marked(page, "taken"), [], "a step takes nothing");
     await host(16, 9, "333333330133" + "30000100" + "010111111111", "1");
+    assert.deepEqual([await marked(page, "last"), await marked(page, "taken")], [[9, 16], [13]]);
     await page.click(square(6));
     await page.click(square(13));
     await waitForBoard(page, "333333030033" + "33000100" + "010111111111", "1");
@@ -124,6 +134,8 @@ test("the page plays seat 1: its men at the bottom, a piece then a target sends 
     await page.click(square(22));
     await waitForBoard(page, "333333030033" + "30000000" + "013111111111", "0");
     assert.deepEqual(commands.at(-1), [MOVE, 13, 22]);
+    assert.deepEqual([await marked(page, "last"), await marked(page, "taken")], [[13, 22], [17]]);
+    assert.deepEqual(await shootBothWays(page, join(shots, "checkers-taken")), []);
     assert.equal(await page.textContent('section[data-game="4"] .counts'), "Your pieces: 11 · Theirs: 10");
 
     // Every command the page sent was exactly a move's three words, and

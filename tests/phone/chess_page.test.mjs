@@ -17,7 +17,7 @@ import { fileURLToPath } from "node:url";
 import chess from "../../phone/games/chess.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { hook, openPage, STEP_MS, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -194,6 +194,81 @@ test("the page plays black: its side at the bottom, a piece then a target sends 
       assert.equal(session.viewHash(chess.view.hash, e.authoritative_revision, 0, words), e.authoritative_hash,
         `revision ${e.authoritative_revision}`);
     }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
+// The result line and the flow, each shown or hidden.
+async function endShown(page) {
+  return page.evaluate(() => ({ result: !document.getElementById("result").hidden,
+    flow: !document.getElementById("flow").hidden }));
+}
+
+// Waits for `fn` in a page whose clock stands still, which stops the page's
+// own polling: asks the page again and again for a step's time.
+async function waitWhileStill(page, fn, arg) {
+  const deadline = Date.now() + STEP_MS;
+  while (!(await page.evaluate(fn, arg))) {
+    assert.ok(Date.now() < deadline, "no sign within a step's time");
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The squares marked with data-NAME on the page now.
+async function marked(page, name) {
+  return page.evaluate(([game, name]) => [...document.querySelectorAll(`${game} button[data-${name}]`)]
+    .map((b) => Number(b.dataset.square)), [GAME, name]);
+}
+
+test("a mate is marked on the board on its own for a moment, then the result and the flow show", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_CHESS, { clock: true });
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    // From here on the page's time moves only when the test moves it.
+    assert.equal((await room.host(SELECT, GAME_CHESS)).result, 0);
+    const started = await room.host(START, 9);
+    link.forward(started.sent);
+    await waitForBoard(page, SET_OUT, "0");
+    // 1. f3 e5 2. g4 Qh4#: black mates white's king on e1.
+    let position = SET_OUT;
+    for (const [from, to, letter] of [[13, 21, "P"], [52, 36, "p"], [14, 30, "P"], [59, 31, "q"]]) {
+      position = board([[from, "."], [to, letter]], position);
+      if (letter === "P") {
+        const moved = await room.host(MOVE, from, to);
+        assert.equal(moved.result, 0, `host ${from}-${to}`);
+        link.forward(moved.sent);
+        await waitForBoard(page, position, "1");
+      } else {
+        // The mate: from here on the page's time moves only when the test
+        // moves it.
+        if (to === 31) await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+        await page.click(square(from));
+        await page.click(square(to));
+      }
+    }
+    await waitWhileStill(page, () => document.body.dataset.status === "won" && document.body.dataset.flow === "settled");
+    assert.equal(await hook(page, "result"), "won");
+    assert.equal(await page.evaluate((game) => document.querySelector(game + " .turn").textContent, GAME), "Checkmate!");
+    assert.deepEqual([await marked(page, "check"), await marked(page, "last")], [[4], [31, 59]],
+      "the mated king and the mating move");
+    assert.deepEqual(await endShown(page), { result: false, flow: false }, "the end is seen first, on its own");
+
+    // A moment later the result and the flow come, the mate still marked.
+    await page.clock.runFor(1000);
+    assert.deepEqual(await endShown(page), { result: false, flow: false }, "a moment is longer than a second");
+    await page.clock.runFor(1000);
+    assert.deepEqual(await endShown(page), { result: true, flow: true });
+    assert.equal(await page.evaluate(() => document.getElementById("result").textContent), "You won!");
+    assert.deepEqual(await marked(page, "check"), [4]);
+    // The page's time flows again for the screenshots, which wait on it.
+    await page.clock.resume();
+    assert.deepEqual(await shootBothWays(page, join(shots, "chess-mate-result")), []);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -132,6 +132,10 @@ test("the page plays seat 1: its own fleet, a cell then Fire sends [8, cell]", a
         await page.click(FIRE_BUTTON);
         sea.hits.push(n);
         await waitFor(page, () => document.body.dataset.status === "won");
+        // The shot that won stays marked on the target sea.
+        const last = await page.evaluate((section) => [...document.querySelectorAll(`${section} [data-last]`)]
+          .map((square) => [square.closest(".naval-target") !== null, Number(square.dataset.cell)]), SECTION);
+        assert.deepEqual(last, [[true, n]]);
         break;
       }
       await fire(n, true);

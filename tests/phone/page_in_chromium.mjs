@@ -99,11 +99,19 @@ export async function waitFor(page, fn, arg) {
 }
 
 // The host asks for a rematch of the finished game, and the page shows the
-// question with its buttons.
+// question with its buttons (once the end has been seen on its own).
 export async function askRematch(room, page, link) {
   const asked = await room.host(HOST_REMATCH_REQUEST, REMATCH_SEED);
   assert.equal(asked.result, 0, "the host asks for a rematch");
   link.forward(asked.sent);
   await waitFor(page, () => document.body.dataset.flow === "rematch-requested" &&
+    !document.getElementById("flow").hidden &&
     document.querySelector('button[data-flow="rematch"]:not([hidden])') !== null);
+}
+
+// The rows a score list (`list`, a selector) marks as the finished game's
+// winners, each as the words on it (name, mark, score).
+export async function winnerRows(page, list) {
+  return page.evaluate((list) => [...document.querySelectorAll(`${list} li[data-winner]`)]
+    .map((row) => [...row.querySelectorAll("span")].map((span) => span.textContent).filter((t) => t !== "")), list);
 }

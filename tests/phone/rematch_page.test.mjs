@@ -62,7 +62,8 @@ async function askForRematch(room, page, link, seed) {
   assert.equal(asked.result, 0);
   link.forward(asked.sent);
   await waitFor(page, () => document.body.dataset.flow === "rematch-requested");
-  await waitFor(page, () => !document.querySelector('button[data-flow="rematch"]').hidden &&
+  await waitFor(page, () => !document.getElementById("flow").hidden &&
+    !document.querySelector('button[data-flow="rematch"]').hidden &&
     !document.querySelector('button[data-flow="leave"]').hidden);
   assert.equal(await page.textContent("#flow-state"), "The host asked for a rematch. Play again?");
 }

@@ -20,7 +20,7 @@ import { fileURLToPath } from "node:url";
 import sketchGuess from "../../phone/games/sketch_guess.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { askRematch, hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, waitFor, wholeViews, winnerRows } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -200,6 +200,8 @@ test("the page draws as the artist, guesses as a guesser, and the game ends a dr
     await waitForHooks(page, { phase: "3", status: "draw", result: "draw" });
     assert.equal(await page.textContent("#result"), "It's a draw.");
     assert.equal(await text(page, ".sg-hint"), "Game over");
+    assert.deepEqual(await winnerRows(page, `${SECTION} .sg-scores`),
+      [["Host", "Top score", "3"], ["You", "Top score", "3"]]);
     problems.push(...await shootBothWays(page, join(shots, "sketch-guess-over")));
     assert.deepEqual(problems, []);
     assert.deepEqual(commands.slice(sent), [[GUESS, 4]]);

@@ -17,7 +17,7 @@ import { fileURLToPath } from "node:url";
 import wordMatch from "../../phone/games/word_match.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { askRematch, hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, waitFor, wholeViews, winnerRows } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -133,6 +133,8 @@ test("the page plays seat 1: a tap sends [9, slot], the reveal shows the match, 
     await waitForHooks(page, { phase: "3", status: "draw", result: "draw", scores: "5,5,0,0,0,0,0,0" });
     assert.equal(await page.textContent("#result"), "It's a draw.");
     assert.equal(await text(page, ".wm-hint"), "Match over");
+    assert.deepEqual(await winnerRows(page, `${SECTION} .wm-scores`),
+      [["Host", "Top score", "5"], ["You", "Top score", "5"]]);
     assert.deepEqual(await openSlots(page), []);
     problems.push(...await shootBothWays(page, join(shots, "word-match-over")));
     assert.deepEqual(problems, []);
