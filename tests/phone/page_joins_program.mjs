@@ -5,18 +5,18 @@
 // /usr/bin/chromium, or TALVEX_CHROMIUM) on a portrait phone's screen and
 // waits until the phone page shows the room: a seat of its own, who it is,
 // and the room view with the host and itself, every module it loaded served
-// as JavaScript. Then it takes the page's
-// screenshots on a portrait and a landscape phone (lobby-portrait.png,
-// lobby-landscape.png) and checks the layout at both. Then, against the real
-// room server, how else a phone meets the room: the address without its
-// secret (what a person types in from the big screen) asks for the invite
-// link (no-invite-portrait.png), and the link opened again in a second tab
-// says the phone is already in the room (second-tab-portrait.png) until the
-// first tab closes, when it takes the seat. With REFUSED_FILE (a
-// path such as /flow.js), the first request for that file fails as a
-// connection the room refused at its limit does, and the page must still get
-// there: it loads itself again (and the other ways in are not tried). Last
-// it stops the program as a host does
+// as JavaScript. Then it takes the page's screenshots on a portrait and a
+// landscape phone (lobby-portrait.png, lobby-landscape.png) and checks the
+// layout at both. Then, against the real room server, how else a phone
+// meets the room: the address without its secret (what a person types in
+// from the big screen) asks for the invite link
+// (program-no-invite-portrait.png), and the link opened again in a second
+// tab says the phone is already in the room
+// (program-second-tab-portrait.png) until the first tab closes, when it
+// takes the seat. With REFUSED_FILE (a path such as /flow.js), the first
+// request for that file fails as a connection the room refused at its limit
+// does, and the page must still get there: it loads itself again (and the
+// other ways in are not tried). Last it stops the program as a host does
 // (SIGTERM) and waits until the page says the host ended the room, at the top
 // of its first screen (host-ended-portrait.png). Exits 0 when all holds, 1
 // otherwise.
@@ -117,7 +117,7 @@ async function withoutSecret(context, link, screenshots) {
   page.on("websocket", () => { sockets += 1; });
   await page.goto(link.replace(/#.*$/, ""), { timeout: STEP_MS });
   const title = await noticeWhen(page, "no-invite");
-  await page.screenshot({ path: join(screenshots, "no-invite-portrait.png") });
+  await page.screenshot({ path: join(screenshots, "program-no-invite-portrait.png") });
   await page.close();
   return { title, sockets };
 }
@@ -129,7 +129,7 @@ async function secondTab(context, first, link, screenshots) {
   const second = await context.newPage();
   await second.goto(link, { timeout: STEP_MS });
   const waiting = await noticeWhen(second, "elsewhere");
-  await second.screenshot({ path: join(screenshots, "second-tab-portrait.png") });
+  await second.screenshot({ path: join(screenshots, "program-second-tab-portrait.png") });
   const firstStillIn = await first.evaluate(() => document.body.dataset.connection);
   await first.close();
   await second.waitForFunction(() => document.body.dataset.connection === "open" &&
