@@ -19,8 +19,12 @@
 // Any other drop is retried, with growing waits, for RETRY_FOR_MS after the
 // room last answered; then the page says the retries are finished and
 // offers to try again. Both notices sit at the top of the page, in the
-// words of the host's recovery screen; `document.body.dataset.connection`
-// is "open", "retrying", "lost" or "ended".
+// words of the host's recovery screen. A tab refused while another tab or
+// window of this phone is in the room says so instead, checks now and then
+// whether that one is still there, and joins as soon as it leaves (see
+// tabs.js). `document.body.dataset.connection` is "open", "retrying",
+// "lost", "ended" or "elsewhere"; a page opened without the room's secret
+// tries nothing, says where the link comes from, and is "no-invite".
 import * as kit from "./kit.js";
 import {
   GAME_TITLES, HOST_ENDED, PROGRAM_NAME, RECONNECTING, RETRIES_FINISHED, SEAT_NAMES, TRY_AGAIN,
@@ -28,6 +32,7 @@ import {
 import { flowOffers, flowPhaseName, flowText } from "./flow.js";
 import { gameModule, gameModules } from "./games/index.js";
 import { COMMAND_REMATCH_ANSWER, PhoneSession, secretFromHash } from "./session.js";
+import { OtherTabs } from "./tabs.js";
 
 const ANSWER_WAIT_MS = 3000;
 const END_HOLD_MS = 1500;
@@ -35,10 +40,26 @@ const ROOM_ENDED_CLOSE = 1001;
 const RETRY_FIRST_MS = 500;
 const RETRY_LONGEST_MS = 8000;
 const RETRY_FOR_MS = 30000;
+// While another tab holds the room, how often this one checks that it is
+// still there: a tab that vanished without a word (a crash) has released
+// the seat, and the check takes it.
+const ELSEWHERE_CHECK_MS = 8000;
 const CREDENTIAL_KEY = "talvex-resume";
 const SEAT_KEY = "talvex-seat";
 const ACCEPT = 1;
 const DECLINE = 0;
+const ELSEWHERE = {
+  title: "ALREADY IN THE ROOM",
+  detail: "This phone is already in the room in another tab or window.",
+  assurance: "Play there, or close it to play here.",
+  hint: "This page joins as soon as the other one closes.",
+};
+const NO_INVITE = {
+  title: "INVITE LINK NEEDED",
+  detail: "This room needs its private invite link from the host.",
+  assurance: "The host copies it on the big screen and sends it to each phone.",
+  hint: "Ask the host for it, then open it on this phone.",
+};
 const REFUSALS = {
   7: "That move is not allowed.",
   9: "Wait for your turn.",
@@ -70,6 +91,15 @@ function savedSeat(storage) {
 
 function saveSeat(storage, state) {
   if (state !== null) storage.setItem(SEAT_KEY, JSON.stringify(state));
+}
+
+// The notice at the top of the page, in the given words.
+function fillNotice(doc, texts, hint) {
+  doc.getElementById("notice").hidden = false;
+  doc.getElementById("notice-title").textContent = texts.title;
+  doc.getElementById("notice-detail").textContent = texts.detail;
+  doc.getElementById("notice-assurance").textContent = texts.assurance;
+  doc.getElementById("notice-hint").textContent = hint;
 }
 
 function gameTitle(id) {
@@ -121,6 +151,8 @@ class PhonePage {
     this.connection = "open";
     this.retryMs = RETRY_FIRST_MS;
     this.droppedAt = null;   // when the room last answered before a drop
+    this.retryTimer = 0;
+    this.tabs = new OtherTabs(() => this.otherTabsChanged());
     this.answerTimer = 0;
     this.message = "";
     this.answered = "";      // the flow state the page last answered (answerKey)
@@ -159,7 +191,10 @@ class PhonePage {
     const socket = new WebSocket("ws://" + location.host + "/session",
       ["talvex-v1", this.secret, "talvex-resume-v1." + credential]);
     socket.binaryType = "arraybuffer";
-    socket.onopen = () => this.send(this.session.join());
+    socket.onopen = () => {
+      this.tabs.entered();
+      this.send(this.session.join());
+    };
     socket.onmessage = (event) => {
       if (!(event.data instanceof ArrayBuffer)) return;
       this.roomAnswered();
@@ -176,12 +211,15 @@ class PhonePage {
     socket.onclose = (event) => {
       if (this.socket !== socket) return;
       this.socket = null;
+      this.tabs.left();
       clearTimeout(this.answerTimer);
       this.session.dropped();
       this.answered = "";  // an answer in flight may be lost: offer it again
       this.message = "";
       if (event.code === ROOM_ENDED_CLOSE) {
         this.connection = "ended";
+      } else if (this.tabs.elsewhere) {
+        this.waitForOtherTab();
       } else {
         this.retryLater();
       }
@@ -206,8 +244,39 @@ class PhonePage {
       return;
     }
     this.connection = "retrying";
-    setTimeout(() => this.connect(), this.retryMs);
+    this.connectAfter(this.retryMs);
     this.retryMs = Math.min(this.retryMs * 2, RETRY_LONGEST_MS);
+  }
+
+  connectAfter(ms) {
+    clearTimeout(this.retryTimer);
+    this.retryTimer = setTimeout(() => this.connect(), ms);
+  }
+
+  // Another tab of this phone holds the room: no retries against it, only a
+  // check now and then that it is still there.
+  waitForOtherTab() {
+    this.connection = "elsewhere";
+    this.droppedAt = null;  // not a drop: the retry time starts when one comes
+    this.retryMs = RETRY_FIRST_MS;
+    this.connectAfter(ELSEWHERE_CHECK_MS);
+  }
+
+  // Another tab entered or left the room. A tab that was not let in takes
+  // its turn at once when the other one leaves, with the whole retry time
+  // again should the room still hold the seat for a moment.
+  otherTabsChanged() {
+    const waiting = ["retrying", "lost", "elsewhere"].includes(this.connection);
+    if (!waiting || this.socket !== null) return;
+    if (this.tabs.elsewhere) {
+      this.waitForOtherTab();
+    } else if (this.connection === "elsewhere") {
+      clearTimeout(this.retryTimer);
+      this.droppedAt = Date.now();
+      this.retryMs = RETRY_FIRST_MS;
+      this.connect();
+    }
+    this.show();
   }
 
   tryAgain() {
@@ -334,15 +403,13 @@ class PhonePage {
   // The notice at the top: nothing while the room is there.
   showConnection() {
     this.doc.body.dataset.connection = this.connection;
-    const notice = this.element("notice");
-    notice.hidden = this.connection === "open";
-    if (notice.hidden) return;
-    const texts = this.connection === "ended" ? HOST_ENDED : RECONNECTING;
-    this.element("notice-title").textContent = texts.title;
-    this.element("notice-detail").textContent = texts.detail;
-    this.element("notice-assurance").textContent = texts.assurance;
-    this.element("notice-hint").textContent = this.connection === "lost" ? RETRIES_FINISHED : texts.hint;
     this.element("try-again").hidden = this.connection !== "lost";
+    if (this.connection === "open") {
+      this.element("notice").hidden = true;
+      return;
+    }
+    const texts = { ended: HOST_ENDED, elsewhere: ELSEWHERE }[this.connection] || RECONNECTING;
+    fillNotice(this.doc, texts, this.connection === "lost" ? RETRIES_FINISHED : texts.hint);
   }
 
   // Who the phone is (its seat's colour and name) and what it plays.
@@ -415,7 +482,10 @@ function start(doc) {
   doc.getElementById("title").textContent = PROGRAM_NAME;
   const secret = secretFromHash(location.hash);
   if (secret === null) {
-    doc.getElementById("message").textContent = "Open the private join link shown on the big screen.";
+    // Only the private link gets a phone in; nothing here could wait for it.
+    doc.body.dataset.connection = "no-invite";
+    doc.getElementById("who").hidden = true;
+    fillNotice(doc, NO_INVITE, NO_INVITE.hint);
     return;
   }
   const page = new PhonePage(doc, secret);

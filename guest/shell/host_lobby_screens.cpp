@@ -117,10 +117,12 @@ int32_t seat_tile_state(int32_t seat) {
     return ui_seat_departed(seat) != 0 ? kSeatTileHeld : kSeatTileOpen;
 }
 
-// The way to the invite link, on the top bar's right: the address phones
-// open (the join card's, never the private link) over a line that says F1
-// does the same as the button beside them, which opens the join card to copy
-// the link. Shown while the room has an address and the invite is open.
+// The way in for phones, on the top bar's right: the button that opens the
+// join card, whose first button copies the private invite link, and beside
+// it two lines saying that the host sends that link to each phone and that
+// F1 opens the same card. The link carries the room's secret, so it is never
+// drawn; nor is the bare address, which gets no phone in. Shown while the
+// room has an address and the invite is open.
 constexpr float kLinkButtonWidth = 400;
 constexpr float kLinkTextWidth = 900;
 
@@ -133,42 +135,16 @@ void layout_invite_link_button(void) {
     ui_set_rect(kDesignWidth - kPageMarginX - kLinkButtonWidth, kPageMarginY, kLinkButtonWidth, kCornerButtonSize);
 }
 
-// A text piece of the address from x, drawn or only measured; the x after it.
-float address_piece(int32_t font, uint32_t key, float x, float top, bool draw) {
-    if (draw) ui_draw_text_palette(font, key, x, top, 4);
-    return x + ui_measure_text(font, key);
-}
-
-float address_number(int32_t font, int32_t value, float x, float top, bool draw) {
-    return draw ? ui_draw_integer(font, value, x, top, 4) : x + ui_number_text_width(font, value);
-}
-
-// "Phones open http://a.b.c.d:port/" from x, drawn or only measured; the x
-// after it.
-float address_line(int32_t font, float x, float top, bool draw) {
-    uint32_t address = static_cast<uint32_t>(net_host_address());
-    x = address_piece(font, guest::text_key("Phones open "), x, top, draw);
-    x = address_piece(font, guest::text_key("http://"), x, top, draw);
-    for (int32_t octet = 0; octet < 4; ++octet) {
-        if (octet > 0) x = address_piece(font, guest::text_key("."), x, top, draw);
-        x = address_number(font, static_cast<int32_t>(address >> (24 - 8 * octet) & 0xFF), x, top, draw);
-    }
-    x = address_piece(font, guest::text_key(":"), x, top, draw);
-    x = address_number(font, net_host_port(), x, top, draw);
-    return address_piece(font, guest::text_key("/"), x, top, draw);
-}
-
 void draw_invite_link(void) {
     if (!invite_link_shown()) return;
     layout_invite_link_button();
-    float button_x = ui_rect_x;
+    float right = ui_rect_x - 28;
     ui_draw_labelled_chip(kit::fonts::label, ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, 12,
                           guest::text_key("Copy invite link"), 0, 0, 0);
-    float right = button_x - 28;
-    float width = address_line(kit::fonts::small, 0, 0, false);
-    address_line(kit::fonts::small, right - width, ui_text_top(kit::fonts::small, 4, 50), true);
-    ui_draw_text_aligned(kit::fonts::small, guest::text_key("or press F1"), right - kLinkTextWidth, 52,
-                         kLinkTextWidth, 50, kAlignEnd, 7);
+    ui_draw_text_aligned(kit::fonts::small, guest::text_key("Copy the invite link and send it to each phone"),
+                         right - kLinkTextWidth, 4, kLinkTextWidth, 50, kAlignEnd, 4);
+    ui_draw_text_aligned(kit::fonts::small, guest::text_key("Phones join by opening it. F1 copies it too."),
+                         right - kLinkTextWidth, 52, kLinkTextWidth, 50, kAlignEnd, 7);
 }
 
 // The seat count shown never drops below 1: the host always sits.

@@ -11,7 +11,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, waitFor } from "./page_in_chromium.mjs";
+import { hook, notice, openPage, waitFor } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
@@ -19,22 +19,6 @@ const ROOM_ENDED_CLOSE = 1001;
 // Longer than the page's whole retry time, in steps of its clock.
 const CLOCK_STEP_MS = 1000;
 const CLOCK_STEPS = 120;
-
-// The notice as the page shows it, and whether all of it is on the first
-// screen of a phone held upright.
-async function notice(page) {
-  return page.evaluate(() => {
-    const box = document.getElementById("notice").getBoundingClientRect();
-    const text = (id) => document.getElementById(id).textContent;
-    const button = document.getElementById("try-again");
-    return {
-      shown: !document.getElementById("notice").hidden,
-      onFirstScreen: box.top >= 0 && box.bottom <= window.innerHeight,
-      title: text("notice-title"), detail: text("notice-detail"), hint: text("notice-hint"),
-      tryAgain: button.hidden ? null : button.textContent,
-    };
-  });
-}
 
 async function withPage(body) {
   mkdirSync(shots, { recursive: true });

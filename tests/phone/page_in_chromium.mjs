@@ -25,7 +25,9 @@ const REMATCH_SEED = 393;
 // opened. While `link.refuse` is set, a new socket is
 // closed as soon as it opens (a room that cannot be reached). With
 // `options.clock` the page's timers run on Playwright's clock, which the test
-// moves on.
+// moves on. `options.hash` replaces the link's "#secret=..." (a page opened
+// without its secret). The page's browser context holds the routes, so a
+// second tab (openTab) reaches the same room through the same link.
 export async function openPage(room, gameId, options = {}) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
@@ -33,10 +35,11 @@ export async function openPage(room, gameId, options = {}) {
   });
   const site = process.env.TALVEX_PHONE_SITE;
   assert.ok(site, "TALVEX_PHONE_SITE names the packed phone site");
-  const page = await browser.newPage({ viewport: PHONE_SIZES[0] });
+  const context = await browser.newContext({ viewport: PHONE_SIZES[0] });
+  const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.route(ORIGIN + "/**", (route) => {
+  await context.route(ORIGIN + "/**", (route) => {
     const path = new URL(route.request().url()).pathname;
     const file = normalize(join(site, path === "/" ? "index.html" : path));
     if (!file.startsWith(normalize(site)) || extname(file) === "") return route.fulfill({ status: 404 });
@@ -53,7 +56,7 @@ export async function openPage(room, gameId, options = {}) {
       if (link.socket !== null) link.socket.send(Buffer.from(bytes));
     }
   };
-  await page.routeWebSocket(ORIGIN.replace("http", "ws") + "/session", (socket) => {
+  await context.routeWebSocket(ORIGIN.replace("http", "ws") + "/session", (socket) => {
     link.attempts += 1;
     if (link.refuse) {
       socket.close();
@@ -68,8 +71,17 @@ export async function openPage(room, gameId, options = {}) {
     });
   });
   if (options.clock) await page.clock.install();
+  await page.goto(ORIGIN + "/index.html" + (options.hash ?? "#secret=" + SECRET), { timeout: STEP_MS });
+  return { browser, context, page, commands, views, errors, link };
+}
+
+// The same link opened in another tab of the same browser (its storage, its
+// routes and its clock); its errors join the first tab's.
+export async function openTab(opened) {
+  const page = await opened.context.newPage();
+  page.on("pageerror", (error) => opened.errors.push(error.message));
   await page.goto(ORIGIN + "/index.html#secret=" + SECRET, { timeout: STEP_MS });
-  return { browser, page, commands, views, errors, link };
+  return page;
 }
 
 // The views whole, each from its chunks: its last chunk's envelope and its
@@ -88,6 +100,24 @@ export function wholeViews(chunks) {
     }
   }
   return whole;
+}
+
+// The notice at the top of the page as it shows it, whether all of it is on
+// the first screen of a phone held upright, the label of its "Try again"
+// (null while hidden) and all the page's words.
+export async function notice(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById("notice").getBoundingClientRect();
+    const text = (id) => document.getElementById(id).textContent;
+    const button = document.getElementById("try-again");
+    return {
+      shown: !document.getElementById("notice").hidden,
+      onFirstScreen: box.top >= 0 && box.bottom <= window.innerHeight,
+      title: text("notice-title"), detail: text("notice-detail"), hint: text("notice-hint"),
+      tryAgain: button.hidden ? null : button.textContent,
+      words: document.body.innerText,
+    };
+  });
 }
 
 export async function hook(page, name) {

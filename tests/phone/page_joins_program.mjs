@@ -5,12 +5,18 @@
 // /usr/bin/chromium, or TALVEX_CHROMIUM) on a portrait phone's screen and
 // waits until the phone page shows the room: a seat of its own, who it is,
 // and the room view with the host and itself, every module it loaded served
-// as JavaScript. Then it takes the page's
-// screenshots on a portrait and a landscape phone (lobby-portrait.png,
-// lobby-landscape.png) and checks the layout at both. With REFUSED_FILE (a
-// path such as /flow.js), the first request for that file fails as a
-// connection the room refused at its limit does, and the page must still get
-// there: it loads itself again. Last it stops the program as a host does
+// as JavaScript. Then it takes the page's screenshots on a portrait and a
+// landscape phone (lobby-portrait.png, lobby-landscape.png) and checks the
+// layout at both. Then, against the real room server, how else a phone
+// meets the room: the address without its secret (what a person types in
+// from the big screen) asks for the invite link
+// (program-no-invite-portrait.png), and the link opened again in a second
+// tab says the phone is already in the room
+// (program-second-tab-portrait.png) until the first tab closes, when it
+// takes the seat. With REFUSED_FILE (a path such as /flow.js), the first
+// request for that file fails as a connection the room refused at its limit
+// does, and the page must still get there: it loads itself again (and the
+// other ways in are not tried). Last it stops the program as a host does
 // (SIGTERM) and waits until the page says the host ended the room, at the top
 // of its first screen (host-ended-portrait.png). Exits 0 when all holds, 1
 // otherwise.
@@ -94,13 +100,54 @@ async function refuseOnce(page, path) {
   return refused;
 }
 
+// The notice's title once the page's connection hook reads `connection`.
+async function noticeWhen(page, connection) {
+  await page.waitForFunction((c) => document.body.dataset.connection === c, connection, { timeout: STEP_MS })
+    .catch((error) => {
+      throw new Error(`the page was never "${connection}": ${error.message.split("\n")[0]}`);
+    });
+  return page.textContent("#notice-title");
+}
+
+// The address without the secret, in a tab of its own: what it says, and
+// how many sockets it opened.
+async function withoutSecret(context, link, screenshots) {
+  const page = await context.newPage();
+  let sockets = 0;
+  page.on("websocket", () => { sockets += 1; });
+  await page.goto(link.replace(/#.*$/, ""), { timeout: STEP_MS });
+  const title = await noticeWhen(page, "no-invite");
+  await page.screenshot({ path: join(screenshots, "program-no-invite-portrait.png") });
+  await page.close();
+  return { title, sockets };
+}
+
+// The link opened again in a second tab while `first` plays: what it says,
+// then the seat it takes once the first tab closes. The second tab is left
+// open, in the room.
+async function secondTab(context, first, link, screenshots) {
+  const second = await context.newPage();
+  await second.goto(link, { timeout: STEP_MS });
+  const waiting = await noticeWhen(second, "elsewhere");
+  await second.screenshot({ path: join(screenshots, "program-second-tab-portrait.png") });
+  const firstStillIn = await first.evaluate(() => document.body.dataset.connection);
+  await first.close();
+  await second.waitForFunction(() => document.body.dataset.connection === "open" &&
+    document.body.dataset.status === "lobby", null, { timeout: STEP_MS })
+    .catch((error) => {
+      throw new Error(`the second tab did not join once the first closed: ${error.message.split("\n")[0]}`);
+    });
+  return { page: second, waiting, firstStillIn, seat: await second.evaluate(() => document.body.dataset.seat) };
+}
+
 async function pageState(link, screenshots, child, refusedFile) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: START_MS,
   });
   try {
-    const page = await browser.newPage({ viewport: PHONE_SIZES[0] });
+    const context = await browser.newContext({ viewport: PHONE_SIZES[0] });
+    const page = await context.newPage();
     const refused = refusedFile ? await refuseOnce(page, refusedFile) : { count: 0 };
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
@@ -130,12 +177,25 @@ async function pageState(link, screenshots, child, refusedFile) {
       layout: await shootBothWays(page, join(screenshots, refusedFile ? "lobby-after-refusal" : "lobby")),
       modules: modules.sort(),
     };
-    state.ended = await afterTheHostStops(page, child, screenshots);
+    let inRoom = page;
+    if (!refusedFile) {
+      state.noInvite = await withoutSecret(context, link, screenshots);
+      const tab = await secondTab(context, page, link, screenshots);
+      inRoom = tab.page;
+      state.secondTab = { waiting: tab.waiting, firstStillIn: tab.firstStillIn, seat: tab.seat };
+    }
+    state.ended = await afterTheHostStops(inRoom, child, screenshots);
     state.errors = errors;
     return state;
   } finally {
     await browser.close();
   }
+}
+
+function otherWaysIn(state) {
+  return state.noInvite.title === "INVITE LINK NEEDED" && state.noInvite.sockets === 0 &&
+    state.secondTab.waiting === "ALREADY IN THE ROOM" && state.secondTab.firstStillIn === "open" &&
+    state.secondTab.seat === "1";
 }
 
 async function main() {
@@ -158,7 +218,7 @@ async function main() {
       state.message === "" && state.refused === (refusedFile ? 1 : 0) &&
       state.modules.includes("/games/tic_tac_toe.js") && state.layout.length === 0 && state.errors.length === 0 &&
       state.ended.title === "HOST ENDED THE ROOM" && state.ended.detail === "The host ended this room." &&
-      state.ended.onFirstScreen;
+      state.ended.onFirstScreen && (refusedFile ? true : otherWaysIn(state));
     return ok ? 0 : 1;
   } catch (error) {
     // The room secret stays out of the log, as the page keeps it out of its own.

@@ -187,11 +187,14 @@ TEST_F(EntryScreens, AHeldSeatAndTheRetriesOfADropOut) {
     EXPECT_FALSE(drew("Try again"));
 }
 
-// The top bar's way to the link: the address phones open, pieced together
-// from the room's address and port (never the private link), the line that
-// names F1, and the button that opens the join card; none without an address
-// or once the invite is unavailable or cancelled.
+// The top bar's way in for phones: the button that opens the join card and
+// the two lines that say the host sends the invite link to each phone, which
+// opens it, ending beside the button inside the top bar. Neither the address
+// (which gets no phone in) nor any link is drawn. None of it without an
+// address or once the invite is unavailable or cancelled.
 TEST_F(EntryScreens, InviteLinkOnTheTopBar) {
+    const std::string send = "Copy the invite link and send it to each phone";
+    const std::string open = "Phones join by opening it. F1 copies it too.";
     host_lobby_state::phase = 1;
     shell::shell_draw_entry_screen();
     EXPECT_FALSE(drew("Copy invite link")) << "no room, no address";
@@ -206,22 +209,24 @@ TEST_F(EntryScreens, InviteLinkOnTheTopBar) {
         shell::shell_draw_entry_screen();
         bool shown = phase != 6 && phase != 7;
         EXPECT_EQ(drew("Copy invite link"), shown);
-        EXPECT_EQ(drew("or press F1"), shown);
+        EXPECT_EQ(drew(send), shown);
+        EXPECT_EQ(drew(open), shown);
         EXPECT_EQ(shell::host_lobby_hit_invite_link(1800, 56), shown ? 1 : 0);
+        for (const std::string &text : text_strings()) {
+            EXPECT_EQ(text.find("http"), std::string::npos) << text;
+            EXPECT_EQ(text.find("192"), std::string::npos) << text;
+        }
         if (!shown) continue;
-        std::vector<std::string> all = text_strings();
-        auto from = std::find(all.begin(), all.end(), "Phones open ");
-        ASSERT_NE(from, all.end());
-        std::string line;
-        for (auto it = from; it != all.end() && *it != "or press F1"; ++it) line += *it;
-        EXPECT_EQ(line, "Phones open http://192.168.1.23:43210/");
-        // The address ends beside the button, inside the top bar.
-        std::vector<EmittedText> emitted = texts();
-        auto start = std::find_if(emitted.begin(), emitted.end(), [](const EmittedText &t) { return t.text == "Phones open "; });
-        auto slash = std::find_if(start, emitted.end(), [](const EmittedText &t) { return t.text == "/"; });
-        ASSERT_NE(slash, emitted.end());
-        EXPECT_NEAR(slash->x + ui_measure_text(slash->font, talvex::fnv1a("/")), 2000 - 40 - 400 - 28, 0.01f);
-        EXPECT_LT(slash->y, 106);
+        float above = 0;
+        for (const std::string &line : {send, open}) {
+            EmittedText drawn = text_named(line);
+            EXPECT_NEAR(drawn.x + ui_measure_text(drawn.font, talvex::fnv1a(line.c_str())), 2000 - 40 - 400 - 28,
+                        0.01f)
+                << line;
+            EXPECT_GT(drawn.y, above) << line;
+            EXPECT_LT(drawn.y, 106) << line;
+            above = drawn.y;
+        }
     }
     EXPECT_EQ(shell::host_lobby_hit_invite_link(1500, 56), 0) << "left of the button";
     EXPECT_EQ(shell::host_lobby_hit_invite_link(1800, 150), 0) << "below the top bar";
