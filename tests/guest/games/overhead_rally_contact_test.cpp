@@ -165,7 +165,7 @@ void PrintTo(const CarSeen &c, std::ostream *os) {
 // Up to their first contact the races run as logged, car for car; from
 // there on the car in front is no longer held: once its driver lets go of
 // the brake it drives off exactly as it would with no car behind it, and
-// at no tick of the whole log are the two cars locked together.
+// from then to the end of the log the two are never locked together.
 TEST_F(RallyContactTest, TheLoggedRacesReplayAndTheFrontCarDrivesOff) {
     for (const LoggedRace *race : {&kKerb, &kGrass}) {
         SCOPED_TRACE(race->name);
