@@ -173,9 +173,22 @@ void mark_contact(int32_t i) {
     rally_collision[i] = 1;
 }
 
-// Marks both cars of every pair of active cars within reach of each other
-// and sets `in_contact` for them; returns whether there was any.
-bool find_contacts(int32_t in_contact[kCars]) {
+// Whether car i drove into car j in this tick: it moved, and its heading
+// points towards where j stood at the start of the tick. The heading
+// decides, not the whole-unit step: at low speed a car steps one axis at a
+// time, and a single step can bring it nearer to a car it is steering away
+// from.
+bool drove_into(int32_t i, int32_t j) {
+    if (rally_x[i] == rally_old_x[i] && rally_y[i] == rally_old_y[i]) return false;
+    int64_t dx = static_cast<int64_t>(rally_old_x[j]) - rally_old_x[i];
+    int64_t dy = static_cast<int64_t>(rally_old_y[j]) - rally_old_y[i];
+    return rally_heading_x(rally_heading[i]) * dx + rally_heading_y(rally_heading[i]) * dy > 0;
+}
+
+// Marks both cars of every pair of active cars within reach of each other,
+// sets `in_contact` for them and `at_fault` for each that drove into the
+// other; returns whether there was any.
+bool find_contacts(int32_t in_contact[kCars], int32_t at_fault[kCars]) {
     bool any = false;
     for (int32_t i = 0; i < kCars; ++i) {
         for (int32_t j = i + 1; j < kCars; ++j) {
@@ -183,31 +196,12 @@ bool find_contacts(int32_t in_contact[kCars]) {
             mark_contact(i);
             mark_contact(j);
             in_contact[i] = in_contact[j] = 1;
+            if (drove_into(i, j)) at_fault[i] = 1;
+            if (drove_into(j, i)) at_fault[j] = 1;
             any = true;
         }
     }
     return any;
-}
-
-// Whether car i's own move in this tick brought it nearer to a car it now
-// touches: the car that drives into another is the one stopped by it.
-bool drove_into_a_car(int32_t i) {
-    for (int32_t j = 0; j < kCars; ++j) {
-        if (j == i || rally_active[j] == 0 || !touching(i, j)) continue;
-        int64_t now = squared_distance(rally_x[i], rally_y[i], rally_x[j], rally_y[j]);
-        int64_t before = squared_distance(rally_old_x[i], rally_old_y[i], rally_x[j], rally_y[j]);
-        if (now < before) return true;
-    }
-    return false;
-}
-
-// A bump costs a car half its speed and its leftover motion, once a tick.
-void slow_after_contact(int32_t i, int32_t slowed_down[kCars]) {
-    if (slowed_down[i] != 0) return;
-    slowed_down[i] = 1;
-    rally_speed[i] /= 2;
-    rally_motion_remainder_x[i] = 0;
-    rally_motion_remainder_y[i] = 0;
 }
 
 void put_back(int32_t i) {
@@ -215,39 +209,50 @@ void put_back(int32_t i) {
     rally_y[i] = rally_old_y[i];
 }
 
-// Putting a car back can leave it within reach of another (the car it
-// bumped, or one that came up behind it). Both cars of every such pair go
-// back too, pass after pass, until no two cars touch; where the cars stood
-// at the start of the tick they did not touch, so this ends within eight
-// passes.
+// A car that drove into another goes back to where it was at the start of
+// the tick and loses half its speed and its leftover motion, once a tick.
+void set_back_and_slow(int32_t i, int32_t slowed_down[kCars]) {
+    put_back(i);
+    if (slowed_down[i] != 0) return;
+    slowed_down[i] = 1;
+    rally_speed[i] /= 2;
+    rally_motion_remainder_x[i] = 0;
+    rally_motion_remainder_y[i] = 0;
+}
+
+// Putting a car back can leave it within reach of another (a car that came
+// up behind it), and a car that was driven into can have stepped within
+// reach of where the other car went back to. Every car of such a pair goes
+// back too, pass after pass, until no two cars touch; only one that drove
+// into the other is slowed. Where the cars stood at the start of the tick
+// they did not touch, and every pass puts at least one more car back there,
+// so this ends within eight passes.
 void separate_remaining(int32_t slowed_down[kCars]) {
     for (int32_t pass = 0; pass < kCars; ++pass) {
-        int32_t in_contact[kCars] = {};
-        if (!find_contacts(in_contact)) return;
+        int32_t in_contact[kCars] = {}, at_fault[kCars] = {};
+        if (!find_contacts(in_contact, at_fault)) return;
         for (int32_t i = 0; i < kCars; ++i) {
-            if (in_contact[i] == 0) continue;
-            slow_after_contact(i, slowed_down);
-            put_back(i);
+            if (at_fault[i] != 0) {
+                set_back_and_slow(i, slowed_down);
+            } else if (in_contact[i] != 0) {
+                put_back(i);
+            }
         }
     }
 }
 
-// Every car in a contact is slowed; only a car that drove into another goes
-// back to where it was at the start of the tick, so a car bumped from
-// behind keeps its move and can pull away (putting it back too would let
-// the car behind pin it, bump after bump). A head-on contact puts both
-// back.
+// Only a car that drove into another is set back and slowed; a head-on
+// contact does that to both. A car that was driven into keeps its move,
+// its speed and its leftover motion: were it slowed too, a car coming up
+// behind it, bumping it every few ticks, would hold it where it stands
+// however its driver steers.
 void resolve_collisions(void) {
     for (int32_t i = 0; i < kCars; ++i) rally_collision[i] = 0;
-    int32_t in_contact[kCars] = {};
+    int32_t in_contact[kCars] = {}, at_fault[kCars] = {};
     int32_t slowed_down[kCars] = {};
-    if (find_contacts(in_contact)) {
-        bool goes_back[kCars] = {};
-        for (int32_t i = 0; i < kCars; ++i) goes_back[i] = in_contact[i] != 0 && drove_into_a_car(i);
+    if (find_contacts(in_contact, at_fault)) {
         for (int32_t i = 0; i < kCars; ++i) {
-            if (in_contact[i] == 0) continue;
-            slow_after_contact(i, slowed_down);
-            if (goes_back[i]) put_back(i);
+            if (at_fault[i] != 0) set_back_and_slow(i, slowed_down);
         }
         separate_remaining(slowed_down);
     }

@@ -182,8 +182,11 @@ TEST_F(RallyRaceTest, CarsCollideAt48UnitsAndAContactCountsOnce) {
     ticks(9);
     EXPECT_EQ(rally_collision_sequence[0], 1);
     EXPECT_EQ(rally_collision_sequence[1], 1);
-    EXPECT_EQ(rally_x[0], 1000);  // put back every tick
-    EXPECT_EQ(rally_speed[0], 0);
+    // Nose to nose: each unit a car creeps forward takes it back, at half
+    // its speed.
+    EXPECT_EQ(rally_x[0], 1000);
+    EXPECT_EQ(rally_x[1], 1048);
+    EXPECT_EQ(rally_speed[0], 2);
     EXPECT_EQ(rally_car_word(0) >> 14, 1 + 2 + 4);  // collision, active, one contact
 }
 
@@ -200,17 +203,18 @@ TEST_F(RallyRaceTest, ACarPutBackIntoAnotherPutsThatOneBackToo) {
               (std::vector<int32_t>{1, 1, 1}));
     EXPECT_EQ(rally_state_hash(), 0x8f2d2326u);
     ticks(599);
-    EXPECT_EQ((std::vector<int32_t>{rally_x[0], rally_x[1], rally_x[2]}), (std::vector<int32_t>{1843, 1892, 1794}));
+    EXPECT_EQ((std::vector<int32_t>{rally_x[0], rally_x[1], rally_x[2]}), (std::vector<int32_t>{1865, 1914, 1816}));
     EXPECT_EQ(rally_y[0], 300);
-    EXPECT_EQ(rally_state_hash(), 0xb3873eccu);
+    EXPECT_EQ(rally_state_hash(), 0xeed0652bu);
 }
 
-// One tick of each kind of contact: every car in it is slowed to half its
-// speed, and only a car whose own move took it nearer to the car it touches
-// goes back. The car at (1000, 300) heading 0 at speed 10 with a remainder
-// of 1700 moves two units, to (1002, 300).
+// One tick of each kind of contact: only a car that drove into another
+// (it moved, heading towards where the other stood) goes back, at half
+// speed and with no leftover motion; a car driven into keeps its move, its
+// speed and its leftover motion. The car at (1000, 300) heading 0 at speed
+// 10 with a remainder of 1700 moves two units, to (1002, 300).
 TEST_F(RallyRaceTest, OnlyACarThatDroveIntoAnotherGoesBack) {
-    using Where = std::tuple<int32_t, int32_t, int32_t>;  // x, y, speed
+    using Where = std::tuple<int32_t, int32_t, int32_t, int32_t>;  // x, y, speed, remainder x
     const CarAt charging = {1000, 300, 10, 0, 1700};
     struct Row {
         const char *name;
@@ -218,17 +222,17 @@ TEST_F(RallyRaceTest, OnlyACarThatDroveIntoAnotherGoesBack) {
         std::vector<Where> after;
     };
     const Row rows[] = {
-        // The front car, slower, steps to 1050: it keeps its move.
-        {"rear-end", {charging, {1049, 300, 2, 0, 1700}}, {{1000, 300, 5}, {1050, 300, 1}}},
-        {"head-on", {charging, {1050, 300, 10, 16, -1700}}, {{1000, 300, 5}, {1050, 300, 5}}},
-        {"into a standing car", {charging, {1050, 300, 0}}, {{1000, 300, 5}, {1050, 300, 0}}},
+        // The front car, slower, steps to 1050 and drives on.
+        {"rear-end", {charging, {1049, 300, 2, 0, 1700}}, {{1000, 300, 5, 0}, {1050, 300, 2, 484}}},
+        {"head-on", {charging, {1050, 300, 10, 16, -1700}}, {{1000, 300, 5, 0}, {1050, 300, 5, 0}}},
+        {"into a standing car", {charging, {1050, 300, 0}}, {{1000, 300, 5, 0}, {1050, 300, 0, 0}}},
         // Car 1 drives into the standing car 2 and goes back, into the reach
-        // of car 0, which goes back too.
+        // of car 0, which drove into it and goes back too.
         {"pile-up",
          {charging, {1050, 300, 10, 0, 1700}, {1100, 300, 0}},
-         {{1000, 300, 5}, {1050, 300, 5}, {1100, 300, 0}}},
+         {{1000, 300, 5, 0}, {1050, 300, 5, 0}, {1100, 300, 0, 0}}},
         // Car 1 cuts up and in, to (1001, 347); car 0 held its line.
-        {"side by side", {charging, {1000, 349, 10, 28, 0, -1700}}, {{1002, 300, 5}, {1000, 349, 5}}},
+        {"side by side", {charging, {1000, 349, 10, 28, 0, -1700}}, {{1002, 300, 10, 804}, {1000, 349, 5, 0}}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -236,9 +240,8 @@ TEST_F(RallyRaceTest, OnlyACarThatDroveIntoAnotherGoesBack) {
         ticks(1);
         std::vector<Where> after;
         for (size_t i = 0; i < row.cars.size(); ++i) {
-            after.emplace_back(rally_x[i], rally_y[i], rally_speed[i]);
+            after.emplace_back(rally_x[i], rally_y[i], rally_speed[i], rally_motion_remainder_x[i]);
             EXPECT_EQ(rally_collision[i], 1) << "car " << i;
-            EXPECT_EQ(rally_motion_remainder_x[i], 0) << "car " << i;
         }
         EXPECT_EQ(after, row.after);
         EXPECT_EQ(cars_within_reach(), 0);
@@ -249,14 +252,15 @@ TEST_F(RallyRaceTest, OnlyACarThatDroveIntoAnotherGoesBack) {
 // apart), neither steering. Had both gone back at every contact, car 2
 // could never get away: a contact every few ticks, each halving both
 // speeds and clearing the leftover motion (98 contacts in 600 ticks, each
-// car about 205 units on). Bumped from behind, car 2 keeps its move.
+// car about 205 units on). Bumped from behind, car 2 keeps its move and
+// its speed.
 TEST_F(RallyRaceTest, ACarBumpedFromBehindPullsAway) {
     ASSERT_NO_FATAL_FAILURE(place({{1514, 315, 4, 30}, {200, 1300, 0}, {1556, 290, 4, 31}}));
     ticks(600);
-    EXPECT_EQ(rally_collision_sequence[0], 2);
-    EXPECT_EQ(rally_collision_sequence[2], 2);
+    EXPECT_EQ(rally_collision_sequence[0], 1);
+    EXPECT_EQ(rally_collision_sequence[2], 1);
     EXPECT_EQ((std::vector<int32_t>{rally_x[0], rally_y[0], rally_x[2], rally_y[2]}),
-              (std::vector<int32_t>{2011, 110, 2087, 186}));
+              (std::vector<int32_t>{2030, 102, 2056, 191}));
     EXPECT_GE(distance_from(0, 1514, 315), 500.0);
     EXPECT_GE(distance_from(2, 1556, 290), 500.0);
     EXPECT_EQ(rally_collision_sequence[1], 0);

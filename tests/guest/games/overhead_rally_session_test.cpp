@@ -6,6 +6,8 @@
 // the laps as scores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -218,6 +220,88 @@ TEST_F(RallyRaceSession, TwoPhonesDriveToTheFinish) {
     EXPECT_EQ(std::vector<int32_t>(terminal_flow::scores, terminal_flow::scores + 3),
               (std::vector<int32_t>{rally_lap[0], 3, rally_lap[2]}));
     EXPECT_EQ(terminal_flow::ranks[1], 1);
+}
+
+// Played through the phones: the host's car goes north out of the way; the
+// car ahead on the top straight brakes where the straight meets the first
+// bend (on the road) or on the grass beyond it, and the other phone drives
+// its car at it, running into its back, for 300 ticks or more. Then the
+// front phone lets go of the brake: its car drives off, pulling away from
+// the car still driving at it.
+TEST_F(RallyRaceSession, ACarDrivenIntoFromBehindDrivesOffOnceItLetsGo) {
+    struct Row {
+        const char *name;
+        int32_t brake_at;  // x on the top straight's line
+        bool on_road;
+    };
+    const Row rows[] = {{"where the straight meets the bend", 1640, true}, {"on the grass beyond it", 1900, false}};
+    bool first = true;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!first) {
+            // A new race in the same room.
+            app_start_game(kRally);
+            ASSERT_EQ(rally_phase, 1);
+            room.take_sent();
+        }
+        first = false;
+        const int32_t front = rally_x[1] > rally_x[2] ? 1 : 2, rear = 3 - front;
+        const int32_t front_phone = front == 1 ? kPhoneA : kPhoneB, rear_phone = front == 1 ? kPhoneB : kPhoneA;
+        int32_t rear_held = 0, contacts = 0, braked_at = -1, let_go_at = -1;
+        int32_t host_turn = app::rally_last_submitted_turn;
+        for (int32_t t = 0; t < 3000 && let_go_at < 0; ++t) {
+            // Over each input the host's tick sends, the host steers left
+            // until its car heads north.
+            if (app::rally_last_submitted_turn != host_turn) {
+                host_turn = app::rally_last_submitted_turn;
+                if (rally_heading[0] == 0 || rally_heading[0] > 26) {
+                    ASSERT_EQ(shell::session_seat_rally_input(0, host_turn, 1), 0);
+                }
+            }
+            if (braked_at < 0 && rally_x[front] >= row.brake_at &&
+                rally_on_track(rally_x[front], rally_y[front]) == (row.on_road ? 1 : 0)) {
+                steer(front_phone, 4);
+                braked_at = t;
+            } else if (t % 6 == 0) {
+                // The rear phone aims its car at the front car.
+                int64_t dx = rally_x[front] - rally_x[rear], dy = rally_y[front] - rally_y[rear];
+                int32_t best = 0;
+                for (int32_t h = 1; h < 32; ++h) {
+                    if (rally_heading_x(h) * dx + rally_heading_y(h) * dy >
+                        rally_heading_x(best) * dx + rally_heading_y(best) * dy) {
+                        best = h;
+                    }
+                }
+                int32_t e = ((best - rally_heading[rear]) % 32 + 32) % 32;
+                int32_t input = e == 0 ? 0 : e <= 16 ? 2 : 1;
+                if (input != rear_held) {
+                    steer(rear_phone, input);
+                    rear_held = input;
+                }
+            }
+            const int32_t before = rally_collision_sequence[front];
+            for (int32_t result : tick()) ASSERT_EQ(result, 0) << "tick " << t;
+            if (rally_collision_sequence[front] != before) contacts += 1;
+            if (braked_at >= 0 && t - braked_at >= 300 && contacts >= 3 && let_go_at < 0 && t % 6 == 1) {
+                let_go_at = t;
+                steer(front_phone, 0);
+            }
+        }
+        ASSERT_GE(let_go_at, 0) << "the rear car never ran into the braking car three times";
+        const int32_t x0 = rally_x[front], y0 = rally_y[front];
+        int32_t locked = 0, longest = 0;
+        for (int32_t t = 0; t < 240; ++t) {
+            for (int32_t result : tick()) ASSERT_EQ(result, 0);
+            int64_t dx = rally_x[front] - rally_x[rear], dy = rally_y[front] - rally_y[rear];
+            locked = dx * dx + dy * dy <= 52 * 52 && rally_speed[front] <= 2 && rally_speed[rear] <= 2 ? locked + 1 : 0;
+            longest = std::max(longest, locked);
+        }
+        EXPECT_LE(longest, 120);
+        // Driving off: 240 ticks at its pace (speed 10 on the road is about
+        // 1.5 units a tick, the grass holds a car to about 3).
+        const double gone = std::hypot(rally_x[front] - x0, rally_y[front] - y0);
+        EXPECT_GE(gone, row.on_road ? 100.0 : 30.0) << "from (" << x0 << ", " << y0 << ")";
+    }
 }
 
 }  // namespace
