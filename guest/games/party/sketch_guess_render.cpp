@@ -2,8 +2,8 @@
 // and the presentation's stage and pending pick on the 2000 x 900 design
 // canvas: the players with their scores, who draws and who has guessed, the
 // round and the timer on the left; the drawing panel with its dotted grid,
-// the header strip and the strokes in the middle; the six words on the
-// right.
+// the header strip (with the host artist's ink) and the strokes in the
+// middle; the six words on the right.
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/atlas.h"
@@ -160,6 +160,15 @@ void draw_word_pill(uint32_t lead) {
                          x + 150, y, 340, 52, kAlignStart, 0);
 }
 
+// The points left out of the round's 78, gold on a dark track; a sliver
+// too short to round its ends is left out.
+void draw_ink_bar(float x, float y, float w, int32_t left) {
+    if (w <= 0) return;
+    ui_draw_rounded_rect(x, y, w, kInkBarH, kInkBarH * 0.5f, kInkTrack, 1);
+    float filled = w * static_cast<float>(left) / static_cast<float>(kSketchMaxPoints);
+    if (filled >= kInkBarH) ui_draw_rounded_rect(x, y, filled, kInkBarH, kInkBarH * 0.5f, kInkFill, 1);
+}
+
 // The host artist's ink, as a phone's artist sees it: right of the word,
 // "Ink", a bar of the points the round still has room for and "N left".
 void draw_ink_meter(int32_t left) {
@@ -177,12 +186,8 @@ void draw_ink_meter(int32_t left) {
     float number_x = number_end - ui_number_text_width(kit::fonts::body, left);
     ui_draw_number(kit::fonts::body, left, number_x, y, number_end - number_x, kHeaderH, kAlignEnd, text);
     ui_draw_text_aligned(kit::fonts::body, sketch_ink_left_key(), end - word_w, y, word_w, kHeaderH, kAlignStart, text);
-    float bar_x = x + kInkPad + label_w + kInkGap, bar_w = number_x - kInkGap - bar_x;
-    if (bar_w <= 0) return;
-    float bar_y = y + (kHeaderH - kInkBarH) * 0.5f;
-    ui_draw_rounded_rect(bar_x, bar_y, bar_w, kInkBarH, kInkBarH * 0.5f, kInkTrack, 1);
-    float filled = bar_w * static_cast<float>(left) / static_cast<float>(kSketchMaxPoints);
-    if (filled >= kInkBarH) ui_draw_rounded_rect(bar_x, bar_y, filled, kInkBarH, kInkBarH * 0.5f, kInkFill, 1);
+    float bar_x = x + kInkPad + label_w + kInkGap;
+    draw_ink_bar(bar_x, y + (kHeaderH - kInkBarH) * 0.5f, number_x - kInkGap - bar_x, left);
 }
 
 int32_t ink_left(void) {
