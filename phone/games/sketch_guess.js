@@ -22,7 +22,8 @@
 // quick stroke wait in a queue, drawn at once. A guesser taps one of the six
 // words of the group: [11, choice], once a round.
 //
-// The words and seat names are the host's own, from the page's kit
+// The words and seat names, the ink a round allows with its words and what
+// the artist reads at the reveal are the host's own, from the page's kit
 // (`controls.kit`).
 
 import { SEATS, TOP_SCORE, hasSeat, winnersOutcome } from "./seats.js";
@@ -32,8 +33,10 @@ const COMMAND_GUESS = 11;
 const COLUMNS = 32;
 const ROWS = 24;
 const CHOICES = 6;
-const MAX_POINTS = 78;
+const VIEW_WORDS = 64;
 const FIRST_POINT_WORD = 25;
+// The view's room for stroke points, two to a word.
+const VIEW_POINTS = (VIEW_WORDS - FIRST_POINT_WORD) * 2;
 const STROKE_START = 1024;
 const POINT_BITS = 2048;
 const DRAWING = 1;
@@ -44,7 +47,7 @@ const CELL_PIXELS = 16;
 
 // The round's points as the view packs them: { cell, start }.
 function pointsOf(words) {
-  const count = Math.min(Math.max(words[14], 0), MAX_POINTS);
+  const count = Math.min(Math.max(words[14], 0), VIEW_POINTS);
   const points = [];
   for (let k = 0; k < count; k++) {
     const word = words[FIRST_POINT_WORD + (k >> 1)];
@@ -141,10 +144,10 @@ function localPoints(state) {
   return state.sent === null ? state.queue : [state.sent, ...state.queue];
 }
 
-// The points the round still has room for, the artist's own on their way
-// counted.
+// The points the round still has room for (the kit's, as the host's rules
+// allow), the artist's own on their way counted.
 function inkLeft(state) {
-  return Math.max(MAX_POINTS - state.summary.sketch.points.length - localPoints(state).length, 0);
+  return Math.max(state.kit.SKETCH_INK.points - state.summary.sketch.points.length - localPoints(state).length, 0);
 }
 
 // Queues a point while the round has room for it, then sends what it can.
@@ -212,7 +215,8 @@ function mount(section, controls) {
   const ink = element(doc, "div", "sg-ink");
   const bar = element(doc, "span", "sg-ink-bar");
   bar.append(element(doc, "i"));
-  ink.append(element(doc, "span", "sg-ink-label", "Ink"), bar, element(doc, "span", "sg-ink-text"));
+  ink.append(element(doc, "span", "sg-ink-label", state.kit.SKETCH_INK.label), bar,
+    element(doc, "span", "sg-ink-text"));
   const board = element(doc, "div", "sg-board");
   board.append(mountCanvas(doc, state));
   const grid = element(doc, "div", "sg-choices");
@@ -269,11 +273,12 @@ function drawInk(state) {
   const ink = state.section.querySelector(".sg-ink");
   ink.hidden = !canDraw(state.summary);
   if (ink.hidden) return;
+  const words = state.kit.SKETCH_INK;
   const left = inkLeft(state);
   ink.dataset.left = String(left);
   setFlag(ink, "out", left === 0);
-  ink.querySelector(".sg-ink-bar i").style.width = `${(100 * left) / MAX_POINTS}%`;
-  ink.querySelector(".sg-ink-text").textContent = left > 0 ? `${left} left` : "Out of ink: the picture is done";
+  ink.querySelector(".sg-ink-bar i").style.width = `${(100 * left) / words.points}%`;
+  ink.querySelector(".sg-ink-text").textContent = left > 0 ? `${left} ${words.left}` : words.out;
 }
 
 function timerText(s, round) {
@@ -293,7 +298,18 @@ function bannerText(kit, summary) {
   return ["", ""];
 }
 
-function hintText(summary) {
+// Every guesser has picked: the round was revealed by the last guess, not
+// by the timer.
+function everyGuessIn(summary) {
+  const s = summary.sketch;
+  const artist = Number(summary.hooks.artist);
+  for (let seat = 0; seat < SEATS; seat++) {
+    if (seat !== artist && hasSeat(s.players, seat) && !hasSeat(s.guessed, seat)) return false;
+  }
+  return true;
+}
+
+function hintText(kit, summary) {
   const s = summary.sketch;
   const guess = Number(summary.hooks.guess);
   if (s.phase === DRAWING) {
@@ -301,7 +317,9 @@ function hintText(summary) {
     return guess < 0 ? "Guess it! Tap a word." : "Locked in. Waiting for the others.";
   }
   if (s.phase === REVEAL) {
-    if (isArtist(summary)) return "The others' guesses are in.";
+    if (isArtist(summary)) {
+      return everyGuessIn(summary) ? kit.SKETCH_ARTIST_REVEAL.guessesIn : kit.SKETCH_ARTIST_REVEAL.timeUp;
+    }
     if (guess < 0) return "No guess this round.";
     return hasSeat(s.rightGuessers, summary.seat) ? "Got it!" : "Not quite.";
   }
@@ -384,7 +402,7 @@ function draw(section, summary, awaiting) {
   paint(state);
   drawInk(state);
   drawChoices(section, kit, summary, awaiting);
-  section.querySelector(".sg-hint").textContent = hintText(summary);
+  section.querySelector(".sg-hint").textContent = hintText(kit, summary);
   drawScores(section.querySelector(".sg-scores"), kit, summary);
   flush(state);
 }

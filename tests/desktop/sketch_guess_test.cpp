@@ -96,10 +96,13 @@ std::vector<int32_t> cells_of(const std::vector<Cell> &points) {
     return cells;
 }
 
-// The host draws: the word pill up and every word out of its reach (while
-// the word is revealed one row is cyan).
+// The host artist's ink meter right of the word pill, a deep panel pill.
+constexpr DesignPoint kInkMeter = {1116, 172};
+
+// The host draws: the word pill and the ink meter up and every word out of
+// its reach (while the word is revealed one row is cyan).
 bool host_draws(const Screen &s) {
-    if (!word_pill(s)) return false;
+    if (!word_pill(s) || !s.shows(kInkMeter, palette_rgb(kPaletteDeepPanel), 10)) return false;
     for (int n = 0; n < kSketchChoices; ++n) {
         if (!row_shows(s, n, kStyleDisabled)) return false;
     }

@@ -5,13 +5,15 @@
 // cyan; round 4's reveal leaves every word dim; the results overlay shows a
 // draw. In a hosted room the phone page in headless Chromium
 // (word_match_phone_page.mjs) plays seat 1: both take slot r - 1 in round r,
-// every reveal is a match, and the page ends on a draw at 5 to 5. The
+// every reveal is a match that the host's player rows score at once, and
+// the page ends on a draw at 5 to 5. The
 // practice round's words come from the game's own rules run here with the
 // bot's rule (slot (prompt + round) mod 6, once a round). The round clock
 // runs in real time, so every screen is waited for, never slept for, and
 // checked at layout-fixed points against the palette.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,25 @@ ScreenCheck reveal_shows(int matched) {
         }
         return true;
     };
+}
+
+// A player row's score as pixels: the right end of the row's number box
+// (240, y, 144, 88), clear of the picked mark's disc (x 280 to 324) and
+// of the card's outline.
+std::vector<Rgb> score_pixels(const Screen &s, int row) {
+    std::vector<Rgb> out;
+    const double top = 236 + 104.0 * row;
+    for (double y = top + 16; y < top + 72; y += 2) {
+        for (double x = 336; x < 382; x += 2) out.push_back(s.at({x, y}));
+    }
+    return out;
+}
+bool same_pixels(const std::vector<Rgb> &a, const std::vector<Rgb> &b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (channel_distance(a[i], b[i]) > 10) return false;
+    }
+    return true;
 }
 
 // The results overlay after a draw: the badge disc in the draw's tone, and
@@ -192,9 +213,18 @@ TEST(DesktopWordMatch, ThePhonePageMatchesTheHostToADraw) {
 
     for (int round = 1; round <= kWordRounds; ++round) {
         const std::string name = "room round " + std::to_string(round);
-        ASSERT_TRUE(run.wait_for_screen(name + " open", round_open)) << page.log() << run.report();
+        const std::optional<Screen> open = run.wait_for_screen(name + " open", round_open);
+        ASSERT_TRUE(open) << page.log() << run.report();
         ASSERT_TRUE(run.click(cell_face(round - 1))) << name << "\n" << page.log() << run.report();
-        ASSERT_TRUE(run.wait_for_screen(name + " matched", reveal_shows(round - 1))) << page.log() << run.report();
+        const std::optional<Screen> matched = run.wait_for_screen(name + " matched", reveal_shows(round - 1));
+        ASSERT_TRUE(matched) << page.log() << run.report();
+        // Both players' scores went up by the match as soon as the reveal
+        // shows it, as on the page (the host's row first, then the page's).
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_FALSE(same_pixels(score_pixels(*open, row), score_pixels(*matched, row)))
+                << name << ": row " << row << "'s score as before the round; see "
+                << run.capture_path(name + " matched");
+        }
     }
     ASSERT_TRUE(run.wait_for_screen("room draw", draw_results)) << page.log() << run.report();
 

@@ -30,6 +30,7 @@ const START = 1;
 const POINT = 10;
 const GUESS = 11;
 const GAME_SKETCH = 7;
+const DRAW_TICKS = 1200;
 const REVEAL_TICKS = 180;
 const START_FLAG = 1024;
 
@@ -76,26 +77,39 @@ async function inkAt(page, x, y) {
   }, [x, y]);
 }
 
-test("the page draws as the artist, guesses as a guesser, and the game ends a draw at 3 to 3", async () => {
+// The room with the page at seat 1, the screenshots' folder, and the
+// room's clock and the host's commands, each forwarding what the room sent
+// to the page.
+async function openRoom() {
   const room = new GuestRoom();
   const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
   mkdirSync(shots, { recursive: true });
-  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_SKETCH);
+  const opened = await openPage(room, GAME_SKETCH);
   const ticks = async (count) => {
     const run = await room.ticks(count);
-    link.forward(run.sent);
+    opened.link.forward(run.sent);
     return run.changed;
   };
   const host = async (kind, arg0, arg1 = 0) => {
     const done = await room.host(kind, arg0, arg1);
     assert.equal(done.result, 0, `host ${kind} ${arg0} ${arg1}`);
-    link.forward(done.sent);
+    opened.link.forward(done.sent);
   };
+  return { room, shots, ticks, host, ...opened };
+}
+
+// Seed 1: the page draws first.
+async function startWithSeedOne(page, host) {
+  await waitFor(page, () => document.body.dataset.status === "lobby");
+  assert.equal(await hook(page, "seat"), "1");
+  await host(SELECT, GAME_SKETCH);
+  await host(START, 1);
+}
+
+test("the page draws as the artist, guesses as a guesser, and the game ends a draw at 3 to 3", async () => {
+  const { room, shots, ticks, host, browser, page, commands, views, errors, link } = await openRoom();
   try {
-    await waitFor(page, () => document.body.dataset.status === "lobby");
-    assert.equal(await hook(page, "seat"), "1");
-    await host(SELECT, GAME_SKETCH);
-    await host(START, 1);
+    await startWithSeedOne(page, host);
 
     // Round 1: the page draws "Tree" (group 1, choice 1).
     await waitForHooks(page, {
@@ -155,6 +169,7 @@ test("the page draws as the artist, guesses as a guesser, and the game ends a dr
     await host(GUESS, 1);
     await waitForHooks(page, { phase: "2", word: "1", scores: "2,1,0,0,0,0,0,0" });
     assert.equal(await text(page, ".sg-label"), "It was");
+    assert.equal(await text(page, ".sg-hint"), "The others' guesses are in.");
     assert.equal(await text(page, ".sg-timer"), "Next round in 3 s");
     // After the reveal the canvas takes no more strokes.
     const sent = commands.length;
@@ -217,6 +232,26 @@ test("the page draws as the artist, guesses as a guesser, and the game ends a dr
     // The host asks for a rematch: its question and buttons on the first screen.
     await askRematch(room, page, link);
     assert.deepEqual(await shootBothWays(page, join(shots, "sketch-guess-rematch")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
+// Nobody guesses before the drawing timer runs out: the artist is told the
+// time is up, not that the others' guesses are in.
+test("the artist of a round whose timer runs out with no guess is told the time is up", async () => {
+  const { room, shots, ticks, host, browser, page, errors } = await openRoom();
+  try {
+    await startWithSeedOne(page, host);
+    await waitForHooks(page, { phase: "1", round: "1", artist: "1", word: "1" });
+    assert.equal(await text(page, ".sg-hint"), "Draw it on the canvas!");
+    assert.ok(await ticks(DRAW_TICKS) >= 1);
+    await waitForHooks(page, { phase: "2", round: "1", word: "1", guess: "-1", scores: "0,0,0,0,0,0,0,0" });
+    assert.equal(await text(page, ".sg-label"), "It was");
+    assert.equal(await text(page, ".sg-hint"), "Time's up.");
+    assert.deepEqual(await shootBothWays(page, join(shots, "sketch-guess-time-up")), []);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -10,7 +10,8 @@
 //   mod 6) and prompts (by prompt id, with the text for no prompt), and
 //   caption party's prompts (two lines each, by prompt id) and answer cards
 //   (by card number), and sketch guess's words (by group, then choice),
-//   and the recovery screen's texts for a room the host ended and for a
+//   its artist's ink (the points a round allows, with its words) and what
+//   the artist reads at the reveal, and the recovery screen's texts for a room the host ended and for a
 //   connection being retried, with the hint once the retries are finished
 //   and the try-again control's label.
 #include <cmath>
@@ -86,6 +87,19 @@ std::string recovery_js(void) {
            quoted(literal_text(guest::text_key("Try again"))) + ";\n";
 }
 
+// Sketch guess's artist: the ink a round allows with its words, and what
+// the artist reads at the reveal.
+std::string sketch_artist_js(void) {
+    using namespace party_games;
+    return "// Sketch guess's ink: the points a round allows, and its words.\nexport const SKETCH_INK = { points: " +
+           std::to_string(kSketchMaxPoints) + ", label: " + quoted(literal_text(sketch_ink_label_key())) +
+           ", left: " + quoted(literal_text(sketch_ink_left_key())) +
+           ", out: " + quoted(literal_text(sketch_out_of_ink_key())) +
+           " };\n// What the artist reads at its round's reveal.\nexport const SKETCH_ARTIST_REVEAL = { guessesIn: " +
+           quoted(literal_text(sketch_artist_reveal_key(1))) +
+           ", timeUp: " + quoted(literal_text(sketch_artist_reveal_key(0))) + " };\n";
+}
+
 std::string kit_js(void) {
     std::string js = "// Written by talvex_phone_kit from the guest's UI kit, literals and catalog.\n";
     js += "export const PROGRAM_NAME = " + quoted(literal_text(kProgramNameKey)) + ";\n";
@@ -122,7 +136,7 @@ std::string kit_js(void) {
         }
         js += "]";
     }
-    return js + "];\n" + recovery_js();
+    return js + "];\n" + sketch_artist_js() + recovery_js();
 }
 
 bool write_file(const std::string &path, const std::string &text) {

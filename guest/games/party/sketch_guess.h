@@ -50,12 +50,27 @@ int32_t sketch_guess_pow2(int32_t n);
 // The c-th playing seat in seat order for c = (seed mod count + round) mod
 // count; -1 when there is none.
 int32_t sketch_guess_artist_for_round(int32_t round);
+// The round's word group, (seed + round) mod 2, and its word as a choice
+// of that group, (seed + 3 x (round mod 2) + round div 2) mod 6: no word
+// comes twice in the rounds 0..7 of one seed. Any round, even a negative
+// one from a restored state, gives a group 0..1 and a choice 0..5.
+int32_t sketch_guess_group_for_round(int32_t round);
+int32_t sketch_guess_word_for_round(int32_t round);
 void sketch_guess_begin_round(void);
 void sketch_guess_reveal(void);
 void sketch_guess_finish(void);
 // String key of a word: group 0 the animals, any other group the things;
 // "" for a choice outside 0..5.
 uint32_t sketch_choice_label(int32_t group, int32_t choice);
+// The artist's ink, the round's room for points as the host's screen and
+// the phone page show it: "Ink", the points left followed by "left", and
+// "Out of ink: the picture is done" once there is none.
+uint32_t sketch_ink_label_key(void);
+uint32_t sketch_ink_left_key(void);
+uint32_t sketch_out_of_ink_key(void);
+// What the artist is told at its round's reveal: "The others' guesses are
+// in." when every guesser picked, else "Time's up." (the timer ran out).
+uint32_t sketch_artist_reveal_key(int32_t every_guess_in);
 // Fills the 64 words a playing seat sees; 0 (and no words) for any other.
 int32_t sketch_guess_build_snapshot(int32_t seat);
 // h = revision * 31 + seat * 37 + 19, then h * 43 + word over the 64 words

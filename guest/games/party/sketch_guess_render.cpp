@@ -2,8 +2,8 @@
 // and the presentation's stage and pending pick on the 2000 x 900 design
 // canvas: the players with their scores, who draws and who has guessed, the
 // round and the timer on the left; the drawing panel with its dotted grid,
-// the header strip and the strokes in the middle; the six words on the
-// right.
+// the header strip (with the host artist's ink) and the strokes in the
+// middle; the six words on the right.
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/atlas.h"
@@ -49,6 +49,12 @@ constexpr int32_t kStyleDisabled = 5;
 constexpr float kPanelX = 68.0f, kPanelY = 236.0f, kPanelW = 344.0f, kPanelBottom = 848.0f;
 constexpr int32_t kKitRows = 3;
 constexpr float kCompactBoxH = 90.0f, kCompactGap = 16.0f, kRowGap = 8.0f, kKitRowH = 88.0f, kKitPitch = 104.0f;
+
+// The header strip above the grid: the word's pill at its left, the host
+// artist's ink meter in the rest of the grid's width.
+constexpr float kHeaderRise = 58.0f, kHeaderH = 52.0f, kWordPillW = 520.0f;
+constexpr float kInkGap = 16.0f, kInkPad = 22.0f, kInkSpace = 10.0f, kInkBarH = 14.0f;
+constexpr int32_t kInkPill = 8, kInkTrack = 1, kInkFill = 5, kInkOut = 3;
 
 constexpr float kStrokeRadius = 9.0f;
 constexpr int32_t kMaxSegmentDiscs = 200;
@@ -143,15 +149,62 @@ void draw_panel_and_dots(void) {
 }
 
 void draw_badge(uint32_t key, float w, int32_t dot) {
-    ui_draw_badge(kit::fonts::label, sketch_canvas_left(), sketch_canvas_top() - 58, w, 52, key, dot, 0);
+    ui_draw_badge(kit::fonts::label, sketch_canvas_left(), sketch_canvas_top() - kHeaderRise, w, kHeaderH, key, dot, 0);
 }
 
 void draw_word_pill(uint32_t lead) {
-    float x = sketch_canvas_left(), y = sketch_canvas_top() - 58;
-    ui_draw_pill(x, y, 520, 52, 5);
+    float x = sketch_canvas_left(), y = sketch_canvas_top() - kHeaderRise;
+    ui_draw_pill(x, y, kWordPillW, kHeaderH, 5);
     ui_draw_text_aligned(kit::fonts::body, lead, x + 24, y, 140, 52, kAlignStart, 0);
     ui_draw_text_aligned(kit::fonts::label, sketch_choice_label(sketch_scene_group, sketch_scene_correct_choice),
                          x + 150, y, 340, 52, kAlignStart, 0);
+}
+
+// The points left out of the round's 78, gold on a dark track; a sliver
+// too short to round its ends is left out.
+void draw_ink_bar(float x, float y, float w, int32_t left) {
+    if (w <= 0) return;
+    ui_draw_rounded_rect(x, y, w, kInkBarH, kInkBarH * 0.5f, kInkTrack, 1);
+    float filled = w * static_cast<float>(left) / static_cast<float>(kSketchMaxPoints);
+    if (filled >= kInkBarH) ui_draw_rounded_rect(x, y, filled, kInkBarH, kInkBarH * 0.5f, kInkFill, 1);
+}
+
+// The host artist's ink, as a phone's artist sees it: right of the word,
+// "Ink", a bar of the points the round still has room for and "N left".
+void draw_ink_meter(int32_t left) {
+    float x = sketch_canvas_left() + kWordPillW + kInkGap, y = sketch_canvas_top() - kHeaderRise;
+    float w = sketch_canvas_width() - kWordPillW - kInkGap;
+    ui_draw_pill(x, y, w, kHeaderH, kInkPill);
+    int32_t text = ui_text_colour_on(kInkPill);
+    float label_w = ui_measure_text(kit::fonts::label, sketch_ink_label_key());
+    ui_draw_text_aligned(kit::fonts::label, sketch_ink_label_key(), x + kInkPad, y, label_w, kHeaderH, kAlignStart,
+                         text);
+    // "N left" against the right end; the bar takes the room between.
+    float end = x + w - kInkPad;
+    float word_w = ui_measure_text(kit::fonts::body, sketch_ink_left_key());
+    float number_end = end - word_w - kInkSpace;
+    float number_x = number_end - ui_number_text_width(kit::fonts::body, left);
+    ui_draw_number(kit::fonts::body, left, number_x, y, number_end - number_x, kHeaderH, kAlignEnd, text);
+    ui_draw_text_aligned(kit::fonts::body, sketch_ink_left_key(), end - word_w, y, word_w, kHeaderH, kAlignStart, text);
+    float bar_x = x + kInkPad + label_w + kInkGap;
+    draw_ink_bar(bar_x, y + (kHeaderH - kInkBarH) * 0.5f, number_x - kInkGap - bar_x, left);
+}
+
+int32_t ink_left(void) {
+    int32_t left = kSketchMaxPoints - sketch_scene_point_count;
+    return left < 0 ? 0 : left;
+}
+
+// The host draws: the word and its ink; once the ink has run out the strip
+// says the picture is done instead.
+void draw_artist_header(void) {
+    int32_t left = ink_left();
+    if (left == 0) {
+        draw_badge(sketch_out_of_ink_key(), sketch_canvas_width(), kInkOut);
+        return;
+    }
+    draw_word_pill(text_key("Draw a"));
+    draw_ink_meter(left);
 }
 
 // A guess recorded while the round is still being drawn plays the
@@ -181,7 +234,7 @@ void draw_header(void) {
     } else if (sketch_scene_phase != 1 && sketch_scene_correct_choice >= 0) {
         draw_word_pill(text_key("It was"));
     } else if (sketch_scene_ready != 0 && sketch_scene_viewer == sketch_scene_artist && sketch_scene_phase == 1) {
-        draw_word_pill(text_key("Draw a"));
+        draw_artist_header();
     } else if (sketch_scene_ready != 0) {
         draw_badge(text_key("Watch and guess"), 520, ui_seat_colour(sketch_scene_artist));
     }

@@ -1,8 +1,8 @@
 // Sketch guess's rules: the seeded artist order, group and word of each
-// round, the artist's stroke points and the guessers' picks with their
-// checks, the reveal and its scoring, the round clock (drawing timer, then
-// reveal timer) and the end of the game, where every seat with the highest
-// total wins.
+// round (no word twice in a game), the artist's stroke points and the
+// guessers' picks with their checks, the reveal and its scoring, the round
+// clock (drawing timer, then reveal timer) and the end of the game, where
+// every seat with the highest total wins.
 #include "guest/core/guest_text.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/guest_state.h"
@@ -146,12 +146,26 @@ int32_t sketch_guess_artist_for_round(int32_t round) {
     return -1;
 }
 
+// The groups take turns round by round, and each time a group comes round
+// again its word moves on by one: so the k-th round of a group draws its
+// word k places after the seed's, and a game of up to eight rounds (four in
+// each group) never draws a word twice. In 64 bits: a seed of 2^31 - 1 plus
+// the round must not wrap.
+int32_t sketch_guess_group_for_round(int32_t round) {
+    return remainder_of(int64_t{sketch_guess_seed} + round, kGroups);
+}
+
+int32_t sketch_guess_word_for_round(int32_t round) {
+    int64_t group_turn = round / kGroups;
+    int64_t group_offset = int64_t{kSketchChoices / kGroups} * (round % kGroups);
+    return remainder_of(int64_t{sketch_guess_seed} + group_offset + group_turn, kSketchChoices);
+}
+
 void sketch_guess_begin_round(void) {
     int32_t round = sketch_guess_round_index;
     sketch_guess_artist_seat = sketch_guess_artist_for_round(round);
-    // In 64 bits: a seed of 2^31 - 1 plus the round must not wrap.
-    sketch_guess_group = remainder_of(int64_t{sketch_guess_seed} + round, kGroups);
-    sketch_guess_correct_choice = remainder_of(int64_t{sketch_guess_seed} + int64_t{3} * round, kSketchChoices);
+    sketch_guess_group = sketch_guess_group_for_round(round);
+    sketch_guess_correct_choice = sketch_guess_word_for_round(round);
     sketch_guess_remaining_seconds = kSketchDrawSeconds;
     sketch_guess_tick_accumulator = 0;
     sketch_guess_guessed_mask = 0;

@@ -1,8 +1,9 @@
 // Word match's presentation on the host's screen: it takes each newer
 // state of the authoritative game (once per session revision) and turns it
 // into timed stages: the new prompt, the host's pick sent and locked, the
-// reveal seat by seat, the matches, the scores counting up, the next round
-// and the match's end. A new game (a higher reset identity) starts over.
+// reveal seat by seat (each seat's word with its score after the round),
+// the matches, the points, the next round and the match's end. A new game
+// (a higher reset identity) starts over.
 #include "guest/games/party/word_match.h"
 #include "guest/games/party/word_match_screen.h"
 #include "guest/guest_state.h"
@@ -32,17 +33,27 @@ void show_target_scores(void) {
     for (int32_t seat = 0; seat < kWordSeats; ++seat) word_present_scores[seat] = word_present_target_scores[seat];
 }
 
-// Stage 4: the first `visible` seats, in seat order, show their words.
+// Shows a seat's word of the reveal and its score after the round
+// together, as the phones see both at once.
+void reveal_seat(int32_t seat) {
+    word_present_revealed[seat] = word_present_target_revealed[seat];
+    word_present_scores[seat] = word_present_target_scores[seat];
+}
+
+// Stage 4: the first `visible` seats, in seat order, show their words and
+// new scores.
 void reveal_seats(int32_t duration, int32_t left) {
     int32_t visible = (duration - left) * kWordSeats / duration;
     if (visible < 0) visible = 0;
     if (visible > kWordSeats) visible = kWordSeats;
     word_present_visible_reveal_count = visible;
-    for (int32_t seat = 0; seat < visible; ++seat) word_present_revealed[seat] = word_present_target_revealed[seat];
+    for (int32_t seat = 0; seat < visible; ++seat) reveal_seat(seat);
 }
 
 // Stage 7: scores more than one below their target climb by the progress's
-// share of the gap; a gap of one waits for the end of the stage.
+// share of the gap; a gap of one waits for the end of the stage. The
+// reveal has shown every seat's new score already, so this counts only a
+// score left behind, as after a restored state.
 void count_scores(int32_t duration, int32_t left) {
     word_present_score_progress = progress(duration, left);
     for (int32_t seat = 0; seat < kWordSeats; ++seat) {
@@ -60,9 +71,7 @@ void end_stage(void) {
             word_present_set_stage(kWordStageLocked);
             break;
         case kWordStageReveal:
-            for (int32_t seat = 0; seat < kWordSeats; ++seat) {
-                word_present_revealed[seat] = word_present_target_revealed[seat];
-            }
+            for (int32_t seat = 0; seat < kWordSeats; ++seat) reveal_seat(seat);
             word_present_visible_reveal_count = kWordSeats;
             word_present_set_stage(kWordStageMatches);
             break;

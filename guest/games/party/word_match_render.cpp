@@ -104,6 +104,8 @@ StatusRow reveal_row(void) {
         case kWordStagePoints:
             return {text_key("Points!"), text_key("Scores are updating."), 5};
         case kWordStageNextRound:
+            // After the last round's reveal comes the results card, not a round.
+            if (word_scene_round >= kWordRounds) return {text_key("Last round"), text_key("Results next..."), 2};
             return {text_key("Next round"), text_key("Get ready..."), 2};
         default:
             return {text_key("The reveal"), text_key("See who matched."), 2};

@@ -1,6 +1,6 @@
 // Sketch guess inside the in-game shell, with the program's real art and
 // fonts, accepted by the runtime's validator and drawn by the software
-// renderer: the host drawing, the host watching and locked in, the word
+// renderer: the host drawing (and out of ink), the host watching and locked in, the word
 // revealed, and eight players. The game's fields are written by
 // hand and taken through the presentation as the tick does; each screen is
 // checked by pixel and written to <build>/screen-captures/.
@@ -121,7 +121,22 @@ TEST_F(SketchGuessPixels, TheHostDraws) {
     EXPECT_TRUE(near(pixel(centre_x(15), centre_y(12)), 4));     // inside the body: the pad
     EXPECT_TRUE(near(pixel(centre_x(16), centre_y(20)), 4));     // no segment across a stroke start
     EXPECT_TRUE(near(pixel(700, 172), 5));                       // the "Draw a" pill
+    EXPECT_TRUE(near(pixel(1116, 172), 8));                      // the ink meter right of it
     EXPECT_TRUE(near(row_face(2), ui_button_face_colour(5)));    // the artist cannot guess
+}
+
+// The round's 78 points are down (the fish, then a line along the bottom
+// row): the strip says the picture is done.
+TEST_F(SketchGuessPixels, TheHostRunsOutOfInk) {
+    round_of(2, 0, 78);
+    for (int32_t k = kFishPoints; k < 78; ++k) {
+        sketch_guess_point_coord[k] = (k - kFishPoints) % 32 + 32 * (k < kFishPoints + 32 ? 22 : 23);
+        sketch_guess_point_start[k] = k == kFishPoints || k == kFishPoints + 32 ? 1 : 0;
+    }
+    take(true);
+    render("sketch-guess-out-of-ink");
+    EXPECT_TRUE(near(pixel(568 + 26, 172), 3));  // the badge's coral dot
+    EXPECT_TRUE(near(pixel(1300, 150), 0));      // the badge across the grid's width
 }
 
 TEST_F(SketchGuessPixels, TheHostWatchesThenLocksIn) {

@@ -221,6 +221,36 @@ TEST_F(SketchGuessScreen, HeaderAndWordRows) {
     EXPECT_EQ(words, (std::vector<std::string>{"House", "Tree", "Boat", "Rocket", "Pizza", "Bicycle"}));
 }
 
+// The host artist sees its ink right of the word, as a phone's artist does:
+// "Ink", the points left and "left"; with none left the strip says the
+// picture is done. A guesser has no ink.
+TEST_F(SketchGuessScreen, TheHostArtistSeesItsInk) {
+    struct Case {
+        const char *name;
+        int32_t artist, points;
+        std::vector<std::string> header;
+        std::string meter;
+    };
+    const Case cases[] = {
+        {"a fresh round", 0, 0, {"Draw a", "Fish"}, "Ink78left"},
+        {"one point left", 0, 77, {"Draw a", "Fish"}, "Ink1left"},
+        {"out of ink", 0, 78, {"Out of ink: the picture is done"}, ""},
+        {"a guesser", 1, 78, {"Watch and guess"}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sketch_scene_artist = c.artist;
+        sketch_scene_correct_choice = c.artist == 0 ? 2 : -1;
+        sketch_scene_point_count = c.points;
+        render();
+        EXPECT_EQ(header(), c.header);
+        EXPECT_EQ(text_in(1104, 140, 328, 58), c.meter);
+    }
+    sketch_scene_artist = 0, sketch_scene_correct_choice = 2, sketch_scene_point_count = 78;
+    render();
+    EXPECT_EQ(header_dot(), 3);
+}
+
 // A seat row for each playing seat in seat order, with no gaps; the artist
 // has the pencil while drawing, a seat that has guessed the check disc; the
 // round and timer boxes below.

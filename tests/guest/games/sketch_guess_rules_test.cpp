@@ -241,16 +241,17 @@ TEST_F(SketchGuessRules, RefusedStartsChangeNothing) {
 }
 
 // Every playing seat draws once, from the seat the seed picks; the group
-// and word follow the seed and the round, without wrapping at the top seed.
+// and word follow the seed and the round, without wrapping at the top seed;
+// a group's word moves on by one each time the group comes round again.
 TEST_F(SketchGuessRules, ArtistsGroupsAndWordsFollowTheSeed) {
     struct Seeded {
         int32_t seed, mask, count;
         std::vector<int32_t> artists, groups, words;
     } const cases[] = {
-        {5, 0b1010010, 3, {6, 1, 4}, {1, 0, 1}, {5, 2, 5}},
+        {5, 0b1010010, 3, {6, 1, 4}, {1, 0, 1}, {5, 2, 0}},
         {794, 0b11, 2, {0, 1}, {0, 1}, {2, 5}},
         {811, 0b11, 2, {1, 0}, {1, 0}, {1, 4}},
-        {kTopSeed, 0xff, 8, {7, 0, 1, 2, 3, 4, 5, 6}, {1, 0, 1, 0, 1, 0, 1, 0}, {1, 4, 1, 4, 1, 4, 1, 4}},
+        {kTopSeed, 0xff, 8, {7, 0, 1, 2, 3, 4, 5, 6}, {1, 0, 1, 0, 1, 0, 1, 0}, {1, 4, 2, 5, 3, 0, 4, 1}},
     };
     for (const Seeded &c : cases) {
         SCOPED_TRACE(c.seed);
@@ -268,6 +269,35 @@ TEST_F(SketchGuessRules, ArtistsGroupsAndWordsFollowTheSeed) {
         EXPECT_EQ(artists, c.artists);
         EXPECT_EQ(groups, c.groups);
         EXPECT_EQ(words, c.words);
+    }
+}
+
+// No word comes twice in a game of up to eight rounds, whatever the seed
+// (the word is the pair of group and choice); the rounds' words are the
+// seed's alone, so a second start with the seed plays them again.
+TEST_F(SketchGuessRules, NoWordComesTwiceInAGame) {
+    std::vector<int32_t> seeds;
+    for (int32_t seed = 1; seed <= 48; ++seed) seeds.push_back(seed);
+    for (int32_t seed : {794, 811, 1000003, kTopSeed - 12, kTopSeed}) seeds.push_back(seed);
+    for (int32_t seed : seeds) {
+        SCOPED_TRACE(seed);
+        std::vector<int32_t> words;
+        ASSERT_EQ(sketch_guess_start(seed, 0xff, 8), 1);
+        for (int32_t round = 0; round < 8; ++round) {
+            ASSERT_EQ(sketch_guess_round_index, round);
+            const int32_t word = sketch_guess_group * 6 + sketch_guess_correct_choice;
+            for (size_t before = 0; before < words.size(); ++before) {
+                EXPECT_NE(words[before], word) << "round " << round + 1 << " repeats round " << before + 1;
+            }
+            words.push_back(word);
+            run_clock(kDrawTicks + kRevealTicks);
+        }
+        ASSERT_EQ(sketch_guess_phase, 3);
+        ASSERT_EQ(sketch_guess_start(seed, 0b111, 3), 1);
+        for (int32_t round = 0; round < 3; ++round) {
+            EXPECT_EQ(sketch_guess_group * 6 + sketch_guess_correct_choice, words[round]);
+            run_clock(kDrawTicks + kRevealTicks);
+        }
     }
 }
 

@@ -100,6 +100,10 @@ TEST_F(WordMatchPixels, EveryPhaseOfARound) {
     game.take();
     word_present_advance(18 * 3 + 9);
     render("word-match-points");
+    // The last round's reveal leads to the results card.
+    word_present_advance(9);
+    ASSERT_EQ(word_present_stage, kWordStageNextRound);
+    render("word-match-last-round");
 
     game.finish(0b1000);
     game.take();

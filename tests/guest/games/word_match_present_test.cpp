@@ -1,7 +1,7 @@
 // Word match's presentation, tick by tick: the update gate, the reveal seat
-// by seat, the scores counting up, reduced motion, the host's own pick, a
-// finish held back until the animation has played, and a new game started
-// in the middle of one.
+// by seat with each seat's new score, a score left behind counting up,
+// reduced motion, the host's own pick, a finish held back until the
+// animation has played, and a new game started in the middle of one.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -137,13 +137,32 @@ TEST_F(WordMatchPresent, ReducedMotionPlaysARevealInFiveTicks) {
     EXPECT_EQ(word_present_scores[1], 1);
 }
 
-TEST_F(WordMatchPresent, AScoreOfOneJumpsAtTheEndOfThePointsAndOfFiveClimbs) {
+// A seat's score after the round shows with its word in the reveal, as the
+// phones show it; the points stage counts up only a score left behind (a
+// gap of one jumps at its end, a gap of five climbs).
+TEST_F(WordMatchPresent, EachSeatsNewScoreShowsWithItsWordInTheReveal) {
     game.start(0b11);
     game.take();
     word_present_advance(18);
     game.reveal({8, 9, -1, -1, -1, -1, -1, -1}, {1, 5, 0, 0, 0, 0, 0, 0});
     game.take();
+    ASSERT_EQ(word_present_stage, kWordStageReveal);
+    EXPECT_EQ(word_present_scores[0], 0);
+    EXPECT_EQ(word_present_scores[1], 0);
+    while (word_present_stage == kWordStageReveal) {
+        word_present_advance(1);
+        for (int32_t seat = 0; seat < 2; ++seat) {
+            const bool shown = word_present_revealed[seat] != kNone;
+            EXPECT_EQ(word_present_scores[seat], shown ? (seat == 0 ? 1 : 5) : 0)
+                << "seat " << seat << " at timer " << word_present_stage_ticks;
+        }
+    }
+    EXPECT_EQ(word_present_scores[0], 1);
+    EXPECT_EQ(word_present_scores[1], 5);
+
     while (word_present_stage != kWordStagePoints) word_present_advance(1);
+    word_present_scores[0] = 0;  // as a restored state may leave them
+    word_present_scores[1] = 0;
     std::vector<int32_t> climbing;
     for (int32_t tick = 1; tick < 18; ++tick) {
         word_present_advance(1);

@@ -138,6 +138,19 @@ TEST_F(WordMatchRender, TheStatusCardFollowsThePhaseAndTheStage) {
         EXPECT_TRUE(drew_text(c.hint)) << c.hint;
         EXPECT_EQ(status_tone(), c.tone) << c.title;
     }
+    // After the last round's reveal the results card follows, not a round.
+    word_match_phase = 2;
+    word_present_stage = kWordStageNextRound;
+    for (int32_t round_index : {3, 4}) {
+        word_match_round_index = round_index;
+        render();
+        const bool last = round_index == 4;
+        EXPECT_EQ(drew_text("Next round"), !last) << "round " << round_index + 1;
+        EXPECT_EQ(drew_text("Get ready..."), !last) << "round " << round_index + 1;
+        EXPECT_EQ(drew_text("Last round"), last) << "round " << round_index + 1;
+        EXPECT_EQ(drew_text("Results next..."), last) << "round " << round_index + 1;
+        EXPECT_EQ(status_tone(), 2);
+    }
 }
 
 TEST_F(WordMatchRender, CellsLieInTwoRowsOfThreeAndTapsHitHalfOpen) {
