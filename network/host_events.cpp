@@ -12,13 +12,11 @@ bool marks_session_edge(HostEventKind kind) {
 }
 
 // What the event may fill: a session edge the reserve too, any other event
-// its connection's share and what the other live sessions do not need. Its
-// own bytes are already reserved, so the budget's room is what is spare.
+// its connection's share (or, with no other session live, all of the queue).
 ShareLimits limits_of(const RoomServerState &state, HostEventKind kind) {
     if (marks_session_edge(kind)) return ShareLimits{kEventQueueCapacity + kSessionEventReserve};
     size_t connections = state.max_connections;
-    return ShareLimits{kEventQueueCapacity, kEventQueueCapacity / connections, state.budget.limit() / connections,
-                       state.budget.room()};
+    return ShareLimits{kEventQueueCapacity, kEventQueueCapacity / connections, state.budget.limit() / connections};
 }
 
 Offer offer_event(RoomServerState &state, HostEventEntry &event) {

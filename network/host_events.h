@@ -65,10 +65,10 @@ struct HostRecord;
 // connection; a full or closed queue drops it. Both count one overflow.
 // Every event is its connection's, and each connection has a fair share of
 // the queue (256 places and the byte budget split evenly between the room's
-// connections). Past its share an event still gets in when the room left
-// after it is not needed for the unused shares of the other live sessions;
-// otherwise it is refused as by a full queue, so one phone flooding the room
-// cannot keep the others' messages out, while a phone alone may use it all.
+// connections). Past its share an event is refused as by a full queue while
+// any other session is live, so one phone flooding the room can neither keep
+// the others' messages out nor make them wait long behind its own; with no
+// other session live it may use the whole queue and budget.
 // Session-started and session-ended events are never refused by the budget or
 // the share (they count in both all the same) and may take the queue's
 // reserve.
@@ -83,8 +83,8 @@ enum class MessageOffer { accepted, no_room, closed };
 // queue refuses it for good.
 MessageOffer offer_message_event(RoomServerState &state, uint32_t connection_id, std::vector<uint8_t> &data);
 
-// A live session keeps its unused share of the event queue free for itself;
-// a session is live from its start to its end.
+// While a session is live (from its start to its end), every other
+// connection keeps to its share of the event queue.
 void set_session_live(RoomServerState &state, uint32_t connection_id, bool live);
 
 // Offers a data-less kind-6 event straight to the event queue; when the queue

@@ -33,11 +33,6 @@ public:
     void release(size_t n) { queued_.fetch_sub(n, std::memory_order_acq_rel); }
 
     size_t queued() const { return queued_.load(std::memory_order_acquire); }
-    // What may still be reserved now (0 while above the limit).
-    size_t room() const {
-        size_t queued_now = queued();
-        return queued_now > limit_ ? 0 : limit_ - queued_now;
-    }
     size_t limit() const { return limit_; }
 
 private:

@@ -181,9 +181,10 @@ TEST(HostEvents, TheShareSplitsTheQueueBetweenTheRoomsConnections) {
     EXPECT_EQ(taken, kEventQueueCapacity / 2 + 1);
 }
 
-// A connection alone uses what no other live session needs: the whole queue
-// and the whole budget. A session that joins gets its share back as the game
-// takes events, and lends it again when it ends.
+// A connection alone may use the whole queue and the whole budget. Once
+// another session is live it keeps to its share again (the other's message
+// gets the first place the game frees), and when that session ends it may
+// fill the queue again.
 TEST(HostEvents, AConnectionAloneMayFillTheQueue) {
     auto host = detached_host();
     RoomServerState &state = *host->state;
@@ -195,19 +196,19 @@ TEST(HostEvents, AConnectionAloneMayFillTheQueue) {
 
     set_live(state, 2, 2);
     ASSERT_TRUE(take_event(*host));
-    push_event(state, HostEventKind::message, 1, bytes(10));  // the free place is the newcomer's
+    push_event(state, HostEventKind::message, 1, bytes(10));
     EXPECT_EQ(state.overflow_count.load(), 2u);
     push_event(state, HostEventKind::message, 2, bytes(10));
     EXPECT_EQ(state.overflow_count.load(), 2u);
-    for (size_t i = 0; i < kShare; ++i) ASSERT_TRUE(take_event(*host));
-    // 32 places free and the newcomer holds one: the flood may take one
-    // place and must leave 31 for the rest of the newcomer's share.
-    push_event(state, HostEventKind::message, 1, bytes(10));
-    EXPECT_EQ(state.overflow_count.load(), 2u);
+    // The game takes the flood down to its share of 32 places.
+    for (size_t i = 0; i < kEventQueueCapacity - kShare - 1; ++i) ASSERT_TRUE(take_event(*host));
     push_event(state, HostEventKind::message, 1, bytes(10));
     EXPECT_EQ(state.overflow_count.load(), 3u);
+    ASSERT_TRUE(take_event(*host));
+    push_event(state, HostEventKind::message, 1, bytes(10));  // back within its share
+    EXPECT_EQ(state.overflow_count.load(), 3u);
     set_live(state, 2, 2, false);
-    push_event(state, HostEventKind::message, 1, bytes(10));
+    for (size_t i = 0; i < kShare; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
     EXPECT_EQ(state.overflow_count.load(), 3u);
     while (take_event(*host)) {
     }
@@ -218,14 +219,13 @@ TEST(HostEvents, AConnectionAloneMayFillTheQueue) {
     EXPECT_EQ(state.budget.queued(), state.budget.limit());
     while (take_event(*host)) {
     }
-    // With a second session live, its eighth of the budget stays free.
+    // With a second session live, two of them are its eighth of the budget.
     set_live(state, 2, 2);
-    for (int i = 0; i < 14; ++i) push_event(state, HostEventKind::message, 1, bytes(65536));
-    EXPECT_EQ(state.overflow_count.load(), 3u);
-    push_event(state, HostEventKind::message, 1, bytes(65536));
+    for (int i = 0; i < 3; ++i) push_event(state, HostEventKind::message, 1, bytes(65536));
     EXPECT_EQ(state.overflow_count.load(), 4u);
     push_event(state, HostEventKind::message, 2, bytes(65536));
     EXPECT_EQ(state.overflow_count.load(), 4u);
+    EXPECT_EQ(state.budget.queued(), 3 * 65536u);
 }
 
 // A phone's message that finds no room is not dropped: it stays with the

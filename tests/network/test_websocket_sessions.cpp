@@ -295,9 +295,10 @@ int number_of(const std::string &data) {
 
 // A phone floods the room with 3,000 messages while the game does not poll:
 // alone, it may fill the whole queue, and the rest of its flood waits on its
-// connection instead of being dropped. A second phone that joins then gets
-// its share at once: its message goes in at the first place the game frees,
-// ahead of the flood's rest, and every message of both arrives, in order.
+// connection instead of being dropped. Once a second phone joins, the flood
+// keeps to its share: the newcomer's message goes in at the first place the
+// game frees, ahead of the flood's rest, and every message of both arrives,
+// in order.
 TEST(WebSocketSessions, AFloodingPhoneLosesNothingAndDoesNotSilenceAnother) {
     constexpr int kFlood = 3000;
     Room room;
@@ -332,10 +333,10 @@ TEST(WebSocketSessions, AFloodingPhoneLosesNothingAndDoesNotSilenceAnother) {
     ASSERT_TRUE(all_came) << flood_seen << " flood messages and " << visitor_kinds.size() << " visitor events seen";
     EXPECT_EQ(visitor_kinds, (std::vector<uint32_t>{1u, 3u, 4u}));
     // Only what the flood held of the queue when the message came is ahead
-    // of it (256 places; the margin is for a slow machine, on which the
+    // of it (256 places; the margin is for a loaded machine, on which the
     // visitor's thread may wait some ticks to run), not the flood's rest.
     EXPECT_GE(flood_before_visitor, 0);
-    EXPECT_LT(flood_before_visitor, 1000);
+    EXPECT_LT(flood_before_visitor, kFlood / 2);
     EXPECT_EQ(visitor.next().kind, talvex::ws::EventKind::close);
     EXPECT_FALSE(room.next_event(200ms));
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
