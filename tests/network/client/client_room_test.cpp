@@ -25,6 +25,13 @@ std::optional<PolledEvent> next_of_kind(Room &room, uint32_t kind, std::chrono::
     return std::nullopt;
 }
 
+// The room's join link with the port of a relay in front of it.
+std::string join_link_through(Room &room, const TcpRelay &relay) {
+    std::string link = join_link_of(room.handle());
+    const std::string port = std::to_string(room.port());
+    return link.replace(link.find(port), port.size(), std::to_string(relay.port()));
+}
+
 // A room and a client that has joined it.
 class JoinedClient : public ::testing::Test {
 protected:
@@ -83,10 +90,7 @@ TEST_F(JoinedClient, LostConnectionResumesWithTheSameConnectionId) {
     // Join again through a relay that can cut the connection, as a network
     // outage would; the room sees the same credential come back.
     TcpRelay relay(room_.port());
-    std::string link = join_link_of(room_.handle());
-    link.replace(link.find(std::to_string(room_.port())), std::to_string(room_.port()).size(),
-                 std::to_string(relay.port()));
-    client_ = make_client(link);
+    client_ = make_client(join_link_through(room_, relay));
     ASSERT_NE(client_, nullptr);
     ASSERT_TRUE(next_of_kind(room_, TALVEX_EVENT_SESSION_ENDED).has_value());  // the first client's
     join();
@@ -240,6 +244,23 @@ TEST(ClientRoom, ABurstSentWhileConnectingArrivesWhole) {
         for (int i = 0; i < 256; ++i) ASSERT_EQ(talvex_network_client_send(client.get(), &byte, 1), 0) << i;
         EXPECT_EQ(talvex_network_client_send(client.get(), &byte, 1), -3);
     }
+}
+
+// The same for a burst queued while a lost connection is being made again:
+// it all arrives, in order, on the new session.
+TEST(ClientRoom, ABurstSentWhileReconnectingArrivesWhole) {
+    constexpr int kCount = 256;
+    constexpr size_t kSize = 16;
+    Room room;
+    TcpRelay relay(room.port());
+    ClientPtr client = make_client(join_link_through(room, relay));
+    ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
+    ASSERT_TRUE(wait_for_status(client.get(), 1));
+    relay.drop_all();
+    ASSERT_TRUE(wait_for_status(client.get(), 2));  // it knows the session is lost
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(send_text(client.get(), burst_message(i, kSize)), 0) << i;
+    EXPECT_EQ(take_burst(room, kCount, kSize), kCount);
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 }
 
 // A client sends far more than every buffer on the way holds (its own, the
