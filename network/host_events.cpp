@@ -12,7 +12,7 @@ bool marks_session_edge(HostEventKind kind) {
 }
 
 // What the event may fill: a session edge the reserve too, any other event
-// only its connection's share.
+// its connection's share (or, with no other session live, all of the queue).
 ShareLimits limits_of(const RoomServerState &state, HostEventKind kind) {
     if (marks_session_edge(kind)) return ShareLimits{kEventQueueCapacity + kSessionEventReserve};
     size_t connections = state.max_connections;
@@ -55,6 +55,21 @@ void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_
         state.count_overflow();
         state.budget.release(n);
     }
+}
+
+MessageOffer offer_message_event(RoomServerState &state, uint32_t connection_id, std::vector<uint8_t> &data) {
+    size_t n = data.size();
+    if (!reserve_event_bytes(state, HostEventKind::message, n)) return MessageOffer::no_room;
+    HostEventEntry event{HostEventKind::message, connection_id, std::move(data)};
+    Offer offered = offer_event(state, event);
+    if (offered == Offer::accepted) return MessageOffer::accepted;
+    state.budget.release(n);
+    data = std::move(event.data);
+    return offered == Offer::full ? MessageOffer::no_room : MessageOffer::closed;
+}
+
+void set_session_live(RoomServerState &state, uint32_t connection_id, bool live) {
+    state.events->set_owner_live(connection_id, live);
 }
 
 std::optional<HostEventEntry> take_event(HostRecord &host) {

@@ -63,14 +63,29 @@ struct HostRecord;
 // Posts a host event of kinds 1 to 5: reserves budget for its data and offers
 // it to the event queue. Without budget it becomes a kind-6 event for the same
 // connection; a full or closed queue drops it. Both count one overflow.
-// Every event is its connection's, and no connection holds more than its fair
-// share of the queue (256 places and the byte budget split evenly between the
-// room's connections): past it, the event is dropped and counted as a full
-// queue's, so one phone flooding the room cannot keep the others' messages
-// out. Session-started and session-ended events are never refused by the
-// budget or the share (they count in both all the same) and may take the
-// queue's reserve.
+// Every event is its connection's, and each connection has a fair share of
+// the queue (256 places and the byte budget split evenly between the room's
+// connections). Past its share an event is refused as by a full queue while
+// any other session is live, so one phone flooding the room can neither keep
+// the others' messages out nor make them wait long behind its own; with no
+// other session live it may use the whole queue and budget.
+// Session-started and session-ended events are never refused by the budget or
+// the share (they count in both all the same) and may take the queue's
+// reserve.
 void push_event(RoomServerState &state, HostEventKind kind, uint32_t connection_id, std::vector<uint8_t> data = {});
+
+enum class MessageOffer { accepted, no_room, closed };
+
+// Offers a phone's message as a kind-3 event under the same budget and share
+// rules as push_event, but drops nothing: when there is no room for it now
+// it is left in `data`, nothing is counted, and the session holds it (and
+// reads no further) until the game has polled enough to make room. A closed
+// queue refuses it for good.
+MessageOffer offer_message_event(RoomServerState &state, uint32_t connection_id, std::vector<uint8_t> &data);
+
+// While a session is live (from its start to its end), every other
+// connection keeps to its share of the event queue.
+void set_session_live(RoomServerState &state, uint32_t connection_id, bool live);
 
 // Offers a data-less kind-6 event straight to the event queue; when the queue
 // refuses it, it is dropped without a second count.

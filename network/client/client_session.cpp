@@ -28,6 +28,10 @@ bool ClientSession::queue_frame(size_t frame_size) {
     return flush();
 }
 
+bool ClientSession::has_room_for(size_t payload_size) const {
+    return output_.size() - output_sent_ + ws::frame_size(ws::Role::client, payload_size) <= kClientWriteBufferLimit;
+}
+
 bool ClientSession::send_binary(std::span<const uint8_t> payload) {
     return queue_frame(ws::encode_message(ws::Role::client, false, payload, fresh_mask(), frame_));
 }
@@ -45,13 +49,24 @@ bool ClientSession::answer_close(uint16_t code) {
 bool ClientSession::flush() {
     while (output_sent_ < output_.size()) {
         IoResult sent = send_now(socket_, output_.data() + output_sent_, output_.size() - output_sent_);
-        if (sent.status == IoStatus::would_block) return true;
+        if (sent.status == IoStatus::would_block) {
+            drop_written_part();
+            return true;
+        }
         if (sent.status != IoStatus::done) return false;
         output_sent_ += sent.length;
     }
     output_.clear();
     output_sent_ = 0;
     return true;
+}
+
+// While the socket takes only part of the buffer, the written part is cut
+// off once it is large, so the buffer does not grow without end.
+void ClientSession::drop_written_part() {
+    if (output_sent_ < kClientWriteBufferLimit / 2) return;
+    output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(output_sent_));
+    output_sent_ = 0;
 }
 
 ClientSession::Read ClientSession::read_event(ws::Event &event) {

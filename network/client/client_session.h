@@ -26,6 +26,11 @@ public:
     ClientSession(const ClientSession &) = delete;
     ClientSession &operator=(const ClientSession &) = delete;
 
+    // Whether a binary message of this size fits the output buffer now. When
+    // the room reads slower than the client writes, the buffer fills; a
+    // message that does not fit waits with its sender until flushes make room.
+    bool has_room_for(size_t payload_size) const;
+
     // Each returns false when the session is broken: the frame does not fit
     // the output buffer or the socket failed.
     bool send_binary(std::span<const uint8_t> payload);
@@ -46,6 +51,7 @@ public:
 
 private:
     bool queue_frame(size_t frame_size);
+    void drop_written_part();
 
     Socket socket_;
     ws::Decoder decoder_{ws::Role::client};

@@ -171,13 +171,16 @@ ClientWorker::Turn ClientWorker::serve_session() {
 }
 
 // Writes the waiting sends in order. Only those accepted under this
-// session's ticket go out, and only while the session is still wanted.
+// session's ticket go out, and only while the session is still wanted. A
+// send that does not fit the output buffer yet (the room is holding back its
+// reading) stays first in the list for a later turn.
 bool ClientWorker::write_outgoing() {
     while (!outgoing_.empty()) {
+        const ClientCommand &next = outgoing_.front();
+        bool current = next.ticket == session_ticket_ && state_->ticket.load() == session_ticket_ && state_->wanted();
+        if (current && !session_->has_room_for(next.bytes.size())) break;
         ClientCommand command = std::move(outgoing_.front());
         outgoing_.pop_front();
-        bool current =
-            command.ticket == session_ticket_ && state_->ticket.load() == session_ticket_ && state_->wanted();
         bool written = !current || session_->send_binary(command.bytes);
         release(command);
         if (!written) return false;

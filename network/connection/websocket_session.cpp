@@ -3,6 +3,8 @@
 #include <poll.h>
 
 #include <array>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "connection/closing.h"
@@ -27,6 +29,11 @@ constexpr size_t kReadBufferSize = 8192;
 constexpr uint16_t kRoomStoppedCloseCode = ws::kCloseGoingAway;
 const ws::MaskKey kNoMask{};
 
+// How often a session holding a message looks again for room in the event
+// queue: the game makes room at its own pace (a few events each tick), and a
+// waiting session still answers its outbox's wake-up at once.
+constexpr int kRoomRetryMs = 2;
+
 // What a session needs while it runs.
 struct Session {
     Socket &socket;
@@ -37,6 +44,14 @@ struct Session {
     // Sized for the largest message with its header, so every message the
     // game may send (up to 65,536 bytes) can be written.
     std::vector<uint8_t> frame = std::vector<uint8_t>(ws::kMaxServerFrameSize);
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(kReadBufferSize);
+    // Bytes read from the phone and not yet decoded (a view into `buffer`).
+    std::span<const uint8_t> unread{};
+    // A message from the phone that found no room in the event queue yet.
+    // While one is held the session reads nothing more, so the phone's
+    // messages wait in its socket (and, once that is full, on the phone)
+    // instead of being lost.
+    std::optional<std::vector<uint8_t>> held_message{};
 };
 
 bool write_text(const Socket &socket, const std::string &text, const std::atomic<bool> &stop) {
@@ -65,17 +80,33 @@ void drain_outbox(Session &session) {
 
 enum class Read { go_on, end };
 
-// Handles the events in freshly read bytes.
-Read handle_bytes(Session &session, std::span<const uint8_t> rest) {
-    while (!rest.empty()) {
+// Offers the held message; true once it is in the event queue (or the queue
+// has closed, when the room is going away and the message with it).
+bool deliver_held_message(Session &session) {
+    if (offer_message_event(session.state, session.id, *session.held_message) == MessageOffer::no_room) return false;
+    session.held_message.reset();
+    return true;
+}
+
+// Waits a moment for room in the event queue, or less when a message for the
+// phone arrives.
+void wait_for_room(Session &session) {
+    pollfd wake{session.outbox->wake_fd(), POLLIN, 0};
+    poll(&wake, 1, kRoomRetryMs);
+}
+
+// Handles the events in the unread bytes, stopping early when a message
+// finds no room: the rest stays unread until it has been delivered.
+Read handle_bytes(Session &session) {
+    while (!session.unread.empty()) {
         ws::Event event;
-        rest = rest.subspan(session.decoder.feed(rest, event));
+        session.unread = session.unread.subspan(session.decoder.feed(session.unread, event));
         switch (event.kind) {
             case ws::EventKind::none:
                 return Read::go_on;
             case ws::EventKind::message:
-                push_event(session.state, HostEventKind::message, session.id,
-                           std::vector<uint8_t>(event.payload.begin(), event.payload.end()));
+                session.held_message.emplace(event.payload.begin(), event.payload.end());
+                if (!deliver_held_message(session)) return Read::go_on;
                 break;
             case ws::EventKind::ping:
                 write_frame(session, ws::encode_pong(ws::Role::server, event.payload, kNoMask, session.frame));
@@ -95,19 +126,34 @@ Read handle_bytes(Session &session, std::span<const uint8_t> rest) {
 
 // Waits up to the read time-out for bytes from the phone or a message from
 // the game, whichever comes first, and reads what the phone sent.
-Read read_once(Session &session, std::vector<uint8_t> &buffer) {
+Read read_once(Session &session) {
     pollfd waits[2] = {{session.socket.fd(), POLLIN, 0}, {session.outbox->wake_fd(), POLLIN, 0}};
     int ready = poll(waits, 2, kConnectionReadTimeoutMs);
     if (ready <= 0 || (waits[0].revents == 0)) return Read::go_on;
-    IoResult got = receive_now(session.socket, buffer.data(), buffer.size());
+    IoResult got = receive_now(session.socket, session.buffer.data(), session.buffer.size());
     if (got.status == IoStatus::would_block) return Read::go_on;
     if (got.status != IoStatus::done) return Read::end;
-    return handle_bytes(session, std::span<const uint8_t>(buffer.data(), got.length));
+    session.unread = std::span<const uint8_t>(session.buffer.data(), got.length);
+    return handle_bytes(session);
+}
+
+// One pass for the phone's side: a held message first, then the bytes read
+// before it, and only then the socket.
+Read serve_phone(Session &session) {
+    if (session.held_message && !deliver_held_message(session)) {
+        wait_for_room(session);
+        return Read::go_on;
+    }
+    if (!session.unread.empty()) return handle_bytes(session);
+    return read_once(session);
 }
 
 void register_session(Session &session) {
-    std::lock_guard<std::mutex> lock(session.state.connections.lock);
-    session.state.connections.sessions[session.id] = session.outbox;
+    {
+        std::lock_guard<std::mutex> lock(session.state.connections.lock);
+        session.state.connections.sessions[session.id] = session.outbox;
+    }
+    set_session_live(session.state, session.id, true);
 }
 
 void end_session(Session &session) {
@@ -115,6 +161,7 @@ void end_session(Session &session) {
         std::lock_guard<std::mutex> lock(session.state.connections.lock);
         session.state.connections.sessions.erase(session.id);
     }
+    set_session_live(session.state, session.id, false);
     for (OutgoingMessage &message : session.outbox->close_and_drain()) {
         session.state.budget.release(message.data.size());
     }
@@ -128,14 +175,13 @@ void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &st
     std::string address = format_ipv4(peer.address) + ":" + std::to_string(peer.port);
     push_event(state, HostEventKind::session_started, id, std::vector<uint8_t>(address.begin(), address.end()));
 
-    std::vector<uint8_t> buffer(kReadBufferSize);
     while (true) {
         if (state.stopping()) {
             send_close(session, kRoomStoppedCloseCode);
             break;
         }
         drain_outbox(session);
-        if (read_once(session, buffer) == Read::end) break;
+        if (serve_phone(session) == Read::end) break;
     }
     end_session(session);
 }

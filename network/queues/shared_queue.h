@@ -1,11 +1,15 @@
 // A bounded first-in-first-out queue that many owners share and that never
 // waits. Each entry is offered for an owner with its size in bytes, and an
-// offer may cap how many places and bytes that owner holds, so one busy
-// owner cannot crowd out the others. Once closed it refuses every offer;
-// entries already queued can still be taken.
+// offer may give that owner a share of places and bytes. An owner may go past
+// its share only while no other owner is live (marked so, holding entries or
+// not): one busy owner cannot crowd out the others or keep their entries
+// waiting long behind its own, yet an owner alone may use the whole queue.
+// Once closed it refuses every offer; entries already queued can still be
+// taken.
 #ifndef TALVEX_NETWORK_QUEUES_SHARED_QUEUE_H
 #define TALVEX_NETWORK_QUEUES_SHARED_QUEUE_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,8 +23,9 @@
 
 namespace talvex::net {
 
-// What one offer may fill: the queue's places, and the places and bytes
-// the entry's owner may hold (unlimited unless set).
+// What one offer may fill: the queue's places, and the share of places and
+// bytes each owner may hold as its own while other owners are live
+// (unlimited unless set).
 struct ShareLimits {
     size_t places;
     size_t owner_places = std::numeric_limits<size_t>::max();
@@ -33,15 +38,17 @@ public:
     explicit SharedQueue(size_t capacity) : capacity_(capacity) {}
 
     // Full when the queue holds `limits.places` entries (its capacity being
-    // the hard limit) or when the owner would go past its share. On `full`
-    // or `closed` the value is left with the caller.
+    // the hard limit), or when the owner would go past its share while
+    // another owner is live. On `full` or `closed` the value is left with the
+    // caller.
     Offer offer(T &value, uint32_t owner, size_t bytes, const ShareLimits &limits) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (closed_) return Offer::closed;
-        if (entries_.size() >= limits.places || entries_.size() >= capacity_) return Offer::full;
+        size_t places = std::min(limits.places, capacity_);
+        if (entries_.size() >= places) return Offer::full;
         Held &held = held_[owner];
-        if (held.places >= limits.owner_places || bytes > limits.owner_bytes - held.bytes) {
-            if (held.places == 0) held_.erase(owner);
+        if (!within_share(held, bytes, limits) && another_is_live(owner)) {
+            forget_if_idle(owner);
             return Offer::full;
         }
         held.places += 1;
@@ -58,8 +65,16 @@ public:
         auto held = held_.find(entry.owner);
         held->second.places -= 1;
         held->second.bytes -= entry.bytes;
-        if (held->second.places == 0) held_.erase(held);
+        forget_if_idle(entry.owner);
         return std::move(entry.value);
+    }
+
+    // While an owner is live, every other owner keeps to its share. Owners
+    // start not live.
+    void set_owner_live(uint32_t owner, bool live) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_[owner].live = live;
+        forget_if_idle(owner);
     }
 
     void close() {
@@ -76,12 +91,30 @@ private:
     struct Held {
         size_t places = 0;
         size_t bytes = 0;
+        bool live = false;
     };
+
+    static bool within_share(const Held &held, size_t bytes, const ShareLimits &limits) {
+        return held.places < limits.owner_places && held.bytes <= limits.owner_bytes &&
+               bytes <= limits.owner_bytes - held.bytes;
+    }
+
+    bool another_is_live(uint32_t owner) const {
+        for (const auto &[other, held] : held_) {
+            if (other != owner && held.live) return true;
+        }
+        return false;
+    }
+
+    void forget_if_idle(uint32_t owner) {
+        auto held = held_.find(owner);
+        if (held != held_.end() && held->second.places == 0 && !held->second.live) held_.erase(held);
+    }
 
     const size_t capacity_;
     std::mutex mutex_;
     std::deque<Entry> entries_;
-    std::unordered_map<uint32_t, Held> held_;  // only owners with entries queued
+    std::unordered_map<uint32_t, Held> held_;  // only owners that are live or have entries queued
     bool closed_ = false;
 };
 

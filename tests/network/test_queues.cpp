@@ -120,13 +120,19 @@ TEST(HostEvents, FullQueueDropsWithoutOverflowEvent) {
     EXPECT_EQ(state.budget.queued(), 0u);
 }
 
-// A flooding connection keeps no more than its share of places and bytes:
-// its excess is dropped and counted, its overflow events find no place
-// either, and every other connection's events and its own session end still
-// get in.
+// Marks connections first..last as live sessions.
+void set_live(RoomServerState &state, uint32_t first, uint32_t last, bool live = true) {
+    for (uint32_t id = first; id <= last; ++id) set_session_live(state, id, live);
+}
+
+// In a room of eight live sessions, a flooding connection keeps no more than
+// its share of places and bytes: its excess is dropped and counted, its
+// overflow events find no place either, and every other connection's events
+// and its own session end still get in.
 TEST(HostEvents, AConnectionHoldsAtMostItsShare) {
     auto host = detached_host();
     RoomServerState &state = *host->state;
+    set_live(state, 1, 8);
     for (size_t i = 0; i < kShare + 100; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
     EXPECT_EQ(state.overflow_count.load(), 100u);
     offer_overflow_event(state, 1);
@@ -165,6 +171,7 @@ TEST(HostEvents, TheShareSplitsTheQueueBetweenTheRoomsConnections) {
     std::unique_ptr<HostRecord> host = make_host_record(config);
     host->state->stop_flag = true;
     RoomServerState &state = *host->state;
+    set_live(state, 1, 2);
     for (size_t i = 0; i < kEventQueueCapacity; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
     EXPECT_EQ(state.overflow_count.load(), kEventQueueCapacity / 2);
     push_event(state, HostEventKind::message, 2, bytes(10));
@@ -172,6 +179,90 @@ TEST(HostEvents, TheShareSplitsTheQueueBetweenTheRoomsConnections) {
     size_t taken = 0;
     while (take_event(*host)) ++taken;
     EXPECT_EQ(taken, kEventQueueCapacity / 2 + 1);
+}
+
+// A connection alone may use the whole queue and the whole budget. Once
+// another session is live it keeps to its share again (the other's message
+// gets the first place the game frees), and when that session ends it may
+// fill the queue again.
+TEST(HostEvents, AConnectionAloneMayFillTheQueue) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    set_live(state, 1, 1);
+    for (size_t i = 0; i < kEventQueueCapacity; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), 0u);
+    push_event(state, HostEventKind::message, 1, bytes(10));  // the queue is full
+    EXPECT_EQ(state.overflow_count.load(), 1u);
+
+    set_live(state, 2, 2);
+    ASSERT_TRUE(take_event(*host));
+    push_event(state, HostEventKind::message, 1, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), 2u);
+    push_event(state, HostEventKind::message, 2, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), 2u);
+    // The game takes the flood down to its share of 32 places.
+    for (size_t i = 0; i < kEventQueueCapacity - kShare - 1; ++i) ASSERT_TRUE(take_event(*host));
+    push_event(state, HostEventKind::message, 1, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), 3u);
+    ASSERT_TRUE(take_event(*host));
+    push_event(state, HostEventKind::message, 1, bytes(10));  // back within its share
+    EXPECT_EQ(state.overflow_count.load(), 3u);
+    set_live(state, 2, 2, false);
+    for (size_t i = 0; i < kShare; ++i) push_event(state, HostEventKind::message, 1, bytes(10));
+    EXPECT_EQ(state.overflow_count.load(), 3u);
+    while (take_event(*host)) {
+    }
+
+    // Sixteen of the largest messages are the whole budget.
+    for (int i = 0; i < 16; ++i) push_event(state, HostEventKind::message, 1, bytes(65536));
+    EXPECT_EQ(state.overflow_count.load(), 3u);
+    EXPECT_EQ(state.budget.queued(), state.budget.limit());
+    while (take_event(*host)) {
+    }
+    // With a second session live, two of them are its eighth of the budget.
+    set_live(state, 2, 2);
+    for (int i = 0; i < 3; ++i) push_event(state, HostEventKind::message, 1, bytes(65536));
+    EXPECT_EQ(state.overflow_count.load(), 4u);
+    push_event(state, HostEventKind::message, 2, bytes(65536));
+    EXPECT_EQ(state.overflow_count.load(), 4u);
+    EXPECT_EQ(state.budget.queued(), 3 * 65536u);
+}
+
+// A phone's message that finds no room is not dropped: it stays with the
+// session, nothing is counted and its bytes are not held, and it gets in once
+// the game has taken an event.
+TEST(HostEvents, APhonesMessageWithoutRoomStaysWithItsSession) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    set_live(state, 1, 1);
+    for (size_t i = 0; i < kEventQueueCapacity; ++i) {
+        std::vector<uint8_t> message = bytes(10);
+        ASSERT_EQ(offer_message_event(state, 1, message), MessageOffer::accepted) << i;
+    }
+    std::vector<uint8_t> message = bytes(1000);
+    EXPECT_EQ(offer_message_event(state, 1, message), MessageOffer::no_room);
+    EXPECT_EQ(message, bytes(1000));
+    EXPECT_EQ(state.overflow_count.load(), 0u);
+    EXPECT_EQ(state.budget.queued(), 10 * kEventQueueCapacity);
+
+    ASSERT_TRUE(take_event(*host));
+    EXPECT_EQ(offer_message_event(state, 1, message), MessageOffer::accepted);
+    while (take_event(*host)) {
+    }
+
+    // Without budget it waits the same way, also for a connection within its share.
+    ASSERT_TRUE(state.budget.reserve(state.budget.limit() - 500));
+    std::vector<uint8_t> another = bytes(1000);
+    EXPECT_EQ(offer_message_event(state, 3, another), MessageOffer::no_room);
+    EXPECT_EQ(state.overflow_count.load(), 0u);
+    EXPECT_FALSE(take_event(*host));
+    state.budget.release(1000);
+    EXPECT_EQ(offer_message_event(state, 3, another), MessageOffer::accepted);
+
+    state.events->close();
+    std::vector<uint8_t> late = bytes(10);
+    EXPECT_EQ(offer_message_event(state, 3, late), MessageOffer::closed);
+    EXPECT_EQ(state.budget.queued(), state.budget.limit() - 500);  // only the late one's bytes came back
 }
 
 TEST(HostEvents, SessionEdgesTakeTheReserveOfAFullQueue) {

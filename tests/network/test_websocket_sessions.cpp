@@ -283,28 +283,28 @@ TEST(WebSocketSessions, OutgoingQueueOverflowIsCounted) {
 
 namespace {
 
-// Waits until the room's overflow count reaches `n` (or 5 s pass) and gives it.
-uint32_t overflow_count_reaching(Room &room, uint32_t n) {
-    auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (talvex_network_host_overflow_count(room.handle()) < n && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
-    return talvex_network_host_overflow_count(room.handle());
+std::vector<uint8_t> numbered(int i) {
+    return {static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i & 0xFF)};
+}
+
+int number_of(const std::string &data) {
+    return data.size() == 2 ? (static_cast<uint8_t>(data[0]) << 8) | static_cast<uint8_t>(data[1]) : -1;
 }
 
 }  // namespace
 
 // A phone floods the room with 3,000 messages while the game does not poll:
-// it keeps its share of the queue (32 places), the rest is dropped and
-// counted, and a second phone's join, message and leave all get in.
-TEST(WebSocketSessions, AFloodingPhoneKeepsOnlyItsShareOfTheQueue) {
+// alone, it may fill the whole queue, and the rest of its flood waits on its
+// connection instead of being dropped. Once a second phone joins, the flood
+// keeps to its share: the newcomer's message goes in at the first place the
+// game frees, ahead of the flood's rest, and every message of both arrives,
+// in order.
+TEST(WebSocketSessions, AFloodingPhoneLosesNothingAndDoesNotSilenceAnother) {
     constexpr int kFlood = 3000;
-    constexpr uint32_t kShare = 32;
     Room room;
     WsClient flooder(room.port());
     const uint32_t flooder_id = open_session(room, flooder, 1);
-    for (int i = 0; i < kFlood; ++i) ASSERT_TRUE(flooder.send_message({static_cast<uint8_t>(i)}));
-    ASSERT_EQ(overflow_count_reaching(room, kFlood - kShare), kFlood - kShare);
+    for (int i = 0; i < kFlood; ++i) ASSERT_TRUE(flooder.send_message(numbered(i)));
 
     WsClient visitor(room.port());
     UpgradeOptions options;
@@ -312,35 +312,32 @@ TEST(WebSocketSessions, AFloodingPhoneKeepsOnlyItsShareOfTheQueue) {
     ASSERT_TRUE(session_accepted(visitor.upgrade(options)));
     ASSERT_TRUE(visitor.send_message({'h'}));
     ASSERT_TRUE(visitor.send_frame(talvex::ws::Opcode::close, {0x03, 0xE8}));
+
+    int flood_seen = 0;
+    int flood_before_visitor = -1;
+    std::vector<uint32_t> visitor_kinds;
+    bool all_came = room.poll_at_game_pace([&](const PolledEvent &event) {
+        if (event.connection_id == flooder_id) {
+            EXPECT_EQ(event.kind, 3u);
+            EXPECT_EQ(number_of(event.data), flood_seen);
+            flood_seen += 1;
+        } else {
+            visitor_kinds.push_back(event.kind);
+            if (event.kind == 3u) {
+                EXPECT_EQ(event.data, "h");
+                flood_before_visitor = flood_seen;
+            }
+        }
+        return flood_seen < kFlood || visitor_kinds.size() < 3;
+    });
+    ASSERT_TRUE(all_came) << flood_seen << " flood messages and " << visitor_kinds.size() << " visitor events seen";
+    EXPECT_EQ(visitor_kinds, (std::vector<uint32_t>{1u, 3u, 4u}));
+    // Only what the flood held of the queue when the message came is ahead
+    // of it (256 places; the margin is for a loaded machine, on which the
+    // visitor's thread may wait some ticks to run), not the flood's rest.
+    EXPECT_GE(flood_before_visitor, 0);
+    EXPECT_LT(flood_before_visitor, kFlood / 2);
     EXPECT_EQ(visitor.next().kind, talvex::ws::EventKind::close);
-
-    for (uint32_t i = 0; i < kShare; ++i) {
-        std::optional<PolledEvent> message = room.next_event();
-        ASSERT_TRUE(message) << i;
-        ASSERT_EQ(message->kind, 3u) << i;
-        EXPECT_EQ(message->connection_id, flooder_id);
-        EXPECT_EQ(message->data, std::string(1, static_cast<char>(i)));
-    }
-    std::optional<PolledEvent> joined = room.next_event();
-    ASSERT_TRUE(joined);
-    EXPECT_EQ(joined->kind, 1u);
-    EXPECT_NE(joined->connection_id, flooder_id);
-    std::optional<PolledEvent> said = room.next_event();
-    ASSERT_TRUE(said);
-    EXPECT_EQ(said->kind, 3u);
-    EXPECT_EQ(said->connection_id, joined->connection_id);
-    EXPECT_EQ(said->data, "h");
-    std::optional<PolledEvent> left = room.next_event();
-    ASSERT_TRUE(left);
-    EXPECT_EQ(left->kind, 4u);
-    EXPECT_EQ(left->connection_id, joined->connection_id);
     EXPECT_FALSE(room.next_event(200ms));
-    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), uint32_t(kFlood - kShare));
-
-    // Once the game has taken its events, the flooder is heard again.
-    ASSERT_TRUE(flooder.send_message({'x'}));
-    std::optional<PolledEvent> heard = room.next_event();
-    ASSERT_TRUE(heard);
-    EXPECT_EQ(heard->connection_id, flooder_id);
-    EXPECT_EQ(heard->data, "x");
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 }

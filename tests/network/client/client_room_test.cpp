@@ -1,7 +1,9 @@
 // The native client against a real room on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client_support.h"
@@ -21,6 +23,13 @@ std::optional<PolledEvent> next_of_kind(Room &room, uint32_t kind, std::chrono::
         if (event && event->kind == kind) return event;
     }
     return std::nullopt;
+}
+
+// The room's join link with the port of a relay in front of it.
+std::string join_link_through(Room &room, const TcpRelay &relay) {
+    std::string link = join_link_of(room.handle());
+    const std::string port = std::to_string(room.port());
+    return link.replace(link.find(port), port.size(), std::to_string(relay.port()));
 }
 
 // A room and a client that has joined it.
@@ -81,10 +90,7 @@ TEST_F(JoinedClient, LostConnectionResumesWithTheSameConnectionId) {
     // Join again through a relay that can cut the connection, as a network
     // outage would; the room sees the same credential come back.
     TcpRelay relay(room_.port());
-    std::string link = join_link_of(room_.handle());
-    link.replace(link.find(std::to_string(room_.port())), std::to_string(room_.port()).size(),
-                 std::to_string(relay.port()));
-    client_ = make_client(link);
+    client_ = make_client(join_link_through(room_, relay));
     ASSERT_NE(client_, nullptr);
     ASSERT_TRUE(next_of_kind(room_, TALVEX_EVENT_SESSION_ENDED).has_value());  // the first client's
     join();
@@ -171,27 +177,117 @@ TEST_F(JoinedClient, FullInboundQueueDropsAndReportsTheOverflow) {
     EXPECT_EQ(talvex_network_client_status(client()), 1);  // the session goes on
 }
 
-TEST(ClientRoom, MessagesSentWhileConnectingGoOutInOrder) {
+// Message i of a burst: `size` bytes (at least 2), its number first, then a
+// pattern that differs from message to message.
+int number_of(const std::string &message) {
+    return (static_cast<uint8_t>(message[0]) << 8) | static_cast<uint8_t>(message[1]);
+}
+
+std::string burst_message(int i, size_t size) {
+    std::string message(size, '\0');
+    message[0] = static_cast<char>(i >> 8);
+    message[1] = static_cast<char>(i & 0xFF);
+    for (size_t j = 2; j < size; ++j) message[j] = static_cast<char>((j * 31 + static_cast<size_t>(i) * 7) & 0xFF);
+    return message;
+}
+
+// Polls the room at the game's pace until `count` messages of the burst have
+// arrived or one is not the next one, whole; how many arrived in order.
+int take_burst(Room &room, int count, size_t size, int per_tick = 16) {
+    int in_order = 0;
+    room.poll_at_game_pace(
+        [&](const PolledEvent &event) {
+            if (event.kind != TALVEX_EVENT_MESSAGE) return true;
+            if (event.data != burst_message(in_order, size)) {
+                ADD_FAILURE() << "message " << in_order << " is not next: a message of " << event.data.size()
+                              << " bytes numbered " << (event.data.size() >= 2 ? number_of(event.data) : -1);
+                return false;
+            }
+            in_order += 1;
+            return in_order < count;
+        },
+        30s, per_tick);
+    return in_order;
+}
+
+// A client alone in the room queues a burst while its connection is being
+// made; once it is up, the whole burst arrives in order while the game polls
+// at its own pace, and nothing is dropped or counted: the room holds back
+// reading the client instead. Both the client's limit of 256 messages and
+// (nearly) its 1 MiB of bytes.
+TEST(ClientRoom, ABurstSentWhileConnectingArrivesWhole) {
+    struct Case {
+        int count;
+        size_t size;
+    };
+    for (const Case &c : {Case{256, 16}, Case{15, 65536}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " messages of " + std::to_string(c.size) + " bytes");
+        Room room;
+        ClientPtr client = make_client(join_link_of(room.handle()));
+        ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
+        for (int i = 0; i < c.count; ++i) {
+            // -3 only while the worker has not yet taken the connect command,
+            // which holds one of the channel's 256 places.
+            int32_t sent = -3;
+            ASSERT_TRUE(wait_until([&] { return (sent = send_text(client.get(), burst_message(i, c.size))) != -3; }));
+            ASSERT_EQ(sent, 0) << i;
+        }
+        EXPECT_EQ(take_burst(room, c.count, c.size), c.count);
+        EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+        EXPECT_EQ(talvex_network_client_status(client.get()), 1);
+
+        // Every written message gave its place back: with the room gone the
+        // client retries, and exactly 256 messages fit again.
+        room.stop();
+        ASSERT_TRUE(wait_until([&] { return talvex_network_client_poll(client.get(), nullptr, 0) == -2; }));
+        const uint8_t byte = 0;
+        for (int i = 0; i < 256; ++i) ASSERT_EQ(talvex_network_client_send(client.get(), &byte, 1), 0) << i;
+        EXPECT_EQ(talvex_network_client_send(client.get(), &byte, 1), -3);
+    }
+}
+
+// The same for a burst queued while a lost connection is being made again:
+// it all arrives, in order, on the new session.
+TEST(ClientRoom, ABurstSentWhileReconnectingArrivesWhole) {
+    constexpr int kCount = 256;
+    constexpr size_t kSize = 16;
+    Room room;
+    TcpRelay relay(room.port());
+    ClientPtr client = make_client(join_link_through(room, relay));
+    ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
+    ASSERT_TRUE(wait_for_status(client.get(), 1));
+    relay.drop_all();
+    ASSERT_TRUE(wait_for_status(client.get(), 2));  // it knows the session is lost
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(send_text(client.get(), burst_message(i, kSize)), 0) << i;
+    EXPECT_EQ(take_burst(room, kCount, kSize), kCount);
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+}
+
+// A client sends far more than every buffer on the way holds (its own, the
+// sockets', the room's budget) to a room whose game takes one message a
+// tick: the client waits for room rather than losing its session, and every
+// message arrives in order.
+TEST(ClientRoom, ABurstLargerThanEveryBufferWaitsForTheRoom) {
+    constexpr int kCount = 200;  // 12.5 MiB
+    constexpr size_t kSize = 65536;
     Room room;
     ClientPtr client = make_client(join_link_of(room.handle()));
     ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
-    // 31 messages and the session's start fit the connection's share of the
-    // room's event queue (32 places) even if it is not polled in time.
-    for (int i = 0; i < 31; ++i) ASSERT_EQ(send_text(client.get(), "m" + std::to_string(i)), 0);
-    for (int i = 0; i < 31; ++i) {
-        std::optional<PolledEvent> message = next_of_kind(room, TALVEX_EVENT_MESSAGE);
-        ASSERT_TRUE(message.has_value()) << i;
-        ASSERT_EQ(message->data, "m" + std::to_string(i));
-    }
-    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
-
-    // Every written message gave its share back: with the room gone the
-    // client retries, and exactly 256 messages fit again.
-    room.stop();
-    ASSERT_TRUE(wait_until([&] { return talvex_network_client_poll(client.get(), nullptr, 0) == -2; }));
-    const uint8_t byte = 0;
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(talvex_network_client_send(client.get(), &byte, 1), 0) << i;
-    EXPECT_EQ(talvex_network_client_send(client.get(), &byte, 1), -3);
+    ASSERT_TRUE(next_of_kind(room, TALVEX_EVENT_SESSION_STARTED).has_value());
+    std::atomic<bool> taking{true};
+    std::thread sender([&] {
+        for (int i = 0; i < kCount && taking; ++i) {
+            std::string message = burst_message(i, kSize);
+            int32_t sent = -3;  // the client's own limits are full for now
+            wait_until([&] { return (sent = send_text(client.get(), message)) != -3 || !taking; }, 60s);
+            EXPECT_TRUE(sent == 0 || !taking) << "send " << i << " gave " << sent;
+        }
+    });
+    EXPECT_EQ(take_burst(room, kCount, kSize, 1), kCount);
+    taking = false;
+    sender.join();
+    EXPECT_EQ(talvex_network_client_status(client.get()), 1);
+    EXPECT_EQ(talvex_network_client_poll(client.get(), nullptr, 0), 0);  // no error on the way
 }
 
 TEST(ClientRoom, WrongSecretIsRefusedForGoodWithoutRetrying) {

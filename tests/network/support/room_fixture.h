@@ -57,6 +57,26 @@ public:
         return std::nullopt;
     }
 
+    // Takes events the way the game does, up to 16 (or `per_tick`) in each
+    // tick of 60 a second, handing each to `take` until it returns false;
+    // false when `limit` passes first.
+    template <typename Take>
+    bool poll_at_game_pace(Take take, std::chrono::seconds limit = std::chrono::seconds(60), int per_tick = 16) {
+        constexpr auto kTick = std::chrono::nanoseconds(16666667);
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        auto tick = std::chrono::steady_clock::now();
+        while (tick < deadline) {
+            for (int i = 0; i < per_tick && talvex_network_host_poll(handle_, event_.get()) == 1; ++i) {
+                PolledEvent event{event_->kind, event_->connection_id,
+                                  std::string(reinterpret_cast<const char *>(event_->data), event_->length)};
+                if (!take(event)) return true;
+            }
+            tick += kTick;
+            std::this_thread::sleep_until(tick);
+        }
+        return false;
+    }
+
 private:
     std::unique_ptr<HostEvent> event_;
     TalvexNetworkHost *handle_ = nullptr;
