@@ -99,8 +99,8 @@ void input_set_escape_quits(bool quits);
 void runtime_clear_pump_mark(void);
 
 // Back to the start values (graphics start-up): slots, fingers and keys
-// (with their unshown presses) cleared, quit flag, Escape's quitting and pump mark clear, the minimised
-// flag as given.
+// (with their unshown presses) cleared, quit flag, Escape's quitting and
+// pump mark clear, the minimised flag as given.
 void input_reset(bool minimized);
 
 // A pointer position in logical units, clamped to the logical size, with
