@@ -66,17 +66,17 @@ void write_window(int32_t *lanes) {
     lanes[31] = p.density_generation;
 }
 
+// Each key as it stands after this frame's events (the keyboard state when
+// none came), with the presses since the last frame shown.
 void write_keys(int32_t *lanes) {
     int count = 0;
-    const bool *held = input_keyboard_state(&count);
+    const bool *keyboard = input_keyboard_state(&count);
     const InputState &in = input_state();
     for (int32_t s = 0; s < kKeyStates; ++s) {
         int8_t override_state = in.key_override[s];
-        if (override_state == 0 || override_state == 1) {
-            lanes[32 + s] = override_state;
-        } else {
-            lanes[32 + s] = held != nullptr && s < count && held[s] ? 1 : 0;
-        }
+        bool held = override_state == 0 || override_state == 1 ? override_state == 1
+                                                               : keyboard != nullptr && s < count && keyboard[s];
+        lanes[32 + s] = input_take_key_state(s, held);
     }
 }
 

@@ -28,6 +28,8 @@ void reset_slots(void) {
     for (int32_t p = 1; p < kPointerSlots; ++p) g_input.pointers[p].id = p;
     memset(g_input.fingers, 0, sizeof g_input.fingers);
     memset(g_input.key_override, -1, sizeof g_input.key_override);
+    memset(g_input.key_presses, 0, sizeof g_input.key_presses);
+    memset(g_input.key_shown, 0, sizeof g_input.key_shown);
 }
 
 // Start of a pump: the per-frame fields return to 0; positions and is_down
@@ -95,7 +97,11 @@ void finger_up(const SDL_TouchFingerEvent &finger) {
 }
 
 void key_down(const SDL_KeyboardEvent &key) {
-    if (key.scancode < kKeyStates) g_input.key_override[key.scancode] = 1;
+    if (key.scancode < kKeyStates) {
+        g_input.key_override[key.scancode] = 1;
+        uint8_t &presses = g_input.key_presses[key.scancode];
+        if (!key.repeat && presses < kKeyPressesKept) presses += 1;
+    }
     if (key.key == SDLK_ESCAPE && g_input.escape_quits) request_quit("Escape key");
     if (key.key == SDLK_F3 && !key.repeat) perf_overlay_toggle();
 }
@@ -279,6 +285,19 @@ int32_t finger_slot_of(SDL_FingerID id) {
         if (g_input.fingers[e].in_use && g_input.fingers[e].finger_id == id) return e;
     }
     return -1;
+}
+
+int32_t input_take_key_state(int32_t scancode, bool held) {
+    if (scancode < 0 || scancode >= kKeyStates) return 0;
+    uint8_t &presses = g_input.key_presses[scancode];
+    int8_t &shown = g_input.key_shown[scancode];
+    if (presses > 0 && shown == 0) {
+        presses -= 1;
+        shown = 1;
+    } else {
+        shown = presses > 0 || !held ? 0 : 1;
+    }
+    return shown;
 }
 
 const bool *input_keyboard_state(int *count) {

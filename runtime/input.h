@@ -10,6 +10,9 @@
 inline constexpr int32_t kPointerSlots = 8;
 inline constexpr int32_t kFingerEntries = 7;
 inline constexpr int32_t kKeyStates = 512;
+// Presses of one key kept for the frames to come when several came in one
+// frame; more are dropped.
+inline constexpr uint8_t kKeyPressesKept = 8;
 
 struct PointerSlot {
     int32_t id;  // 0 for the mouse, the slot number for a touch slot
@@ -33,8 +36,10 @@ struct InputState {
     int32_t pointer_count;
     int32_t dropped_pointer_count;
     int8_t key_override[kKeyStates];  // -1 no event this pump, 0 released, 1 pressed
-    bool mouse_pressed;          // the left button went down this pump, at:
-    float press_wx, press_wy;    // its first press's window position
+    uint8_t key_presses[kKeyStates];  // presses (not repeats) no host frame has shown yet
+    int8_t key_shown[kKeyStates];     // each key's state in the last host frame
+    bool mouse_pressed;               // the left button went down this pump, at:
+    float press_wx, press_wy;         // its first press's window position
     bool quit;
     bool escape_quits;  // a replay run: Escape sets the quit flag
     bool minimized;
@@ -66,6 +71,13 @@ void runtime_pump_once(void);
 // Pumps when needed; returns the quit flag.
 int32_t runtime_quit_requested(void);
 
+// A key's state for this host frame, given whether it is held now. A press
+// since the last frame shows as down for this frame even when the key was
+// released again within it, so no tap is lost between two frames; when the
+// key showed down in the last frame, this frame shows it up first, so that
+// every press is a new press to the guest. Otherwise the key as held.
+int32_t input_take_key_state(int32_t scancode, bool held);
+
 // Writes every host-frame lane (pumping first when needed). Nothing when
 // either buffer is missing.
 void host_frame_write(int32_t *host_i32, float *host_f32);
@@ -87,8 +99,8 @@ void input_set_escape_quits(bool quits);
 void runtime_clear_pump_mark(void);
 
 // Back to the start values (graphics start-up): slots, fingers and keys
-// cleared, quit flag, Escape's quitting and pump mark clear, the minimised
-// flag as given.
+// (with their unshown presses) cleared, quit flag, Escape's quitting and
+// pump mark clear, the minimised flag as given.
 void input_reset(bool minimized);
 
 // A pointer position in logical units, clamped to the logical size, with

@@ -7,6 +7,8 @@
 #include "runtime/asset_root.h"
 #include "runtime/frame_pacing.h"
 #include "runtime/gfx/graphics.h"
+#include "runtime/gfx/loading_screen.h"
+#include "runtime/gfx/presentation_state.h"
 #include "runtime/gfx/screenshot.h"
 #include "runtime/input.h"
 #include "runtime/join_card.h"
@@ -50,15 +52,25 @@ runtime_config make_config(const runtime_guest_program *guest, const uint8_t *re
 }
 
 // After a successful start: the join link goes to a supervising process, or
-// the join card opens. -1 when the supervising process could not be told.
-int32_t announce_room(void) {
+// the join card is due (the loop opens it). -1 when the supervising process
+// could not be told.
+int32_t announce_room(bool *join_card_due) {
     int32_t published = runtime_net_publish_supervision();
     if (published < 0) {
         SDL_Log("Talvex network supervision readiness failed");
         return -1;
     }
-    if (published == 0) runtime_show_join_card();
+    *join_card_due = published == 0;
     return 0;
+}
+
+// The start-up card waits for the loop's first frame: the card is modal and
+// nothing draws the window while it is open, so the window must already
+// show a whole frame at its present size. That is the guest's first frame
+// when it was presented, else the loading screen drawn again.
+void show_start_up_join_card(void) {
+    if (presentation().presented_frames == 0) loading_screen_present();
+    runtime_show_join_card();
 }
 
 // True on a fresh press of F1: down now, not down after the previous frame.
@@ -70,7 +82,7 @@ bool join_card_key_pressed(bool *was_down) {
     return fresh;
 }
 
-int32_t run_loop(void) {
+int32_t run_loop(bool join_card_due) {
     uint64_t deadline = SDL_GetTicksNS() + kFramePeriodNs;
     bool join_key_was_down = false;
     for (;;) {
@@ -79,7 +91,13 @@ int32_t run_loop(void) {
         if (status == 1 && screenshot_failed_exit()) return -1;
         if (status != 0) return status;
         bool key = join_card_key_pressed(&join_key_was_down);
-        if (runtime_take_join_card_request() || key) runtime_show_join_card();
+        bool asked = runtime_take_join_card_request() || key;
+        if (join_card_due) {
+            show_start_up_join_card();
+        } else if (asked) {
+            runtime_show_join_card();
+        }
+        join_card_due = false;
         deadline = frame_pacing_wait(deadline);
     }
 }
@@ -136,11 +154,12 @@ int32_t runtime_main(int argc, char **argv, const runtime_guest_program *guest) 
     }
 
     int32_t status = runtime_init(&config, guest != nullptr ? &guest->entries : nullptr);
-    if (status == 0) status = announce_room();
+    bool join_card_due = false;
+    if (status == 0) status = announce_room(&join_card_due);
     if (status != 0 && runtime_last_entry_code() == 0) {
         SDL_Log("Talvex mobile initialization stopped with status %d", status);
     }
-    if (status == 0) status = run_loop();
+    if (status == 0) status = run_loop(join_card_due);
     SDL_Log("Talvex mobile loop stopped with status %d", status);
 
     int32_t entry_code = runtime_last_entry_code();

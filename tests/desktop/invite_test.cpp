@@ -2,7 +2,8 @@
 // button on the top bar opens the join card (the program's message box,
 // whose first button copies the private join link), and so does F1, as the
 // screen says. The join card opens over the running program and the invite
-// goes on when it is closed.
+// goes on when it is closed. Without a supervising process the card opens
+// at start-up, over a window that shows a whole frame.
 #include <gtest/gtest.h>
 
 #include "support/desktop_run.h"
@@ -41,6 +42,41 @@ TEST(DesktopInvite, TheInviteScreensButtonAndF1OpenTheJoinCard) {
     ASSERT_TRUE(run.key_up("F1")) << run.report();
     ASSERT_TRUE(run.wait_for_screen("invite after F1", invite_with_link)) << run.report();
 
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+// Without a supervising process the card opens by itself at start-up. The
+// window behind it shows a whole frame: no part of it outside the card is
+// left unpainted (the display's black) or is still the loading screen's
+// background while other parts show the home screen.
+TEST(DesktopInvite, TheStartUpCardOpensOverAWholeFrame) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    DesktopRun::Options options;
+    options.join_card_at_start = true;
+    ASSERT_TRUE(run.start(options)) << run.report();
+    std::optional<DesktopRun::BehindCard> behind = run.capture_behind_join_card("behind the start-up card");
+    ASSERT_TRUE(behind) << run.report();
+    const Image &image = behind->window.image;
+    auto under_card = [&](int x, int y) {
+        return x >= behind->card_x && x < behind->card_x + behind->card_width && y >= behind->card_y &&
+               y < behind->card_y + behind->card_height;
+    };
+    int unpainted = 0, sampled = 0;
+    for (int y = 4; y < image.height; y += 16) {
+        for (int x = 4; x < image.width; x += 16) {
+            if (under_card(x, y)) continue;
+            ++sampled;
+            if (channel_distance(image.at(x, y), Rgb{0, 0, 0}) <= 2) ++unpainted;
+        }
+    }
+    EXPECT_GT(sampled, 1000);
+    EXPECT_EQ(unpainted, 0) << "of " << sampled << " points; see " << run.capture_path("behind the start-up card")
+                            << "\n"
+                            << run.report();
+
+    ASSERT_TRUE(run.answer_join_card("Escape")) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home after the start-up card", home_screen)) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 

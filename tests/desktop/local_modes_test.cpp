@@ -2,10 +2,14 @@
 // against its bot, then solo practice's catalog and a fresh tic-tac-toe
 // board on which the bot answers the host's move. Real clicks and key
 // presses through xdotool; each screen is waited for and checked at
-// layout-fixed points against the palette.
+// layout-fixed points against the palette. Keys tapped with no hold, as
+// xdotool's key with no delay and a quick person's tap give them, act
+// exactly once each, whether a tap falls between two of the program's
+// frames at 60 frames a second or wholly inside one long frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -224,6 +228,81 @@ TEST(DesktopLocalModes, APhoneLeavingTheLobbyBringsTryAgainAndItsReturnTheCatalo
     ASSERT_GE(again.join(), 1) << again.notes() << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog again", catalog_screen)) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+// Keys tapped with no hold: a lost tap leaves the screen where it was, a
+// tap taken twice moves it on one step too far.
+using Tap = std::function<bool(DesktopRun &, const std::string &key)>;
+
+// The screen a tap leads to shows, and after a few more frames still shows:
+// the tap was neither lost nor taken twice.
+void tap_to(DesktopRun &run, const Tap &tap, const std::string &key, const std::string &name,
+            const ScreenCheck &check) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(tap(run, key)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen(name, check)) << run.report();
+    ASSERT_TRUE(run.settle()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen(name + " still", check, kStepLimit)) << run.report();
+}
+
+// From home to practice's catalog, round its ten tiles and into
+// tic-tac-toe, a square claimed and the leave dialog opened and closed, by
+// taps alone.
+void tap_through_home_catalog_and_game(const Tap &tap) {
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+
+    // Home's focus steps from "Host a game" through three cards to "Solo
+    // practice", which Space opens: a tap lost or taken twice would leave
+    // the focus on another card, and Space would open that one.
+    for (const char *key : {"Right", "Down", "Right"}) {
+        ASSERT_TRUE(tap(run, key)) << run.report();
+    }
+    auto focused = [](int n) {
+        return [n](const Screen &s) { return practice_catalog(s) && catalog_focused_on(n)(s); };
+    };
+    ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, "space", "practice catalog", focused(0)));
+
+    // The catalog's focus one tile a tap, round to the first again.
+    for (int step = 1; step <= 10; ++step) {
+        ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, step % 2 == 1 ? "Right" : "Down",
+                                       "catalog focus " + std::to_string(step % 10), focused(step % 10)));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, "Return", "fresh board",
+                                   [](const Screen &s) { return board_with({})(s) && host_to_move(s); }));
+    // The middle square, then the bot's corner; the keypad's 9 the bottom
+    // right.
+    ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, "5", "bot reply", [](const Screen &s) {
+        return board_with({4, 0})(s) && host_to_move(s);
+    }));
+    ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, "KP_9", "keypad 9", [](const Screen &s) { return marked(s, 8); }));
+
+    // Escape opens "Leave this game?" and a second tap closes it: once each.
+    ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, "Escape", "leave dialog", leave_game_dialog));
+    ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, "Escape", "kept playing", [](const Screen &s) {
+        return s.shows({655, 500}, palette_rgb(kBoardBlue)) && marked(s, 4) && !leave_game_dialog(s);
+    }));
+
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+// At 60 frames a second: taps of 5 ms and taps with no time between the
+// press and the release, one after the other.
+TEST(DesktopKeyTaps, ShortTapsAtSixtyFramesASecondEachActOnce) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    int taps = 0;
+    ASSERT_NO_FATAL_FAILURE(tap_through_home_catalog_and_game(
+        [&taps](DesktopRun &run, const std::string &key) { return run.tap_key(key, taps++ % 2 == 0 ? 5 : 0); }));
+}
+
+// A slow frame: each tap pressed and released while the program is between
+// two pumps of its events.
+TEST(DesktopKeyTaps, TapsWithinOneLongFrameEachActOnce) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    ASSERT_NO_FATAL_FAILURE(tap_through_home_catalog_and_game(
+        [](DesktopRun &run, const std::string &key) { return run.tap_key_within_one_frame(key); }));
 }
 
 }  // namespace

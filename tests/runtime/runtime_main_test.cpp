@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct FakeGuest {
     static inline int ticks = 0;
     static inline int renders = 0;
     static inline int cards = 0;
+    static inline int ticks_at_card = -1;  // the ticks run when the card last opened
 
     static int32_t register_globals() { return 0; }
     static int32_t main() {
@@ -69,6 +71,8 @@ struct FakeGuest {
     }
     static bool show_card(const SDL_MessageBoxData *, int *chosen) {
         ++cards;
+        ticks_at_card = ticks;
+        fputs("(the join card opens)\n", stderr);  // marks its place among the log lines
         *chosen = 0;
         return true;
     }
@@ -118,6 +122,7 @@ protected:
         FakeGuest::escape_in_main = false;
         FakeGuest::escape_lane_at_tick_1 = FakeGuest::quit_lane_at_tick_1 = -1;
         FakeGuest::ticks = FakeGuest::renders = FakeGuest::cards = 0;
+        FakeGuest::ticks_at_card = -1;
         use_software_rendering();
         advertise_.set("127.0.0.1");
         supervision_.unset();
@@ -186,9 +191,30 @@ TEST_F(RuntimeMain, TickEntryCodeIsTheExitValue) {
     EXPECT_EQ(run(), -3);
     EXPECT_EQ(FakeGuest::ticks, 3);
     EXPECT_EQ(FakeGuest::renders, 2);
-    EXPECT_EQ(FakeGuest::cards, 1);  // the card opened once, after start-up
+    EXPECT_EQ(FakeGuest::cards, 1);          // the card opened once, after start-up
+    EXPECT_EQ(FakeGuest::ticks_at_card, 1);  // and after the first frame
     EXPECT_TRUE(logged("Talvex mobile tick entry requested stop with code -3")) << log_;
     EXPECT_TRUE(logged("Talvex tick entry failed with code -3")) << log_;
+}
+
+// The start-up card is modal and nothing draws the window while it is
+// open, so it opens only after the loop's first frame. This guest draws no
+// frame of its own, so the loading screen is drawn again, at the window's
+// present size, before the card opens.
+TEST_F(RuntimeMain, TheStartUpCardOpensOverAWholeFrame) {
+    FakeGuest::tick_code = 5;
+    FakeGuest::tick_to_fail = 4;
+    EXPECT_EQ(run(), 5);
+    EXPECT_EQ(FakeGuest::cards, 1);
+    EXPECT_EQ(FakeGuest::ticks_at_card, 1);
+    size_t card = log_.find("(the join card opens)");
+    ASSERT_NE(card, std::string::npos) << log_;
+    const std::string loading = "Talvex renderer loading screen presented";
+    size_t first = log_.find(loading);
+    size_t again = log_.find(loading, first + 1);
+    EXPECT_LT(first, card) << log_;  // at graphics start-up
+    EXPECT_NE(again, std::string::npos) << log_;
+    EXPECT_LT(again, card) << log_;  // after the first frame
 }
 
 TEST_F(RuntimeMain, QuitStopsTheNextFrameBeforeItsTick) {

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -142,16 +144,22 @@ bool DesktopRun::start(const Options &options) {
         return false;
     }
     note("display " + display_.name());
-    int link_pipe[2];
-    if (pipe2(link_pipe, O_CLOEXEC) != 0) return false;
-    std::vector<std::string> env = {display_.variable(),
-                                    "SDL_VIDEODRIVER=x11",
-                                    "SDL_RENDER_DRIVER=software",
-                                    "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1",
-                                    "TALVEX_NETWORK_SUPERVISION_HANDLE=" + std::to_string(link_pipe[1]),
-                                    program_asan_options()};
+    std::vector<std::string> env = {display_.variable(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                                    "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1", program_asan_options()};
     env.insert(env.end(), options.env.begin(), options.env.end());
     std::string program = options.program.empty() ? default_program() : options.program;
+    if (options.join_card_at_start) {
+        if (!program_.start({program}, child_environment(env))) {
+            note("could not start " + program);
+            return false;
+        }
+        // The card opens once start-up is done; before it the program may
+        // still replace its first window (a renderer that needs another kind).
+        return !wait_for_join_card(limit).empty() && find_window(limit) && frames_.open(display_.name(), window_);
+    }
+    int link_pipe[2];
+    if (pipe2(link_pipe, O_CLOEXEC) != 0) return false;
+    env.push_back("TALVEX_NETWORK_SUPERVISION_HANDLE=" + std::to_string(link_pipe[1]));
     bool started = program_.start({program}, child_environment(env), {link_pipe[1]});
     close(link_pipe[1]);
     if (!started) {
@@ -215,8 +223,12 @@ bool DesktopRun::find_window(milliseconds limit) {
 }
 
 std::optional<WindowGeometry> DesktopRun::geometry() {
+    return geometry_of(window_);
+}
+
+std::optional<WindowGeometry> DesktopRun::geometry_of(const std::string &window) {
     std::string shell;
-    if (window_.empty() || !xdotool({"getwindowgeometry", "--shell", window_}, &shell)) return std::nullopt;
+    if (window.empty() || !xdotool({"getwindowgeometry", "--shell", window}, &shell)) return std::nullopt;
     WindowGeometry g;
     // Lines of NAME=value; -1 for a name that is missing.
     shell.insert(0, "\n");
@@ -386,6 +398,19 @@ bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held
     return release(key_up(key)) && held;
 }
 
+bool DesktopRun::tap_key(const std::string &key, int held_ms) {
+    char held[32];
+    snprintf(held, sizeof held, "%d.%03d", held_ms / 1000, held_ms % 1000);
+    return release(xdotool({"keydown", key, "sleep", held, "keyup", key}));
+}
+
+bool DesktopRun::tap_key_within_one_frame(const std::string &key) {
+    if (kill(program_.pid(), SIGSTOP) != 0) return false;
+    bool tapped = xdotool({"keydown", key, "keyup", key});
+    bool continued = kill(program_.pid(), SIGCONT) == 0;
+    return release(tapped && continued);
+}
+
 // The window titled `title` among the display's top-level windows, or "".
 // xwininfo lists the join card, a window of SDL's own message box that
 // xdotool's search does not find.
@@ -403,18 +428,53 @@ std::string DesktopRun::window_named(const std::string &title) {
     return "";
 }
 
-bool DesktopRun::answer_join_card(const std::string &key, milliseconds limit) {
+// The join card's window id once it is open, or "" when it never opened.
+std::string DesktopRun::wait_for_join_card(milliseconds limit) {
     const auto deadline = Clock::now() + patient(limit);
     std::string card;
     while (card.empty() && Clock::now() < deadline && program_.running()) {
         card = window_named(kJoinCardTitle);
         if (card.empty()) std::this_thread::sleep_for(kPollPause);
     }
-    if (card.empty()) {
-        note("the join card never opened");
-        return false;
+    note(card.empty() ? "the join card never opened" : "join card " + card);
+    return card;
+}
+
+std::optional<DesktopRun::BehindCard> DesktopRun::capture_behind_join_card(const std::string &name,
+                                                                           milliseconds limit) {
+    const auto deadline = Clock::now() + patient(limit);
+    std::string card = wait_for_join_card(limit);
+    if (card.empty()) return std::nullopt;
+    // The card's window may be listed before the X tools can read it.
+    std::optional<WindowGeometry> card_at, window;
+    std::optional<Screen> screen;
+    while (!(card_at && window && screen) && Clock::now() < deadline && program_.running()) {
+        card_at = geometry_of(card);
+        window = geometry();
+        screen = capture();
+        if (!(card_at && window && screen)) std::this_thread::sleep_for(kPollPause);
     }
-    note("join card " + card);
+    if (!(card_at && window && screen)) {
+        note(std::string("could not capture the window behind the card: ") + (card_at ? "" : "no card geometry ") +
+             (window ? "" : "no window geometry ") + (screen ? "" : "no capture"));
+        return std::nullopt;
+    }
+    save(name, *screen);
+    BehindCard behind;
+    behind.window = std::move(*screen);
+    behind.card_x = card_at->x - window->x;
+    behind.card_y = card_at->y - window->y;
+    behind.card_width = card_at->width;
+    behind.card_height = card_at->height;
+    note("join card at " + std::to_string(behind.card_x) + "," + std::to_string(behind.card_y) + " " +
+         std::to_string(behind.card_width) + "x" + std::to_string(behind.card_height) + " in the window");
+    return behind;
+}
+
+bool DesktopRun::answer_join_card(const std::string &key, milliseconds limit) {
+    const auto deadline = Clock::now() + patient(limit);
+    std::string card = wait_for_join_card(limit);
+    if (card.empty()) return false;
     if (!xdotool({"windowfocus", card}) || !xdotool({"key", key})) return false;
     while (!window_named(kJoinCardTitle).empty()) {
         if (Clock::now() >= deadline || !program_.running()) {

@@ -81,10 +81,14 @@ bool desktop_tools_available();
 class DesktopRun {
 public:
     struct Options {
-        std::string program;              // default: the built quilby_and_reruruv
+        std::string program;  // default: the built quilby_and_reruruv
         std::string screen = "2800x1400x24";
-        std::vector<std::string> env;     // more "NAME=value" for the program
+        std::vector<std::string> env;                         // more "NAME=value" for the program
         std::chrono::milliseconds start_limit = kStartLimit;  // for each of display, link, window, first frame
+        // No supervising process takes the join link, so the program opens
+        // its join card at start-up; start() then returns once the card is
+        // open and the window found, without a join link.
+        bool join_card_at_start = false;
     };
 
     DesktopRun() = default;
@@ -136,6 +140,15 @@ public:
     // until `while_held` passes (or for a few presented frames), then
     // released for a few presented frames.
     bool press_key(const std::string &key, const ScreenCheck &while_held = {});
+    // A key tapped with no hold: pressed and released `held_ms` apart
+    // (0: back to back, as xdotool's key with no delay does), then released
+    // for a few presented frames. At 60 frames a second a tap of a few
+    // milliseconds mostly falls between two of the program's frames.
+    bool tap_key(const std::string &key, int held_ms = 0);
+    // A tap wholly inside one frame of the program: the program is stopped,
+    // the key pressed and released, and the program continued, so that one
+    // pump of its events finds both. Then a few presented frames.
+    bool tap_key_within_one_frame(const std::string &key);
     bool key_down(const std::string &key);
     bool key_up(const std::string &key);
 
@@ -144,6 +157,15 @@ public:
     // link), waits for it to close and gives the program's window the
     // keyboard again. False when the card never opened or never closed.
     bool answer_join_card(const std::string &key, std::chrono::milliseconds limit = kStepLimit);
+    // Waits for the join card to open and captures the program's window
+    // behind it, written under `name`; the card's rectangle in the
+    // window's pixels comes with it. The card stays open.
+    struct BehindCard {
+        Screen window;
+        int card_x = 0, card_y = 0, card_width = 0, card_height = 0;
+    };
+    std::optional<BehindCard> capture_behind_join_card(const std::string &name,
+                                                       std::chrono::milliseconds limit = kStepLimit);
 
     // Closes the window as its close button does, then the program's exit
     // status (-1 when it did not exit).
@@ -159,6 +181,8 @@ public:
 private:
     bool find_window(std::chrono::milliseconds limit);
     std::string window_named(const std::string &title);
+    std::string wait_for_join_card(std::chrono::milliseconds limit);
+    std::optional<WindowGeometry> geometry_of(const std::string &window);
     bool wait_for_first_frame(std::chrono::milliseconds limit);
     bool xdotool(const std::vector<std::string> &args, std::string *output = nullptr);
     bool hold(const std::string &what, const ScreenCheck &while_held);

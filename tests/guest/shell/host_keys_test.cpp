@@ -2,7 +2,8 @@
 // screen takes never acts again on the screen it opens, a dialog that can
 // lose a game takes Return as its safe choice, the catalog and the pregame
 // card answer the home screen's keys, tic-tac-toe's digits claim squares,
-// and the maze walks while a direction is held.
+// the maze walks while a direction is held, and a tap down for one tick
+// acts exactly once.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -21,7 +22,7 @@ namespace guest_test {
 namespace {
 
 constexpr int kKeyLanes = 32;
-constexpr int kReturn = 40, kSpace = 44, kRight = 79, kLeft = 80;
+constexpr int kReturn = 40, kEscape = 41, kSpace = 44, kRight = 79, kLeft = 80, kDown = 81;
 constexpr int kDigit1 = 30, kKeypad1 = 89;
 constexpr int kS = 22;
 
@@ -51,6 +52,9 @@ protected:
         app_tick();
     }
     static void press(int key) { hold({key}, 3); }
+    // A key pressed and released between two frames: the host frame shows
+    // it down for one tick.
+    static void tap(int key) { hold({key}, 1); }
     // A click at a design point: pressed in one tick, released in the next.
     static void click(float x, float y) {
         host_i32[7] = 1;
@@ -98,7 +102,7 @@ TEST_F(HostKeys, ReturnInTheLeaveDialogKeepsPlaying) {
     EXPECT_EQ(entry_navigation::route, 3);
     EXPECT_EQ(app::lobby, 2);
     EXPECT_EQ(host_lobby_state::phase, 0);  // "Host a game" never opened
-    press(kReturn);  // with no dialog Return does nothing in the game
+    press(kReturn);                         // with no dialog Return does nothing in the game
     EXPECT_EQ(app::lobby, 2);
     EXPECT_EQ(entry_navigation::route, 3);
 }
@@ -194,6 +198,66 @@ TEST_F(HostKeys, MazeKeysWalkWhileHeldAndSpaceBombsOncePerPress) {
     hold({kSpace}, 12);
     ticks(12);
     EXPECT_EQ(host_bombs(), 1);
+}
+
+// Taps alone, each key down for a single tick: the arrows step the home
+// screen's focus one card each, Space opens practice, Return starts the
+// catalog's tic-tac-toe, a digit claims one square, and Escape opens the
+// leave dialog and then closes it.
+TEST_F(HostKeys, EachOneTickTapActsOnceThroughHomeCatalogAndGame) {
+    int expected_focus = 1;
+    for (int key : {kRight, kDown, kRight}) {
+        tap(key);
+        EXPECT_EQ(entry_navigation::focused_action, ++expected_focus) << key;
+    }
+    tap(kSpace);
+    ASSERT_EQ(entry_navigation::route, 4);
+    ASSERT_EQ(app::lobby, 1);
+    EXPECT_EQ(app::game_started, 0);
+    EXPECT_EQ(catalog_preview_focus_slot, 0);
+    tap(kReturn);
+    ASSERT_EQ(app::lobby, 2);
+    ASSERT_EQ(selected_game, 1);
+    ASSERT_EQ(tic_tac_toe::phase, 1);
+    EXPECT_EQ(marks(), 0);
+    tap(kDigit1 + 4);
+    EXPECT_EQ(tic_tac_toe::board[4], 1);
+    EXPECT_EQ(marks(), 1);  // the bot answers after half a second
+    tap(kEscape);
+    EXPECT_EQ(game_shell_state::modal, 2);  // "Leave this game?"
+    tap(kEscape);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    EXPECT_EQ(app::lobby, 2);
+    EXPECT_EQ(entry_navigation::route, 4);
+}
+
+// In the maze a tap of Space drops one bomb and a tap of an arrow walks a
+// turn; the catalog's tap that started the game drops none.
+TEST_F(HostKeys, MazeTapsOfOneTickBombAndWalk) {
+    keys_into_practice();
+    tap(kRight);
+    tap(kDown);
+    ASSERT_EQ(catalog_preview_focus_slot, 2);  // maze bombers
+    tap(kSpace);
+    ticks(40);
+    ASSERT_EQ(selected_game, 3);
+    ASSERT_EQ(maze_phase, 1);
+    EXPECT_EQ(host_bombs(), 0);
+    tap(kSpace);
+    ticks(12);
+    EXPECT_EQ(host_bombs(), 1);
+
+    host_i32[kKeyLanes + kDown] = 1;
+    app_tick();
+    host_i32[kKeyLanes + kDown] = 0;
+    bool walked = maze_input[0] % 8 == 3;
+    for (int tick = 0; tick < 12; ++tick) {
+        app_tick();
+        walked = walked || maze_input[0] % 8 == 3;
+    }
+    EXPECT_TRUE(walked);
+    ticks(30);
+    EXPECT_EQ(maze_input[0] % 8, 0);  // one turn's walk, then the player stands
 }
 
 }  // namespace

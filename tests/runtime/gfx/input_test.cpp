@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/gfx/perf_overlay.h"
 #include "window_fixture.h"
 
@@ -43,17 +45,42 @@ protected:
     float floats_[64] = {};
 };
 
-TEST_F(Input, KeysBetweenFramesAndHeldKeys) {
-    push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_A, SDLK_A);
-    push_key(SDL_EVENT_KEY_UP, SDL_SCANCODE_A, SDLK_A);
-    pump_frame();
-    EXPECT_EQ(key_lane(SDL_SCANCODE_A), 0);  // pressed and released since the last frame
-    FakeDevices::keys[SDL_SCANCODE_B] = true;
-    pump_frame();
-    EXPECT_EQ(key_lane(SDL_SCANCODE_B), 1);  // held: from the keyboard state
-    push_key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_C, SDLK_C);
-    pump_frame();
-    EXPECT_EQ(key_lane(SDL_SCANCODE_C), 1);
+// Each case is a run of frames: the key events of the frame ('d' down, 'r'
+// a repeat, 'u' up), whether the keyboard state has the key held after them,
+// and the key's lane in that frame's host frame. Every press shows as down
+// for at least one frame after a frame that showed it up, however short the
+// press and however many came in one frame; a held key shows down throughout.
+TEST_F(Input, EveryPressShowsOnceAndAHeldKeyStaysDown) {
+    struct Frame {
+        const char *events;
+        bool held;
+        int32_t lane;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"a tap between two frames", {{"du", false, 1}, {"", false, 0}}},
+        {"held over frames", {{"d", true, 1}, {"", true, 1}, {"r", true, 1}, {"u", false, 0}, {"", false, 0}}},
+        {"held from the keyboard state alone", {{"", true, 1}, {"", false, 0}}},
+        {"released and pressed again in one frame", {{"d", true, 1}, {"ud", true, 0}, {"", true, 1}, {"u", false, 0}}},
+        {"two taps in one frame", {{"dudu", false, 1}, {"", false, 0}, {"", false, 1}, {"", false, 0}}},
+        {"a tap in the frame after a tap", {{"du", false, 1}, {"du", false, 0}, {"", false, 1}, {"", false, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        input_reset(false);
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            const Frame &frame = c.frames[f];
+            for (const char *e = frame.events; *e != '\0'; ++e) {
+                push_key(*e == 'u' ? SDL_EVENT_KEY_UP : SDL_EVENT_KEY_DOWN, SDL_SCANCODE_A, SDLK_A, *e == 'r');
+            }
+            FakeDevices::keys[SDL_SCANCODE_A] = frame.held;
+            pump_frame();
+            EXPECT_EQ(key_lane(SDL_SCANCODE_A), frame.lane) << "frame " << f;
+        }
+    }
 }
 
 // In a live run Escape is only a key the guest reads; a replay run stops on
