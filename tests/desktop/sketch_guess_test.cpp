@@ -157,7 +157,10 @@ struct HostPlay {
     int32_t badge;
 };
 
+// The clock through the round: the drawing's seconds when nobody guessed,
+// then the reveal's.
 void run_clock_until_round_ends(void) {
+    for (int tick = 0; tick < 4000 && sketch_guess_phase == 1; ++tick) sketch_guess_advance_clock(1, 0);
     for (int tick = 0; tick < 4000 && sketch_guess_phase == 2; ++tick) sketch_guess_advance_clock(1, 0);
 }
 
@@ -198,7 +201,9 @@ void play_practice(const HostPlay &host) {
     // blank); the bot's guess, or the clock, reveals the round (the fish's
     // row cyan) with the drawing still up.
     ASSERT_TRUE(run.wait_for_screen("round 1, the host draws", host_draws)) << run.report();
-    if (host.draws_fish) ASSERT_TRUE(draw_points(run, fish)) << run.report();
+    if (host.draws_fish) {
+        ASSERT_TRUE(draw_points(run, fish)) << run.report();
+    }
     const std::vector<int32_t> fish_cells = host.draws_fish ? cells_of(fish) : std::vector<int32_t>{};
     ASSERT_TRUE(run.wait_for_screen("round 1 revealed", [&](const Screen &s) {
         return row_shows(s, kFish, kStyleRight) && discs_at(s, fish_cells);
@@ -237,32 +242,36 @@ TEST(DesktopSketchGuess, PractiseDrawingFishThenGuessingBicycleToADraw) {
     ASSERT_EQ(plan.scores[0], 3);
     ASSERT_EQ(plan.scores[1], 3);
     ASSERT_EQ(plan.winners, 0b11) << "a draw";
-    play_practice(host);
+    ASSERT_NO_FATAL_FAILURE(play_practice(host));
 }
 
-// The host's own win and loss against the bot: a blank first round that
-// nobody scores and the bicycle guessed (2 to 1), or the fish that the bot
-// guesses and a wrong word for the bicycle (1 to 2). The results card names
-// the winner; its badge is the host's own.
-TEST(DesktopSketchGuess, PractiseAWinAndALossAgainstTheBot) {
+// The host's own win and loss against the bot, each its own run (and
+// captures): a blank first round that nobody scores and the bicycle guessed
+// (2 to 1), or the fish that the bot guesses and a wrong word for the
+// bicycle (1 to 2). The results card names the winner; its badge is the
+// host's own.
+struct OwnResult {
+    HostPlay host;
+    int32_t scores[2], winners;
+};
+
+void practise_own_result(const OwnResult &c) {
+    const Plan plan = practice_plan(c.host);
+    ASSERT_EQ(plan.phase, 3);
+    ASSERT_EQ(plan.scores[0], c.scores[0]);
+    ASSERT_EQ(plan.scores[1], c.scores[1]);
+    ASSERT_EQ(plan.winners, c.winners);
+    ASSERT_NO_FATAL_FAILURE(play_practice(c.host));
+}
+
+TEST(DesktopSketchGuess, PractiseAWinAgainstTheBot) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
-    struct Case {
-        HostPlay host;
-        int32_t scores[2], winners;
-    };
-    const Case cases[] = {
-        {{"win", false, kBicycle, kPaletteGold}, {2, 1}, 0b01},
-        {{"loss", true, kFish, kPaletteCyan}, {1, 2}, 0b10},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.host.name);
-        const Plan plan = practice_plan(c.host);
-        ASSERT_EQ(plan.phase, 3);
-        ASSERT_EQ(plan.scores[0], c.scores[0]);
-        ASSERT_EQ(plan.scores[1], c.scores[1]);
-        ASSERT_EQ(plan.winners, c.winners);
-        play_practice(c.host);
-    }
+    practise_own_result({{"win", false, kBicycle, kPaletteGold}, {2, 1}, 0b01});
+}
+
+TEST(DesktopSketchGuess, PractiseALossAgainstTheBot) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    practise_own_result({{"loss", true, kFish, kPaletteCyan}, {1, 2}, 0b10});
 }
 
 constexpr const char *kPagePlayer = "sketch_guess_phone_page.mjs";

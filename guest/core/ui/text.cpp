@@ -14,13 +14,11 @@ namespace {
 constexpr int32_t kFitSteps = 4;
 constexpr float kShadowDrop = 4.0f;
 constexpr float kShadowAlpha = 0.9f;
-// A word space, as a share of the font's nominal size.
-constexpr float kWordSpace = 0.28f;
-
-// The gap before word i of a run: none before the first and before a comma.
+// The gap before word i of a run: the font's own space, none before the
+// first word and before a comma.
 float run_gap(int32_t font, const uint32_t *keys, int32_t i) {
     if (i == 0 || keys[i] == guest::text_key(",")) return 0;
-    return kit_font_size(font) * kWordSpace;
+    return ui_measure_text(font, guest::text_key(" "));
 }
 
 float run_width(int32_t font, const uint32_t *keys, int32_t count) {

@@ -137,11 +137,13 @@ TEST_F(Overlay, TheHostsBoardWin) {
     std::vector<std::string> expected = {"Host wins", "Play again, or head back to the lobby.", "Play again", "Lobby"};
     EXPECT_EQ(text_strings(), expected);  // no figures, one wide button and the lobby
     EXPECT_TRUE(block_lefts().empty());
-    // "Host" and "wins", a word space apart, centred as one line.
+    // "Host" and "wins", the font's space apart, centred as one line.
     float host_w = ui_measure_text(kit::fonts::title, guest::text_key("Host"));
-    float line_w = host_w + 88 * 0.28f + ui_measure_text(kit::fonts::title, guest::text_key("wins"));
+    float space = ui_measure_text(kit::fonts::title, guest::text_key(" "));
+    ASSERT_GT(space, 0);
+    float line_w = host_w + space + ui_measure_text(kit::fonts::title, guest::text_key("wins"));
     EXPECT_FLOAT_EQ(text_x("Host"), 496 + (1008 - line_w) / 2);
-    EXPECT_FLOAT_EQ(text_x("wins"), text_x("Host") + host_w + 88 * 0.28f);
+    EXPECT_FLOAT_EQ(text_x("wins"), text_x("Host") + host_w + space);
     // "Play again" is centred with its icon on the wide button.
     float label_w = ui_measure_text(kit::fonts::label, guest::text_key("Play again"));
     EXPECT_FLOAT_EQ(text_x("Play again"), 488 + (672 - (60 + 16 + label_w)) / 2 + 76);
