@@ -1,9 +1,10 @@
 // The results overlay the in-game shell lays over a settled game: a card
 // with the viewer's outcome badge, a title saying who won, a message that
 // follows the rematch handshake, the round, score and rank where they
-// matter, and a row of buttons. It reads the shell's terminal copies, and a final score's
-// per-seat scores from the host's end-of-game flow; its buttons raise the
-// shell's intents (game_shell.h). Design units, hit tests half-open.
+// matter, and a row of buttons. It reads the shell's terminal copies, and a
+// final score's per-seat scores from the host's end-of-game flow; its
+// buttons raise the shell's intents (game_shell.h). Design units, hit tests
+// half-open.
 #pragma once
 
 #include <cstdint>
