@@ -42,25 +42,8 @@ uint32_t settled_message(void) {
 
 }  // namespace
 
-uint32_t game_shell_results_title(void) {
-    switch (game_shell_state::terminal_result_kind) {
-        case kResultFinalScore:
-            return ui_winners_text_key(game_shell_state::terminal_winner_mask, game_shell_state::viewer_seat);
-        case kResultFinalRanking:
-            return text_key("Final ranking");
-        default:
-            break;
-    }
-    switch (game_shell_state::terminal_outcome) {
-        case kOutcomeWin:
-            return text_key("You win!");
-        case kOutcomeLoss:
-            return text_key("Nice try!");
-        case kOutcomeDraw:
-            return text_key("It's a draw");
-        default:
-            return text_key("Game over");
-    }
+int32_t game_shell_results_title(uint32_t (&words)[kResultsWordsMax]) {
+    return results_winner_words(game_shell_state::terminal_result_kind, game_shell_state::terminal_winner_mask, words);
 }
 
 uint32_t game_shell_results_message(void) {

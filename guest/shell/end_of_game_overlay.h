@@ -1,17 +1,22 @@
 // The results overlay the in-game shell lays over a settled game: a card
-// with the viewer's outcome badge, a title, a message that follows the
-// rematch handshake, the round, score and rank where they matter, and a row
-// of buttons. It reads the shell's terminal copies, and a final score's
-// per-seat scores from the host's end-of-game flow; its buttons raise the
-// shell's intents (game_shell.h). Design units, hit tests half-open.
+// with the viewer's outcome badge, a title saying who won, a message that
+// follows the rematch handshake, the round, score and rank where they
+// matter, and a row of buttons. It reads the shell's terminal copies, and a
+// final score's per-seat scores from the host's end-of-game flow; its
+// buttons raise the shell's intents (game_shell.h). Design units, hit tests
+// half-open.
 #pragma once
 
 #include <cstdint>
 
+#include "guest/shell/results_outcome.h"
+
 namespace shell {
 
-// String keys of the overlay's title and message.
-uint32_t game_shell_results_title(void);
+// The overlay's title, who won (results_winner_words), as a line of
+// texts; returns their number.
+int32_t game_shell_results_title(uint32_t (&words)[kResultsWordsMax]);
+// String key of the overlay's message.
 uint32_t game_shell_results_message(void);
 
 // The four button rectangles on the row y 610 to 730: "Play again" (or

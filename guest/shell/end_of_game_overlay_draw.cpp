@@ -48,42 +48,18 @@ struct ButtonLook {
     int32_t style;
 };
 
-struct BadgeLook {
-    int32_t tone, icon;
-};
-
-// A final score or ranking has no outcome of its own: the trophy is for
-// the winners, every other seat has lost.
-int32_t badge_outcome(void) {
-    using namespace game_shell_state;
-    if (terminal_result_kind != kResultFinalScore && terminal_result_kind != kResultFinalRanking) {
-        return terminal_outcome;
-    }
-    return ui_mask_has_seat(terminal_winner_mask, viewer_seat) != 0 ? kOutcomeWin : kOutcomeLoss;
-}
-
-BadgeLook badge_look(void) {
-    switch (badge_outcome()) {
-        case kOutcomeLoss:
-            return {2, 4};
-        case kOutcomeDraw:
-            return {6, 3};
-        default:
-            return {5, 13};
-    }
-}
-
+// The badge follows the host's own outcome; the title tells the room who won.
 void draw_badge(void) {
-    BadgeLook look = badge_look();
+    ResultsBadgeLook look = results_badge_look(game_shell_results_outcome());
     ui_draw_circle(kBadgeX, kBadgeY + kBadgeShadowDrop, kBadgeRadius, 0, 1);
     ui_draw_circle(kBadgeX, kBadgeY, kBadgeRadius, 0, 1);
     ui_draw_circle(kBadgeX, kBadgeY, kBadgeRadius - kBadgeInset, look.tone, 1);
     ui_draw_icon(look.icon, kBadgeX - kBadgeIcon / 2, kBadgeY - kBadgeIcon / 2, kBadgeIcon, 0, 1);
 }
 
-// A final score shows every seat's score: a block per participant in seat
-// order, narrowed to fit the band when there are many, a ready seat's block
-// marked.
+// A final score shows every seat's score, named as the room names it: a
+// block per participant in seat order, narrowed to fit the band when there
+// are many, a ready seat's block marked.
 void draw_seat_scores(float x, float y, float w, float h, int32_t ready_mask) {
     int32_t participants = game_shell_state::terminal_participant_mask;
     OverlaySeatRow row = overlay_seat_row(x, w, kBlockW, kBlockGap);
@@ -94,7 +70,7 @@ void draw_seat_scores(float x, float y, float w, float h, int32_t ready_mask) {
         if (ui_mask_has_seat(participants, seat) == 0) continue;
         bool ready = ui_mask_has_seat(ready_mask, seat) != 0;
         if (ready) overlay_draw_ready_ring(left, top, block_w, kBlockH);
-        kit_draw_text_block(left, top, block_w, kBlockH, ui_seat_label_key(seat, game_shell_state::viewer_seat),
+        kit_draw_text_block(left, top, block_w, kBlockH, ui_seat_room_name_key(seat),
                             terminal_flow_score_of_seat(seat), 0);
         if (ready) overlay_draw_ready_check(left, top, block_w);
         left += block_w + kBlockGap;
@@ -146,8 +122,9 @@ void draw_text_column(void) {
     ui_pad(kColumnInset, 0, kColumnInset, 0);
     ui_begin_column(kColumnGap, 0);
     ui_take(kTitleH);
-    ui_draw_text_aligned(kit::fonts::title, game_shell_results_title(), ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h,
-                         kAlignCentre, 0);
+    uint32_t title[kResultsWordsMax] = {};
+    int32_t words = game_shell_results_title(title);
+    ui_draw_text_run_centred(kit::fonts::title, title, words, ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h, 0);
     ui_take(kMessageH);
     ui_draw_text_aligned(kit::fonts::body, game_shell_results_message(), ui_rect_x, ui_rect_y, ui_rect_w, ui_rect_h,
                          kAlignCentre, 1);

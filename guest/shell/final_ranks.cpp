@@ -155,13 +155,18 @@ int32_t terminal_flow_outcome_for_seat(int32_t seat) {
     int32_t kind = terminal_flow::result_kind;
     if (kind == kKindFinalScore || kind == kKindFinalRanking) return kOutcomeNone;
     if (kind == kKindLoss) return kOutcomeLoss;
-    int32_t winners = terminal_flow::winner_mask;
-    if (winners == 0) return kOutcomeDraw;  // nobody won: a draw for everyone
+    int32_t outcome = terminal_winners_outcome(terminal_flow::winner_mask, seat);
+    // A drawn game's winners draw, however many they are.
+    return kind == kKindDraw && outcome == kOutcomeWin ? kOutcomeDraw : outcome;
+}
+
+int32_t terminal_winners_outcome(int32_t winner_mask, int32_t seat) {
+    if (winner_mask == 0) return kOutcomeDraw;  // nobody won: a draw for everyone
     // A shared win is a draw for the seats that share it; any other seat
     // lost, however many seats tied at the top.
-    bool won = seat_mask_bit(winners, seat);
-    if (kind == kKindDraw || seat_mask_count(winners) > 1) return won ? kOutcomeDraw : kOutcomeLoss;
-    return won ? kOutcomeWin : kOutcomeLoss;
+    bool won = seat_mask_bit(winner_mask, seat);
+    if (!won) return kOutcomeLoss;
+    return seat_mask_count(winner_mask) > 1 ? kOutcomeDraw : kOutcomeWin;
 }
 
 int32_t terminal_flow_score_at(int32_t seat) {

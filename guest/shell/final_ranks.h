@@ -32,6 +32,10 @@ int32_t terminal_flow_set_seat_result(int32_t seat, int32_t score, int32_t rank)
 int32_t terminal_flow_set_rounds(int32_t round_index, int32_t round_total);
 // The seat's SeatOutcome.
 int32_t terminal_flow_outcome_for_seat(int32_t seat);
+// A seat's SeatOutcome from the winners alone: a draw for everyone when
+// nobody won, a draw for the seats that share a win, a loss for any seat
+// outside the winners.
+int32_t terminal_winners_outcome(int32_t winner_mask, int32_t seat);
 // Score and rank of a seat; 0 outside seats 0..7.
 int32_t terminal_flow_score_at(int32_t seat);
 int32_t terminal_flow_score_of_seat(int32_t seat);

@@ -11,6 +11,7 @@
 #include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 #include "guest/shell/recovery_flow.h"
+#include "guest/shell/results_outcome.h"
 #include "runtime/state_key.h"
 
 namespace shell {
@@ -30,7 +31,9 @@ BannerLook banner_look(void) {
     BannerLook look{1, 14, 1, 4};
     bool moving = current_turn_seat < 0 || current_turn_seat == viewer_seat;
     if (status == kStatusResults) {
-        look = {4, 13, 0, 0};
+        // "Game over" carries the host's own outcome's icon, as the
+        // results card's badge does.
+        look = {4, results_badge_look(game_shell_results_outcome()).icon, 0, 0};
     } else if (status == kStatusPlaying && moving) {
         look = {5, 4, 0, 0};
     }

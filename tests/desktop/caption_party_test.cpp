@@ -87,6 +87,12 @@ bool both_win(const Screen &s) {
     return prompt_card_up(s) && card_shows(s, 0, 2, kToneChosen) && card_shows(s, 1, 2, kToneChosen);
 }
 
+// The party over, the card not yet up: the status card at the top of the
+// right panel turns cream.
+bool party_over(const Screen &s) {
+    return prompt_card_up(s) && !results_overlay(s) && s.shows({1760, 420}, palette_rgb(kPaletteCream));
+}
+
 bool draw_results(const Screen &s) {
     return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kDrawBadge));
 }
@@ -182,6 +188,10 @@ TEST(DesktopCaptionParty, PractiseThreeRoundsAgainstTheBotToADraw) {
         ASSERT_TRUE(run.click(card_face(1 - plan[i].own_entry, 2))) << round << "\n" << run.report();
         ASSERT_TRUE(run.wait_for_screen(round + " both win", both_win)) << run.report();
     }
+    // The final position stands on its own before the card: "Party's over"
+    // on the cream status card, each winner's row marked "Top score" (its
+    // capture shows them).
+    ASSERT_TRUE(run.wait_for_screen("final position", party_over)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }

@@ -29,6 +29,7 @@ constexpr int32_t kCyan = kPaletteCyan;
 constexpr int32_t kCream = kPaletteCream;
 constexpr int32_t kGold = kPaletteGold;
 constexpr int32_t kDeepPanel = kPaletteDeepPanel;
+constexpr int32_t kMint = 6;  // the results card's badge for a draw
 
 // Home's cards: the host card focused top left, practice top right, the
 // quick demo bottom right.
@@ -180,7 +181,10 @@ protected:
 };
 
 // Practice's bot takes a winning cell, else blocks, else the centre, else the
-// first free corner. Each result's "Play again" opens the next round on a
+// first free corner. Each result's card wears the host's own badge (the
+// check on mint for the draw, the trophy on gold, the star on cyan) under
+// the title that names the winner ("It's a draw", "Host wins", "Bot
+// wins"; the captures show it). Each result's "Play again" opens the next round on a
 // fresh board in the shell, and its first tap is the next round's first
 // move, which the bot answers.
 TEST_F(DesktopDeadEnds, PracticePlayAgainAfterADrawAWinAndALoss) {
@@ -196,11 +200,12 @@ TEST_F(DesktopDeadEnds, PracticePlayAgainAfterADrawAWinAndALoss) {
         std::string result;
         std::vector<int> host, bot;
         std::vector<int> line;  // the winning line, lit once the last mark is in
+        int32_t badge;          // the host's own badge on the results card
     };
     const Round rounds[] = {
-        {"draw", {0, 8, 6, 1, 5}, {4, 2, 7, 3}, {}},
-        {"win", {0, 8, 6, 3}, {4, 2, 7}, {0, 3, 6}},
-        {"loss", {0, 1, 8}, {4, 2, 6}, {2, 4, 6}},
+        {"draw", {0, 8, 6, 1, 5}, {4, 2, 7, 3}, {}, kMint},
+        {"win", {0, 8, 6, 3}, {4, 2, 7}, {0, 3, 6}, kGold},
+        {"loss", {0, 1, 8}, {4, 2, 6}, {2, 4, 6}, kCyan},
     };
     for (const Round &round : rounds) {
         play(round.result, round.host, round.bot, true);
@@ -212,7 +217,9 @@ TEST_F(DesktopDeadEnds, PracticePlayAgainAfterADrawAWinAndALoss) {
         ASSERT_TRUE(run.wait_for_screen(round.result + " final position", [&](const Screen &s) {
             return final_position(s) && lit(s, round.line) && !results_card(s);
         })) << run.report();
-        ASSERT_TRUE(run.wait_for_screen(round.result + " results", results_card)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen(round.result + " results", [&](const Screen &s) {
+            return results_card(s) && s.shows(kResultsBadge, palette(round.badge));
+        })) << run.report();
         ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
         ASSERT_TRUE(run.wait_for_screen("next round after the " + round.result, fresh_round)) << run.report();
     }

@@ -3,8 +3,10 @@
 // with real presses and moves through xdotool, the bot guesses in the last
 // five seconds and is right; in round 2 the bot draws Bicycle from its
 // template, its discs appear at the template's cells, the host taps
-// "Bicycle" and its row turns cyan; 3 to 3 ends in a draw. The rounds come
-// from the game's own rules and bot run here first. In a hosted room the
+// "Bicycle" and its row turns cyan; 3 to 3 ends in a draw. A blank first
+// round and the bicycle guessed give the host a win (2 to 1), the fish and
+// a wrong word a loss (1 to 2). The rounds come from the game's own rules
+// and bot run here first. In a hosted room the
 // phone page plays seat 1 in headless Chromium: each side draws in its
 // round and the other side shows the strokes, and the page sees the word
 // only once the round is revealed. The round clocks run in real time, so
@@ -123,9 +125,6 @@ bool revealed(const Screen &s) {
     }
     return false;
 }
-bool draw_results(const Screen &s) {
-    return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kDrawBadge));
-}
 
 // Draws the points with the mouse: a press at each stroke start, a move to
 // each further point while held, a release at each stroke's end; each
@@ -140,10 +139,11 @@ bool draw_points(DesktopRun &run, const std::vector<Cell> &points) {
     return run.pointer_up() && run.settle();
 }
 
-// The practice game played out on the game's own rules and bot: the host
-// draws Fish in round 1, the bot guesses it from every prefix of two points
-// or more (however far the host has got when the bot's five seconds come);
-// the bot draws Bicycle in round 2 and the host guesses it.
+// The practice game played out on the game's own rules and bot: in round 1
+// the host draws Fish (or nothing), the bot guessing it from every prefix of
+// two points or more (however far the host has got when the bot's five
+// seconds come), and nothing at all from a blank board; the bot draws
+// Bicycle in round 2 and the host taps a word.
 struct Plan {
     int32_t first_artist = -1, first_group = -1, first_word = -1;
     int32_t second_artist = -1, second_group = -1, second_word = -1;
@@ -151,26 +151,38 @@ struct Plan {
     int32_t scores[2] = {}, winners = 0, phase = 0;
 };
 
+// How the host plays a practice game: whether it draws the fish in round 1,
+// the word it taps in round 2; and the results badge that follows.
+struct HostPlay {
+    const char *name;
+    bool draws_fish;
+    int32_t guess;
+    int32_t badge;
+};
+
+// The clock through the round: the drawing's seconds when nobody guessed,
+// then the reveal's.
 void run_clock_until_round_ends(void) {
+    for (int tick = 0; tick < 4000 && sketch_guess_phase == 1; ++tick) sketch_guess_advance_clock(1, 0);
     for (int tick = 0; tick < 4000 && sketch_guess_phase == 2; ++tick) sketch_guess_advance_clock(1, 0);
 }
 
-Plan practice_plan(void) {
+Plan practice_plan(const HostPlay &host) {
     Plan plan;
     sketch_guess_reset();
     if (sketch_guess_start(kPracticeSeed, 0b11, 2) != 1) return plan;
     plan.first_artist = sketch_guess_artist_seat, plan.first_group = sketch_guess_group;
     plan.first_word = sketch_guess_correct_choice;
     std::vector<Cell> fish = template_of(kAnimals, kFish);
-    for (size_t k = 0; k < fish.size(); ++k) {
+    for (size_t k = 0; host.draws_fish && k < fish.size(); ++k) {
         sketch_guess_apply_point(kHostSeat, fish[k].cell, fish[k].start);
         if (k >= 1) plan.bot_guesses.push_back(shell::practice_sketch_bot_guess());
     }
-    sketch_guess_submit(kBotSeat, plan.bot_guesses.empty() ? -1 : plan.bot_guesses.back());
+    if (!plan.bot_guesses.empty()) sketch_guess_submit(kBotSeat, plan.bot_guesses.back());
     run_clock_until_round_ends();
     plan.second_artist = sketch_guess_artist_seat, plan.second_group = sketch_guess_group;
     plan.second_word = sketch_guess_correct_choice;
-    sketch_guess_submit(kHostSeat, kBicycle);
+    sketch_guess_submit(kHostSeat, host.guess);
     run_clock_until_round_ends();
     plan.scores[0] = sketch_guess_scores[0], plan.scores[1] = sketch_guess_scores[1];
     plan.winners = sketch_guess_winners_mask, plan.phase = sketch_guess_phase;
@@ -178,9 +190,48 @@ Plan practice_plan(void) {
     return plan;
 }
 
+// Plays the practice game as `host` says with real presses and clicks, to
+// the results card with the host's badge; the card's capture is named
+// after the play.
+void play_practice(const HostPlay &host) {
+    const std::vector<Cell> fish = template_of(kAnimals, kFish);
+    const std::vector<Cell> bicycle = template_of(kThings, kBicycle);
+
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kSketchTile));
+
+    // Round 1: the host draws the fish under "Draw a" (or leaves the board
+    // blank); the bot's guess, or the clock, reveals the round (the fish's
+    // row cyan) with the drawing still up.
+    ASSERT_TRUE(run.wait_for_screen("round 1, the host draws", host_draws)) << run.report();
+    if (host.draws_fish) {
+        ASSERT_TRUE(draw_points(run, fish)) << run.report();
+    }
+    const std::vector<int32_t> fish_cells = host.draws_fish ? cells_of(fish) : std::vector<int32_t>{};
+    ASSERT_TRUE(run.wait_for_screen("round 1 revealed", [&](const Screen &s) {
+        return row_shows(s, kFish, kStyleRight) && discs_at(s, fish_cells);
+    })) << run.report();
+
+    // Round 2: the bot draws the bicycle; the host taps its word.
+    ASSERT_TRUE(run.wait_for_screen("round 2, the host watches", host_watches)) << run.report();
+    const std::vector<int32_t> bicycle_cells = cells_of(bicycle);
+    ASSERT_TRUE(run.wait_for_screen("round 2, the bicycle drawn",
+                                    [&](const Screen &s) { return discs_at(s, bicycle_cells); }))
+        << run.report();
+    ASSERT_TRUE(run.click(row_face(host.guess))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("round 2 revealed", [](const Screen &s) {
+        return row_shows(s, kBicycle, kStyleRight);
+    })) << run.report();
+    ASSERT_TRUE(run.wait_for_screen(std::string(host.name) + " results", [&](const Screen &s) {
+        return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(host.badge));
+    })) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
 TEST(DesktopSketchGuess, PractiseDrawingFishThenGuessingBicycleToADraw) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
-    const Plan plan = practice_plan();
+    const HostPlay host = {"draw", true, kBicycle, kDrawBadge};
+    const Plan plan = practice_plan(host);
     ASSERT_EQ(plan.first_artist, kHostSeat);
     ASSERT_EQ(plan.first_group, kAnimals);
     ASSERT_EQ(plan.first_word, kFish);
@@ -194,33 +245,36 @@ TEST(DesktopSketchGuess, PractiseDrawingFishThenGuessingBicycleToADraw) {
     ASSERT_EQ(plan.scores[0], 3);
     ASSERT_EQ(plan.scores[1], 3);
     ASSERT_EQ(plan.winners, 0b11) << "a draw";
-    const std::vector<Cell> fish = template_of(kAnimals, kFish);
-    const std::vector<Cell> bicycle = template_of(kThings, kBicycle);
+    ASSERT_NO_FATAL_FAILURE(play_practice(host));
+}
 
-    DesktopRun run;
-    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kSketchTile));
+// The host's own win and loss against the bot, each its own run (and
+// captures): a blank first round that nobody scores and the bicycle guessed
+// (2 to 1), or the fish that the bot guesses and a wrong word for the
+// bicycle (1 to 2). The results card names the winner; its badge is the
+// host's own.
+struct OwnResult {
+    HostPlay host;
+    int32_t scores[2], winners;
+};
 
-    // Round 1: the host draws the fish under "Draw a"; the bot's guess
-    // reveals the round (the fish's row cyan) with the drawing still up.
-    ASSERT_TRUE(run.wait_for_screen("round 1, the host draws", host_draws)) << run.report();
-    ASSERT_TRUE(draw_points(run, fish)) << run.report();
-    const std::vector<int32_t> fish_cells = cells_of(fish);
-    ASSERT_TRUE(run.wait_for_screen("round 1 revealed", [&](const Screen &s) {
-        return row_shows(s, kFish, kStyleRight) && discs_at(s, fish_cells);
-    })) << run.report();
+void practise_own_result(const OwnResult &c) {
+    const Plan plan = practice_plan(c.host);
+    ASSERT_EQ(plan.phase, 3);
+    ASSERT_EQ(plan.scores[0], c.scores[0]);
+    ASSERT_EQ(plan.scores[1], c.scores[1]);
+    ASSERT_EQ(plan.winners, c.winners);
+    ASSERT_NO_FATAL_FAILURE(play_practice(c.host));
+}
 
-    // Round 2: the bot draws the bicycle; the host taps "Bicycle".
-    ASSERT_TRUE(run.wait_for_screen("round 2, the host watches", host_watches)) << run.report();
-    const std::vector<int32_t> bicycle_cells = cells_of(bicycle);
-    ASSERT_TRUE(run.wait_for_screen("round 2, the bicycle drawn",
-                                    [&](const Screen &s) { return discs_at(s, bicycle_cells); }))
-        << run.report();
-    ASSERT_TRUE(run.click(row_face(kBicycle))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("round 2 revealed", [](const Screen &s) {
-        return row_shows(s, kBicycle, kStyleRight);
-    })) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
-    EXPECT_EQ(run.close_window(), 0) << run.report();
+TEST(DesktopSketchGuess, PractiseAWinAgainstTheBot) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    practise_own_result({{"win", false, kBicycle, kPaletteGold}, {2, 1}, 0b01});
+}
+
+TEST(DesktopSketchGuess, PractiseALossAgainstTheBot) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    practise_own_result({{"loss", true, kFish, kPaletteCyan}, {1, 2}, 0b10});
 }
 
 constexpr const char *kPagePlayer = "sketch_guess_phone_page.mjs";
@@ -297,6 +351,14 @@ TEST(DesktopSketchGuess, ThePhonePageAndTheHostDrawInTurn) {
          {std::string("\"seat\":\"1\""), std::string("\"phase\":\"3\""), std::string("\"errors\":[]")}) {
         EXPECT_NE(end.find(text), std::string::npos) << text << " in " << end << "\n" << page.log();
     }
+    // The host's card and the page tell the same result, each from its own
+    // seat: the page's win is the host's loss, and a draw is both sides'.
+    const bool page_won = end.find("\"result\":\"won\"") != std::string::npos;
+    const bool page_lost = end.find("\"result\":\"lost\"") != std::string::npos;
+    const int32_t host_badge = page_won ? kPaletteCyan : page_lost ? kPaletteGold : kDrawBadge;
+    ASSERT_TRUE(run.wait_for_screen("room over, the host's badge", [&](const Screen &s) {
+        return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(host_badge));
+    })) << end << "\n" << page.log() << run.report();
     finish_room_with_page(run, page);
 }
 

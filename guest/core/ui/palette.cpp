@@ -69,6 +69,12 @@ uint32_t ui_seat_label_key(int32_t seat, int32_t viewer_seat) {
     return ui_seat_name_key(seat);
 }
 
+uint32_t ui_seat_room_name_key(int32_t seat) {
+    if (seat == 0) return guest::text_key("Host");
+    if (ui_practice_mode != 0) return guest::text_key("Bot");
+    return ui_seat_name_key(seat);
+}
+
 uint32_t ui_winners_text_key(int32_t winner_mask, int32_t viewer_seat) {
     if (seat_mask_count(winner_mask) > 1) return guest::text_key("Tie game");
     if (ui_mask_has_seat(winner_mask, viewer_seat) != 0) return guest::text_key("You win");

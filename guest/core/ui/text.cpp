@@ -2,6 +2,7 @@
 #include "guest/core/ui/text.h"
 
 #include "guest/core/gfx/command_writer.h"
+#include "guest/core/guest_text.h"
 #include "guest/core/ui/kit_fonts.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/palette.h"
@@ -13,6 +14,18 @@ namespace {
 constexpr int32_t kFitSteps = 4;
 constexpr float kShadowDrop = 4.0f;
 constexpr float kShadowAlpha = 0.9f;
+// The gap before word i of a run: the font's own space, none before the
+// first word and before a comma.
+float run_gap(int32_t font, const uint32_t *keys, int32_t i) {
+    if (i == 0 || keys[i] == guest::text_key(",")) return 0;
+    return ui_measure_text(font, guest::text_key(" "));
+}
+
+float run_width(int32_t font, const uint32_t *keys, int32_t count) {
+    float width = 0;
+    for (int32_t i = 0; i < count; ++i) width += run_gap(font, keys, i) + ui_measure_text(font, keys[i]);
+    return width;
+}
 
 }  // namespace
 
@@ -62,6 +75,21 @@ int32_t ui_fit_font(int32_t font, uint32_t key, float max_width) {
         font = kit_font_step_down(font);
     }
     return font;
+}
+
+void ui_draw_text_run_centred(int32_t font, const uint32_t *keys, int32_t count, float x, float y, float w, float h,
+                              int32_t colour) {
+    for (int32_t step = 0; step < kFitSteps; ++step) {
+        if (run_width(font, keys, count) <= w || font == kit::fonts::small) break;
+        font = kit_font_step_down(font);
+    }
+    float left = ui_align_x(x, w, run_width(font, keys, count), kAlignCentre);
+    float top = ui_text_top(font, y, h);
+    for (int32_t i = 0; i < count; ++i) {
+        left += run_gap(font, keys, i);
+        ui_draw_text_palette(font, keys[i], left, top, colour);
+        left += ui_measure_text(font, keys[i]);
+    }
 }
 
 void ui_draw_text_fitted(int32_t font, uint32_t key, float x, float y, float w, float h, int32_t align,

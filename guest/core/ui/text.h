@@ -28,5 +28,11 @@ void ui_draw_text_centred(int32_t font, uint32_t key, float x, float y, float w,
 int32_t ui_fit_font(int32_t font, uint32_t key, float max_width);
 void ui_draw_text_fitted(int32_t font, uint32_t key, float x, float y, float w, float h, int32_t align, int32_t colour);
 
+// A line of several texts, the font's space apart ("," against the text
+// before it), centred in the box in the largest kit font at or below `font`
+// in which the whole line fits, after at most four steps down.
+void ui_draw_text_run_centred(int32_t font, const uint32_t *keys, int32_t count, float x, float y, float w, float h,
+                              int32_t colour);
+
 // Top of a line box of the font's nominal size centred in (y, h).
 float ui_text_top(int32_t font, float y, float h);

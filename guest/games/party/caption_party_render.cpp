@@ -60,6 +60,21 @@ int32_t done_mask(void) {
     return -1;
 }
 
+// A winner's row once the party is over: its name with "Top score" under
+// it, as the phones' score lists mark their winners. A departed seat keeps
+// the card's own "Offline" in that place.
+bool marked_winner(int32_t seat) {
+    return caption_scene_phase == 4 && has_seat(caption_scene_winners, seat) && ui_seat_departed(seat) == 0;
+}
+
+void draw_winner_texts(float y, float h, int32_t seat, int32_t colour) {
+    float text_x = kRowX + (h - 24) + 32, text_w = kRowX + 0.72f * kRowW - text_x;
+    ui_draw_text_fitted(kit::fonts::label, ui_seat_label_key(seat, viewer()), text_x, y + 4, text_w, h * 0.5f,
+                        kAlignStart, colour);
+    ui_draw_text_fitted(kit::fonts::body, text_key("Top score"), text_x, y + h * 0.5f - 4, text_w, h * 0.5f,
+                        kAlignStart, colour);
+}
+
 void draw_player(int32_t row, int32_t rows, int32_t seat) {
     float step = kRowStep, h = kRowH;
     if (rows > 1 && kRowH + kRowStep * static_cast<float>(rows - 1) > kPanelH) {
@@ -71,8 +86,10 @@ void draw_player(int32_t row, int32_t rows, int32_t seat) {
     bool done = mask >= 0 && has_seat(mask, seat);
     bool waiting = mask >= 0 && !done;
     bool self = seat == viewer();
-    ui_draw_player_card(kRowX, y, kRowW, h, seat, ui_seat_label_key(seat, viewer()), text_key(""),
-                        waiting ? 1 : 0, self ? 1 : 0);
+    bool winner = marked_winner(seat);
+    uint32_t label = winner ? text_key("") : ui_seat_label_key(seat, viewer());
+    ui_draw_player_card(kRowX, y, kRowW, h, seat, label, text_key(""), waiting ? 1 : 0, self ? 1 : 0);
+    if (winner) draw_winner_texts(y, h, seat, self ? 0 : 4);
     int32_t score = seat >= 0 && seat < kCaptionSeats ? caption_scene_scores[seat] : 0;
     ui_draw_number(kit::fonts::heading, score, 240, y, 144, h, kAlignEnd, self ? 0 : 4);
     if (done) {

@@ -253,6 +253,27 @@ TEST_F(CaptionPartyRender, PlayerRows) {
     EXPECT_EQ(texts_in({1688, 594, 216, 150}), (std::vector<std::string>{"1", "7"}));  // the seconds
 }
 
+// Once the party is over each winner's row says "Top score" under its
+// name, as the phones' score lists do; the last reveal before the end marks
+// nothing, and a winner whose phone has left keeps its "Offline" there.
+TEST_F(CaptionPartyRender, TheFinalPositionMarksTheWinnersRows) {
+    results(0b101);
+    caption_scene_winners = 0b011;  // the host and Red share the top score
+    caption_scene_scores[1] = 2;
+    render();
+    EXPECT_FALSE(drew("Top score"));
+    caption_scene_phase = 4;
+    render();
+    EXPECT_EQ(texts_in({68, 236, 344, 30}), (std::vector<std::string>{"You", "2"}));
+    EXPECT_EQ(texts_in({68, 270, 344, 54}), (std::vector<std::string>{"Top score"}));
+    EXPECT_EQ(texts_in({68, 340, 344, 88}), (std::vector<std::string>{"Red", "Top score", "2"}));
+    EXPECT_EQ(texts_in({68, 444, 344, 88}), (std::vector<std::string>{"Gold", "0"}));
+    session::seats::assigned[1] = 1;
+    session::seats::connected[1] = 0;
+    render();
+    EXPECT_EQ(texts_in({68, 340, 344, 88}), (std::vector<std::string>{"Red", "Offline", "2"}));
+}
+
 // The status card: the first row whose condition holds.
 TEST_F(CaptionPartyRender, StatusRows) {
     struct Case {

@@ -14,7 +14,9 @@
 #include "guest/shell/end_of_game_overlay.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/page_chrome.h"
 #include "guest/shell/terminal_flow.h"
+#include "runtime/state_key.h"
 #include "shell/results_hold_support.h"
 
 namespace guest_test {
@@ -44,9 +46,19 @@ protected:
         shell::game_shell_set_terminal(1, phase, kind, outcome, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         pass_results_hold();
     }
+    // The texts in drawing order, the title's texts (the first ones, on one
+    // line) read as one line.
     static std::vector<std::string> text_strings() {
+        std::vector<EmittedText> all = texts();
         std::vector<std::string> out;
-        for (const EmittedText &t : texts()) out.push_back(t.text);
+        size_t i = 0;
+        std::string title;
+        for (; i < all.size() && all[i].y == all[0].y; ++i) {
+            if (!title.empty() && all[i].text != ",") title += " ";
+            title += all[i].text;
+        }
+        if (!all.empty()) out.push_back(title);
+        for (; i < all.size(); ++i) out.push_back(all[i].text);
         return out;
     }
     static bool drew(const std::string &text) {
@@ -80,6 +92,16 @@ protected:
         }
         return lefts;
     }
+    // The icon cell of the top bar's pill: the 38-unit icon in the title slot.
+    static int32_t pill_icon() {
+        int32_t cell = -1;
+        for (const EmittedSprite &s : sprites()) {
+            if (s.sprite == 2 && s.f[3] == 38 && s.f[1] == 37) {
+                cell = static_cast<int32_t>(s.f[5] / s.f[6]) * 16 + static_cast<int32_t>(s.f[4] / s.f[6]);
+            }
+        }
+        return cell;
+    }
     static bool backdrop_drawn() {
         for (const EmittedSprite &s : sprites()) {
             if (s.sprite == 9) return true;
@@ -112,11 +134,16 @@ TEST_F(Overlay, TheHostsBoardWin) {
     Badge b = badge();
     EXPECT_EQ(b.disc_cell, kit_disc_cell(5));
     EXPECT_EQ(b.icon_cell, 13);
-    std::vector<std::string> expected = {"You win!", "Play again, or head back to the lobby.", "Play again", "Lobby"};
+    std::vector<std::string> expected = {"Host wins", "Play again, or head back to the lobby.", "Play again", "Lobby"};
     EXPECT_EQ(text_strings(), expected);  // no figures, one wide button and the lobby
     EXPECT_TRUE(block_lefts().empty());
-    float title_w = ui_measure_text(kit::fonts::title, guest::text_key("You win!"));
-    EXPECT_FLOAT_EQ(text_x("You win!"), 496 + (1008 - title_w) / 2);
+    // "Host" and "wins", the font's space apart, centred as one line.
+    float host_w = ui_measure_text(kit::fonts::title, guest::text_key("Host"));
+    float space = ui_measure_text(kit::fonts::title, guest::text_key(" "));
+    ASSERT_GT(space, 0);
+    float line_w = host_w + space + ui_measure_text(kit::fonts::title, guest::text_key("wins"));
+    EXPECT_FLOAT_EQ(text_x("Host"), 496 + (1008 - line_w) / 2);
+    EXPECT_FLOAT_EQ(text_x("wins"), text_x("Host") + host_w + space);
     // "Play again" is centred with its icon on the wide button.
     float label_w = ui_measure_text(kit::fonts::label, guest::text_key("Play again"));
     EXPECT_FLOAT_EQ(text_x("Play again"), 488 + (672 - (60 + 16 + label_w)) / 2 + 76);
@@ -124,22 +151,64 @@ TEST_F(Overlay, TheHostsBoardWin) {
     EXPECT_LT(text_x("Lobby"), 1512);
 }
 
-struct OutcomeCase {
-    int32_t outcome, disc_tone, icon;
+struct RoomResultCase {
+    const char *name;
+    int32_t game, kind, winners, participants, practice;
     const char *title;
+    int32_t disc_tone, icon;  // the host's own badge; the pill shows the same icon
 };
 
-TEST_F(Overlay, BadgeAndTitleFollowTheOutcome) {
-    const OutcomeCase cases[] = {
-        {2, 2, 4, "Nice try!"}, {3, 6, 3, "It's a draw"}, {0, 5, 13, "Game over"}, {1, 5, 13, "You win!"}};
-    for (const OutcomeCase &c : cases) {
+// Through the host's view of a real flow: the title names who won as the
+// room names the seats, a shared win or a draw as such; the card's badge
+// and the top bar's "Game over" pill follow the host's own outcome.
+TEST_F(Overlay, TheCardTellsTheRoomWhoWonAndTheBadgesFollowTheHost) {
+    const RoomResultCase cases[] = {
+        {"tic-tac-toe, the host won", 1, 1, 0b01, 0b11, 0, "Host wins", 5, 13},
+        {"tic-tac-toe, Red won", 1, 1, 0b10, 0b11, 0, "Red wins", 2, 4},
+        {"tic-tac-toe, a draw", 1, 3, 0, 0b11, 0, "It's a draw", 6, 3},
+        {"practice, the bot won", 1, 1, 0b10, 0b11, 1, "Bot wins", 2, 4},
+        {"practice, the host won", 4, 1, 0b01, 0b11, 1, "Host wins", 5, 13},
+        {"maze bombers, Gold last standing", 3, 1, 0b100, 0b111, 0, "Gold wins", 2, 4},
+        {"maze bombers, nobody left", 3, 3, 0, 0b111, 0, "It's a draw", 6, 3},
+        {"word match, Red on top", 6, 6, 0b010, 0b111, 0, "Red wins", 2, 4},
+        {"caption party, the host and Red share", 8, 6, 0b011, 0b111, 0, "Host and Red share the win", 6, 3},
+        {"sketch guess, Red and Gold share", 7, 6, 0b110, 0b111, 0, "Red and Gold share the win", 2, 4},
+        {"word match, three share", 6, 6, 0b1011, 0b1111, 0, "Host, Red and Mint share the win", 6, 3},
+        {"go fish, a tie the host shares", 2, 4, 0b011, 0b111, 0, "Host and Red share the win", 5, 13},
+        {"rally, Red first", 10, 5, 0b10, 0b11, 0, "Red wins", 2, 4},
+        {"rally, a dead heat", 10, 5, 0b11, 0b11, 0, "Host and Red share the win", 6, 3},
+    };
+    set_connected_seats(4);
+    app::game_started = 1;
+    app::lobby = 3;
+    app::network_status = 1;
+    for (const RoomResultCase &c : cases) {
+        SCOPED_TRACE(c.name);
         new_frame();
-        results(1, 1, 1, c.outcome);
+        shell::terminal_flow_reset();
+        shell::game_shell_reset();
+        selected_game = c.game;
+        ui_practice_mode = c.practice;
+        ASSERT_EQ(shell::terminal_flow_open(c.game, 1, c.kind, c.winners, c.participants, c.participants), 1);
+        shell::game_shell_sync_host_view();
+        pass_results_hold();
         shell::game_shell_draw_results();
-        EXPECT_EQ(badge().disc_cell, kit_disc_cell(c.disc_tone)) << c.title;
-        EXPECT_EQ(badge().icon_cell, c.icon) << c.title;
-        EXPECT_EQ(text_strings().front(), c.title);
+        std::vector<std::string> t = text_strings();
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(t[0], c.title);
+        EXPECT_EQ(badge().disc_cell, kit_disc_cell(c.disc_tone));
+        EXPECT_EQ(badge().icon_cell, c.icon);
+        for (const EmittedText &text : texts()) {  // the title stays inside the card's text column
+            if (text.y != texts().front().y) break;
+            EXPECT_GE(text.x, 496) << text.text;
+            EXPECT_LE(text.x + ui_measure_text(text.font, talvex::fnv1a(text.text)), 1504) << text.text;
+        }
+
+        new_frame();
+        shell::game_shell_draw_hud();
+        EXPECT_EQ(pill_icon(), c.icon);
     }
+    ui_practice_mode = 0;
 }
 
 struct FinalScoreCase {
@@ -152,7 +221,8 @@ struct FinalScoreCase {
 // seat's score is shown.
 TEST_F(Overlay, GoFishFinalScoreNamesTheWinnerAndEverySeatsScore) {
     const FinalScoreCase cases[] = {
-        {2, 2, 4, "A friend wins"}, {1, 5, 13, "You win"}, {3, 5, 13, "Tie game"}, {6, 2, 4, "Tie game"}};
+        {2, 2, 4, "Red wins"}, {1, 5, 13, "Host wins"}, {3, 5, 13, "Host and Red share the win"},
+        {6, 2, 4, "Red and Gold share the win"}};
     for (const FinalScoreCase &c : cases) {
         SCOPED_TRACE(c.title);
         new_frame();
@@ -173,7 +243,7 @@ TEST_F(Overlay, GoFishFinalScoreNamesTheWinnerAndEverySeatsScore) {
         EXPECT_EQ(t[0], c.title);
         EXPECT_EQ(t[1], "Final score");
         EXPECT_EQ(std::vector<std::string>(t.begin() + 2, t.begin() + 8),
-                  (std::vector<std::string>{"You", "5", "Red", "8", "Gold", "3"}));
+                  (std::vector<std::string>{"Host", "5", "Red", "8", "Gold", "3"}));
         // Three blocks, 828 wide in all, from x 586.
         EXPECT_EQ(block_lefts(), (std::vector<float>{586, 870, 1154}));
         EXPECT_FALSE(drew("Rank"));
@@ -184,7 +254,7 @@ TEST_F(Overlay, RallyFinalRankingGivesTheTrophyToTheWinnersOnly) {
     results(1, 1, 5, 0);
     game_shell_state::terminal_winner_mask = 2;
     shell::game_shell_draw_results();
-    EXPECT_EQ(text_strings()[0], "Final ranking");
+    EXPECT_EQ(text_strings()[0], "Red wins");
     EXPECT_EQ(badge().disc_cell, kit_disc_cell(2));
     EXPECT_EQ(badge().icon_cell, 4);
     EXPECT_EQ(block_lefts(), (std::vector<float>{728, 1012}));  // score and rank
@@ -307,7 +377,7 @@ TEST_F(Overlay, GoFishMarksTheReadySeatsBlocks) {
     std::vector<std::string> t = text_strings();
     ASSERT_GE(t.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(t.begin() + 2, t.begin() + 8),
-              (std::vector<std::string>{"You", "5", "Red", "8", "Gold", "3"}));
+              (std::vector<std::string>{"Host", "5", "Red", "8", "Gold", "3"}));
     EXPECT_FALSE(drew("Ready"));  // no row besides the blocks
     // The check icons sit on the top right corners of blocks 586 and 1154.
     std::vector<float> checks;
@@ -349,7 +419,7 @@ TEST_F(Overlay, GoneOnceTheFlowClosed) {
     shell::game_shell_sync_host_view();
     pass_results_hold();
     shell::game_shell_draw_results();
-    EXPECT_TRUE(drew("You win!"));
+    EXPECT_TRUE(drew("Host wins"));
     EXPECT_EQ(shell::game_shell_results_showing(), 0);  // no rematch from here
 
     new_frame();
