@@ -29,7 +29,7 @@ uint32_t game_shell_departed_title(void) {
 }
 
 uint32_t game_shell_departed_hint(void) {
-    return guest::text_key("Back goes to the lobby; their seat is kept.");
+    return guest::text_key("Back: lobby, seat kept.");
 }
 
 }  // namespace shell

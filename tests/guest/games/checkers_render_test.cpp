@@ -256,7 +256,7 @@ TEST_F(CheckersRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {
         scene(kStartBoard, 1, current, -1, -1);
         render();
         EXPECT_TRUE(drew_text("Friend's phone left"));
-        EXPECT_TRUE(drew_text("Back goes to the lobby; their seat is kept."));
+        EXPECT_TRUE(drew_text("Back: lobby, seat kept."));
         EXPECT_FALSE(drew_text("Friend is moving"));
     }
     scene(kStartBoard, 2, 1, -1, -1, 0);

@@ -281,7 +281,7 @@ TEST_F(ChessRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {
         chess_scene_turn = turn;
         render();
         EXPECT_TRUE(drew_text("Friend's phone left"));
-        EXPECT_TRUE(drew_text("Back goes to the lobby; their seat is kept."));
+        EXPECT_TRUE(drew_text("Back: lobby, seat kept."));
         EXPECT_FALSE(drew_text("Friend is moving"));
     }
     chess_scene_phase = 2;

@@ -287,7 +287,7 @@ TEST_F(NavalRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {
         view.current() = current;
         render();
         EXPECT_TRUE(drew_text("Friend's phone left"));
-        EXPECT_TRUE(drew_text("Back goes to the lobby; their seat is kept."));
+        EXPECT_TRUE(drew_text("Back: lobby, seat kept."));
         EXPECT_FALSE(drew_text("Friend is aiming"));
     }
     view.phase() = 2;

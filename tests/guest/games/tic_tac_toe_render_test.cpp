@@ -8,6 +8,7 @@
 
 #include "core/ui/kit_fixture.h"
 #include "shell/game_shell_fixture.h"
+#include "guest/core/ui/text.h"
 #include "guest/games/board/tic_tac_toe.h"
 
 namespace guest_test {
@@ -173,10 +174,14 @@ TEST_F(TicTacToeRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {
         scene("100020000", 0, current, -1);
         render();
         EXPECT_TRUE(drew_text("Friend's phone left"));
-        EXPECT_TRUE(drew_text("Back goes to the lobby; their seat is kept."));
+        EXPECT_TRUE(drew_text("Back: lobby, seat kept."));
         EXPECT_FALSE(drew_text("Friend is choosing"));
         EXPECT_FALSE(drew_text("Watch for their mark."));
     }
+    // Both lines fit the status card's text width (344 less 24 each side)
+    // in the fonts it draws them in.
+    EXPECT_LE(ui_measure_text(kit::fonts::label, shell::game_shell_departed_title()), 296.0f);
+    EXPECT_LE(ui_measure_text(kit::fonts::small, shell::game_shell_departed_hint()), 296.0f);
     scene("111220000", 1, 1, 0);
     render();
     EXPECT_TRUE(drew_text("Round over"));
