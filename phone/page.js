@@ -467,9 +467,10 @@ class PhonePage {
 
   // Back in the room after a declined rematch: the room's section, with the
   // players still there, in place of the finished game and its flow, until
-  // the flow moves on.
+  // the flow moves on. The seat's part in that game ("You play O") goes
+  // with it.
   showRoomInstead(flow) {
-    for (const id of ["flow", "game-title", "unreadable"]) this.element(id).hidden = true;
+    for (const id of ["flow", "game-title", "unreadable", "piece"]) this.element(id).hidden = true;
     for (const section of this.sections.values()) section.hidden = true;
     this.element("result").textContent = "";
     this.element("room").hidden = this.connection === "ended";

@@ -85,6 +85,12 @@ int32_t game_shell_viewer_accepted(void);
 int32_t game_shell_viewer_declined(void);
 // 1 for a participant (role 2) while a rematch request is open (phases 2, 3).
 int32_t game_shell_answering_rematch(void);
+// 1 while a two-player room game is played and the other player's seat is
+// held for a phone that has left: the host can only wait or go back to the
+// lobby, where the seat is kept. The status card's title and hint then.
+int32_t game_shell_opponent_departed(void);
+uint32_t game_shell_departed_title(void);
+uint32_t game_shell_departed_hint(void);
 
 void game_shell_set_accessibility(int32_t high_contrast, int32_t reduced_motion);
 // 1 while the shell asks for reduced motion.

@@ -6,6 +6,7 @@
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
 #include "guest/shell/page_chrome.h"
+#include "guest/shell/solo_demo.h"
 
 namespace shell {
 
@@ -32,18 +33,27 @@ void game_shell_draw_help_dialog(void) {
                           0, 0);
 }
 
+// The quick demo has no lobby or catalog: leaving it ends the demo on the
+// home screen, and its dialogs say so.
 void game_shell_draw_leave_dialog(void) {
+    bool demo = solo_demo_is_active() != 0;
     ui_draw_modal_dialog(guest::text_key("Leave this game?"),
-                         guest::text_key("The game ends for everyone at the table."), 0, 3);
+                         demo ? guest::text_key("The demo ends and you return to the home screen.")
+                              : guest::text_key("The game ends for everyone at the table."),
+                         0, 3);
     dialog_button(kLeftX, guest::text_key("Keep playing"), 0);
     dialog_button(kRightX, guest::text_key("Leave"), 3);
 }
 
 void game_shell_draw_results_dialog(void) {
-    ui_draw_modal_dialog(guest::text_key("Back to the lobby?"),
-                         guest::text_key("This result will close and everyone returns to the catalog."), 10, 5);
-    dialog_button(kLeftX, guest::text_key("Stay here"), 1);
-    dialog_button(kRightX, guest::text_key("Go to lobby"), 0);
+    using guest::text_key;
+    bool demo = solo_demo_is_active() != 0;
+    ui_draw_modal_dialog(demo ? text_key("Back to the home screen?") : text_key("Back to the lobby?"),
+                         demo ? text_key("This result will close and the demo ends.")
+                              : text_key("This result will close and everyone returns to the catalog."),
+                         10, 5);
+    dialog_button(kLeftX, text_key("Stay here"), 1);
+    dialog_button(kRightX, demo ? text_key("Go home") : text_key("Go to lobby"), 0);
 }
 
 void game_shell_draw_section_headings(void) {

@@ -4,6 +4,7 @@
 
 #include "guest/core/guest_text.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 
 namespace shell {
@@ -80,6 +81,8 @@ uint32_t game_shell_turn_banner(void) {
     }
     if (current_turn_seat != viewer_seat) {
         if (variant == kVariantDrawing) return guest::text_key("Guess the drawing");
+        // No turn comes from a phone that has left.
+        if (game_shell_opponent_departed() != 0) return guest::text_key("Friend is offline");
         return ui_practice_mode != 0 ? guest::text_key("Bot's turn") : guest::text_key("Friend's turn");
     }
     return variant == kVariantDrawing ? guest::text_key("You're drawing") : guest::text_key("Your turn");

@@ -102,9 +102,9 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     tap(run, 7);
     ASSERT_TRUE(run.wait_for_screen("demo won", results_overlay)) << run.report();
 
-    // "Lobby", confirmed: home again.
+    // "Lobby" asks "Back to the home screen?", and "Go home" leads there.
     ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("back to the lobby", back_to_lobby_dialog)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("back home dialog", back_to_lobby_dialog)) << run.report();
     ASSERT_TRUE(run.click(kDialogGoToLobby)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home after the demo", home_screen)) << run.report();
 

@@ -20,6 +20,10 @@
 // - "rematch": waits until the end-of-game flow offers the rematch the host
 //   asked for, takes screenshots of it, taps "Play again" and waits for the
 //   new round;
+// - "decline": waits until the flow offers the rematch the host asked for,
+//   declines it, goes back to the room and prints "step back in room"
+//   with what the page then says of its seat ("piece=..." the part it
+//   plays, hidden or shown); takes screenshots ("declined");
 // - "ready": taps "Ready for another round" while the round is settled,
 //   which accepts the rematch before the host asks (printing "step readied"
 //   once the room has it), then waits for the new round the host's request
@@ -111,6 +115,20 @@ async function rematch(page, prefix, problems) {
   step("rematch board=" + (await page.evaluate(() => document.body.dataset.board)));
 }
 
+async function decline(page, prefix, problems) {
+  await page.waitForSelector('button[data-flow="leave"]', { state: "visible", timeout: STEP_MS });
+  await page.click('button[data-flow="leave"]', { timeout: STEP_MS });
+  await page.waitForSelector('button[data-flow="room"]', { state: "visible", timeout: STEP_MS });
+  await page.click('button[data-flow="room"]', { timeout: STEP_MS });
+  await page.waitForSelector("#room", { state: "visible", timeout: STEP_MS });
+  const piece = await page.evaluate(() => {
+    const p = document.getElementById("piece");
+    return p.hidden ? "hidden" : document.getElementById("piece-text").textContent;
+  });
+  step("back in room piece=" + piece + " seat=" + (await page.textContent("#seat")));
+  await shoot(page, prefix, "declined", problems);
+}
+
 async function ready(page) {
   const button = 'button[data-flow="ready"]';
   await page.waitForSelector(button, { state: "visible", timeout: STEP_MS });
@@ -137,6 +155,8 @@ async function play(page, steps, prefix, errors, problems, watch) {
       await next(page);
     } else if (item === "rematch") {
       await rematch(page, prefix, problems);
+    } else if (item === "decline") {
+      await decline(page, prefix, problems);
     } else if (item === "ready") {
       await ready(page);
     } else {

@@ -139,6 +139,16 @@ void host_places(DesktopRun &run, int cell) {
     })) << run.report();
 }
 
+// Seat 0 moves first and the page, playing 3 and 4, answers each mark; the
+// host's third mark, on 2, completes the top row.
+void host_takes_the_top_row(DesktopRun &run, const ChildProcess &page) {
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
+    ASSERT_TRUE(run.wait_for_screen("page took 3", board_shows("100200000"))) << page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
+    ASSERT_TRUE(run.wait_for_screen("page took 4", board_shows("110220000"))) << page.log() << run.report();
+    ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
+}
+
 void expect_round(const std::string &line, const ChildProcess &page, const std::vector<const char *> &expected) {
     for (const char *text : expected) {
         EXPECT_NE(line.find(text), std::string::npos) << text << " in " << line << "\n" << page.log();
@@ -167,12 +177,7 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
     });
     if (HasFatalFailure()) return;
 
-    // Seat 0 moves first; after each of its marks the page answers.
-    ASSERT_NO_FATAL_FAILURE(host_places(run, 0));
-    ASSERT_TRUE(run.wait_for_screen("page took 3", board_shows("100200000"))) << page.log() << run.report();
-    ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
-    ASSERT_TRUE(run.wait_for_screen("page took 4", board_shows("110220000"))) << page.log() << run.report();
-    ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
+    ASSERT_NO_FATAL_FAILURE(host_takes_the_top_row(run, page));
     // First the winning row on its own for a moment, then the results card.
     ASSERT_TRUE(run.wait_for_screen("the win on its own", host_win_on_its_own)) << run.report();
 
@@ -216,6 +221,54 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
     kill(page.pid(), SIGTERM);
     EXPECT_EQ(page.wait_exit(kStepLimit), 0) << page.log();
     EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+// The host's card after a decline: no "Play again" (the card's cream in its
+// place) and the gold "Lobby", the way on.
+bool results_overlay_declined(const Screen &s) {
+    return s.shows({1000, 570}, palette_rgb(kCream)) && s.shows({500, 640}, palette_rgb(kCream)) &&
+           s.shows({1204, 640}, palette_rgb(kGold));
+}
+// The status card right of the results card, under the dim, still says the
+// round is over: its face the dimmed cream of "Round over" (about 80 red),
+// not the dimmed cyan of "Placing your mark" (about 20).
+bool round_over_beside_the_card(const Screen &s) {
+    return s.at({1600, 420}).r >= 60;
+}
+
+// The page declines the host's rematch and goes back to the room, no longer
+// told which mark it played. The host's card after the decline: its
+// status card beside it still says the round is over (cream under the
+// dim), and "Lobby" asks once before the catalog.
+TEST(DesktopTicTacToe, ThePageDeclinesTheRematchAndTheHostGoesToTheLobby) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ChildProcess page;
+    host_starts_tic_tac_toe(run, [&] {
+        ASSERT_TRUE(page.start({player->node, player->script, run.join_link(), "3,4,over,decline",
+                                capture_prefix(run, "declining-page")},
+                               child_environment({})));
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(host_takes_the_top_row(run, page));
+    ASSERT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
+
+    ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
+    const std::string back = wait_for_page_line(page, "step back in room", 0, 2 * kStepLimit);
+    EXPECT_NE(back.find("piece=hidden seat=You are Red"), std::string::npos) << page.log();
+    ASSERT_TRUE(run.wait_for_screen("declined", [](const Screen &s) {
+        return results_overlay_declined(s) && round_over_beside_the_card(s);
+    })) << page.log() << run.report();
+
+    ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("lobby dialog", back_to_lobby_dialog)) << run.report();
+    ASSERT_TRUE(run.click(kDialogGoToLobby)) << run.report();
+    const ScreenCheck focused = catalog_focused_on(kTicTacToeTile);
+    ASSERT_TRUE(run.wait_for_screen("catalog", [&](const Screen &s) { return catalog_screen(s) && focused(s); }))
+        << run.report();
+    finish_room_with_page(run, page);
 }
 
 // The host stays on the board while the friend who left is away: the board
@@ -312,8 +365,11 @@ TEST(DesktopTicTacToe, ThePageLeavesForGoodAndTheHostPlaysOnWithANewPhone) {
     ASSERT_TRUE(wait_for_log(gone_page, "step gone", 2 * kStepLimit)) << gone_page.log();
     ASSERT_TRUE(run.wait_for_screen("friend gone", friend_away("100200000"))) << run.report();
     finish_page(gone_page);
-    // Still the board, after the page's browser has ended too.
-    ASSERT_TRUE(run.wait_for_screen("still on the board", friend_away("100200000"))) << run.report();
+    // Still the board, after the page's browser has ended too; the status
+    // card says the friend's phone left and where Back leads (coral).
+    ASSERT_TRUE(run.wait_for_screen("still on the board", [](const Screen &s) {
+        return friend_away("100200000")(s) && s.shows({1600, 420}, palette_rgb(kCoral));
+    })) << run.report();
 
     ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("leave dialog", leave_game_dialog)) << run.report();

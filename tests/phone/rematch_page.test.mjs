@@ -90,6 +90,9 @@ async function backToTheRoom(room, page, link, shots) {
   assert.equal(await page.textContent("#players"), "Players: Host, You");
   assert.equal(await page.evaluate(() => document.querySelector('section[data-game="1"]').hidden), true);
   assert.equal(await page.textContent("#result"), "");
+  // Nor does it tell the seat's part in the finished game ("You play O").
+  assert.equal(await page.evaluate(() => document.getElementById("piece").hidden), true);
+  assert.equal(await page.textContent("#seat"), "You are Red");
   assert.equal(await hook(page, "flow"), "declined");
   await shootBothWays(page, join(shots, "rematch-declined-back-in-room"));
   // The host's dialog reaches the phone: its line follows the return asked

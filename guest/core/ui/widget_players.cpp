@@ -74,6 +74,13 @@ void ui_draw_departed_dim(float x, float y, float w, float h, float radius) {
     ui_draw_rounded_rect(x, y, w, h, radius, 0, 0.5f);
 }
 
+void ui_draw_offline_tag(float x, float y, float w, float h) {
+    constexpr float kTextInset = 8;
+    ui_draw_pill(x, y, w, h, 0);
+    ui_draw_text_fitted(kit::fonts::body, guest::text_key("Offline"), x + kTextInset, y, w - 2 * kTextInset, h,
+                        kAlignCentre, 4);
+}
+
 void ui_draw_player_card(float x, float y, float w, float h, int32_t seat, uint32_t label_key, uint32_t status_key,
                          int32_t focused, int32_t is_self) {
     if (focused != 0) ui_draw_rounded_rect_outset(x, y, w, h, h * 0.5f, 5, 6);

@@ -59,6 +59,9 @@ void ui_draw_seat_card_heading(int32_t row, int32_t seat, int32_t value, int32_t
 int32_t ui_seat_departed(int32_t seat);
 // The dimmed look of a departed seat, laid over its card.
 void ui_draw_departed_dim(float x, float y, float w, float h, float radius);
+// "Offline" in cream on a dark pill filling (x, y, w, h): the mark of a
+// player whose phone has gone, where a dimmed look alone would not say so.
+void ui_draw_offline_tag(float x, float y, float w, float h);
 // Slot n of the player grid: a player while n is below the occupied count
 // (clamped to 0 to 8), else an open seat.
 void ui_draw_player_slot(int32_t n, int32_t occupied);

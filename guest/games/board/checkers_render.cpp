@@ -10,6 +10,7 @@
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/checkers_screen.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 #include "runtime/state_key.h"
 
@@ -136,7 +137,12 @@ StatusRow your_move_row(void) {
 
 StatusRow status_row(void) {
     using guest::text_key;
-    switch (checkers_status_case()) {
+    int32_t status = checkers_status_case();
+    bool in_play = status == kCheckersStatusYourMove || status == kCheckersStatusTheirMove;
+    if (in_play && shell::game_shell_opponent_departed() != 0) {
+        return {shell::game_shell_departed_title(), shell::game_shell_departed_hint(), 3};
+    }
+    switch (status) {
         case kCheckersStatusWaiting:
             return {text_key("Waiting for a friend"), text_key("Starts when both join."), 1};
         case kCheckersStatusYourMove:

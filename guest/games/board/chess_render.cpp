@@ -11,6 +11,7 @@
 #include "guest/core/ui/widgets.h"
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 #include "runtime/state_key.h"
 
@@ -167,6 +168,9 @@ StatusRow status_row(void) {
     if (status >= 3) return {text_key("Game over"), text_key("See the result card."), 4};
     if (chess_scene_pending_promotion != 0) {
         return {text_key("Promote your pawn"), text_key("Pick a new piece below."), 5};
+    }
+    if (shell::game_shell_opponent_departed() != 0) {
+        return {shell::game_shell_departed_title(), shell::game_shell_departed_hint(), 3};
     }
     if (chess_present_stage == 4 && chess_present_post_phase == 2) {
         return {text_key("Checkmate!"), text_key("The king has no escape."), 3};

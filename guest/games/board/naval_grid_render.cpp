@@ -15,6 +15,7 @@
 #include "guest/games/board/naval_grid.h"
 #include "guest/games/board/naval_grid_screen.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 #include "runtime/state_key.h"
 
 namespace board_games {
@@ -171,6 +172,9 @@ StatusRow status_row(void) {
     if (naval_present_stage == kNavalStageSunk) return {text_key("Ship sunk!"), text_key("One less to find."), 3};
     if (naval_present_stage == kNavalStageMiss)
         return {text_key("Splash - a miss"), text_key("Try another square."), 2};
+    if (shell::game_shell_opponent_departed() != 0) {
+        return {shell::game_shell_departed_title(), shell::game_shell_departed_hint(), 3};
+    }
     if (naval_scene_current != naval_scene_viewer) {
         uint32_t aiming = static_cast<uint32_t>(ui_pick_by_practice(static_cast<int32_t>(text_key("Friend is aiming")),
                                                                     static_cast<int32_t>(text_key("Bot is aiming"))));

@@ -2,6 +2,7 @@
 // authoritative state, grows a newly placed mark in, lights the winning line
 // once the mark settles, clears a finished board before a new round, and
 // holds the host's tapped cell until the session answers. Times are ticks.
+#include "guest/core/checked_index.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
@@ -162,6 +163,11 @@ int32_t ttt_present_accept(int32_t revision, int32_t hash, int32_t phase, int32_
         ttt_present_active_cell = -1;
         ttt_present_mark_ticks = 0;
     }
+    // Nothing waits any more for a cell that now holds a mark (the host's
+    // own, taken in one state with the friend's), nor in a finished game,
+    // which takes no mark at all.
+    bool pending_filled = guest::checked_get(ttt_present_board, ttt_present_pending_cell) != 0;
+    if (pending_filled || phase != kShowPlaying) clear_pending();
     ttt_present_win_visible = 0;
     ttt_present_result_visible = 0;
     if (phase == kShowPlaying) return 1;

@@ -107,6 +107,9 @@ StatusRow status_row(void) {
     if (::ttt_scene_phase == 1 || ::ttt_scene_phase == 2) {
         return {text_key("Round over"), text_key("See the result card."), 4};
     }
+    if (shell::game_shell_opponent_departed() != 0) {
+        return {shell::game_shell_departed_title(), shell::game_shell_departed_hint(), 3};
+    }
     if (ttt_present_reentry_ticks > 0) return {text_key("New round!"), text_key("Fresh board, same rules."), 6};
     if (ttt_scene_current_seat == ttt_scene_viewer_seat) {
         return {text_key("Tap an empty square"), text_key("Get three in a row to win."), 5};

@@ -132,8 +132,7 @@ void draw_badge(int32_t seat) {
     // badge dims and says so on a dark pill over the player's feet.
     if (ui_seat_departed(seat) != 0) {
         ui_draw_departed_dim(x, y, 160, 180, 28);
-        ui_draw_pill(x + 14, y + 126, 132, 44, 0);
-        ui_draw_text_fitted(kit::fonts::body, guest::text_key("Offline"), x + 22, y + 126, 116, 44, kAlignCentre, 4);
+        ui_draw_offline_tag(x + 14, y + 126, 132, 44);
     }
 }
 

@@ -40,6 +40,10 @@ constexpr float kRingSize = 108.0f, kCarW = 86.0f, kCarH = 65.0f, kFlashSize = 4
 // length of a car ahead of its centre, and half a car's width.
 constexpr float kAlong = 0.05625f, kAcross = 0.0252f;
 constexpr float kBracketHalf = 48.0f, kBracketArm = 14.0f;
+// A car whose phone has gone: faded, with the "Offline" tag above it, clear
+// of the viewer's ring.
+constexpr int32_t kDepartedAlpha = 110;
+constexpr float kTagW = 132.0f, kTagH = 44.0f, kTagRise = 58.0f;
 
 constexpr float kPanelX = 68.0f, kRightPanelX = 1588.0f, kPanelW = 344.0f, kRowH = 110.0f;
 constexpr float kButtonH = 220.0f, kIconSize = 96.0f;
@@ -59,8 +63,9 @@ void line(float x1, float y1, float x2, float y2, Colour c) {
 }
 
 // A cell centred on a design point.
-void draw_centred(uint32_t atlas, int32_t cell, float cx, float cy, float w, float h, int32_t rotation) {
-    ui_draw_sprite_design(atlas, -1, 0, cell, cx - w / 2.0f, cy - h / 2.0f, w, h, kOpaque, rotation);
+void draw_centred(uint32_t atlas, int32_t cell, float cx, float cy, float w, float h, int32_t rotation,
+                  int32_t alpha = kOpaque) {
+    ui_draw_sprite_design(atlas, -1, 0, cell, cx - w / 2.0f, cy - h / 2.0f, w, h, alpha, rotation);
 }
 
 // The clip of the camera's viewport, mapped to the window like the
@@ -115,10 +120,12 @@ void draw_car(int32_t car) {
     if (car == rally_scene_viewer) draw_centred(kUiArt, kRingCell, sx, sy, kRingSize, kRingSize, 0);
     if (rally_present_skid(car) != 0) draw_skid_marks(heading, sx, sy);
     int32_t rotation = rally_heading_degrees(heading) + 2 * rally_present_lean(car);
-    draw_centred(kCarArt, car, sx, sy, kCarW, kCarH, rotation);
+    bool departed = ui_seat_departed(car) != 0;
+    draw_centred(kCarArt, car, sx, sy, kCarW, kCarH, rotation, departed ? kDepartedAlpha : kOpaque);
     draw_steer_marker(car, heading, sx, sy);
     if (rally_presentation_is_winner(car) != 0) draw_focus_brackets(car, sx, sy);
     if (rally_present_collision_active(car) != 0) draw_centred(kUiArt, kFlashCell, sx, sy, kFlashSize, kFlashSize, 0);
+    if (departed) ui_draw_offline_tag(sx - kTagW / 2.0f, sy - kTagRise - kTagH, kTagW, kTagH);
 }
 
 void draw_label(float x, float y, float w, uint32_t key, int32_t colour) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ui/kit_fixture.h"
+#include "shell/game_shell_fixture.h"
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/checkers_screen.h"
 
@@ -246,6 +247,21 @@ TEST_F(CheckersRender, StatusCardFollowsTheCase) {
         // A seat card is lit only while the game is in play.
         EXPECT_EQ(seat_highlighted(c.current), c.phase == 1);
     }
+}
+
+TEST_F(CheckersRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {
+    friends_phone_left_mid_game(4);
+    for (int32_t current : {1, 0}) {
+        SCOPED_TRACE(current);
+        scene(kStartBoard, 1, current, -1, -1);
+        render();
+        EXPECT_TRUE(drew_text("Friend's phone left"));
+        EXPECT_TRUE(drew_text("Back: lobby, seat kept."));
+        EXPECT_FALSE(drew_text("Friend is moving"));
+    }
+    scene(kStartBoard, 2, 1, -1, -1, 0);
+    render();
+    EXPECT_TRUE(drew_text("Game over"));
 }
 
 TEST_F(CheckersRender, HitTestEdges) {

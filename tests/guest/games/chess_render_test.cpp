@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ui/kit_fixture.h"
+#include "shell/game_shell_fixture.h"
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
 
@@ -271,6 +272,22 @@ TEST_F(ChessRender, StatusCardTakesTheFirstMatchingRow) {
         EXPECT_TRUE(drew_text(c.title));
         EXPECT_TRUE(drew_text(c.text));
     }
+}
+
+TEST_F(ChessRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {
+    friends_phone_left_mid_game(9);
+    for (int32_t turn : {1, 0}) {
+        SCOPED_TRACE(turn);
+        chess_scene_turn = turn;
+        render();
+        EXPECT_TRUE(drew_text("Friend's phone left"));
+        EXPECT_TRUE(drew_text("Back: lobby, seat kept."));
+        EXPECT_FALSE(drew_text("Friend is moving"));
+    }
+    chess_scene_phase = 2;
+    chess_scene_winner = 0;
+    render();
+    EXPECT_TRUE(drew_text("Game over"));
 }
 
 TEST_F(ChessRender, ThePromotionPickerInTheViewersColour) {

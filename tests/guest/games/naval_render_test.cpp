@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ui/kit_fixture.h"
+#include "shell/game_shell_fixture.h"
 #include "guest/games/board/naval_grid.h"
 #include "guest/core/ui/text.h"
 #include "guest/games/board/naval_grid_screen.h"
@@ -277,6 +278,21 @@ TEST_F(NavalRender, TheStatusCardSaysWhatIsGoingOn) {
         EXPECT_TRUE(drew_text(c.body));
         EXPECT_TRUE(rect_in(1588, 236, 1932, 436, c.style));
     }
+}
+
+TEST_F(NavalRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {
+    friends_phone_left_mid_game(5);
+    for (int32_t current : {1, 0}) {
+        SCOPED_TRACE(current);
+        view.current() = current;
+        render();
+        EXPECT_TRUE(drew_text("Friend's phone left"));
+        EXPECT_TRUE(drew_text("Back: lobby, seat kept."));
+        EXPECT_FALSE(drew_text("Friend is aiming"));
+    }
+    view.phase() = 2;
+    render();
+    EXPECT_TRUE(drew_text("Battle over"));
 }
 
 TEST_F(NavalRender, TheTargetCardShowsThePickedCellsCoordinates) {

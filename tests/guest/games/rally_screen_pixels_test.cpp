@@ -115,6 +115,21 @@ TEST_F(RallyScreenPixels, ABumpFlashes) {
     EXPECT_FALSE(near(at_car(0), 2));     // the flash over the car
 }
 
+// A car whose phone has left drives on faded, tagged "Offline" on a dark
+// pill above it, as maze bombers' badges are; the others are not.
+TEST_F(RallyScreenPixels, ACarWhosePhoneHasLeftIsMarkedOffline) {
+    rally_countdown = 0;
+    observe();
+    session::seats::connected[1] = 0;  // held for the phone that left
+    render("rally-car-offline");
+    // The tag's left end, clear of its word, 58 above the car and 44 high.
+    auto tag = [](int32_t car) { return at_car(car, -56, -80); };
+    EXPECT_TRUE(near(tag(1), 0));
+    EXPECT_FALSE(near(tag(2), 0));
+    EXPECT_FALSE(near(car_body(1), 3));  // faded: no longer its seat's coral
+    EXPECT_TRUE(near(car_body(0), 2));
+}
+
 TEST_F(RallyScreenPixels, TheFinish) {
     rally_countdown = 0;
     observe();

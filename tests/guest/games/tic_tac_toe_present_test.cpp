@@ -3,6 +3,7 @@
 // a new round, and the host's pending mark with its answer.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/guest_core_fixture.h"
@@ -10,6 +11,7 @@
 #include "guest/core/app_input.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
+#include "guest/shell/seat_submit.h"
 
 namespace guest_test {
 namespace {
@@ -225,6 +227,39 @@ TEST_F(TicTacToeHostTap, AReleaseOnThePressedCellSendsIt) {
     // grows it in and drops the pending cell.
     EXPECT_EQ(ttt_present_last_ack_sequence, 5);
     EXPECT_EQ(ttt_present_active_cell, 8);
+    EXPECT_EQ(ttt_present_pending_cell, -1);
+}
+
+// A press the friend's move overtakes: the host presses a cell during the
+// friend's turn, the friend's mark arrives in the tick of the release, and
+// the host's mark goes in with it, the two taken as one state. The cell
+// pressed is no longer waiting, and nothing may be left "Placing your mark".
+TEST_F(TicTacToeHostTap, AMarkThatArrivesWithTheFriendsIsNoLongerPending) {
+    ASSERT_EQ(shell::session_seat_place_ttt_cell(0, 0), 0);
+    ttt_tick();
+    press(centre(8));
+    ASSERT_EQ(shell::session_seat_place_ttt_cell(1, 4), 0);
+    release(centre(8));
+    EXPECT_EQ(tic_tac_toe::board[8], 1);
+    EXPECT_EQ(ttt_present_board[4], 2);
+    EXPECT_EQ(ttt_present_board[8], 1);
+    EXPECT_EQ(ttt_present_pending_cell, -1);
+}
+
+// The friend's winning mark arrives while the host holds a press: a
+// finished game takes no mark, so no cell waits for one.
+TEST_F(TicTacToeHostTap, AGameThatEndsDuringAPressLeavesNoCellPending) {
+    for (auto [seat, cell] : {std::pair{0, 0}, {1, 3}, {0, 1}, {1, 4}, {0, 7}}) {
+        ASSERT_EQ(shell::session_seat_place_ttt_cell(seat, cell), 0) << cell;
+        ttt_tick();
+    }
+    press(centre(8));
+    EXPECT_EQ(ttt_present_pending_cell, 8);
+    ASSERT_EQ(shell::session_seat_place_ttt_cell(1, 5), 0);
+    ttt_tick();
+    ASSERT_EQ(tic_tac_toe::phase, 2);
+    EXPECT_EQ(ttt_present_pending_cell, -1);
+    release(centre(8));
     EXPECT_EQ(ttt_present_pending_cell, -1);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/ui/kit_fixture.h"
+#include "shell/game_shell_fixture.h"
+#include "guest/core/ui/text.h"
 #include "guest/games/board/tic_tac_toe.h"
 
 namespace guest_test {
@@ -161,6 +163,28 @@ TEST_F(TicTacToeRender, StatusCardTakesTheFirstMatchingRow) {
         EXPECT_TRUE(drew_text(c.title));
         EXPECT_TRUE(drew_text(c.subtitle));
     }
+}
+
+// The friend's phone has left: the card says so and where Back leads, on
+// either turn, until the game is over.
+TEST_F(TicTacToeRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {
+    friends_phone_left_mid_game(1);
+    for (int32_t current : {1, 0}) {
+        SCOPED_TRACE(current);
+        scene("100020000", 0, current, -1);
+        render();
+        EXPECT_TRUE(drew_text("Friend's phone left"));
+        EXPECT_TRUE(drew_text("Back: lobby, seat kept."));
+        EXPECT_FALSE(drew_text("Friend is choosing"));
+        EXPECT_FALSE(drew_text("Watch for their mark."));
+    }
+    // Both lines fit the status card's text width (344 less 24 each side)
+    // in the fonts it draws them in.
+    EXPECT_LE(ui_measure_text(kit::fonts::label, shell::game_shell_departed_title()), 296.0f);
+    EXPECT_LE(ui_measure_text(kit::fonts::small, shell::game_shell_departed_hint()), 296.0f);
+    scene("111220000", 1, 1, 0);
+    render();
+    EXPECT_TRUE(drew_text("Round over"));
 }
 
 TEST_F(TicTacToeRender, HitCellEdges) {

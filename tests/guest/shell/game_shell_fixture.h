@@ -3,6 +3,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 
 namespace guest_test {
 
@@ -18,6 +19,14 @@ inline void host_plays_tic_tac_toe(void) {
     tic_tac_toe::phase = 1;
     tic_tac_toe::current_seat = 0;
     tic_tac_toe::winner_seat = -1;
+}
+
+// A two-player game on the host's screen in a room, the friend (seat 1) to
+// move, whose phone has left: the seat is held for it, not connected.
+inline void friends_phone_left_mid_game(int32_t game_id) {
+    set_connected_seats(2);
+    session::seats::connected[1] = 0;
+    shell::game_shell_open(game_id, 1, 0, 1, 1, 1, 1, 1, 0);
 }
 
 }  // namespace guest_test

@@ -10,7 +10,9 @@
 #include "shell/results_hold_support.h"
 #include "guest/core/catalog_texts.h"
 #include "guest/guest_state.h"
+#include "guest/core/guest_text.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/page_chrome.h"
 #include "guest/shell/recovery_flow.h"
 #include "guest/shell/terminal_flow.h"
 
@@ -241,6 +243,40 @@ TEST_F(GameShell, OpenClampsEveryValue) {
     shell::game_shell_set_connection(7, -3);
     EXPECT_EQ(game_shell_state::connection_state, 2);  // out of range: kept
     EXPECT_EQ(game_shell_state::warning_ticks, 0);
+}
+
+// The friend's phone has left a two-player game: only then does the shell
+// say so, and the turn banner no longer gives the friend the turn. A party
+// game goes on with the others, local play has no phones, and a seat still
+// connected or a game not in play is nothing of the kind.
+TEST_F(GameShell, AFriendsPhoneLeftOnlyInATwoPlayerRoomGameInPlay) {
+    struct Case {
+        const char *name;
+        int32_t game, connection, status, friend_connected, departed;
+    };
+    const Case cases[] = {
+        {"tic-tac-toe", 1, 1, 1, 0, 1},         {"checkers", 4, 1, 1, 0, 1},
+        {"naval grid", 5, 1, 1, 0, 1},          {"chess", 9, 1, 1, 0, 1},
+        {"the room reconnecting", 1, 2, 1, 0, 1}, {"the phone back", 1, 1, 1, 1, 0},
+        {"a party game", 6, 1, 1, 0, 0},        {"local play", 1, 0, 1, 0, 0},
+        {"at the results", 1, 1, 2, 0, 0},      {"before the start", 1, 1, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        friends_phone_left_mid_game(c.game);
+        session::seats::connected[1] = c.friend_connected;
+        shell::game_shell_open(c.game, 0, 0, 1, 1, c.connection, 1, c.status, 0);
+        EXPECT_EQ(shell::game_shell_opponent_departed(), c.departed);
+        if (c.status == 1 && c.game != 6) {
+            EXPECT_EQ(shell::game_shell_turn_banner(),
+                      c.departed != 0 ? guest::text_key("Friend is offline") : guest::text_key("Friend's turn"));
+        }
+    }
+    // On the host's own turn the banner says so.
+    friends_phone_left_mid_game(1);
+    game_shell_state::current_turn_seat = 0;
+    EXPECT_EQ(shell::game_shell_turn_banner(), guest::text_key("Your turn"));
+    EXPECT_EQ(shell::game_shell_opponent_departed(), 1);
 }
 
 // The host's view: tic-tac-toe started in a room of two, seat 0 to move.

@@ -196,6 +196,27 @@ TEST_F(PageChrome, HudAndBannerLook) {
     EXPECT_EQ(icon_cells()[1], 1);       // the help button
 }
 
+// The quick demo leads from both dialogs to the home screen, and they say
+// so: no lobby or catalog is named.
+TEST_F(PageChrome, TheDemosDialogsSayTheyLeadHome) {
+    solo_demo::active = 1;
+    const char *dialogs[][4] = {
+        {"Leave this game?", "The demo ends and you return to the home screen.", "Keep playing", "Leave"},
+        {"Back to the home screen?", "This result will close and the demo ends.", "Stay here", "Go home"},
+    };
+    for (int32_t modal = 2; modal <= 3; ++modal) {
+        SCOPED_TRACE(modal);
+        new_frame();
+        game_shell_state::modal = modal;
+        shell::game_shell_update();
+        for (const char *text : dialogs[modal - 2]) EXPECT_TRUE(drew(text)) << text;
+        for (const char *text : {"Back to the lobby?", "Go to lobby", "The game ends for everyone at the table.",
+                                 "This result will close and everyone returns to the catalog."}) {
+            EXPECT_FALSE(drew(text)) << text;
+        }
+    }
+}
+
 TEST_F(PageChrome, UpdateDrawsTheOpenDialogUnlessTheRecoveryOverlayShows) {
     game_shell_state::modal = 1;
     shell::game_shell_update();

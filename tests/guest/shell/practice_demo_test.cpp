@@ -335,7 +335,7 @@ TEST_F(LocalModes, DemoWonByTheHostThenPlayedAgain) {
 }
 
 // At the results the navigation keys are the shell's: Left closes nothing,
-// and Escape asks "Back to the lobby?", whose "Go to lobby" ends the demo
+// and Escape asks "Back to the home screen?", whose "Go home" ends the demo
 // and shows the home screen, so the next entry (practice here) is not
 // cancelled by a demo left running.
 TEST_F(LocalModes, DemoLeftAtTheResultsEndsAndPracticeFollows) {
@@ -356,7 +356,7 @@ TEST_F(LocalModes, DemoLeftAtTheResultsEndsAndPracticeFollows) {
         EXPECT_EQ(entry_navigation::route, 3) << key;
     }
     EXPECT_EQ(game_shell_state::modal, 3);
-    host_click(1224, 630);  // "Go to lobby"
+    host_click(1224, 630);  // "Go home"
     app_tick();
     EXPECT_EQ(entry_navigation::route, 0);
     EXPECT_EQ(solo_demo::active, 0);

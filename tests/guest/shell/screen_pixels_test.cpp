@@ -111,5 +111,31 @@ TEST_F(ScreenPixels, PregameCardReadyThenUnavailable) {
     EXPECT_TRUE(near(pixel(70, 400), 2));
 }
 
+// Tic-tac-toe's art draws each mark in its seat's colour, as the board
+// does: X cyan (seat 0), O coral (seat 1). Points are in the art's own 256
+// units: the centre X's crossing, and the right side of the bottom right
+// O's ring.
+TEST_F(ScreenPixels, TicTacToeArtDrawsXAndOInTheirSeatsColours) {
+    struct ArtSquare {
+        float x, y, side;
+    };
+    auto expect_marks_in_seat_colours = [](const ArtSquare &art) {
+        auto at = [&art](float u, float v) { return pixel(art.x + art.side * u / 256, art.y + art.side * v / 256); };
+        EXPECT_TRUE(near(at(128, 128), ui_seat_colour(0)));
+        EXPECT_TRUE(near(at(201.6f, 186), ui_seat_colour(1)));
+    };
+    render("catalog-tic-tac-toe-art");
+    const float w = shell::catalog_tile_w(), h = shell::catalog_tile_h();
+    const float side = 0.52f * h - 24;
+    {
+        SCOPED_TRACE("catalog tile");
+        expect_marks_in_seat_colours({tile_x(0) + (w - side) / 2, tile_y(0) + 26, side});
+    }
+    ASSERT_EQ(shell::catalog_request_start(1, 0b11, 2), 1);
+    render("pregame-tic-tac-toe-art");
+    SCOPED_TRACE("pregame card");
+    expect_marks_in_seat_colours({58 + (584 - 514) / 2.0f, 150 + (574 - 514) / 2.0f, 514});
+}
+
 }  // namespace
 }  // namespace guest_test
