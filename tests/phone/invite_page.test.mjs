@@ -19,6 +19,21 @@ const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
 const CLOCK_STEP_MS = 1000;
 const CLOCK_STEPS = 90;
 
+// Stops the page's clock a moment ahead of its present time. The clock runs
+// on between reading the time and stopping it, so on a busy machine the
+// moment may already have passed: then it is read again.
+async function pauseClock(page) {
+  for (let attempt = 0; ; attempt++) {
+    const now = await page.evaluate(() => Date.now());
+    try {
+      await page.clock.pauseAt(now + 200);
+      return;
+    } catch (error) {
+      if (attempt >= 20 || !/past/.test(String(error))) throw error;
+    }
+  }
+}
+
 async function withRoom(options, body) {
   mkdirSync(shots, { recursive: true });
   const room = new GuestRoom();
@@ -78,8 +93,7 @@ test("a second tab of a phone in the room says so, and joins when the first tab 
     // The first tab closes: the room lets the credential go, and the second
     // tab joins with its clock stopped, so on the other tab's word and
     // without a wait of its own.
-    const now = await second.evaluate(() => Date.now());
-    await second.clock.pauseAt(now + 1);
+    await pauseClock(second);
     link.refuse = false;
     await room.dropped();
     await first.close();
