@@ -221,10 +221,11 @@ TEST(RallyScreenDesktop, TwoPhonesCarDrivenIntoFromBehindDrivesOffOnceItLetsGo) 
     const bool a_in_front = race_car(*view, 1).x > race_car(*view, 2).x;
     const int32_t front = a_in_front ? 1 : 2, rear = 3 - front;
     TestPhone &front_phone = a_in_front ? a : b, &rear_phone = a_in_front ? b : a;
-    // The host's car: from the front of the grid it turns north off its
-    // row and away; from further back it stays braked on the grid till both
-    // phones' cars have gone by, then follows and parks short of the bend,
-    // where the host's camera shows the two cars.
+    // The host's car: from the front of the grid it turns north-east off
+    // its row onto the grass and crawls toward the bend; from further back
+    // it stays braked on the grid till both phones' cars have gone by, then
+    // follows and parks short of the bend. Either way the host's camera
+    // shows the two cars at the bend.
     const bool host_leaves = race_car(*view, 0).x > std::max(race_car(*view, 1).x, race_car(*view, 2).x);
     ASSERT_TRUE(run.pointer_to(control_centre(host_leaves ? kRallyControlLeft : kRallyControlBrake)))
         << run.report();
@@ -245,7 +246,7 @@ TEST(RallyScreenDesktop, TwoPhonesCarDrivenIntoFromBehindDrivesOffOnceItLetsGo) 
         const RaceCar host = race_car(*view, 0), f = race_car(*view, front);
         ASSERT_LT(ticks, 6000) << "front car at (" << f.x << ", " << f.y << "), braked at tick " << braked_at
                                << ", contacts " << contacts;
-        if (host_stage == Host::kStarting && host_leaves && host.heading >= 18 && host.heading <= 26) {
+        if (host_stage == Host::kStarting && host_leaves && host.heading >= 27 && host.heading <= 29) {
             ASSERT_TRUE(run.pointer_up()) << run.report();
             host_stage = Host::kParked;
         } else if (host_stage == Host::kStarting && !host_leaves && f.x >= 1450 && race_car(*view, rear).x >= 1450) {
