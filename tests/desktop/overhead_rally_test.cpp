@@ -10,12 +10,21 @@
 // (RallyBotPractice), and the finish's screen is checked by pixel
 // (RallyScreenPixels.TheFinish). In a room the phone page, in headless Chromium at seat 1,
 // drives car 1 while the host drives car 0, each turning its own car.
+// Two native test phones play the low-speed bump: one phone's car brakes
+// where the top straight meets the first bend and the other's drives into it
+// from behind; once the front phone lets go its car drives off. The script
+// goes by what the phones' views show, since the room's turns follow the
+// network's timing.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "guest/core/catalog_texts.h"
 #include "guest/core/ui/layout.h"
@@ -23,10 +32,12 @@
 #include "guest/games/party/overhead_rally.h"
 #include "guest/games/party/overhead_rally_screen.h"
 #include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
 #include "support/desktop_run.h"
 #include "support/page_player.h"
 #include "support/screens.h"
 #include "support/skip.h"
+#include "support/test_phone.h"
 
 namespace talvex::desktop {
 namespace {
@@ -122,6 +133,176 @@ TEST(RallyScreenDesktop, TheHostAndThePageSteerTheirOwnCars) {
     const std::string right = wait_for_page_line(page, "step right ", 0, kStepLimit);
     EXPECT_NE(right.find(" ok"), std::string::npos) << right << "\n" << page.log();
     ASSERT_NO_FATAL_FAILURE(finish_room_with_page(run, page));
+}
+
+
+// The race as a phone's view shows it: the turn a phone asks its input
+// for, the race's ticks, and each car's place, heading, speed and count of
+// contacts.
+constexpr int32_t kInputCommand = 15;
+constexpr int32_t kInputBrake = 4;
+struct RaceCar {
+    int32_t x, y, heading, speed, contacts;
+};
+RaceCar race_car(const std::vector<int32_t> &view, int32_t car) {
+    const uint32_t word = static_cast<uint32_t>(view[16 + 4 * car]);
+    return {view[14 + 4 * car], view[15 + 4 * car], static_cast<int32_t>(word & 31u),
+            static_cast<int32_t>((word >> 5) & 31u), static_cast<int32_t>(word >> 16)};
+}
+int32_t race_ticks(const std::vector<int32_t> &view) {
+    return view[46];
+}
+bool racing(const std::vector<int32_t> &view) {
+    return view.size() == static_cast<size_t>(kRallyViewWords) && view[1] == 1 && view[10] == 0;
+}
+double apart(const RaceCar &a, const RaceCar &b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The phone's input for the turn its view names (the view's turn + 6, as
+// its page asks); a turn gone by the time it arrives is asked again for a
+// newer one.
+int32_t send_input(TestPhone &phone, int32_t input) {
+    int32_t result = -1;
+    for (int32_t attempt = 0; attempt < 20 && result != 0; ++attempt) {
+        std::optional<std::vector<int32_t>> view = phone.newest_game_view(kRallyGame);
+        if (!view) return -1;
+        result = phone.command({kInputCommand, (*view)[2] + 6, input});
+    }
+    return result;
+}
+
+// The steering input that turns `car` toward the point.
+int32_t aim_at(const RaceCar &car, int32_t x, int32_t y) {
+    const int64_t dx = x - car.x, dy = y - car.y;
+    int32_t best = 0;
+    for (int32_t h = 1; h < 32; ++h) {
+        if (rally_heading_x(h) * dx + rally_heading_y(h) * dy > rally_heading_x(best) * dx + rally_heading_y(best) * dy) {
+            best = h;
+        }
+    }
+    const int32_t e = ((best - car.heading) % 32 + 32) % 32;
+    return e == 0 ? 0 : e <= 16 ? 2 : 1;
+}
+
+// The catalog with three in the room, the rally's tile open (its foot cream).
+bool catalog_of_three(const Screen &s) {
+    return has_top_bar(s) &&
+           s.shows(catalog_tile_point(kRallyTile, shell::catalog_tile_w() / 2, shell::catalog_tile_h() - 14),
+                   palette_rgb(kPaletteCream));
+}
+
+// A hosted race of three: the host's car 0 and two phones' cars, the host's
+// kept out of their way. The front
+// phone brakes once its car is on the road past x 1640, where the top
+// straight meets the first bend; the rear phone aims its car at the front
+// car and drives into it. After 300 race ticks braked, and three contacts or
+// more, the front phone lets go: its car must be 100 units on within 900
+// race ticks (it goes about 1.5 a tick at its pace on the road).
+TEST(RallyScreenDesktop, TwoPhonesCarDrivenIntoFromBehindDrivesOffOnceItLetsGo) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    TestPhone a(run.join_link()), b(run.join_link());
+    ASSERT_TRUE(a.connect()) << a.notes();
+    ASSERT_EQ(a.join(), 1) << a.notes() << run.report();
+    ASSERT_TRUE(b.connect()) << b.notes();
+    ASSERT_EQ(b.join(), 2) << b.notes() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog of three", catalog_of_three)) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kRallyTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kRallyGame)))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("rally of three ready", counting_down)) << run.report();
+
+    std::optional<std::vector<int32_t>> view = a.newest_game_view(kRallyGame);
+    ASSERT_TRUE(view) << a.notes();
+    const bool a_in_front = race_car(*view, 1).x > race_car(*view, 2).x;
+    const int32_t front = a_in_front ? 1 : 2, rear = 3 - front;
+    TestPhone &front_phone = a_in_front ? a : b, &rear_phone = a_in_front ? b : a;
+    // The host's car: from the front of the grid it turns north-east off
+    // its row onto the grass and crawls toward the bend; from further back
+    // it stays braked on the grid till both phones' cars have gone by, then
+    // follows and parks short of the bend. Either way the host's camera
+    // shows the two cars at the bend.
+    const bool host_leaves = race_car(*view, 0).x > std::max(race_car(*view, 1).x, race_car(*view, 2).x);
+    ASSERT_TRUE(run.pointer_to(control_centre(host_leaves ? kRallyControlLeft : kRallyControlBrake)))
+        << run.report();
+    ASSERT_TRUE(run.pointer_down()) << run.report();
+    enum class Host { kStarting, kFollowing, kParked } host_stage = Host::kStarting;
+
+    // Until the front phone lets go; the race's ticks bound every stage.
+    int32_t rear_held = 0, rear_turn = -1, contacts = 0, braked_at = -1, let_go_at = -1;
+    int32_t last_contacts = race_car(*view, front).contacts;
+    bool captured = false;
+    while (let_go_at < 0) {
+        view = front_phone.newest_game_view(kRallyGame);
+        ASSERT_TRUE(view) << front_phone.notes() << run.report();
+        std::optional<std::vector<int32_t>> rear_view = rear_phone.newest_game_view(kRallyGame);
+        ASSERT_TRUE(rear_view) << rear_phone.notes() << run.report();
+        if (!racing(*view)) continue;
+        const int32_t ticks = race_ticks(*view);
+        const RaceCar host = race_car(*view, 0), f = race_car(*view, front);
+        ASSERT_LT(ticks, 6000) << "front car at (" << f.x << ", " << f.y << "), braked at tick " << braked_at
+                               << ", contacts " << contacts;
+        if (host_stage == Host::kStarting && host_leaves && host.heading >= 27 && host.heading <= 29) {
+            ASSERT_TRUE(run.pointer_up()) << run.report();
+            host_stage = Host::kParked;
+        } else if (host_stage == Host::kStarting && !host_leaves && f.x >= 1450 && race_car(*view, rear).x >= 1450) {
+            ASSERT_TRUE(run.pointer_up()) << run.report();
+            host_stage = Host::kFollowing;
+        } else if (host_stage == Host::kFollowing && host.x >= 1250) {
+            ASSERT_TRUE(run.pointer_down()) << run.report();
+            host_stage = Host::kParked;
+        }
+        contacts += f.contacts - last_contacts;
+        last_contacts = f.contacts;
+        if (braked_at < 0 && f.x >= 1640 && rally_on_track(f.x, f.y) == 1) {
+            ASSERT_EQ(send_input(front_phone, kInputBrake), 0) << front_phone.notes();
+            braked_at = ticks;
+            continue;
+        }
+        // The rear phone aims its car at the front car, an input a turn.
+        if ((*rear_view)[2] != rear_turn) {
+            rear_turn = (*rear_view)[2];
+            const RaceCar r = race_car(*rear_view, rear), target = race_car(*rear_view, front);
+            const int32_t input = aim_at(r, target.x, target.y);
+            if (input != rear_held) {
+                ASSERT_EQ(send_input(rear_phone, input), 0) << rear_phone.notes();
+                rear_held = input;
+            }
+        }
+        if (braked_at >= 0 && contacts >= 3 && !captured) {
+            ASSERT_TRUE(run.wait_for_screen("rally cars touching", controls_shown)) << run.report();
+            captured = true;
+        }
+        if (braked_at >= 0 && ticks - braked_at >= 300 && contacts >= 3) {
+            ASSERT_EQ(send_input(front_phone, 0), 0) << front_phone.notes();
+            let_go_at = ticks;
+        }
+    }
+    EXPECT_EQ(host_stage, Host::kParked) << "the host's car at (" << race_car(*view, 0).x << ", "
+                                         << race_car(*view, 0).y << ")";
+
+    // From where its car stood when the phone let go.
+    view = front_phone.newest_game_view(kRallyGame);
+    ASSERT_TRUE(view) << front_phone.notes();
+    const RaceCar held = race_car(*view, front);
+    const int32_t from = race_ticks(*view);
+    double gone = 0;
+    while (gone < 100) {
+        view = front_phone.newest_game_view(kRallyGame);
+        ASSERT_TRUE(view) << front_phone.notes();
+        rear_phone.newest_game_view(kRallyGame);
+        const RaceCar f = race_car(*view, front);
+        gone = std::hypot(f.x - held.x, f.y - held.y);
+        ASSERT_LT(race_ticks(*view) - from, 900)
+            << "the front car went " << gone << " from (" << held.x << ", " << held.y << "); now at (" << f.x << ", "
+            << f.y << ") at speed " << f.speed << ", the rear car " << apart(f, race_car(*view, rear)) << " away";
+    }
+    ASSERT_TRUE(run.wait_for_screen("rally front car drove off", controls_shown)) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

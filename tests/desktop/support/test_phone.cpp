@@ -268,4 +268,21 @@ std::optional<std::vector<int32_t>> TestPhone::wait_for_game_view(int32_t game, 
     return std::nullopt;
 }
 
+std::optional<std::vector<int32_t>> TestPhone::newest_game_view(int32_t game, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + patient(limit);
+    std::optional<std::vector<int32_t>> newest;
+    do {
+        // What has come so far, bounded so that a host sending without end
+        // cannot hold the phone here.
+        for (int32_t read = 0; read < 4096 && next(kPollPause); ++read) {
+        }
+        for (SeatView &view : chunks_.views()) {
+            if (view.game == game) newest = std::move(view.words);
+        }
+        chunks_.views().clear();
+    } while (!newest && Clock::now() < deadline);
+    if (!newest) notes_ += "no view of game " + std::to_string(game) + " came\n";
+    return newest;
+}
+
 }  // namespace talvex::desktop

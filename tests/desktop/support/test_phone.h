@@ -114,6 +114,11 @@ public:
     using GameViewCheck = std::function<bool(const std::vector<int32_t> &)>;
     std::optional<std::vector<int32_t>> wait_for_game_view(int32_t game, const GameViewCheck &check,
                                                            std::chrono::milliseconds limit = kStepLimit);
+    // Reads every envelope that has come, then (waiting for one when none
+    // has) the newest whole view of `game`; the views before it are dropped.
+    // For a game that sends a view every tick, where only the race as it
+    // stands now matters.
+    std::optional<std::vector<int32_t>> newest_game_view(int32_t game, std::chrono::milliseconds limit = kStepLimit);
     // What went wrong, for a failure message.
     const std::string &notes() const { return notes_; }
 
