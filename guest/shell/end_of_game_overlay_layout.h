@@ -6,9 +6,11 @@
 
 namespace shell {
 
-// Result kinds of the end-of-game flow that show scores: a final score, a
-// final ranking, and the last of several rounds.
+// Result kinds of the end-of-game flow that the card tells apart: a game
+// everyone lost, and those that show scores (a final score, a final
+// ranking, and the last of several rounds).
 enum OverlayResultKind : int32_t {
+    kResultEveryoneLost = 2,
     kResultFinalScore = 4,
     kResultFinalRanking = 5,
     kResultRounds = 6,

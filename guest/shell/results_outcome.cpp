@@ -17,7 +17,6 @@ namespace {
 using guest::text_key;
 
 constexpr int32_t kSeats = 8;
-constexpr int32_t kResultEveryoneLost = 2;
 
 // The winners' names, "," between the earlier ones and "and" before the
 // last.
