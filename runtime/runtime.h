@@ -51,6 +51,10 @@ int32_t runtime_init(const runtime_config *config, const runtime_entries *entrie
 // failed, -2 not initialized, -5 the replay diverged.
 int32_t runtime_frame(void);
 
+// The same frame without drawing it: the guest ticks and renders, and its
+// draw commands are left unshown (the hurried ticks of test_hurry.h).
+int32_t runtime_frame_undrawn(void);
+
 // Tears everything down; nothing when not initialized.
 void runtime_shutdown(void);
 

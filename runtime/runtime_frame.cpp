@@ -56,9 +56,8 @@ int32_t call_entry(int32_t which, int32_t (*entry)(void)) {
     return g_runtime.last_entry_code;
 }
 
-}  // namespace
-
-int32_t runtime_frame(void) {
+// A frame's work; `draw` false leaves the window as it is (a hurried tick).
+int32_t run_frame(bool draw) {
     if (!g_runtime.initialized) return -2;
     if (runtime_quit_requested()) {
         fputs("Talvex mobile runtime received a quit event before the frame\n", stderr);
@@ -99,7 +98,17 @@ int32_t runtime_frame(void) {
         perf_overlay_record_durations(counter_micros(tick_start, tick_end), counter_micros(render_start, render_end));
     }
 
-    gfx_render_frame(buffers->gfx_cmd_i32, buffers->gfx_cmd_f32, buffers->gfx_cmd_u8);
+    if (draw) gfx_render_frame(buffers->gfx_cmd_i32, buffers->gfx_cmd_f32, buffers->gfx_cmd_u8);
     runtime_clear_pump_mark();
     return final_verified ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t runtime_frame(void) {
+    return run_frame(true);
+}
+
+int32_t runtime_frame_undrawn(void) {
+    return run_frame(false);
 }

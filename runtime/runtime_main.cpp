@@ -15,6 +15,7 @@
 #include "runtime/large_blocks.h"
 #include "runtime/net_bridge.h"
 #include "runtime/replay_import.h"
+#include "runtime/test_hurry.h"
 
 namespace {
 
@@ -82,11 +83,18 @@ bool join_card_key_pressed(bool *was_down) {
     return fresh;
 }
 
-int32_t run_loop(bool join_card_due) {
+// The ticks a hurrying test asked for run undrawn before the frame's own.
+int32_t hurried_frame(void) {
+    int32_t status = 0;
+    for (uint32_t ahead = test_hurry_take(); ahead > 0 && status == 0; --ahead) status = runtime_frame_undrawn();
+    return status == 0 ? runtime_frame() : status;
+}
+
+int32_t run_loop(bool join_card_due, bool hurry) {
     uint64_t deadline = SDL_GetTicksNS() + kFramePeriodNs;
     bool join_key_was_down = false;
     for (;;) {
-        int32_t status = runtime_frame();
+        int32_t status = hurry ? hurried_frame() : runtime_frame();
         // A run asked to stop after its screenshot fails when the capture did.
         if (status == 1 && screenshot_failed_exit()) return -1;
         if (status != 0) return status;
@@ -126,6 +134,8 @@ int32_t report_replay(int32_t status) {
 
 int32_t runtime_main(int argc, char **argv, const runtime_guest_program *guest) {
     large_blocks_take_sdl_allocations();
+    // Before the room is announced: a test may hurry as soon as it has the link.
+    const bool hurry = test_hurry_configure();
     uint8_t *replay = nullptr;
     size_t replay_length = 0;
     const char *message = nullptr;
@@ -159,7 +169,7 @@ int32_t runtime_main(int argc, char **argv, const runtime_guest_program *guest) 
     if (status != 0 && runtime_last_entry_code() == 0) {
         SDL_Log("Talvex mobile initialization stopped with status %d", status);
     }
-    if (status == 0) status = run_loop(join_card_due);
+    if (status == 0) status = run_loop(join_card_due, hurry);
     SDL_Log("Talvex mobile loop stopped with status %d", status);
 
     int32_t entry_code = runtime_last_entry_code();

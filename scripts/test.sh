@@ -41,9 +41,11 @@ ctest --test-dir build/test --output-on-failure -j "$JOBS"
 SUITES=(network_tests runtime_tests)
 SUITE_LABELS="^($(IFS='|'; echo "${SUITES[*]}"))\$"
 
+# The Release build also holds the benchmarks (below), so they reuse its
+# compiled libraries.
 echo "== building and running the network and runtime tests (Release, no sanitizers)"
 cmake -S . -B build/release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_SANITIZE=OFF -DTALVEX_WERROR=ON \
-  -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
+  -DTALVEX_BENCH=ON -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
 cmake --build build/release-tests -j "$JOBS" --target "${SUITES[@]}"
 ctest --test-dir build/release-tests --output-on-failure -j "$JOBS" -L "$SUITE_LABELS"
 
@@ -56,23 +58,13 @@ cmake --build build/tsan-tests -j "$JOBS" --target "${SUITES[@]}"
 TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R \
   ctest --test-dir build/tsan-tests --output-on-failure -j "$JOBS" -L "$SUITE_LABELS"
 
-# The same flags as the Release tests, so the two share compiled objects.
 echo "== benchmarks (Release)"
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVEX_SANITIZE=OFF -DTALVEX_WERROR=ON \
-  -DTALVEX_BENCH=ON -DTALVEX_TESTS=OFF -DTALVEX_REQUIRE_SDL=ON -DCMAKE_PREFIX_PATH="$SDL_PREFIX" "${CACHE[@]}" >/dev/null
-cmake --build build/bench -j "$JOBS" --target bench_frame_pacing bench_capture bench_sprite_bake bench_render_frame \
-  bench_guest_frame bench_replay bench_startup bench_chess bench_maze_step bench_rally_tick bench_rally_frame
-build/bench/bench/bench_frame_pacing
-build/bench/bench/bench_capture
-build/bench/bench/bench_sprite_bake
-build/bench/bench/bench_render_frame
-build/bench/bench/bench_guest_frame
-build/bench/bench/bench_replay
-build/bench/bench/bench_startup
-build/bench/bench/bench_chess
-build/bench/bench/bench_maze_step
-build/bench/bench/bench_rally_tick
-build/bench/bench/bench_rally_frame
+BENCH=(bench_frame_pacing bench_capture bench_sprite_bake bench_render_frame bench_guest_frame bench_replay
+  bench_startup bench_chess bench_maze_step bench_rally_tick bench_rally_frame)
+cmake --build build/release-tests -j "$JOBS" --target "${BENCH[@]}"
+for bench in "${BENCH[@]}"; do
+  "build/release-tests/bench/$bench"
+done
 
 echo "== building fuzz targets (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -201,6 +201,9 @@ std::vector<HostStep> host_win_plan(std::string *replies) {
     return steps;
 }
 
+// Game time a hurried wait for seat 1's reply runs ahead at a time.
+constexpr std::chrono::milliseconds kReplySlice{1000};
+
 // The host plays the steps by clicks, a piece then its target (only the
 // target while the same piece must jump on: the game has chosen it), and
 // waits after each for the board as it must then be: after the replies of
@@ -225,9 +228,12 @@ void host_plays(DesktopRun &run, const std::vector<HostStep> &steps, const Child
         // While the same piece must jump on, the game has chosen it.
         const ScreenCheck board =
             step.jumps_on ? board_shows(step.board, step.to) : board_shows(step.board_after_replies);
-        ASSERT_TRUE(run.wait_for_screen(name, [&](const Screen &s) {
+        // Seat 1's think and the moves' animations run on the game clock;
+        // the board then waits for the host's click, so a slice of any
+        // length passes nothing by.
+        ASSERT_TRUE(run.wait_for_screen_hurried(name, [&](const Screen &s) {
             return board(s) && (step.jumps_on || host_to_move(s));
-        })) << notes();
+        }, kReplySlice)) << notes();
         chosen = step.jumps_on;
     }
     ASSERT_TRUE(run.wait_for_screen("host won", host_win_results)) << notes();

@@ -170,13 +170,19 @@ std::vector<HostAsk> practice_plan(int *asks) {
     return plan;
 }
 
+// Game time a hurried wait for the host's turn runs ahead at a time.
+constexpr std::chrono::milliseconds kOtherTurnSlice{1000};
+
 // Waits for the host's turn holding `held` ranks (any number when -1), then
 // asks the bot's or phone's row for the rank in `slot` by clicks: the rank
 // button, the seat row, Ask!.
 void host_asks(DesktopRun &run, const std::string &name, int held, int slot, const ChildProcess *page = nullptr) {
     const auto notes = [&] { return (page != nullptr ? page->log() : std::string()) + run.report(); };
     const ScreenCheck turn = held >= 0 ? host_to_ask_holding(held) : ScreenCheck(host_to_ask);
-    ASSERT_TRUE(run.wait_for_screen(name + " turn", turn)) << notes();
+    // The bot's asks and the asks' animations run on the game clock; the
+    // host's turn then waits for its clicks, so a slice of any length passes
+    // nothing by.
+    ASSERT_TRUE(run.wait_for_screen_hurried(name + " turn", turn, kOtherTurnSlice)) << notes();
     ASSERT_TRUE(run.click(centre(rank_button(slot)))) << name << "\n" << notes();
     ASSERT_TRUE(run.wait_for_screen(name + " rank", rank_chosen(slot))) << notes();
     ASSERT_TRUE(run.click(centre(seat_row(1)))) << name << "\n" << notes();

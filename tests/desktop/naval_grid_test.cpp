@@ -177,6 +177,9 @@ std::vector<Turn> play_out(void) {
     return turns;
 }
 
+// Game time a hurried wait for the bot's reply runs ahead at a time.
+constexpr std::chrono::milliseconds kBotSlice{1000};
+
 TEST(DesktopNaval, PractiseAWholeGameWonByClicksAgainstTheBot) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     const std::vector<Turn> turns = play_out();
@@ -217,7 +220,11 @@ TEST(DesktopNaval, PractiseAWholeGameWonByClicksAgainstTheBot) {
         const std::string name = "shot " + std::to_string(i + 1) + " " + cell_name(turn.host.cell) + ", bot " +
                                  cell_name(turn.replies.back().cell);
         const ScreenCheck seas = seas_show(host_shots, bot_shots);
-        ASSERT_TRUE(run.wait_for_screen(name, [&](const Screen &s) { return host_to_fire(s) && seas(s); }))
+        // The bot's think and the shots' animations run on the game clock;
+        // the host's turn then waits for its click, so a slice of any
+        // length passes nothing by.
+        ASSERT_TRUE(run.wait_for_screen_hurried(
+            name, [&](const Screen &s) { return host_to_fire(s) && seas(s); }, kBotSlice))
             << run.report();
     }
     ASSERT_TRUE(run.wait_for_screen("host won", host_win_results)) << run.report();

@@ -190,9 +190,13 @@ Plan practice_plan(const HostPlay &host) {
     return plan;
 }
 
+// Game time a hurried wait runs ahead at a time: a third of the reveal.
+constexpr std::chrono::milliseconds kRevealSlice{1000};
+
 // Plays the practice game as `host` says with real presses and clicks, to
 // the results card with the host's badge; the card's capture is named
-// after the play.
+// after the play. The waits for the round clock (the bot's guess in the
+// last seconds, a blank round's end, each reveal) hurry it.
 void play_practice(const HostPlay &host) {
     const std::vector<Cell> fish = template_of(kAnimals, kFish);
     const std::vector<Cell> bicycle = template_of(kThings, kBicycle);
@@ -208,23 +212,23 @@ void play_practice(const HostPlay &host) {
         ASSERT_TRUE(draw_points(run, fish)) << run.report();
     }
     const std::vector<int32_t> fish_cells = host.draws_fish ? cells_of(fish) : std::vector<int32_t>{};
-    ASSERT_TRUE(run.wait_for_screen("round 1 revealed", [&](const Screen &s) {
+    ASSERT_TRUE(run.wait_for_screen_hurried("round 1 revealed", [&](const Screen &s) {
         return row_shows(s, kFish, kStyleRight) && discs_at(s, fish_cells);
-    })) << run.report();
+    }, kRevealSlice)) << run.report();
 
     // Round 2: the bot draws the bicycle; the host taps its word.
-    ASSERT_TRUE(run.wait_for_screen("round 2, the host watches", host_watches)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen_hurried("round 2, the host watches", host_watches, kRevealSlice)) << run.report();
     const std::vector<int32_t> bicycle_cells = cells_of(bicycle);
-    ASSERT_TRUE(run.wait_for_screen("round 2, the bicycle drawn",
-                                    [&](const Screen &s) { return discs_at(s, bicycle_cells); }))
+    ASSERT_TRUE(run.wait_for_screen_hurried("round 2, the bicycle drawn",
+                                            [&](const Screen &s) { return discs_at(s, bicycle_cells); }, kRevealSlice))
         << run.report();
     ASSERT_TRUE(run.click(row_face(host.guess))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("round 2 revealed", [](const Screen &s) {
         return row_shows(s, kBicycle, kStyleRight);
     })) << run.report();
-    ASSERT_TRUE(run.wait_for_screen(std::string(host.name) + " results", [&](const Screen &s) {
+    ASSERT_TRUE(run.wait_for_screen_hurried(std::string(host.name) + " results", [&](const Screen &s) {
         return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(host.badge));
-    })) << run.report();
+    }, kRevealSlice)) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 

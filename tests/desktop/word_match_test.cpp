@@ -189,6 +189,8 @@ TEST(DesktopWordMatch, PractiseFiveRoundsAgainstTheBotToADraw) {
 }
 
 constexpr const char *kPagePlayer = "word_match_phone_page.mjs";
+// Game time a hurried wait runs ahead at a time: a third of the reveal.
+constexpr std::chrono::milliseconds kRevealSlice{1000};
 
 // The page plays seat 1 of a hosted room: in round r it takes slot r - 1,
 // and so does the host by clicks, so every reveal lights that word and the
@@ -269,17 +271,29 @@ TEST(DesktopWordMatch, APageLeavesForGoodAndTheHostGoesBackToTheGameList) {
     ASSERT_TRUE(run.wait_for_screen("pregame", word_match_pregame_ready)) << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();
 
+    // From round 2 the seat that left never picks, so each round is
+    // revealed when its pick clock runs out: once the page that stayed has
+    // its pick in, the clock is hurried to the reveal, and through the
+    // reveal to the next round, a second of game time at a time so that
+    // neither three-second reveal nor twenty-second round is passed over.
     for (int round = 1; round <= kWordRounds; ++round) {
         const std::string name = "round " + std::to_string(round);
-        ASSERT_TRUE(run.wait_for_screen(name + " open", round_open)) << stays.log() << run.report();
+        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", round_open, kRevealSlice))
+            << stays.log() << run.report();
         ASSERT_TRUE(run.click(cell_face(round - 1))) << name << "\n" << run.report();
-        ASSERT_TRUE(run.wait_for_screen(name + " matched", reveal_shows(round - 1))) << stays.log() << run.report();
+        ASSERT_NE(wait_for_page_line(stays, "step picked ", round - 1, kStepLimit), "") << stays.log();
+        if (round == 1) {
+            ASSERT_NE(wait_for_page_line(goes, "step picked ", 0, kStepLimit), "") << goes.log();
+        }
+        ASSERT_TRUE(run.wait_for_screen_hurried(name + " matched", reveal_shows(round - 1), kRevealSlice))
+            << stays.log() << run.report();
         if (round == 1) {
             ASSERT_TRUE(wait_for_log(goes, "step gone", kStepLimit)) << goes.log();
             finish_page(goes);
         }
     }
-    ASSERT_TRUE(run.wait_for_screen("results, a player gone", results_overlay_waiting)) << stays.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen_hurried("results, a player gone", results_overlay_waiting, kRevealSlice))
+        << stays.log() << run.report();
     EXPECT_NE(wait_for_page_line(stays, "round {", 0, kStepLimit), "") << stays.log();
 
     ASSERT_TRUE(run.click(kResultsLobby)) << run.report();

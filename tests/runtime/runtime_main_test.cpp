@@ -3,6 +3,8 @@
 #include "runtime/runtime_main.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,13 +13,16 @@
 #include <vector>
 
 #include "network/lan/ipv4.h"
+#include "gfx/command_frame.h"
 #include "runtime/gfx/graphics.h"
+#include "runtime/gfx/render_frame.h"
 #include "runtime/host_buffers.h"
 #include "runtime/join_card.h"
 #include "runtime/key_store.h"
 #include "runtime/net_bridge.h"
 #include "runtime/runtime.h"
 #include "runtime/start_error.h"
+#include "runtime/test_hurry.h"
 #include "gfx/window_fixture.h"
 #include "runtime_fixture.h"
 #include "talvex_network.h"
@@ -38,6 +43,9 @@ struct FakeGuest {
     static inline int renders = 0;
     static inline int cards = 0;
     static inline int ticks_at_card = -1;  // the ticks run when the card last opened
+    static inline int hurry_in_main = 0;   // ticks a test's SIGUSR1 asks for, queued in main
+    static inline bool draws = false;      // render writes an empty complete frame
+    static inline uint32_t drawn_at_last_tick = 0;
 
     static int32_t register_globals() { return 0; }
     static int32_t main() {
@@ -54,10 +62,16 @@ struct FakeGuest {
             escape.key.down = true;
             SDL_PushEvent(&escape);
         }
+        if (hurry_in_main > 0) {
+            sigval value = {};
+            value.sival_int = hurry_in_main;
+            pthread_sigqueue(pthread_self(), SIGUSR1, value);
+        }
         return main_code;
     }
     static int32_t tick() {
         ++ticks;
+        drawn_at_last_tick = gfx_accepted_frame_serial();
         const int32_t *lanes = runtime_host_buffers()->host_i32;
         if (ticks == 1 && lanes != nullptr) {
             escape_lane_at_tick_1 = lanes[32 + SDL_SCANCODE_ESCAPE];
@@ -67,6 +81,12 @@ struct FakeGuest {
     }
     static int32_t render() {
         ++renders;
+        if (draws) {
+            const HostBuffers *b = runtime_host_buffers();
+            const CommandFrame empty;
+            std::copy(empty.words.begin(), empty.words.end(), b->gfx_cmd_i32);
+            std::copy(empty.floats.begin(), empty.floats.end(), b->gfx_cmd_f32);
+        }
         return 0;
     }
     static bool show_card(const SDL_MessageBoxData *, int *chosen) {
@@ -123,6 +143,9 @@ protected:
         FakeGuest::escape_lane_at_tick_1 = FakeGuest::quit_lane_at_tick_1 = -1;
         FakeGuest::ticks = FakeGuest::renders = FakeGuest::cards = 0;
         FakeGuest::ticks_at_card = -1;
+        FakeGuest::hurry_in_main = 0;
+        FakeGuest::draws = false;
+        FakeGuest::drawn_at_last_tick = 0;
         use_software_rendering();
         advertise_.set("127.0.0.1");
         supervision_.unset();
@@ -239,6 +262,44 @@ TEST_F(RuntimeMain, EscapeReachesTheGuestAndTheLoopGoesOn) {
     EXPECT_EQ(FakeGuest::quit_lane_at_tick_1, 0);
     EXPECT_EQ(log_.find("Talvex quit requested"), std::string::npos) << log_;
     EXPECT_TRUE(logged("Talvex mobile tick entry requested stop with code 7")) << log_;
+}
+
+// A desktop test's hurry: 40 ticks asked for in main run undrawn ahead of
+// the frames' own (at most kHurryTicksPerFrame before each), and each frame
+// draws only its last tick. The guest stops at its 50th tick, before its
+// render: 49 renders, of which 40 hurried, so 9 frames drawn.
+TEST_F(RuntimeMain, HurriedTicksRunAheadAndOnlyEachFramesLastIsDrawn) {
+    SdlEnv hurry(kTestHurryVariable);
+    hurry.set("1");
+    struct sigaction saved = {};
+    ASSERT_EQ(sigaction(SIGUSR1, nullptr, &saved), 0);
+    FakeGuest::hurry_in_main = 40;
+    FakeGuest::draws = true;
+    FakeGuest::tick_to_fail = 50;
+    FakeGuest::tick_code = 4;
+    EXPECT_EQ(run(), 4);
+    sigaction(SIGUSR1, &saved, nullptr);
+    EXPECT_EQ(FakeGuest::ticks, 50);
+    EXPECT_EQ(FakeGuest::renders, 49);
+    EXPECT_EQ(FakeGuest::drawn_at_last_tick, 9u);
+    EXPECT_EQ(test_hurry_pending(), 0u);
+    EXPECT_TRUE(logged("Talvex test hurry on: SIGUSR1 runs queued ticks ahead, " +
+                       std::to_string(kHurryTicksPerFrame) + " a frame"))
+        << log_;
+}
+
+// Without the variable nothing is hurried (the signal would end the run as
+// it always has): every rendered frame is drawn.
+TEST_F(RuntimeMain, WithoutTheHurryEveryFrameIsDrawn) {
+    SdlEnv hurry(kTestHurryVariable);
+    hurry.unset();
+    FakeGuest::draws = true;
+    FakeGuest::tick_to_fail = 12;
+    FakeGuest::tick_code = 4;
+    EXPECT_EQ(run(), 4);
+    EXPECT_EQ(FakeGuest::renders, 11);
+    EXPECT_EQ(FakeGuest::drawn_at_last_tick, 11u);
+    EXPECT_EQ(log_.find("Talvex test hurry"), std::string::npos) << log_;
 }
 
 TEST_F(RuntimeMain, NoBundleUndoesGraphicsAndTheKeyStore) {

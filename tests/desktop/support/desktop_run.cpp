@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "runtime/test_hurry.h"
 #include "window_close.h"
 
 namespace talvex::desktop {
@@ -144,8 +145,12 @@ bool DesktopRun::start(const Options &options) {
         return false;
     }
     note("display " + display_.name());
-    std::vector<std::string> env = {display_.variable(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                                    "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1", program_asan_options()};
+    std::vector<std::string> env = {display_.variable(),
+                                    "SDL_VIDEODRIVER=x11",
+                                    "SDL_RENDER_DRIVER=software",
+                                    "TALVEX_NETWORK_ADVERTISE_IPV4=127.0.0.1",
+                                    std::string(kTestHurryVariable) + "=1",
+                                    program_asan_options()};
     env.insert(env.end(), options.env.begin(), options.env.end());
     std::string program = options.program.empty() ? default_program() : options.program;
     if (options.join_card_at_start) {
@@ -282,7 +287,22 @@ void DesktopRun::save(const std::string &name, const Screen &screen) {
 
 std::optional<Screen> DesktopRun::wait_for_screen(const std::string &name, const ScreenCheck &check,
                                                   milliseconds limit) {
+    return wait_between_captures(name, check, limit, milliseconds{0});
+}
+
+std::optional<Screen> DesktopRun::wait_for_screen_hurried(const std::string &name, const ScreenCheck &check,
+                                                          milliseconds slice, milliseconds limit) {
+    return wait_between_captures(name, check, limit, std::max(slice, milliseconds{1}));
+}
+
+// Between two captures the harness pauses, or with a slice the program runs
+// it ahead and the harness waits for the frames that ran it. Frame reports
+// may stop (see wait_program_frames); the slice has then been run at the
+// latest by the time the reports are given up on.
+std::optional<Screen> DesktopRun::wait_between_captures(const std::string &name, const ScreenCheck &check,
+                                                        milliseconds limit, milliseconds slice) {
     const auto deadline = Clock::now() + patient(limit);
+    auto running = [this] { return program_.running(); };
     std::optional<Screen> last;
     while (Clock::now() < deadline && program_.running()) {
         std::optional<Screen> screen = capture();
@@ -293,13 +313,32 @@ std::optional<Screen> DesktopRun::wait_for_screen(const std::string &name, const
             }
             last = std::move(screen);
         }
-        std::this_thread::sleep_for(kPollPause);
+        int frames = 0;
+        if (slice.count() == 0) {
+            std::this_thread::sleep_for(kPollPause);
+        } else if (hurry(slice, &frames)) {
+            frames_.wait_frames(frames, kFrameReportLimit, running);
+        } else {
+            note("the program could not be hurried");
+            break;
+        }
     }
-    note("screen \"" + name + "\" never showed" +
+    note("screen \"" + name + "\" never showed" + (slice.count() == 0 ? "" : " with the clock hurried") +
          (program_.running() ? " within " + std::to_string(patient(limit).count() / 1000) + " s"
                              : std::string(": the program ended")));
     if (last) save(name + "-last-seen", *last);
     return std::nullopt;
+}
+
+// Asks the program to run `game_time` of ticks ahead; `frames` is how many
+// presents it takes at most to run them, one more for a signal that comes
+// in the middle of a frame.
+bool DesktopRun::hurry(milliseconds game_time, int *frames) {
+    const int ticks = std::max<int>(1, static_cast<int>(game_time.count() * 60 / 1000));
+    *frames = ticks / static_cast<int>(kHurryTicksPerFrame) + 2;
+    sigval value = {};
+    value.sival_int = ticks;
+    return program_.running() && sigqueue(program_.pid(), SIGUSR1, value) == 0;
 }
 
 bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {

@@ -22,6 +22,11 @@
 // Each step is given at least kStepLimit (step_limit.h): a shorter limit that
 // a test passes is raised to it.
 //
+// The program runs with its test hurry on (TALVEX_TEST_HURRY=1): a wait for
+// a screen that a game clock brings may be wait_for_screen_hurried, which
+// runs the clock ahead in slices between its captures instead of waiting
+// for it in real time. Every other step runs at the program's own pace.
+//
 // Points are in design units (the guest's 2000 x 900 canvas) and are mapped
 // to window pixels from the window's geometry at the time, letterboxed as
 // the renderer presents the canvas. Captures of named steps are written as
@@ -119,6 +124,18 @@ public:
     // capture, or nothing. The last capture is written under `name`.
     std::optional<Screen> wait_for_screen(const std::string &name, const ScreenCheck &check,
                                           std::chrono::milliseconds limit = kStepLimit);
+    // The same wait with the program's clock hurried, for a screen that
+    // comes when a game clock runs out (a bot's think, a round or reveal
+    // timer): after each capture that fails the check the program runs
+    // `slice` of game time ahead of the wall clock (runtime/test_hurry.h),
+    // and the next capture is taken once it has presented the frames that
+    // ran it. So when the check passes, the game is at most `slice` past
+    // the moment the screen first showed, and from then on the clock runs
+    // at its own pace again: take a slice shorter than what the test checks
+    // next lasts (a 3 s reveal is still seen after a 1 s slice).
+    std::optional<Screen> wait_for_screen_hurried(const std::string &name, const ScreenCheck &check,
+                                                  std::chrono::milliseconds slice,
+                                                  std::chrono::milliseconds limit = kStepLimit);
 
     // Pointer 0 (the mouse): moves to the design point, presses, holds until
     // `while_held` passes (or, without one, for a few presented frames),
@@ -188,6 +205,9 @@ private:
     bool hold(const std::string &what, const ScreenCheck &while_held);
     bool release(bool released);
     bool wait_program_frames();
+    bool hurry(std::chrono::milliseconds game_time, int *frames);
+    std::optional<Screen> wait_between_captures(const std::string &name, const ScreenCheck &check,
+                                                std::chrono::milliseconds limit, std::chrono::milliseconds slice);
     bool stay_for_frames();
     void note(const std::string &line) { notes_ += line + "\n"; }
     void save(const std::string &name, const Screen &screen);
