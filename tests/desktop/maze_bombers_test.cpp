@@ -244,8 +244,8 @@ TEST(DesktopMazeBombers, ARematchPausedForAPageGoneGoesOnWhenItIsBack) {
     DesktopRun run;
     ChildProcess page;
     ASSERT_NO_FATAL_FAILURE(open_room_match(run, page, *player, "bomb,over,away,settled,accept"));
-    ASSERT_TRUE(run.wait_for_screen("results", results_overlay)) << page.log() << run.report();
-
+    // The page leaves as soon as it has seen the match end, so the card
+    // comes paused.
     ASSERT_TRUE(wait_for_log(page, "step away", kStepLimit)) << page.log();
     ASSERT_TRUE(run.wait_for_screen("rematch paused", results_overlay_waiting)) << page.log() << run.report();
     kill(page.pid(), SIGUSR1);

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "guest/shell/catalog.h"
 #include "support/desktop_run.h"
 #include "support/page_player.h"
 #include "support/screens.h"
@@ -32,12 +33,22 @@ void expect_in(const std::string &line, const std::string &text, const ChildProc
     EXPECT_NE(line.find(text), std::string::npos) << text << " in '" << line << "'\n" << page.log();
 }
 
+// The catalog for three in the room: the games for two locked (tic-tac-toe's
+// tile no longer cream), go fish open.
+bool catalog_for_three(const Screen &s) {
+    auto open = [&](int n) {
+        return s.shows(catalog_tile_point(n, shell::catalog_tile_w() / 2, shell::catalog_tile_h() - 14),
+                       palette_rgb(kPaletteCream));
+    };
+    return has_top_bar(s) && open(1) && !open(0);
+}
+
 // The host back at the room: "Host a game" on the home screen, then, with
 // the seated phones counted at once, "A friend joined!" and the catalog.
-void host_again(DesktopRun &run) {
+void host_again(DesktopRun &run, const ScreenCheck &catalog) {
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("catalog again", catalog_screen)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog again", catalog)) << run.report();
 }
 
 // Seated, Escape home, "Host a game": the page keeps seat 1, says the host
@@ -58,7 +69,7 @@ TEST(DesktopRoomTrips, ThePageKeepsSeatOneOverTheHostsTripHome) {
     expect_in(away, "seat=1 who=You are Red", page);
     expect_in(away, kAwayHint, page);
 
-    ASSERT_NO_FATAL_FAILURE(host_again(run));
+    ASSERT_NO_FATAL_FAILURE(host_again(run, catalog_screen));
     const std::string here = page_line(page, "step here");
     expect_in(here, "seat=1 who=You are Red", page);
     expect_in(here, kHereHint, page);
@@ -92,7 +103,7 @@ TEST(DesktopRoomTrips, TwoPagesKeepTheirColoursOverSoloPractice) {
     ASSERT_TRUE(run.wait_for_screen("practice", practice_catalog)) << run.report();
     ASSERT_TRUE(run.press_key("Escape")) << run.report();
 
-    ASSERT_NO_FATAL_FAILURE(host_again(run));
+    ASSERT_NO_FATAL_FAILURE(host_again(run, catalog_for_three));
     const std::string red_here = page_line(red, "step here");
     expect_in(red_here, "seat=1 who=You are Red", red);
     expect_in(red_here, kHereHint, red);

@@ -224,10 +224,10 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
 }
 
 // The program started, the page playing seat 1 with `steps` (3 and 4
-// first), and the host's win on the top row up to its results card; the
-// page's screenshots named `shots`-*.png.
+// first), and the host's win on the top row up to its results card as
+// `results` sees it; the page's screenshots named `shots`-*.png.
 void host_wins_against_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps,
-                            const std::string &shots) {
+                            const std::string &shots, const ScreenCheck &results) {
     ASSERT_TRUE(run.start()) << run.report();
     host_starts_tic_tac_toe(run, [&] {
         ASSERT_TRUE(page.start({player.node, player.script, run.join_link(), steps, capture_prefix(run, shots)},
@@ -235,7 +235,7 @@ void host_wins_against_page(DesktopRun &run, ChildProcess &page, const PagePlaye
     });
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_NO_FATAL_FAILURE(host_takes_the_top_row(run, page));
-    ASSERT_TRUE(run.wait_for_screen("results", host_win_results)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("results", results)) << page.log() << run.report();
 }
 
 // The page closes at the results: the host's card pauses the rematch
@@ -247,10 +247,11 @@ TEST(DesktopTicTacToe, ARematchPausedForAPageGoneGoesOnWhenItIsBack) {
     TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
     DesktopRun run;
     ChildProcess page;
-    ASSERT_NO_FATAL_FAILURE(host_wins_against_page(run, page, *player, "3,4,over,leave,settled,rematch", "phone-page"));
-
+    // The page leaves as soon as it has seen the round end, so the card
+    // comes paused.
+    ASSERT_NO_FATAL_FAILURE(host_wins_against_page(run, page, *player, "3,4,over,leave,settled,rematch", "phone-page",
+                                                   results_overlay_waiting));
     ASSERT_TRUE(wait_for_log(page, "step left", kStepLimit)) << page.log();
-    ASSERT_TRUE(run.wait_for_screen("rematch paused", results_overlay_waiting)) << page.log() << run.report();
     kill(page.pid(), SIGUSR1);
     EXPECT_NE(wait_for_page_line(page, "step back seat=1 board=111220000", 0, kStepLimit), "") << page.log();
     const std::string back = wait_for_page_line(page, "step settled words=", 0, kStepLimit);
@@ -284,7 +285,8 @@ TEST(DesktopTicTacToe, ThePageDeclinesTheRematchAndTheHostGoesToTheLobby) {
     TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
     DesktopRun run;
     ChildProcess page;
-    ASSERT_NO_FATAL_FAILURE(host_wins_against_page(run, page, *player, "3,4,over,decline", "declining-page"));
+    ASSERT_NO_FATAL_FAILURE(
+        host_wins_against_page(run, page, *player, "3,4,over,decline", "declining-page", host_win_results));
 
     ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
     const std::string back = wait_for_page_line(page, "step back in room", 0, 2 * kStepLimit);
