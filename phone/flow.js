@@ -22,8 +22,21 @@ const INTERRUPTED = 6;
 const RETURN_REQUESTED = 8;
 const RETURN_CONFIRMED = 9;
 const REASON_HOST_LEFT = 1;
+// The settled result once more: everyone who had gone is back, and the
+// rematch the interruption paused may be asked for again.
+const REASON_PLAYERS_BACK = 4;
 
 const has = (mask, seat) => seat >= 0 && seat <= 7 && (mask & (1 << seat)) !== 0;
+
+// The seat's result in words, as the host's results card says it: a win
+// some players share while the others lost is shared, not a draw.
+export function resultText(result) {
+  if (result === "won") return "You won!";
+  if (result === "lost") return "You lost.";
+  if (result === "draw") return "It's a draw.";
+  if (result === "shared") return "You share the win!";
+  return "";
+}
 
 export function flowPhaseName(flow) {
   return (flow && FLOW_PHASES[flow.phase]) || "closed";
@@ -72,8 +85,9 @@ export function flowText(flow, seat, seatName) {
   if (flow === null || !flow.open) return "";
   switch (flow.phase) {
     case SETTLED:
-      return readyEarly(flow, seat) ? "You're ready. Waiting for the host to ask for a rematch."
-        : "Waiting for the host: play again, or back to the lobby.";
+      return (flow.interruption === REASON_PLAYERS_BACK ? "Everyone is back. " : "") +
+        (readyEarly(flow, seat) ? "You're ready. Waiting for the host to ask for a rematch."
+          : "Waiting for the host: play again, or back to the lobby.");
     case REQUESTED:
     case ACCEPTING:
       if (has(flow.waitingMask, seat)) return "The host asked for a rematch. Play again?";

@@ -4,9 +4,12 @@
 // end-of-game flow lets a phone do.
 //
 // The hooks on document.body.dataset, for every game: `status` (joining,
-// lobby, playing, won, draw), `result` (won, lost, draw, from this seat),
+// lobby, playing, won, draw), `result` (won, lost, draw, or shared when this
+// seat shares the win with some players while the others lost),
 // `game` (the selected game id), `seat`, `flow` (the end-of-game flow's
-// phase); each game module adds its own.
+// phase), `host` ("away" while the room says the host stepped away from the
+// room's screens, its seat kept, else "here"); each game module adds its
+// own.
 //
 // The room secret from "#secret=" is only ever handed to the WebSocket; it
 // is never written to the console or to storage. The resume credential,
@@ -29,7 +32,7 @@ import * as kit from "./kit.js";
 import {
   GAME_TITLES, HOST_ENDED, PROGRAM_NAME, RECONNECTING, RETRIES_FINISHED, SEAT_NAMES, TRY_AGAIN,
 } from "./kit.js";
-import { flowOffers, flowPhaseName, flowText } from "./flow.js";
+import { flowOffers, flowPhaseName, flowText, resultText } from "./flow.js";
 import { gameModule, gameModules } from "./games/index.js";
 import { COMMAND_REMATCH_ANSWER, PhoneSession, secretFromHash } from "./session.js";
 import { OtherTabs } from "./tabs.js";
@@ -60,6 +63,8 @@ const NO_INVITE = {
   assurance: "The host copies it on the big screen and sends it to each phone.",
   hint: "Ask the host for it, then open it on this phone.",
 };
+const HOST_PICKS = "The host picks the game on the big screen.";
+const HOST_AWAY = "The host stepped away. Your seat is kept.";
 const REFUSALS = {
   7: "That move is not allowed.",
   9: "Wait for your turn.",
@@ -118,13 +123,6 @@ function seatsOf(mask, ownSeat) {
     if (mask & (1 << seat)) seats.push(seat === ownSeat ? "You" : seatName(seat));
   }
   return seats;
-}
-
-function resultText(result) {
-  if (result === "won") return "You won!";
-  if (result === "lost") return "You lost.";
-  if (result === "draw") return "It's a draw.";
-  return "";
 }
 
 // The flow state an answer was given to. Each opening of the flow (a game
@@ -431,13 +429,19 @@ class PhonePage {
     room.hidden = view === null || view.game !== 0 || this.connection === "ended";
     if (room.hidden) return;
     const w = view.words;
+    // Away from the room's screens the host shows no game: the page says
+    // the host stepped away, and that the seat waits for them.
+    const away = w[13] === 1 && w[5] === 0;
+    this.doc.body.dataset.host = away ? "away" : "here";
     const focus = w[5] > 0 ? w[5] : w[8];
-    this.fillRoom(w[3], (w[5] > 0 ? "Selected: " : "On screen: ") + gameTitle(focus));
+    this.fillRoom(w[3], away ? "" : (w[5] > 0 ? "Selected: " : "On screen: ") + gameTitle(focus));
+    this.element("room-hint").textContent = away ? HOST_AWAY : HOST_PICKS;
   }
 
   fillRoom(playerMask, gameLine) {
     this.element("players").textContent = "Players: " + seatsOf(playerMask, this.session.seat).join(", ");
     this.element("game").textContent = gameLine;
+    this.element("game").hidden = gameLine === "";
   }
 
   showGame(s) {
@@ -475,6 +479,7 @@ class PhonePage {
     this.element("result").textContent = "";
     this.element("room").hidden = this.connection === "ended";
     this.fillRoom(flow.connectedMask, "Selected: " + gameTitle(flow.game));
+    this.element("room-hint").textContent = HOST_PICKS;
   }
 }
 

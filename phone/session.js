@@ -98,6 +98,16 @@ function terminalFlow(first, second) {
   };
 }
 
+// The seat's result from the flow, for a game this page cannot read: the
+// flow's outcome, except that a seat among several winners while others
+// lost shares the win, as the host's card says (the flow calls it a draw for
+// those seats).
+export function flowResult(flow, seat) {
+  const result = ["", "won", "lost", "draw"][flow.outcome] || "";
+  if (result !== "draw" || (flow.winnerMask & (1 << seat)) === 0) return result;
+  return (flow.participantMask & ~flow.winnerMask & 0xff) !== 0 ? "shared" : "draw";
+}
+
 const IDENTITY_WORDS = ["game_id", "pack_id", "rules_version", "snapshot_version"];
 // The identity words of a room with no game selected.
 const ROOM_IDENTITY = { game_id: 0, pack_id: 0, rules_version: 1, snapshot_version: 1 };
@@ -339,7 +349,7 @@ export class PhoneSession {
       // A game this page cannot read still ends: the flow says how.
       out.status = flow.outcome === 3 ? "draw" : "won";
     }
-    if (flow !== null && out.result === "") out.result = ["", "won", "lost", "draw"][flow.outcome] || "";
+    if (flow !== null && out.result === "") out.result = flowResult(flow, this.seat);
     return out;
   }
 }

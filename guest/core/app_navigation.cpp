@@ -49,14 +49,6 @@ void reset_game_host_state(void) {
     app::sketch_last_coord = -1;
 }
 
-// A new session with the host at seat 0. Its revisions start low again, so
-// every game's presentation starts over with it.
-void open_host_session(void) {
-    shell::session_new();
-    shell::reset_game_presentations();
-    shell::session_assign_seat(1, 1);
-}
-
 }  // namespace
 
 void app_clear_chess_selection(void) {
@@ -105,6 +97,10 @@ void app_open_host_invite(void) {
     app::game_started = 0;
     app::network_status = shell::net_host_status();
     if (app::network_status < 0) shell::host_lobby_retry_tick();
+    // Phones that kept their seats while the host was away count at once:
+    // the invite never shows their seats open, and "A friend joined!" leads
+    // on to the catalog as for a friend who has just joined.
+    app_host_lobby_step();
 }
 
 void app_start_solo_demo(void) {
@@ -114,7 +110,7 @@ void app_start_solo_demo(void) {
     app::network_status = 0;
     host_invite_visible = 0;
     if (result != 0) {
-        open_host_session();
+        shell::room_session_reopen();
         shell::entry_navigation_close_route();
         app::lobby = kScreenLobby;
         return;
@@ -133,8 +129,10 @@ void app_reset_room_after_hold(void) {
     if (shell::host_lobby_hold_done() == 0) return;
     shell::entry_navigation_close_route();
     host_invite_visible = 0;
-    shell::net_reset_session();
-    open_host_session();
+    // The phones seated in the room keep their seats: the next invite counts
+    // them at once, and their pages never need to join again.
+    shell::room_keep_phone_seats();
+    shell::room_session_reopen();
     shell::catalog_preview_reset();
     app::lobby = kScreenLobby;
     app::game_started = 0;

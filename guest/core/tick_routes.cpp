@@ -14,6 +14,7 @@
 #include "guest/shell/net_session.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/pregame.h"
+#include "guest/shell/room_session.h"
 #include "guest/shell/session.h"
 #include "guest/shell/solo_demo.h"
 
@@ -25,6 +26,12 @@ constexpr int32_t kRouteJoin = 2;
 constexpr int32_t kRouteQuickDemo = 3;
 constexpr int32_t kRoutePractice = 4;
 constexpr int32_t kRetryHoldPhase = 7;
+
+// Away from the room's screens is any route but hosting: home, the join
+// help, the quick demo and solo practice.
+void follow_host_presence(void) {
+    shell::room_follow_host_presence(shell::entry_navigation_route() != kRouteHosting ? 1 : 0);
+}
 
 void home_route(void) {
     bool retry_hold = shell::host_lobby_phase() == kRetryHoldPhase;
@@ -72,8 +79,10 @@ bool tick_route_closings(int32_t route_before) {
     return false;
 }
 
-// Home and join end the tick here.
+// Home and join end the tick here. The room's phones hear whether the host
+// is away before any of their messages is answered this tick.
 bool tick_local_routes(void) {
+    follow_host_presence();
     int32_t route = shell::entry_navigation_route();
     if (route == kRouteHome) {
         home_route();
@@ -103,5 +112,6 @@ void tick_serve_route(void) {
 
 void tick_broadcast(bool read_status) {
     if (read_status) app::network_status = shell::net_host_status();
+    follow_host_presence();
     shell::net_broadcast_snapshots();
 }

@@ -31,6 +31,10 @@ uint32_t rematch_message(void) {
 }
 
 uint32_t settled_message(void) {
+    // A rematch paused for a player who had gone is on offer again.
+    if (game_shell_state::terminal_interruption_reason == kFlowReasonPlayersBack) {
+        return text_key("Everyone is back. Rematch is available again.");
+    }
     int32_t kind = game_shell_state::terminal_result_kind;
     if (kind == kResultFinalScore) return text_key("Final score");
     if (kind == kResultFinalRanking) {
@@ -43,7 +47,8 @@ uint32_t settled_message(void) {
 }  // namespace
 
 int32_t game_shell_results_title(uint32_t (&words)[kResultsWordsMax]) {
-    return results_winner_words(game_shell_state::terminal_result_kind, game_shell_state::terminal_winner_mask, words);
+    return results_winner_words(game_shell_state::terminal_result_kind, game_shell_state::terminal_winner_mask,
+                                game_shell_state::terminal_participant_mask, words);
 }
 
 uint32_t game_shell_results_message(void) {

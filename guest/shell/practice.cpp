@@ -46,6 +46,7 @@ void practice_reset_timers(void) {
 }
 
 void practice_open_session(void) {
+    room_keep_phone_seats();
     session_open_fresh();
     // After the network reset, which clears it: no phone takes part.
     network_session_local_only = 1;
@@ -76,8 +77,7 @@ int32_t practice_start_round(int32_t game_id) {
 void practice_close_session(void) {
     practice_active = 0;
     practice_reset_timers();
-    session_open_fresh();
-    session_assign_seat(1, 1);
+    room_session_reopen();
 }
 
 int32_t practice_exit(void) {

@@ -32,15 +32,21 @@ int32_t winner_names(int32_t winner_mask, uint32_t (&words)[kResultsWordsMax]) {
     return n;
 }
 
+// Several winners and no participant outside them: nobody lost, a draw.
+bool every_participant_shares(int32_t winner_mask, int32_t participant_mask) {
+    return seat_mask_count(winner_mask & 0xFF) > 1 && (participant_mask & 0xFF & ~winner_mask) == 0;
+}
+
 }  // namespace
 
-int32_t results_winner_words(int32_t result_kind, int32_t winner_mask, uint32_t (&words)[kResultsWordsMax]) {
+int32_t results_winner_words(int32_t result_kind, int32_t winner_mask, int32_t participant_mask,
+                             uint32_t (&words)[kResultsWordsMax]) {
     int32_t winners = seat_mask_count(winner_mask & 0xFF);
     if (result_kind == kResultEveryoneLost) {
         words[0] = text_key("Game over");
         return 1;
     }
-    if (winners == 0) {
+    if (winners == 0 || every_participant_shares(winner_mask, participant_mask)) {
         words[0] = text_key("It's a draw");
         return 1;
     }
@@ -52,6 +58,7 @@ int32_t results_winner_words(int32_t result_kind, int32_t winner_mask, uint32_t 
 int32_t game_shell_results_outcome(void) {
     using namespace game_shell_state;
     if (terminal_result_kind == kResultFinalScore) {
+        if (every_participant_shares(terminal_winner_mask, terminal_participant_mask)) return kOutcomeDraw;
         return ui_mask_has_seat(terminal_winner_mask, viewer_seat) != 0 ? kOutcomeWin : kOutcomeLoss;
     }
     if (terminal_result_kind == kResultFinalRanking) return terminal_winners_outcome(terminal_winner_mask, viewer_seat);

@@ -6,6 +6,7 @@
 #include "guest/games/family/family_table.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/net_session.h"
 #include "guest/shell/pregame.h"
 #include "guest/shell/seats.h"
 #include "guest/shell/terminal_flow.h"
@@ -63,6 +64,13 @@ void room_update_participants(int32_t game_id) {
 int32_t room_outcome_mask(int32_t fallback_mask) {
     if (room_participant_mask > 0 || room_active_mask > 0) return room_active_mask;
     return fallback_mask;
+}
+
+void room_follow_host_presence(int32_t away) {
+    int32_t flag = away != 0 ? 1 : 0;
+    if (room_host_away == flag) return;
+    room_host_away = flag;
+    net_broadcast_reset();
 }
 
 }  // namespace shell

@@ -24,4 +24,9 @@ void room_update_participants(int32_t game_id);
 // participant mask or an active mask exists, else the fallback.
 int32_t room_outcome_mask(int32_t fallback_mask);
 
+// Records whether the host is away from the room's screens (at home, on the
+// join help, in solo practice or the quick demo), which the room view tells
+// the phones; a change sends every seat its view again.
+void room_follow_host_presence(int32_t away);
+
 }  // namespace shell

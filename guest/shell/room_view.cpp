@@ -42,7 +42,7 @@ void room_view_fill(int32_t seat, int32_t (&words)[kRoomViewWords]) {
     words[10] = room_catalog_focus_page;
     words[11] = room_catalog_focus_mode;
     words[12] = pregame_game_id;
-    words[13] = 0;
+    words[13] = room_host_away != 0 ? 1 : 0;
     words[14] = pregame_active_mask;
     words[15] = room_view_pregame_flags();
 }

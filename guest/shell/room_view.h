@@ -6,13 +6,16 @@
 //   2 the seat                   10 room_catalog_focus_page
 //   3 room_active_mask           11 room_catalog_focus_mode
 //   4 room_connected_count       12 pregame_game_id
-//   5 selected_game              13 0
+//   5 selected_game              13 room_host_away
 //   6 room_participant_mask      14 pregame_active_mask
 //   7 room_participant_count     15 pregame flags (below)
 //
 // Role: 3 while a pregame card is shown, else 2 when a game is selected and
 // the seat's bit of the participant mask is clear, else 1. Pregame flags:
 // bit 0 loading, bit 1 unavailable, bit 2 help expanded, bit 3 start guard.
+// Word 13 is 1 while the host is away from the room's screens (home, the
+// join help, solo practice or the quick demo): the phones keep their seats
+// and their pages say so.
 #pragma once
 
 #include <cstdint>

@@ -39,7 +39,9 @@ int32_t solo_demo_is_active(void) {
 
 int32_t solo_demo_start(void) {
     // The network session goes first: a phone bound to a seat at the home
-    // screen must not be sent the bot seat's views.
+    // screen must not be sent the bot seat's views. Its seat is set aside
+    // for the room's session after the demo.
+    room_keep_phone_seats();
     session_open_fresh();
     int32_t host = session_assign_seat(1, 1);
     int32_t bot = session_assign_seat(2, 2);
@@ -83,8 +85,7 @@ int32_t solo_demo_end(void) {
         if (result != 0) return result;
     }
     solo_demo_stop();
-    session_open_fresh();
-    return session_assign_seat(1, 1) == kHostSeat ? 0 : kResultNotAllowed;
+    return room_session_reopen() == kHostSeat ? 0 : kResultNotAllowed;
 }
 
 }  // namespace shell

@@ -64,6 +64,16 @@ void forget_terminal_revisions_sent(void) {
     network_session_terminal_last_sent_revision = -1;
 }
 
+// Everyone who had gone is back: the result is settled again and the host
+// may ask for the rematch anew. Answers given before the interruption are
+// forgotten with the request they answered.
+void resume_after_return(void) {
+    clear_rematch();
+    terminal_flow::interruption_reason = kFlowReasonPlayersBack;
+    terminal_flow::phase = kFlowSettled;
+    raise_revision();
+}
+
 uint32_t hash_step(uint32_t h, int32_t value) {
     return h * 47u + static_cast<uint32_t>(value);
 }
@@ -128,12 +138,16 @@ int32_t terminal_flow_update_connected(int32_t connected_mask) {
     int32_t old_reason = terminal_flow::interruption_reason;
     terminal_flow::connected_mask = connected_mask;
     int32_t phase = terminal_flow::phase;
-    // Reconnecting never undoes an interruption, and a finished handshake
-    // or a return, asked for or confirmed, no longer depends on who is
-    // connected: going back to the lobby needs nobody, so a player gone for
-    // good cannot turn the host's return back into the interrupted card.
+    // A finished handshake or a return, asked for or confirmed, no longer
+    // depends on who is connected: going back to the lobby needs nobody, so
+    // a player gone for good cannot turn the host's return back into the
+    // interrupted card.
     if (phase == kFlowRematchStarted || phase == kFlowReturnRequested || phase == kFlowReturnConfirmed ||
-        phase == kFlowClosedAfterReturn || seat_mask_covers(connected_mask, terminal_flow::required_mask)) {
+        phase == kFlowClosedAfterReturn) {
+        return 1;
+    }
+    if (seat_mask_covers(connected_mask, terminal_flow::required_mask)) {
+        if (phase == kFlowInterrupted && old_reason == kFlowReasonPlayerLeft) resume_after_return();
         return 1;
     }
     terminal_flow::restart_pending = 0;

@@ -33,6 +33,9 @@ enum TerminalFlowReason : int32_t {
     kFlowReasonHostLeft = 1,
     kFlowReasonPlayerLeft = 2,
     kFlowReasonDeclined = 3,
+    // Not a stop: every participant who had gone is connected again and the
+    // settled result offers the rematch once more.
+    kFlowReasonPlayersBack = 4,
 };
 
 // The session result of a refused rematch request or answer.
@@ -69,6 +72,10 @@ int32_t terminal_flow_begin_rematch(void);
 int32_t terminal_flow_waiting_mask(void);
 
 // Stores the connected seats; a missing required seat interrupts the flow.
+// A flow interrupted by a player who disconnected goes on once every
+// required seat is connected again: the result is settled once more, with
+// the rematch to ask for anew and the reason kFlowReasonPlayersBack. The
+// host leaving keeps the rematch unavailable.
 int32_t terminal_flow_update_connected(int32_t connected_mask);
 
 // The way back to the catalog: request (phase 8), confirm (9), cancel (back

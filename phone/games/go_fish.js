@@ -18,6 +18,7 @@
 // An ask is three taps on the seat's turn: one of its ranks (only the ranks
 // it holds have a card to tap), one of the other playing seats, then Ask,
 // which sends [4, target, rank]. The room judges the ask.
+import { winnersOutcome } from "./seats.js";
 
 const COMMAND_ASK = 4;
 const RANKS = 13;
@@ -28,6 +29,7 @@ const FIRST_RANK_WORD = 4;
 const FIRST_SEAT_WORD = 19;
 const ACTION_WORD = 43;
 const WINNERS_WORD = 44;
+const PLAYING_MASK_WORD = 45;
 
 // As the host's screen labels the ranks.
 const RANK_LABELS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"];
@@ -91,10 +93,7 @@ function summarise(words, seat) {
       action: decodeAction(words[ACTION_WORD], words[45]),
     },
   };
-  if (words[1] === FINISHED) {
-    out.status = "won";
-    out.result = bit(winners, seat) ? "won" : "lost";
-  }
+  if (words[1] === FINISHED) Object.assign(out, winnersOutcome(winners, seat, words[PLAYING_MASK_WORD]));
   return out;
 }
 

@@ -85,7 +85,7 @@ function summarise(words, seat) {
   };
   if (phase === FINISHED) {
     // The last player standing wins; nobody left standing is a draw.
-    Object.assign(out, winnersOutcome(winners, seat));
+    Object.assign(out, winnersOutcome(winners, seat, words[5]));
   }
   return out;
 }

@@ -80,7 +80,7 @@ function summarise(words, seat) {
   };
   if (phase === FINISHED) {
     // Cars finishing on one tick all win; several of them share a draw.
-    Object.assign(out, winnersOutcome(winners, seat));
+    Object.assign(out, winnersOutcome(winners, seat, words[5]));
   }
   return out;
 }
@@ -208,7 +208,7 @@ function callText(summary) {
   const countdown = Number(summary.hooks.countdown);
   if (phase === "countdown") return `Ready... ${countdown >= 7 ? 3 : countdown >= 4 ? 2 : 1}`;
   if (phase === "racing") return summary.rally.car ? "Go!" : "";
-  if (phase === "finished") return summary.result === "won" ? "Winner!" : "Finished";
+  if (phase === "finished") return ["won", "shared"].includes(summary.result) ? "Winner!" : "Finished";
   return "Waiting for racers";
 }
 

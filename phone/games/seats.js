@@ -12,13 +12,14 @@ export function seatCount(mask) {
 // What a finished game's score list says on each winner's row.
 export const TOP_SCORE = "Top score";
 
-// A finished game's outcome from its winners' mask: a single winner decides
-// it; several winners share a draw, which only they share ("draw" for a
-// winner, "lost" for every other seat); no winner is a draw for everyone.
-export function winnersOutcome(winners, seat) {
+// A finished game's outcome from its winners' mask and its players' mask, as
+// the host's results card tells it: a single winner decides it; no winner,
+// or a win every player shares, is a draw for everyone; a win some players
+// share while the others lost is "shared" for each of them and "lost" for
+// every other seat.
+export function winnersOutcome(winners, seat, players) {
   const count = seatCount(winners);
-  const status = count === 1 ? "won" : "draw";
-  if (count === 0) return { status, result: "draw" };
-  if (!hasSeat(winners, seat)) return { status, result: "lost" };
-  return { status, result: count === 1 ? "won" : "draw" };
+  if (count === 0 || (count > 1 && (players & ~winners & 0xff) === 0)) return { status: "draw", result: "draw" };
+  if (!hasSeat(winners, seat)) return { status: "won", result: "lost" };
+  return { status: "won", result: count === 1 ? "won" : "shared" };
 }

@@ -83,7 +83,7 @@ function summarise(words, seat) {
   if (phase === FINISHED) {
     // Every seat with the top score wins; several of them share a draw, as
     // the room's end-of-game flow says it.
-    Object.assign(out, winnersOutcome(winners, seat));
+    Object.assign(out, winnersOutcome(winners, seat, words[3]));
   }
   return out;
 }

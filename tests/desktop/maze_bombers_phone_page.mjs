@@ -13,9 +13,16 @@
 //   arena ("step bombed at X,Y ok");
 // - "host": prints the cell of the host's player (seat 0) as the page draws
 //   it ("step host at X,Y", "-" when it is out);
-// - "over": the match's end, "shoot:NAME" screenshots (page_player.mjs).
+// - "away": at the results, takes screenshots ("away") and closes the page;
+//   once told with SIGUSR1 (the host has seen the phone gone) it opens the
+//   link again in a new tab of the same browser, which must take the same
+//   seat back at the results ("step back seat=N flow=PHASE");
+// - "accept": waits until the flow offers the rematch the host asked for,
+//   accepts it and waits for the new match ("step rematch playing");
+// - "over": the match's end, "settled" the settled result's words,
+//   "shoot:NAME" screenshots (page_player.mjs).
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, shoot, signal, step, STEP_MS, waitForGame } from "./page_player.mjs";
 
 const section = 'section[data-game="3"]';
 const arrow = (dir) => `${section} button[data-dir="${dir}"]`;
@@ -77,11 +84,43 @@ async function host(page) {
   step(`host at ${at}`);
 }
 
+// Closes the page at the results and, once told, opens its link in a new tab
+// of the same browser context (so the same storage); returns the new tab.
+async function away(page, seat, { prefix, problems, watch }) {
+  const link = page.url();
+  const context = page.context();
+  await shoot(page, prefix, "away", problems);
+  const told = signal("SIGUSR1");  // listening before the host can see the page gone
+  await page.close();
+  step("away");
+  if (!(await told)) throw new Error("never told to come back");
+  const back = await context.newPage();
+  watch(back);
+  await back.goto(link, { timeout: STEP_MS });
+  await back.waitForFunction(
+    (seat) => document.body.dataset.seat === seat && document.body.dataset.flow !== "closed", seat,
+    { timeout: STEP_MS });
+  step("back seat=" + seat + " flow=" + (await back.evaluate(() => document.body.dataset.flow)));
+  return back;
+}
+
+async function accept(page) {
+  const button = 'button[data-flow="rematch"]';
+  await page.waitForSelector(button, { state: "visible", timeout: STEP_MS });
+  await page.click(button, { timeout: STEP_MS });
+  await page.waitForFunction(
+    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed",
+    null, { timeout: STEP_MS });
+  step("rematch playing");
+}
+
 async function play(page, steps, context) {
   const seat = await waitForGame(page);
   for (const item of steps) {
     if (await sharedStep(page, item, context)) continue;
-    if (item.startsWith("walk:")) await walk(page, Number(item.slice(5)));
+    if (item === "away") page = await away(page, seat, context);
+    else if (item === "accept") await accept(page);
+    else if (item.startsWith("walk:")) await walk(page, Number(item.slice(5)));
     else if (item === "bomb") await bomb(page, seat);
     else if (item === "host") await host(page);
     else throw new Error("unknown step " + item);

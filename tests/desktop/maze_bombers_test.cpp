@@ -156,6 +156,17 @@ TEST(DesktopMazeBombers, HeldKeysAndPadWalkTheHostInPractice) {
 
 constexpr const char *kPagePlayer = "maze_bombers_phone_page.mjs";
 
+// A room with the page playing seat 1 with `steps`, the host's way through
+// the catalog and the pregame card to the match, the host at its spawn.
+void open_room_match(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps) {
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, player, steps));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kMazeTile))) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kMazeGame))))
+        << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("room arena", host_at_spawn)) << page.log() << run.report();
+}
+
 // Seat 1 starts at (7, 1): it walks left out of its corner, plants a bomb
 // there, walks back right to its corner and down out of the blast's reach.
 TEST(DesktopMazeBombers, ThePhonePageWalksAndBombsWhileTheHostsTapsWalk) {
@@ -163,12 +174,7 @@ TEST(DesktopMazeBombers, ThePhonePageWalksAndBombsWhileTheHostsTapsWalk) {
     TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
     DesktopRun run;
     ChildProcess page;
-    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "walk:4,bomb,walk:2,walk:3,shoot:playing,host"));
-    ASSERT_TRUE(run.click(catalog_tile_centre(kMazeTile))) << page.log() << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kMazeGame))))
-        << page.log() << run.report();
-    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
-    ASSERT_TRUE(run.wait_for_screen("room arena", host_at_spawn)) << page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_room_match(run, page, *player, "walk:4,bomb,walk:2,walk:3,shoot:playing,host"));
 
     // The host taps right until its player has walked (a tap is one turn's
     // input; a few taps cover a turn the ring has not yet committed).
@@ -209,12 +215,7 @@ TEST(DesktopMazeBombers, ThePageLeavesForGoodAndTheHostPlaysOn) {
     TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
     DesktopRun run;
     ChildProcess page;
-    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "walk:4,gone"));
-    ASSERT_TRUE(run.click(catalog_tile_centre(kMazeTile))) << page.log() << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kMazeGame))))
-        << page.log() << run.report();
-    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
-    ASSERT_TRUE(run.wait_for_screen("room arena", host_at_spawn)) << page.log() << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_room_match(run, page, *player, "walk:4,gone"));
     ASSERT_TRUE(wait_for_log(page, "step gone", kStepLimit)) << page.log();
     finish_page(page);
     ASSERT_TRUE(run.wait_for_screen("seat 1 offline", seat_one_offline)) << run.report();
@@ -226,6 +227,35 @@ TEST(DesktopMazeBombers, ThePageLeavesForGoodAndTheHostPlaysOn) {
     }
     EXPECT_TRUE(walked) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+// "Play again", the wide button of the results card's row.
+constexpr DesignPoint kPlayAgain{824, 670};
+
+// The page plants a bomb where it stands and stays there: the host wins.
+// At the results the page closes, and the host's card pauses the rematch
+// ("Play again" a flat "Waiting"). The page comes back in a new tab and
+// takes its seat back: the card offers "Play again" again and the page says
+// everyone is back; the host's "Play again" and the page's acceptance start
+// the next match.
+TEST(DesktopMazeBombers, ARematchPausedForAPageGoneGoesOnWhenItIsBack) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_match(run, page, *player, "bomb,over,away,settled,accept"));
+    // The page leaves as soon as it has seen the match end, so the card
+    // comes paused.
+    ASSERT_TRUE(wait_for_log(page, "step away", kStepLimit)) << page.log();
+    ASSERT_TRUE(run.wait_for_screen("rematch paused", results_overlay_waiting)) << page.log() << run.report();
+    kill(page.pid(), SIGUSR1);
+    const std::string back = wait_for_page_line(page, "step settled words=", 0, kStepLimit);
+    EXPECT_NE(back.find("Everyone is back."), std::string::npos) << page.log();
+    ASSERT_TRUE(run.wait_for_screen("rematch on offer again", results_overlay)) << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPlayAgain)) << page.log() << run.report();
+    EXPECT_NE(wait_for_page_line(page, "step rematch playing", 0, kStepLimit), "") << page.log();
+    ASSERT_TRUE(run.wait_for_screen("the next match", host_at_spawn)) << page.log() << run.report();
+    finish_room_with_page(run, page);
 }
 
 }  // namespace

@@ -60,15 +60,21 @@ export async function waitForGame(page) {
 }
 
 // The steps every player takes alike: "over" waits for the round to end and
-// prints the page's state as one line "round {...}"; "gone" takes the
-// screenshots ("gone") and closes the page for good, so it must be the last
-// step; "shoot:NAME" takes the screenshots. True when `item` was one of
-// them.
+// prints the page's state as one line "round {...}"; "settled" waits until
+// the end-of-game flow shows the settled result and prints its words
+// ("step settled words=..."); "gone" takes the screenshots ("gone") and
+// closes the page for good, so it must be the last step; "shoot:NAME" takes
+// the screenshots. True when `item` was one of them.
 export async function sharedStep(page, item, { prefix, errors, problems }) {
   if (item === "over") {
     await page.waitForFunction(
       () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: 5 * STEP_MS });
     console.log("round " + JSON.stringify(await pageState(page, errors)));
+    return true;
+  }
+  if (item === "settled") {
+    await page.waitForFunction(() => document.body.dataset.flow === "settled", null, { timeout: STEP_MS });
+    step("settled words=" + (await page.textContent("#flow-state")));
     return true;
   }
   if (item === "gone") {

@@ -223,6 +223,46 @@ TEST(DesktopTicTacToe, ThePhonePageLosesAcceptsTheRematchWinsAndIsReadyForAThird
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
+// The program started, the page playing seat 1 with `steps` (3 and 4
+// first), and the host's win on the top row up to its results card as
+// `results` sees it; the page's screenshots named `shots`-*.png.
+void host_wins_against_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps,
+                            const std::string &shots, const ScreenCheck &results) {
+    ASSERT_TRUE(run.start()) << run.report();
+    host_starts_tic_tac_toe(run, [&] {
+        ASSERT_TRUE(page.start({player.node, player.script, run.join_link(), steps, capture_prefix(run, shots)},
+                               child_environment({})));
+    });
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(host_takes_the_top_row(run, page));
+    ASSERT_TRUE(run.wait_for_screen("results", results)) << page.log() << run.report();
+}
+
+// The page closes at the results: the host's card pauses the rematch
+// ("Play again" a flat "Waiting"). Back in a new tab the page takes its seat
+// back, says everyone is back, and the card offers "Play again" again; the
+// host's "Play again" and the page's acceptance start the next round.
+TEST(DesktopTicTacToe, ARematchPausedForAPageGoneGoesOnWhenItIsBack) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess page;
+    // The page leaves as soon as it has seen the round end, so the card
+    // comes paused.
+    ASSERT_NO_FATAL_FAILURE(host_wins_against_page(run, page, *player, "3,4,over,leave,settled,rematch", "phone-page",
+                                                   results_overlay_waiting));
+    ASSERT_TRUE(wait_for_log(page, "step left", kStepLimit)) << page.log();
+    kill(page.pid(), SIGUSR1);
+    EXPECT_NE(wait_for_page_line(page, "step back seat=1 board=111220000", 0, kStepLimit), "") << page.log();
+    const std::string back = wait_for_page_line(page, "step settled words=", 0, kStepLimit);
+    EXPECT_NE(back.find("Everyone is back."), std::string::npos) << page.log();
+    ASSERT_TRUE(run.wait_for_screen("rematch on offer again", host_win_results)) << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPlayAgain)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("rematch started", game_started)) << page.log() << run.report();
+    EXPECT_NE(wait_for_page_line(page, "step rematch board=000000000", 0, kStepLimit), "") << page.log();
+    finish_room_with_page(run, page);
+}
+
 // The host's card after a decline: no "Play again" (the card's cream in its
 // place) and the gold "Lobby", the way on.
 bool results_overlay_declined(const Screen &s) {
@@ -244,16 +284,9 @@ TEST(DesktopTicTacToe, ThePageDeclinesTheRematchAndTheHostGoesToTheLobby) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
     ChildProcess page;
-    host_starts_tic_tac_toe(run, [&] {
-        ASSERT_TRUE(page.start({player->node, player->script, run.join_link(), "3,4,over,decline",
-                                capture_prefix(run, "declining-page")},
-                               child_environment({})));
-    });
-    if (HasFatalFailure()) return;
-    ASSERT_NO_FATAL_FAILURE(host_takes_the_top_row(run, page));
-    ASSERT_TRUE(run.wait_for_screen("results", host_win_results)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(
+        host_wins_against_page(run, page, *player, "3,4,over,decline", "declining-page", host_win_results));
 
     ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
     const std::string back = wait_for_page_line(page, "step back in room", 0, 2 * kStepLimit);

@@ -453,6 +453,11 @@ test("the flow in words, from the seat that reads it", () => {
       ["room"]],
     [{ phase: 6, interruption: 1 }, 1, "The host left. No rematch for now.", []],
     [{ phase: 6, interruption: 2 }, 1, "A player disconnected. The rematch is paused.", []],
+    // Everyone back after the interruption: the rematch is on offer again.
+    [{ phase: 1, interruption: 4 }, 1, "Everyone is back. Waiting for the host: play again, or back to the lobby.",
+      ["ready"]],
+    [{ phase: 1, interruption: 4, acceptedMask: 2 }, 1,
+      "Everyone is back. You're ready. Waiting for the host to ask for a rematch.", []],
     [{ phase: 8 }, 1, "The host may head back to the lobby.", []],
     [{ phase: 1, requiredMask: 3 }, 2, "Waiting for the host: play again, or back to the lobby.", []],
     [{ phase: 10, open: false }, 1, "", []],
@@ -465,16 +470,36 @@ test("the flow in words, from the seat that reads it", () => {
   assert.equal(flow.flowPhaseName(null), "closed");
 });
 
-test("a seat's outcome from the winners: a draw is only for the seats that share the win", () => {
+// The same cases as the host's results card's titles in the guest's overlay
+// test: a win every player shares is a draw on every screen; a win some
+// share while the others lost is shared on the sharers' pages and lost on
+// the others', as the host's card names the sharers. A game module's own
+// words (winnersOutcome) and the flow's (for a game the page cannot read,
+// whose outcome calls the sharers' result a draw) say the same.
+test("a shared win reads on the page as on the host's card", () => {
+  const WON = "You won!", LOST = "You lost.", DRAW = "It's a draw.", SHARED = "You share the win!";
   const cases = [
-    // winners mask, seat, status, result
-    [0b010, 1, "won", "won"],
-    [0b010, 0, "won", "lost"],
-    [0b011, 0, "draw", "draw"],
-    [0b011, 2, "draw", "lost"],
-    [0, 2, "draw", "draw"],
+    // name, winners, players, the host's title, then [seat, status, words]
+    ["Red wins", 0b010, 0b111, "Red wins", [[1, "won", WON], [0, "won", LOST], [2, "won", LOST]]],
+    ["nobody won", 0, 0b11, "It's a draw", [[0, "draw", DRAW], [1, "draw", DRAW]]],
+    ["two share, both playing", 0b11, 0b11, "It's a draw", [[0, "draw", DRAW], [1, "draw", DRAW]]],
+    ["three share, all playing", 0b111, 0b111, "It's a draw", [[1, "draw", DRAW], [2, "draw", DRAW]]],
+    ["two of three share", 0b011, 0b111, "Host and Red share the win",
+      [[0, "won", SHARED], [1, "won", SHARED], [2, "won", LOST]]],
+    ["three of four share", 0b1011, 0b1111, "Host, Red and Mint share the win",
+      [[1, "won", SHARED], [3, "won", SHARED], [2, "won", LOST]]],
   ];
-  for (const [winners, seat, status, result] of cases) {
-    assert.deepEqual(winnersOutcome(winners, seat), { status, result }, `winners ${winners}, seat ${seat}`);
+  for (const [name, winners, players, , seats] of cases) {
+    for (const [seat, status, words] of seats) {
+      const own = winnersOutcome(winners, seat, players);
+      assert.equal(own.status, status, `${name}, seat ${seat}`);
+      assert.equal(flow.resultText(own.result), words, `${name}, seat ${seat}`);
+      // The flow's outcome for the seat as the host computes it: 1 the one
+      // winner, 2 a seat outside the winners, 3 nobody won or a shared win.
+      const count = [0, 1, 2, 3, 4, 5, 6, 7].filter((s) => winners & (1 << s)).length;
+      const outcome = !(winners & (1 << seat)) ? (winners === 0 ? 3 : 2) : count === 1 ? 1 : 3;
+      const viaFlow = session.flowResult({ outcome, winnerMask: winners, participantMask: players }, seat);
+      assert.equal(flow.resultText(viaFlow), words, `${name}, seat ${seat}, from the flow`);
+    }
   }
 });

@@ -172,6 +172,8 @@ TEST_F(AppStart, PracticeRefusalShowsThePlayingScreen) {
 
 TEST_F(AppStart, ReturnToLobbyFromTheDemoEndsOnTheEntryScreen) {
     open_test_room(2);
+    session::seats::client_id[1] = 7;  // a phone's seat in the room
+    session::seats::stable_handle[1] = 7;
     entry_navigation::route = 3;
     ASSERT_EQ(shell::solo_demo_start(), 0);
     app::lobby = 2;
@@ -184,7 +186,10 @@ TEST_F(AppStart, ReturnToLobbyFromTheDemoEndsOnTheEntryScreen) {
     EXPECT_EQ(app::maze_last_submitted_turn, -1);
     EXPECT_EQ(solo_demo::active, 0);
     EXPECT_EQ(entry_navigation::route, 0);
-    EXPECT_EQ(session::seats::assigned[1], 0);  // the demo's end reopened a host-only session
+    // The demo's end reopened the room's session: the bot's seat is the
+    // room's phone's again.
+    EXPECT_EQ(session::seats::assigned[1], 1);
+    EXPECT_EQ(session::seats::stable_handle[1], 7);
 }
 
 // No seat is taken, so the host's deselection is refused (3).

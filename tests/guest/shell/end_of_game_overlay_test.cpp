@@ -159,8 +159,11 @@ struct RoomResultCase {
 };
 
 // Through the host's view of a real flow: the title names who won as the
-// room names the seats, a shared win or a draw as such; the card's badge
-// and the top bar's "Game over" pill follow the host's own outcome.
+// room names the seats, a win some participants share as shared and a win
+// every participant shares as a draw, as the phones' pages say them (the
+// page's table in tests/phone/phone_session.test.mjs has the same cases);
+// the card's badge and the top bar's "Game over" pill follow the host's own
+// outcome.
 TEST_F(Overlay, TheCardTellsTheRoomWhoWonAndTheBadgesFollowTheHost) {
     const RoomResultCase cases[] = {
         {"tic-tac-toe, the host won", 1, 1, 0b01, 0b11, 0, "Host wins", 5, 13},
@@ -175,8 +178,11 @@ TEST_F(Overlay, TheCardTellsTheRoomWhoWonAndTheBadgesFollowTheHost) {
         {"sketch guess, Red and Gold share", 7, 6, 0b110, 0b111, 0, "Red and Gold share the win", 2, 4},
         {"word match, three share", 6, 6, 0b1011, 0b1111, 0, "Host, Red and Mint share the win", 6, 3},
         {"go fish, a tie the host shares", 2, 4, 0b011, 0b111, 0, "Host and Red share the win", 5, 13},
+        {"go fish, a tie of every player", 2, 4, 0b111, 0b111, 0, "It's a draw", 6, 3},
         {"rally, Red first", 10, 5, 0b10, 0b11, 0, "Red wins", 2, 4},
-        {"rally, a dead heat", 10, 5, 0b11, 0b11, 0, "Host and Red share the win", 6, 3},
+        {"rally, a dead heat", 10, 5, 0b11, 0b11, 0, "It's a draw", 6, 3},
+        {"word match, everyone shares", 6, 6, 0b111, 0b111, 0, "It's a draw", 6, 3},
+        {"sketch guess, nobody scored", 7, 6, 0, 0b11, 0, "It's a draw", 6, 3},
     };
     set_connected_seats(4);
     app::game_started = 1;

@@ -12,10 +12,12 @@ inline constexpr const char *kFirstJoinAnswer =
     "000000000000000200000000000000000000000000000000000000000000000200000000000000000000000000000000"
     "0000000000000000000000000000000000000000000000000000000000000000000000000000000058d4e82b00000024";
 
-// The room view chunk that follows it: its hash and checksum with the
-// catalog focus on game 1 (view word 8), and the hash with no focus.
-inline constexpr int32_t kFirstViewHash = static_cast<int32_t>(0x6108209d);
-inline constexpr int32_t kFirstViewChecksum = static_cast<int32_t>(0xaa4df604);
-inline constexpr int32_t kFirstViewHashWithoutFocus = static_cast<int32_t>(0x176146fa);
+// The room view chunk that follows it, the host on the home screen (view
+// word 13 is 1, the host away from the room's screens): its hash and
+// checksum with the catalog focus on game 1 (view word 8), and the hash
+// with no focus.
+inline constexpr int32_t kFirstViewHash = static_cast<int32_t>(0x610827d6);
+inline constexpr int32_t kFirstViewChecksum = static_cast<int32_t>(0x6bf89c4a);
+inline constexpr int32_t kFirstViewHashWithoutFocus = static_cast<int32_t>(0x17614e33);
 
 }  // namespace guest_test

@@ -266,7 +266,8 @@ TEST(PhoneJoin, TheProgramAnswersAFirstJoinByteForByte) {
     // it, none before.
     int32_t focus = word_of(view, 18 + 8);
     ASSERT_TRUE(focus == 0 || focus == 1) << focus;
-    const int32_t room_view[] = {1, 1, 1, 3, 2, 0, 0, 0, focus, 0, 0, 0, 0, 0, 0, 0};
+    // Word 13: the host is on the home screen, away from the room's screens.
+    const int32_t room_view[] = {1, 1, 1, 3, 2, 0, 0, 0, focus, 0, 0, 0, 0, 1, 0, 0};
     for (size_t k = 0; k < 16; ++k) EXPECT_EQ(word_of(view, 18 + k), room_view[k]) << "view word " << k;
     if (focus == 1) {
         EXPECT_EQ(word_of(view, 17), kFirstViewHash);

@@ -402,6 +402,8 @@ TEST_F(LocalModes, FailedDemoStartGoesHome) {
 
 // A phone seated at the home screen keeps no seat in the demo's session: it
 // is sent nothing while the demo runs, and the bot's seat is not its own.
+// After the demo the room's session has it back in its seat, where a phone
+// joining next does not go, and its disconnect lets go of that seat alone.
 TEST_F(LocalModes, PhoneJoinedAtHomeGetsNothingDuringTheDemo) {
     phone_joins(5);
     ASSERT_FALSE(room.take_sent().empty());
@@ -412,13 +414,16 @@ TEST_F(LocalModes, PhoneJoinedAtHomeGetsNothingDuringTheDemo) {
     ticks(3);
     ASSERT_EQ(marks(2), 1);
     EXPECT_TRUE(room.take_sent().empty());
-    // Its disconnect after the demo touches no seat of the new session.
     app_return_to_lobby();
+    EXPECT_EQ(network_session_connection_seats[1], 5);
+    EXPECT_EQ(session::seats::stable_handle[1], 5);
     phone_joins(6);
+    EXPECT_EQ(network_session_connection_seats[2], 6);
     room.take_sent();
     room.disconnect(5);
     app_tick();
-    EXPECT_EQ(session::seats::connected[1], 1);
+    EXPECT_EQ(session::seats::connected[1], 0);
+    EXPECT_EQ(session::seats::connected[2], 1);
 }
 
 // Practice after the demo starts on a fresh board: the presentation, left at

@@ -68,7 +68,7 @@ TEST_F(PumpTest, FirstJoinGetsTheKnownAnswerAndRoomView) {
     const int32_t header[] = {0x4D455445, 1, 4, 0, 0, 1, 1, 1, 2, 1, 0, 0, 0, 16, 0, 1, 2};
     for (size_t w = 0; w < std::size(header); ++w) EXPECT_EQ(view.word(w), header[w]) << "word " << w;
     EXPECT_EQ(view.word(17), kFirstViewHash);
-    const int32_t room_view[] = {1, 1, 1, 3, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    const int32_t room_view[] = {1, 1, 1, 3, 2, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0};  // the host at home
     for (size_t k = 0; k < 16; ++k) EXPECT_EQ(view.word(18 + k), room_view[k]) << "view word " << k;
     EXPECT_EQ(view.word(34), kFirstViewChecksum);
     EXPECT_EQ(view.word(35), 36);

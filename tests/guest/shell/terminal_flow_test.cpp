@@ -49,6 +49,14 @@ void two_interrupted(void) {
     open_two();
     ASSERT_EQ(terminal_flow_update_connected(1), 1);
 }
+void two_host_gone(void) {
+    two_asked();
+    ASSERT_EQ(terminal_flow_update_connected(2), 1);
+}
+void three_two_gone(void) {
+    open_three();
+    ASSERT_EQ(terminal_flow_update_connected(1), 1);
+}
 void two_return_asked(void) {
     open_two();
     ASSERT_EQ(terminal_flow_request_return(), 1);
@@ -128,8 +136,14 @@ TEST_F(TerminalFlow, Transitions) {
         {"a disconnect in phase 9", two_return_confirmed, [] { return terminal_flow_update_connected(1); }, 1, 9, 0, 0},
         {"a non-participant connects", open_two, [] { return terminal_flow_update_connected(7); }, 1, 1, 0, 0},
         {"a non-participant leaves", open_two, [] { return terminal_flow_update_connected(3); }, 1, 1, 0, 0},
-        {"reconnecting after an interruption", two_interrupted, [] { return terminal_flow_update_connected(3); }, 1, 6,
-         2, 0},
+        // Every player back: the result is settled again and the rematch on
+        // offer once more; the host back after leaving is not.
+        {"reconnecting after an interruption", two_interrupted, [] { return terminal_flow_update_connected(3); }, 1, 1,
+         4, 1},
+        {"reconnecting after the host left", two_host_gone, [] { return terminal_flow_update_connected(3); }, 1, 6, 1,
+         0},
+        {"one of two gone players back", three_two_gone, [] { return terminal_flow_update_connected(3); }, 1, 6, 2,
+         1},
         {"an invalid connected mask", open_two, [] { return terminal_flow_update_connected(256); }, 0, 1, 0, 0},
         {"connected seats while closed", nullptr, [] { return terminal_flow_update_connected(1); }, 0, 0, 0, 0},
         {"ask to return from 6", two_interrupted, terminal_flow_request_return, 1, 8, 2, 1},
@@ -216,18 +230,24 @@ TEST_F(TerminalFlow, OpeningClearsTheLastFlowButKeepsTheRematchCount) {
     EXPECT_EQ(terminal_flow::viewer_seat, -1);
 }
 
-TEST_F(TerminalFlow, AfterAnInterruptionTheHostMayAskAgainOnlyByWayOfTheReturn) {
-    two_interrupted();
-    ASSERT_EQ(terminal_flow_update_connected(3), 1);
+// A rematch asked for and accepted, then paused for a player who went: once
+// that player is back the host asks again and the player answers anew,
+// from a handshake that kept nothing of the one the interruption broke.
+TEST_F(TerminalFlow, AfterAnInterruptionTheRematchGoesOnWhenEveryoneIsBack) {
+    two_ready();
+    ASSERT_EQ(terminal_flow_update_connected(1), 1);
     EXPECT_EQ(terminal_flow_phase(), 6);
     EXPECT_EQ(terminal_flow_request_rematch(0, 5), 12);
-    ASSERT_EQ(terminal_flow_request_return(), 1);
-    ASSERT_EQ(terminal_flow_cancel_return(), 1);
+    ASSERT_EQ(terminal_flow_update_connected(3), 1);
     EXPECT_EQ(terminal_flow_phase(), 1);
-    EXPECT_EQ(terminal_flow_return_requested(), 0);
+    EXPECT_EQ(terminal_flow_interruption_reason(), 4);
+    EXPECT_EQ(terminal_flow_requested_mask() | terminal_flow_accepted_mask() | terminal_flow_declined_mask(), 0);
+    EXPECT_EQ(terminal_flow_restart_pending(), 0);
     EXPECT_EQ(terminal_flow_request_rematch(0, 5), 0);
     EXPECT_EQ(terminal_flow_phase(), 2);
     EXPECT_EQ(terminal_flow_interruption_reason(), 0);
+    ASSERT_EQ(terminal_flow_answer_rematch(1, 1), 0);
+    EXPECT_EQ(terminal_flow_rematch_ready(), 1);
 }
 
 TEST_F(TerminalFlow, ReadyNeedsEveryRequiredSeatAcceptedAndConnected) {

@@ -1,0 +1,157 @@
+// The host's trips away from the room's screens with phones seated, tick by
+// tick through the guest's entries with a fake room server: home by Escape
+// from the catalog, and solo practice, keep every phone's seat and its
+// connection; the next "Host a game" counts them at once and the catalog
+// follows; every phone's room view says whether the host is away.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "core/guest_core_fixture.h"
+#include "fake_room.h"
+#include "guest/core/app.h"
+#include "guest/core/app_start.h"
+#include "guest/core/guest_entries.h"
+#include "guest/core/host_keys.h"
+#include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
+#include "guest/shell/practice.h"
+#include "guest/shell/seats.h"
+
+namespace guest_test {
+namespace {
+
+constexpr int32_t kKeyWords = 32;  // host frame word of scancode 0
+constexpr int32_t kRoomViewWord = 18;  // the view's first word in a snapshot chunk
+constexpr int32_t kHostAwayWord = 13;
+
+class RoomTrips : public GuestCoreTest {
+protected:
+    FakeRoom room;
+
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        room.install();
+        ASSERT_EQ(guest_entry_main(), 0);
+        room.take_sent();
+    }
+    void TearDown() override {
+        FakeRoom::uninstall();
+        GuestCoreTest::TearDown();
+    }
+    void ticks(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) app_tick();
+    }
+    // A key held for one tick, then released for one.
+    void key(int32_t scancode) {
+        host_i32[kKeyWords + scancode] = 1;
+        app_tick();
+        host_i32[kKeyWords + scancode] = 0;
+        app_tick();
+    }
+    void phone_joins(int32_t connection) {
+        room.message(connection, phone_envelope(1, 0, 0, -1, 1));
+        app_tick();
+    }
+    // The last room view each connection was sent since the last call.
+    std::map<int32_t, SentMessage> views() {
+        std::map<int32_t, SentMessage> last;
+        for (const SentMessage &m : room.take_sent()) {
+            if (m.word(2) == 4 && m.word(3) == 0) last.insert_or_assign(m.connection, m);
+        }
+        return last;
+    }
+    // The phone on `connection` holds `seat` in the current session and its
+    // latest room view (of this session) says whether the host is away.
+    static void expect_seated(std::map<int32_t, SentMessage> &sent, int32_t connection, int32_t seat, int32_t away) {
+        SCOPED_TRACE(connection);
+        EXPECT_EQ(session::seats::assigned[seat], 1);
+        EXPECT_EQ(session::seats::connected[seat], 1);
+        EXPECT_EQ(session::seats::stable_handle[seat], connection);
+        EXPECT_EQ(network_session_connection_seats[seat], connection);
+        ASSERT_EQ(sent.count(connection), 1u);
+        const SentMessage &view = sent.at(connection);
+        EXPECT_EQ(view.word(7), session::session_epoch);
+        EXPECT_EQ(view.word(9), seat);
+        EXPECT_EQ(view.word(kRoomViewWord + 2), seat);
+        EXPECT_EQ(view.word(kRoomViewWord + kHostAwayWord), away);
+    }
+    // "Host a game" from home: the phones already seated count on the
+    // invite's first tick ("A friend joined!"), and the catalog follows
+    // after the lobby's hold, as for a friend who has just joined.
+    void host_again(int32_t seats) {
+        ASSERT_EQ(entry_navigation::route, 0);
+        key(host_key::kReturn);
+        ASSERT_EQ(entry_navigation::route, 1);
+        EXPECT_EQ(host_lobby_state::active_count, seats);
+        EXPECT_EQ(host_lobby_state::phase, 3);
+        for (int32_t tick = 0; tick < 18 && app::lobby != 1; ++tick) app_tick();
+        EXPECT_EQ(app::lobby, 1);
+        EXPECT_EQ(shell::session_connected_count(), seats);
+    }
+};
+
+TEST_F(RoomTrips, AHostGoneHomeFromTheCatalogFindsThePhoneSeatedWhenHostingAgain) {
+    phone_joins(3);
+    std::map<int32_t, SentMessage> sent = views();
+    expect_seated(sent, 3, 1, 1);  // the host is on the home screen
+    host_again(2);
+    sent = views();
+    expect_seated(sent, 3, 1, 0);
+
+    // Escape on the catalog cancels the room's invite and goes home; once
+    // "Invite cancelled" has held, the room's session opens afresh with the
+    // phone still in its seat and told that the host stepped away.
+    const int32_t epoch = session::session_epoch;
+    key(host_key::kEscape);
+    EXPECT_EQ(host_lobby_state::phase, 7);
+    ticks(20);
+    EXPECT_EQ(entry_navigation::route, 0);
+    EXPECT_EQ(host_lobby_state::phase, 0);
+    EXPECT_EQ(session::session_epoch, epoch + 1);
+    sent = views();
+    expect_seated(sent, 3, 1, 1);
+
+    // Hosting again: counted at once, and the catalog's focus reaches it.
+    host_again(2);
+    sent = views();
+    expect_seated(sent, 3, 1, 0);
+    shell::catalog_preview_refocus_slot(4);
+    app_tick();
+    sent = views();
+    ASSERT_EQ(sent.count(3), 1u);
+    EXPECT_EQ(sent.at(3).word(kRoomViewWord + 8), 5);
+}
+
+TEST_F(RoomTrips, TwoPhonesKeepTheirSeatsOverSoloPractice) {
+    phone_joins(3);
+    phone_joins(4);
+    views();
+    entry_navigation::route = 4;
+    shell::practice_enter();
+    app_start_game(1);
+    ASSERT_EQ(tic_tac_toe::phase, 1);
+    ASSERT_EQ(session::seats::client_id[1], 2);  // the bot's seat, for now
+    ticks(40);
+    EXPECT_TRUE(room.take_sent().empty());  // nobody is served while the host practises
+
+    shell::practice_exit();
+    app_tick();
+    std::map<int32_t, SentMessage> sent = views();
+    expect_seated(sent, 3, 1, 1);
+    expect_seated(sent, 4, 2, 1);
+    host_again(3);
+    sent = views();
+    expect_seated(sent, 3, 1, 0);
+    expect_seated(sent, 4, 2, 0);
+
+    // A phone that leaves now lets go of its own seat only.
+    room.disconnect(3);
+    app_tick();
+    EXPECT_EQ(session::seats::connected[1], 0);
+    EXPECT_EQ(session::seats::connected[2], 1);
+}
+
+}  // namespace
+}  // namespace guest_test
