@@ -38,6 +38,7 @@ struct FakeGuest {
     static inline int renders = 0;
     static inline int cards = 0;
     static inline int ticks_at_card = -1;  // the ticks run when the card last opened
+    static inline int f1_tap_at_tick = 0;   // the tick that taps F1 (pressed and released), 0 none
 
     static int32_t register_globals() { return 0; }
     static int32_t main() {
@@ -56,8 +57,23 @@ struct FakeGuest {
         }
         return main_code;
     }
+    // A key event as the window's event queue gives it.
+    static void push_key(SDL_Scancode scancode, SDL_Keycode key, bool down, bool repeat = false) {
+        SDL_Event event = {};
+        event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+        event.key.scancode = scancode;
+        event.key.key = key;
+        event.key.down = down;
+        event.key.repeat = repeat;
+        SDL_PushEvent(&event);
+    }
     static int32_t tick() {
         ++ticks;
+        if (ticks == f1_tap_at_tick) {
+            push_key(SDL_SCANCODE_F1, SDLK_F1, true);
+            push_key(SDL_SCANCODE_F1, SDLK_F1, true, true);  // a repeat opens nothing more
+            push_key(SDL_SCANCODE_F1, SDLK_F1, false);
+        }
         const int32_t *lanes = runtime_host_buffers()->host_i32;
         if (ticks == 1 && lanes != nullptr) {
             escape_lane_at_tick_1 = lanes[32 + SDL_SCANCODE_ESCAPE];
@@ -123,6 +139,7 @@ protected:
         FakeGuest::escape_lane_at_tick_1 = FakeGuest::quit_lane_at_tick_1 = -1;
         FakeGuest::ticks = FakeGuest::renders = FakeGuest::cards = 0;
         FakeGuest::ticks_at_card = -1;
+        FakeGuest::f1_tap_at_tick = 0;
         use_software_rendering();
         advertise_.set("127.0.0.1");
         supervision_.unset();
@@ -215,6 +232,17 @@ TEST_F(RuntimeMain, TheStartUpCardOpensOverAWholeFrame) {
     EXPECT_LT(first, card) << log_;  // at graphics start-up
     EXPECT_NE(again, std::string::npos) << log_;
     EXPECT_LT(again, card) << log_;  // after the first frame
+}
+
+// F1 pressed and released between two frames, both events taken by the
+// next frame's one pump: the card opens after that frame, once.
+TEST_F(RuntimeMain, F1TappedBetweenTwoFramesOpensTheJoinCardOnce) {
+    FakeGuest::f1_tap_at_tick = 2;
+    FakeGuest::tick_code = 5;
+    FakeGuest::tick_to_fail = 6;
+    EXPECT_EQ(run(), 5);
+    EXPECT_EQ(FakeGuest::cards, 2);  // the start-up card, then F1's
+    EXPECT_EQ(FakeGuest::ticks_at_card, 3);
 }
 
 TEST_F(RuntimeMain, QuitStopsTheNextFrameBeforeItsTick) {
