@@ -5,6 +5,7 @@
 // that never settles holds the card for a bounded wait only. The counters
 // advance in the tick, never in the render, so a replay holds alike.
 #include "guest/core/app_selected_game.h"
+#include "guest/core/host_keys.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
 
@@ -48,6 +49,13 @@ void game_shell_results_hold_step(void) {
         // the motion setting must not take it away again.
         results_settled_ticks = kHoldTicks;
         return;
+    }
+    // The card will show with the focus on its first button; a key held on
+    // from the game (an arrow, Return) acts on it only once pressed again.
+    if (modal == kShellNoModal) game_shell_focus_first();
+    if (host_keys_in_game_down() || host_key_down(host_key::kLeft) || host_key_down(host_key::kRight) ||
+        host_key_down(host_key::kTab)) {
+        keyboard_latched = 1;
     }
     results_wait_ticks = count_up(results_wait_ticks, kSettleWaitCap + kHoldTicks);
     // A presentation that takes a late state starts playing again: the

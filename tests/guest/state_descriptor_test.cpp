@@ -58,8 +58,8 @@ std::string descriptor_fault(const StateDescriptor &d) {
 
 TEST(StateDescriptorTest, IsSortedContiguousAndCoversTheImage) {
     const StateDescriptor &d = packaged_state_descriptor;
-    EXPECT_EQ(d.byte_size, 84372u);
-    EXPECT_EQ(d.entry_count, 2892u);
+    EXPECT_EQ(d.byte_size, 84376u);
+    EXPECT_EQ(d.entry_count, 2893u);
     EXPECT_EQ(descriptor_fault(d), "");
     EXPECT_EQ(talvex_replay_state_snapshot_size(), static_cast<int32_t>(d.byte_size));
 }
@@ -82,13 +82,13 @@ TEST(StateDescriptorTest, CountsEntriesElementsAndHashedBytes) {
             hashed += 8 + name + 1 + e.width;
         }
     }
-    EXPECT_EQ(scalars, (std::map<std::string, int>{{"bool", 109}, {"f32", 24}, {"i32", 2310}}));
+    EXPECT_EQ(scalars, (std::map<std::string, int>{{"bool", 109}, {"f32", 24}, {"i32", 2311}}));
     EXPECT_EQ(collections, (std::map<std::string, int>{{"bool", 45}, {"f32", 13}, {"i32", 391}}));
-    EXPECT_EQ(scalar_bytes, 9445u);
-    EXPECT_EQ(elements, 22470u);
-    EXPECT_EQ(kStateSnapshotElementCount, 22470u);
-    EXPECT_EQ(hashed, 914302u);
-    EXPECT_EQ(kStateSnapshotHashedBytes, 914302u);
+    EXPECT_EQ(scalar_bytes, 9449u);
+    EXPECT_EQ(elements, 22471u);
+    EXPECT_EQ(kStateSnapshotElementCount, 22471u);
+    EXPECT_EQ(hashed, 914341u);
+    EXPECT_EQ(kStateSnapshotHashedBytes, 914341u);
 }
 
 TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
@@ -108,16 +108,16 @@ TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
         {20, "scalar", "caption_party_active.length", "", "i32", 71, 1, 4},
         {21, "scalar", "caption_party_active.max_length", "", "i32", 75, 1, 4},
         {22, "scalar", "caption_party_active_count", "", "i32", 79, 1, 4},
-        {1712, "scalar", "rally_scene_camera.origin_x", "", "f32", 6629, 1, 4},
-        {2442, "scalar", "word_scene_winners", "", "i32", 9441, 1, 4},
-        {2443, "collection", "caption_party_active", "", "bool", 9445, 8, 1},
-        {2486, "collection", "chess_history_board", "", "i32", 12085, 8192, 4},
-        {2527, "collection", "game_registry", "catalog_context", "i32", 49913, 50, 4},
-        {2538, "collection", "game_registry", "snapshot_version", "i32", 51663, 50, 4},
-        {2586, "collection", "lockstep.canonical_hash", "", "i32", 56070, 8, 4},
-        {2800, "collection", "session.seats", "assigned", "bool", 77078, 8, 1},
-        {2804, "collection", "session.seats", "stable_handle", "i32", 77158, 8, 4},
-        {2891, "collection", "word_scene_scores", "", "i32", 84340, 8, 4},
+        {1713, "scalar", "rally_scene_camera.origin_x", "", "f32", 6633, 1, 4},
+        {2443, "scalar", "word_scene_winners", "", "i32", 9445, 1, 4},
+        {2444, "collection", "caption_party_active", "", "bool", 9449, 8, 1},
+        {2487, "collection", "chess_history_board", "", "i32", 12089, 8192, 4},
+        {2528, "collection", "game_registry", "catalog_context", "i32", 49917, 50, 4},
+        {2539, "collection", "game_registry", "snapshot_version", "i32", 51667, 50, 4},
+        {2587, "collection", "lockstep.canonical_hash", "", "i32", 56074, 8, 4},
+        {2801, "collection", "session.seats", "assigned", "bool", 77082, 8, 1},
+        {2805, "collection", "session.seats", "stable_handle", "i32", 77162, 8, 4},
+        {2892, "collection", "word_scene_scores", "", "i32", 84344, 8, 4},
     };
     for (const Row &row : rows) {
         const StateDescriptorEntry &e = packaged_state_descriptor.entries[row.index];
@@ -129,9 +129,9 @@ TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(e.count, row.count) << row.index;
         EXPECT_EQ(e.width, row.width) << row.index;
     }
-    EXPECT_EQ(global_named("main_host_lobby_oru.height").image_offset, 4000);
-    EXPECT_EQ(global_named("rally_scheduler_pending_active").image_offset, 67238);
-    EXPECT_EQ(global_named("ui_scope_cursor").image_offset, 81268);
+    EXPECT_EQ(global_named("main_host_lobby_oru.height").image_offset, 4004);
+    EXPECT_EQ(global_named("rally_scheduler_pending_active").image_offset, 67242);
+    EXPECT_EQ(global_named("ui_scope_cursor").image_offset, 81272);
 }
 
 TEST(StateDescriptorTest, ReservedPackRegistryColumnIsNamedDescription) {
@@ -144,7 +144,7 @@ TEST(StateDescriptorTest, ReservedPackRegistryColumnIsNamedDescription) {
     ASSERT_LT(i, packaged_state_descriptor.entry_count);
     EXPECT_STREQ(entries[i - 1].field, "catalog_version");
     EXPECT_STREQ(entries[i + 1].field, "executable_download");
-    EXPECT_EQ(entries[i].offset, 62407u);
+    EXPECT_EQ(entries[i].offset, 62411u);
     EXPECT_EQ(entries[i].count, 5u);
     EXPECT_STREQ(entries[i].type, "i32");
 }
@@ -171,5 +171,5 @@ TEST(StateDescriptorTest, EveryImageGlobalIsOneEntryAtItsOffset) {
         EXPECT_EQ(match->count, g.capacity) << g.name;
         EXPECT_STREQ(match->type, g.type) << g.name;
     }
-    EXPECT_EQ(in_image, 2892u);
+    EXPECT_EQ(in_image, 2893u);
 }

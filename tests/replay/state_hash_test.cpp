@@ -162,7 +162,7 @@ TEST_F(StateHash, LiveStateHashWritesThroughTheSnapshot) {
     EXPECT_EQ(replay_live_state_hash(&session_, buffer.data(), text), 0);
     EXPECT_EQ(receipt().status, -8);
     EXPECT_EQ(code(), "state_bytes_mismatch");
-    EXPECT_EQ(diagnostic(), "replay state snapshot write returned -84372");
+    EXPECT_EQ(diagnostic(), "replay state snapshot write returned -84376");
 }
 
 }  // namespace
