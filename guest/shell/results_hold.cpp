@@ -50,11 +50,13 @@ void game_shell_results_hold_step(void) {
         results_settled_ticks = kHoldTicks;
         return;
     }
-    // The card will show with the focus on its first button; a key held on
-    // from the game (an arrow, Return) acts on it only once pressed again.
+    // The card will show with the focus on its first button; a key of its
+    // buttons held on from the game (an arrow, Return, Space) acts on it only
+    // once pressed again. Escape stays free: it asks the way back meanwhile.
     if (modal == kShellNoModal) game_shell_focus_first();
-    if (host_keys_in_game_down() || host_key_down(host_key::kLeft) || host_key_down(host_key::kRight) ||
-        host_key_down(host_key::kTab)) {
+    using namespace host_key;
+    if (host_key_down(kReturn) || host_key_down(kSpace) || host_key_down(kLeft) || host_key_down(kRight) ||
+        host_key_down(kTab)) {
         keyboard_latched = 1;
     }
     results_wait_ticks = count_up(results_wait_ticks, kSettleWaitCap + kHoldTicks);

@@ -120,13 +120,13 @@ TEST_F(StateHash, WorkedExamples) {
               "07d543b3254a05ef8b27323b529d35a808641a3b3f4a5d9c985f3ca7645c8945");
 }
 
-TEST_F(StateHash, OnePackagedHashDigests914302Bytes) {
+TEST_F(StateHash, OnePackagedHashDigests914341Bytes) {
     session_.descriptor = packaged_state_descriptor;
     std::vector<uint8_t> image(packaged_state_descriptor.byte_size, 0);
     Sha256Context context;
     sha256_init(&context);
     ASSERT_EQ(replay_state_hash_absorb(&session_, image.data(), &context), 1);
-    EXPECT_EQ(sha256_byte_count(&context), 914302u);
+    EXPECT_EQ(sha256_byte_count(&context), 914341u);
 }
 
 TEST_F(StateHash, ABoolByteAboveOneFailsWhereverItLies) {

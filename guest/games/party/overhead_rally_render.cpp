@@ -119,11 +119,16 @@ void draw_focus_brackets(int32_t car, float sx, float sy) {
 // A car keeps a few units of road to the world's edge, less than half its
 // length: drawn where it stands, a car at the edge would hang out of the
 // view, which stops there. Its body (the turned car's extent on each axis)
-// is moved in just far enough to lie within the world's picture.
-void keep_body_in_world(int32_t rotation, float *sx, float *sy) {
+// is moved in just far enough to lie within the world's picture, and the
+// viewer's car with the ring around it.
+void keep_body_in_world(int32_t car, int32_t rotation, float *sx, float *sy) {
     float radians = static_cast<float>(rotation) * 3.14159265f / 180.0f;
     float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
     float half_x = (c * kCarW + s * kCarH) / 2.0f, half_y = (s * kCarW + c * kCarH) / 2.0f;
+    if (car == rally_scene_viewer) {
+        half_x = std::max(half_x, kRingSize / 2.0f);
+        half_y = std::max(half_y, kRingSize / 2.0f);
+    }
     float left = rally_car_screen_x(0.0f), right = rally_car_screen_x(static_cast<float>(kRallyWorldW));
     float top = rally_car_screen_y(0.0f), bottom = rally_car_screen_y(static_cast<float>(kRallyWorldH));
     *sx = std::clamp(*sx, left + half_x, right - half_x);
@@ -147,7 +152,7 @@ void draw_car(int32_t car) {
     int32_t rotation = rally_heading_degrees(heading) + 2 * rally_present_lean(car);
     float sx = rally_car_screen_x(static_cast<float>(rally_scene_x[car]));
     float sy = rally_car_screen_y(static_cast<float>(rally_scene_y[car]));
-    keep_body_in_world(rotation, &sx, &sy);
+    keep_body_in_world(car, rotation, &sx, &sy);
     if (car == rally_scene_viewer) draw_centred(kUiArt, kRingCell, sx, sy, kRingSize, kRingSize, 0);
     if (rally_present_skid(car) != 0) draw_skid_marks(heading, sx, sy);
     bool departed = ui_seat_departed(car) != 0;

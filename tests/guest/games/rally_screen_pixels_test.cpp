@@ -133,8 +133,9 @@ TEST_F(RallyScreenPixels, ACarWhosePhoneHasLeftIsMarkedOffline) {
 
 // Near the world's edge the camera stops, so a car there stands close to
 // the view's edge: its turned body and an offline car's tag are still drawn
-// wholly inside the view. The host's car against the left edge heading
-// out of the world, an offline car against the top heading down.
+// wholly inside the view, the host's with its ring. The host's car against
+// the left edge heading out of the world, an offline car against the top
+// heading down.
 TEST_F(RallyScreenPixels, CarsAtTheWorldsEdgeStayInsideTheView) {
     rally_countdown = 0;
     rally_set_car(0, {32, 120, 16, 9, 0, 0, 0, 0});
@@ -162,6 +163,15 @@ TEST_F(RallyScreenPixels, CarsAtTheWorldsEdgeStayInsideTheView) {
         EXPECT_LE(cy + half_y, viewport_y + viewport_h + 0.5f);
     }
     EXPECT_EQ(cars, 3);
+    // And the ring around the host's car.
+    int rings = 0;
+    for (const EmittedSprite &ring : sprites()) {
+        if (ring.sprite != rally_scene_ui_art::sprite_ref || ring.f[2] != 108.0f) continue;
+        ++rings;
+        EXPECT_GE(ring.f[0], viewport_x - 0.5f);
+        EXPECT_GE(ring.f[1], viewport_y - 0.5f);
+    }
+    EXPECT_EQ(rings, 1);
     int tags = 0;
     for (const EmittedText &t : texts()) {
         if (t.text != "Offline") continue;
