@@ -177,6 +177,38 @@ TEST_F(GameShell, KeysMoveTheFocusAlongTheButtonsAndActOnIt) {
     walk({{kRight, 0, kShellButtonGotIt}, {kReturn, kShellCloseMenu, kShellButtonNone}});
 }
 
+// While the card is held back after the game's end: a Return held through
+// the hold does nothing once the card shows, a new press plays again;
+// Escape meanwhile opens the way back, whose dialog takes Return at once.
+TEST_F(GameShell, KeysHeldThroughTheHoldBeforeTheCard) {
+    using namespace shell;
+    auto results_open = [] {
+        game_shell_reset();
+        game_shell_open(1, 1, 0, 0, 1, 1, 2, 2, 0);
+        game_shell_set_terminal(1, 1, 1, 1, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+    };
+    results_open();
+    keys_down({kReturn});
+    for (int tick = 0; tick < 1000 && game_shell_results_card_shown() == 0; ++tick) {
+        game_shell_results_hold_step();
+        EXPECT_EQ(game_shell_keyboard_input(), 0);
+    }
+    ASSERT_EQ(game_shell_results_card_shown(), 1);
+    EXPECT_EQ(game_shell_keyboard_input(), 0);  // held on: no "Play again"
+    keys_down({});
+    EXPECT_EQ(press_alone(kReturn), kShellRequestRematch);
+
+    results_open();
+    game_shell_results_hold_step();
+    ASSERT_EQ(game_shell_results_card_shown(), 0);
+    EXPECT_EQ(press_alone(kEscape), kShellOpenResultsDialog);
+    game_shell_results_hold_step();
+    EXPECT_EQ(game_shell_keyboard_input(), 0);  // Escape released
+    keys_down({kReturn});
+    game_shell_results_hold_step();
+    EXPECT_EQ(game_shell_keyboard_input(), kShellStayOnResults);
+}
+
 TEST_F(GameShell, OnlyAHeldPressActsOnRelease) {
     // A press on the board is the game's; its release on the help button
     // does nothing.
