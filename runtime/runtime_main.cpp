@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int32_t kAtlasPageSize = 2048;
+constexpr SDL_Scancode kJoinCardKey = SDL_SCANCODE_F1;  // 58
 
 const char *entry_name(int32_t entry) {
     switch (entry) {
@@ -72,15 +73,29 @@ void show_start_up_join_card(void) {
     runtime_show_join_card();
 }
 
+// True when F1 is down now and was not after the previous frame: a press
+// whose event the window did not get (the keyboard given back to the
+// window with F1 already down) still counts; a press with its event is
+// taken by the event itself.
+bool join_card_key_pressed(bool *was_down) {
+    const bool *keys = SDL_GetKeyboardState(nullptr);
+    bool down = keys != nullptr && keys[kJoinCardKey];
+    bool fresh = down && !*was_down;
+    *was_down = down;
+    return fresh;
+}
+
 int32_t run_loop(bool join_card_due) {
     uint64_t deadline = SDL_GetTicksNS() + kFramePeriodNs;
+    bool join_key_was_down = false;
     for (;;) {
         int32_t status = runtime_frame();
         // A run asked to stop after its screenshot fails when the capture did.
         if (status == 1 && screenshot_failed_exit()) return -1;
         if (status != 0) return status;
         // A press of F1 since the last frame, or the guest's request.
-        bool asked = runtime_take_join_card_request();
+        bool key = join_card_key_pressed(&join_key_was_down);
+        bool asked = runtime_take_join_card_request() || key;
         if (join_card_due) {
             show_start_up_join_card();
         } else if (asked) {
