@@ -102,8 +102,11 @@ void key_down(const SDL_KeyboardEvent &key) {
         uint8_t &presses = g_input.key_presses[key.scancode];
         if (!key.repeat && presses < kKeyPressesKept) presses += 1;
     }
+    // The keys the runtime answers itself act on their press, as the guest's
+    // keys do: a tap that comes and goes between two frames still counts.
     if (key.key == SDLK_ESCAPE && g_input.escape_quits) request_quit("Escape key");
     if (key.key == SDLK_F3 && !key.repeat) perf_overlay_toggle();
+    if (key.scancode == SDL_SCANCODE_F1 && !key.repeat) g_input.join_card_requested = true;
 }
 
 void refresh_metrics(void) {

@@ -47,7 +47,7 @@ struct InputState {
     bool pumped;    // this frame's events were taken
     bool request_seen;
     int32_t request_seq;
-    bool join_card_requested;  // a window request asked for the join card
+    bool join_card_requested;  // F1 was pressed, or a window request asked for the join card
 };
 
 InputState &input_state(void);
@@ -84,8 +84,8 @@ void host_frame_write(int32_t *host_i32, float *host_f32);
 
 // Acts on the guest's window request when its sequence number changed.
 void runtime_apply_window_request(void);
-// Whether a window request asked for the join card since the last call;
-// the frame loop opens the card after the frame, as it does for F1.
+// Whether a press of F1 or a window request asked for the join card since
+// the last call; the frame loop opens the card after the frame.
 bool runtime_take_join_card_request(void);
 
 // Sets the quit flag (exit after a screenshot); the next frame stops.

@@ -74,7 +74,10 @@ void show_start_up_join_card(void) {
     runtime_show_join_card();
 }
 
-// True on a fresh press of F1: down now, not down after the previous frame.
+// True when F1 is down now and was not after the previous frame: a press
+// whose event the window did not get (the keyboard given back to the
+// window with F1 already down) still counts; a press with its event is
+// taken by the event itself.
 bool join_card_key_pressed(bool *was_down) {
     const bool *keys = SDL_GetKeyboardState(nullptr);
     bool down = keys != nullptr && keys[kJoinCardKey];
@@ -98,6 +101,7 @@ int32_t run_loop(bool join_card_due, bool hurry) {
         // A run asked to stop after its screenshot fails when the capture did.
         if (status == 1 && screenshot_failed_exit()) return -1;
         if (status != 0) return status;
+        // A press of F1 since the last frame, or the guest's request.
         bool key = join_card_key_pressed(&join_key_was_down);
         bool asked = runtime_take_join_card_request() || key;
         if (join_card_due) {

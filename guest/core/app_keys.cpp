@@ -1,6 +1,7 @@
-// The host's keys, routed to the one screen shown. Outside a game the six
-// navigation keys (close, move, activate) serve the home, join and invite
-// screens, the catalog and the pregame card; in a game the shell takes
+// The host's keys, routed to the one screen shown. Outside a game the
+// navigation keys (Escape to close, the arrows to move, Return and Space to
+// activate) serve the home, join and invite screens, the catalog and the
+// pregame card; in a game the shell takes
 // Escape, Return and Space first (its own step of the tick) and the game
 // its digits, directions and bomb. Each side latches its keys so that a
 // held key acts once; a key that acted latches both sides, so the screen it
@@ -22,6 +23,7 @@ namespace {
 constexpr int32_t kRouteHome = 0;
 constexpr int32_t kRouteJoining = 2;
 constexpr int32_t kCatalogSlots = 10;
+constexpr int32_t kCatalogColumns = 5;
 constexpr int32_t kTicTacToe = 1;
 constexpr int32_t kMazeBombers = 3;
 constexpr int32_t kMazeBombBit = 8;
@@ -44,22 +46,27 @@ void home_keys(int32_t group) {
     if (action != 0 && shell::entry_navigation_activate_focused(action) != 0) app_run_entry_action(action);
 }
 
-// The focus steps through the ten tiles and wraps, as the home screen's
-// does through its cards. 1 when the tick ends.
+// The arrows move the focus to the tile beside it in their direction, two
+// rows of five, staying put at an edge; Escape is the way back. 1 when the
+// tick ends.
 int32_t catalog_keys(int32_t group) {
     int32_t focus = catalog_preview_focus_slot;
     if (focus < 0 || focus >= kCatalogSlots) focus = 0;
     if (group == shell::kKeysClose) return app_catalog_back();
-    if (group == shell::kKeysMove) {
-        shell::catalog_preview_refocus_slot((focus + 1) % kCatalogSlots);
-    } else {
+    int32_t direction = shell::entry_keys_direction(group);
+    if (direction != 0) {
+        int32_t next = shell::grid_focus_step(focus, kCatalogColumns, kCatalogSlots, direction);
+        if (next != catalog_preview_focus_slot) shell::catalog_preview_refocus_slot(next);
+    } else if (group == shell::kKeysActivate) {
         app_catalog_open_slot(focus);
     }
     return 0;
 }
 
+// The card has no choices to move between: Escape, and Left as on the other
+// screens without choices, go back to the catalog.
 void pregame_keys(int32_t group) {
-    if (group == shell::kKeysClose) app_back_to_catalog();
+    if (group == shell::kKeysClose || group == shell::kKeysLeft) app_back_to_catalog();
     if (group == shell::kKeysActivate) shell::pregame_try_start();
 }
 

@@ -63,8 +63,10 @@ GameEnd selected_game_end(void) {
         case 6:
             return {word_match_phase == 3 ? 1 : 0, word_match_winners_mask, 6, -1};
         case 7:
+            // The banner follows the round the screen shows, so a new round's
+            // "You're drawing" waits until its predecessor's word has gone.
             return {sketch_guess_phase == 3 ? 1 : 0, sketch_guess_winners_mask, 6,
-                    sketch_guess_phase == 1 ? sketch_guess_artist_seat : -1};
+                    party_games::sketch_present_turn_seat()};
         case 8:
             return {caption_party_phase == 4 ? 1 : 0, caption_party_winners_mask, 6, -1};
         case 9:

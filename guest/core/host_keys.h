@@ -13,6 +13,7 @@ inline constexpr int32_t kW = 26;
 inline constexpr int32_t kDigit1 = 30;  // the top row's 1..9 are 30..38
 inline constexpr int32_t kReturn = 40;
 inline constexpr int32_t kEscape = 41;
+inline constexpr int32_t kTab = 43;
 inline constexpr int32_t kSpace = 44;
 inline constexpr int32_t kRight = 79;
 inline constexpr int32_t kLeft = 80;

@@ -10,6 +10,7 @@
 #include "guest/shell/end_of_game_overlay_layout.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/solo_demo.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -41,6 +42,8 @@ uint32_t settled_message(void) {
         return text_key("Your final score and rank are authoritative.");
     }
     if (kind == kResultRounds) return text_key("Final round complete. Scores and rank are authoritative.");
+    // The quick demo has no lobby: its way back leads home.
+    if (solo_demo_is_active() != 0) return text_key("Play again, or head back home.");
     return text_key("Play again, or head back to the lobby.");
 }
 

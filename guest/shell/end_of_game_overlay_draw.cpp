@@ -14,6 +14,7 @@
 #include "guest/shell/end_of_game_overlay_ready.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/solo_demo.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -46,6 +47,7 @@ struct ButtonLook {
     int32_t icon;
     uint32_t label;
     int32_t style;
+    int32_t button;  // the button the keys reach, kShellButtonNone for a flat one
 };
 
 // The badge follows the host's own outcome; the title tells the room who won.
@@ -134,8 +136,9 @@ void draw_text_column(void) {
 }
 
 void draw_button(const OverlayButton &place, const ButtonLook &look) {
+    bool focused = look.button != kShellButtonNone && game_shell_focused_button() == look.button;
     ui_draw_labelled_chip(kit::fonts::label, place.x, kOverlayButtonTop, place.w, kOverlayButtonHeight, look.icon,
-                          look.label, look.style, 0, 0);
+                          look.label, look.style, 0, focused ? 1 : 0);
 }
 
 void draw_buttons(void) {
@@ -144,18 +147,20 @@ void draw_buttons(void) {
     bool accepted = game_shell_viewer_accepted() != 0;
     bool declined = game_shell_viewer_declined() != 0;
     if (role == kRoleHost && terminal_phase == kFlowSettled) {
-        draw_button(kPlayAgainButton, {9, text_key("Play again"), 0});
+        draw_button(kPlayAgainButton, {9, text_key("Play again"), 0, kShellButtonPlayAgain});
     } else if (answering && !accepted && !declined) {
-        draw_button(kAcceptButton, {3, text_key("Accept"), 0});
-        draw_button(kDeclineButton, {2, text_key("Decline"), 3});
+        draw_button(kAcceptButton, {3, text_key("Accept"), 0, kShellButtonAccept});
+        draw_button(kDeclineButton, {2, text_key("Decline"), 3, kShellButtonDecline});
     } else if (answering && accepted) {
-        draw_button(kAcceptButton, {3, text_key("Ready"), 4});
+        draw_button(kAcceptButton, {3, text_key("Ready"), 4, kShellButtonNone});
     } else if (terminal_phase != kFlowDeclined) {
-        draw_button(kPlayAgainButton, {14, text_key("Waiting"), 4});
+        draw_button(kPlayAgainButton, {14, text_key("Waiting"), 4, kShellButtonNone});
     }
     // After a decline there is nothing to wait for: the way back to the
     // lobby is the host's one way on, and the primary button.
-    draw_button(kLobbyButton, {10, text_key("Lobby"), terminal_phase == kFlowDeclined ? 0 : 1});
+    // The quick demo's way back leads home, as its dialog says.
+    uint32_t back = solo_demo_is_active() != 0 ? text_key("Home") : text_key("Lobby");
+    draw_button(kLobbyButton, {10, back, terminal_phase == kFlowDeclined ? 0 : 1, kShellButtonLobby});
 }
 
 }  // namespace

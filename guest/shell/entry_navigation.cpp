@@ -16,6 +16,11 @@ namespace {
 constexpr int32_t kRouteHome = 0;
 constexpr int32_t kRouteQuickDemo = 3;
 
+// The home screen's cards row by row: "Host a game" and "Solo practice"
+// above, "Join a game" and "Quick demo" below.
+constexpr int32_t kHomeGrid[4] = {1, 4, 2, 3};
+constexpr int32_t kHomeColumns = 2;
+
 bool route_open(void) {
     return entry_navigation::route != kRouteHome;
 }
@@ -50,43 +55,74 @@ int32_t entry_navigation_close_route(void) {
     return 1;
 }
 
-int32_t entry_navigation_focus_next(void) {
+int32_t grid_focus_step(int32_t cell, int32_t columns, int32_t cells, int32_t direction) {
+    if (columns < 1 || cell < 0 || cell >= cells) return cell;
+    int32_t column = cell % columns;
+    int32_t next = cell;
+    switch (direction) {
+        case 1:
+            next = cell - columns;
+            break;
+        case 2:
+            next = column + 1 < columns ? cell + 1 : cell;
+            break;
+        case 3:
+            next = cell + columns;
+            break;
+        case 4:
+            next = column > 0 ? cell - 1 : cell;
+            break;
+        default:
+            break;
+    }
+    return next >= 0 && next < cells ? next : cell;
+}
+
+int32_t entry_navigation_focus_step(int32_t direction) {
     if (route_open()) return 0;
-    int32_t focus = entry_navigation::focused_action;
-    entry_navigation::focused_action = focus >= 1 && focus <= 3 ? focus + 1 : 1;
+    int32_t cell = 0;
+    for (int32_t n = 0; n < 4; ++n) {
+        if (kHomeGrid[n] == entry_navigation::focused_action) cell = n;
+    }
+    entry_navigation::focused_action = kHomeGrid[grid_focus_step(cell, kHomeColumns, 4, direction)];
     return entry_navigation::focused_action;
 }
 
 // Close outranks move, and move outranks activate, so a tick with several
-// keys down does exactly one thing.
+// keys down does exactly one thing; of several arrows the first of up,
+// right, down, left moves.
 int32_t entry_navigation_key_group(void) {
     using namespace host_key;
     bool activate = host_key_down(kReturn) || host_key_down(kSpace);
-    bool move = host_key_down(kRight) || host_key_down(kDown);
-    bool close = host_key_down(kEscape) || host_key_down(kLeft);
-    if (!activate && !move && !close) {
+    bool close = host_key_down(kEscape);
+    int32_t arrow = host_key_down(kUp) ? kKeysUp
+                    : host_key_down(kRight) ? kKeysRight
+                    : host_key_down(kDown) ? kKeysDown
+                    : host_key_down(kLeft) ? kKeysLeft
+                                           : kKeysNone;
+    if (!activate && !close && arrow == kKeysNone) {
         entry_navigation::keyboard_latched = 0;
         return kKeysNone;
     }
     if (entry_navigation::keyboard_latched != 0) return kKeysNone;
     entry_navigation::keyboard_latched = 1;
     if (close) return kKeysClose;
-    return move ? kKeysMove : kKeysActivate;
+    return arrow != kKeysNone ? arrow : kKeysActivate;
+}
+
+int32_t entry_keys_direction(int32_t group) {
+    return group >= kKeysUp && group <= kKeysLeft ? group - kKeysUp + 1 : 0;
 }
 
 int32_t entry_navigation_answer_keys(int32_t group) {
-    switch (group) {
-        case kKeysClose:
-            entry_navigation_close_route();
-            return 0;
-        case kKeysMove:
-            entry_navigation_focus_next();
-            return 0;
-        case kKeysActivate:
-            return route_open() ? 0 : entry_navigation::focused_action;
-        default:
-            return 0;
+    if (group == kKeysClose || (group == kKeysLeft && route_open())) {
+        entry_navigation_close_route();
+        return 0;
     }
+    if (group == kKeysActivate) return route_open() ? 0 : entry_navigation::focused_action;
+    int32_t direction = entry_keys_direction(group);
+    if (direction != 0) entry_navigation_focus_step(direction);
+    return 0;
 }
 
 int32_t entry_navigation_keys(void) {

@@ -17,14 +17,31 @@ int32_t entry_navigation_route(void);
 int32_t entry_navigation_action_valid(int32_t action);
 // Closes the open route (focus back on card 1): 1, or 0 when none was open.
 int32_t entry_navigation_close_route(void);
-// The next card in focus (1, 2, 3, 4, 1...), or 0 when a route is open.
-int32_t entry_navigation_focus_next(void);
-// The six navigation keys by what they ask: close (Escape, Left), move
-// (Right, Down) or activate (Return, Space). A group is given once per
-// press; the next needs all six keys released first.
-enum EntryKeys : int32_t { kKeysNone = 0, kKeysClose = 1, kKeysMove = 2, kKeysActivate = 3 };
+// The card beside the focused one in a direction (1 up, 2 right, 3 down,
+// 4 left) on the two-by-two home screen, the focus staying put at an edge:
+// the new focus, or 0 when a route is open.
+int32_t entry_navigation_focus_step(int32_t direction);
+// Cell `cell` of a grid of `cells` laid out row by row, `columns` wide,
+// stepped one place in a direction (1 up, 2 right, 3 down, 4 left); the
+// same cell at an edge, or where the row below has no cell under it.
+int32_t grid_focus_step(int32_t cell, int32_t columns, int32_t cells, int32_t direction);
+// The navigation keys by what they ask: close (Escape), move in the
+// direction of an arrow, or activate (Return, Space). A group is given once
+// per press; the next needs every one of the keys released first.
+enum EntryKeys : int32_t {
+    kKeysNone = 0,
+    kKeysClose = 1,
+    kKeysActivate = 3,
+    kKeysUp = 4,
+    kKeysRight = 5,
+    kKeysDown = 6,
+    kKeysLeft = 7,
+};
 int32_t entry_navigation_key_group(void);
-// The home screen's answer to a key group: close the open route, move the
+// The direction of an arrow's group (1 up, 2 right, 3 down, 4 left), else 0.
+int32_t entry_keys_direction(int32_t group);
+// The home screen's answer to a key group: close the open route (Escape, or
+// Left on a route's screen, which has no choices to move between), move the
 // focus, or give the focused action when the group is an activation on the
 // home screen (else 0).
 int32_t entry_navigation_answer_keys(int32_t group);

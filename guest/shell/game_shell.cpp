@@ -66,6 +66,7 @@ void game_shell_reset(void) {
     modal = kShellNoModal;
     pointer_captured = 0;
     keyboard_latched = 0;
+    key_focus = 0;
     pending_intent = kShellIntentNone;
     warning_ticks = 0;
     results_wait_ticks = 0;

@@ -115,8 +115,43 @@ int32_t game_shell_decline_rematch(void);
 // The pending intent, cleared.
 int32_t game_shell_take_intent(void);
 
-// The intent of the shell's keys (Escape, Return, Space), latched so that a
-// held key acts once; 0 when none.
+// The buttons the keyboard moves between: those of the open dialog, else
+// those of the results card while it is shown and its buttons act.
+enum ShellButton : int32_t {
+    kShellButtonNone = 0,
+    kShellButtonGotIt = 1,
+    kShellButtonKeepPlaying = 2,
+    kShellButtonLeave = 3,
+    kShellButtonStayHere = 4,
+    kShellButtonGoToLobby = 5,
+    kShellButtonPlayAgain = 6,
+    kShellButtonAccept = 7,
+    kShellButtonDecline = 8,
+    kShellButtonLobby = 9,
+};
+inline constexpr int32_t kShellButtonsMax = 3;
+// The buttons the keys reach now, left to right; their count (0 none).
+int32_t game_shell_key_buttons(int32_t (&buttons)[kShellButtonsMax]);
+// The button with the keyboard focus (game_shell_state.key_focus, its
+// place in that row, the last when past it), or kShellButtonNone.
+int32_t game_shell_focused_button(void);
+// A dialog opens with the focus on its first button, its safe choice; the
+// card shows with it on its first ("Play again" for the host).
+void game_shell_focus_first(void);
+// The focus on the card's last button ("Lobby"), where the way back to the
+// lobby was asked from.
+void game_shell_focus_last(void);
+// Moves the focus `step` buttons along the row: at the ends it stays, or
+// with `wrap` it goes round to the other end.
+void game_shell_move_focus(int32_t step, bool wrap);
+// Acts on the focused button as a release on it does.
+void game_shell_activate_focused(void);
+
+// The intent of the shell's keys, latched so that a held key acts once; 0
+// when none. Escape answers a dialog with its way out and otherwise asks
+// to leave; while a dialog or the results card takes keys, Left and Right
+// move the focus along its buttons (staying at the ends), Tab to the next
+// (round to the first), and Return or Space act on the focused button.
 int32_t game_shell_keyboard_input(void);
 // 1 when a press at this design point is the shell's: the shell is shown
 // and the press lands on one of its controls, or anywhere while a dialog is

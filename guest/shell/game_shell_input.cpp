@@ -134,30 +134,41 @@ int32_t game_shell_pointer_input(float design_x, float design_y) {
     return game_shell_take_intent();
 }
 
-// Escape answers each dialog with its way out and otherwise asks to leave;
-// Return and Space take a dialog's safe choice ("Keep playing", "Stay
-// here"), so no single key press loses a game. The latch is taken only when
-// the shell acts, so that the game's own keys (a digit, the maze's bomb)
-// still reach the game.
+// Escape answers each dialog with its way out and otherwise asks to leave.
+// A dialog opens with the focus on its safe choice ("Keep playing", "Stay
+// here"), so no single key press loses a game; Left, Right and Tab move the
+// focus and Return or Space act on it. The arrows and Tab are the shell's
+// only while it has buttons for them (a dialog, or the card): in play they
+// stay the game's, as do its digits and the maze's bomb. The latch is taken
+// only when the shell acts, so that those still reach the game.
 int32_t game_shell_keyboard_input(void) {
+    using namespace host_key;
     if (game_shell_state::active == 0) return 0;
-    if (!host_keys_in_game_down()) {
+    int32_t buttons[kShellButtonsMax] = {};
+    bool choosing = game_shell_key_buttons(buttons) > 0;
+    bool left = host_key_down(kLeft), right = host_key_down(kRight), tab = host_key_down(kTab);
+    bool moving = choosing && (left || right || tab);
+    if (!host_keys_in_game_down() && !moving) {
         game_shell_state::keyboard_latched = 0;
         return 0;
     }
     if (game_shell_state::keyboard_latched != 0) return 0;
-    bool escape = host_key_down(host_key::kEscape);
-    bool confirm = host_key_down(host_key::kReturn) || host_key_down(host_key::kSpace);
+    bool escape = host_key_down(kEscape);
+    bool confirm = host_key_down(kReturn) || host_key_down(kSpace);
     int32_t modal = game_shell_state::modal;
     if (escape) {
         if (modal == kShellHelpModal) game_shell_close_menu();
         if (modal == kShellLeaveModal) game_shell_cancel_leave();
         if (modal == kShellResultsModal) game_shell_stay_on_results();
         if (modal == kShellNoModal) game_shell_request_leave();
-    } else if (confirm && modal == kShellLeaveModal) {
-        game_shell_cancel_leave();
-    } else if (confirm && modal == kShellResultsModal) {
-        game_shell_stay_on_results();
+    } else if (moving) {
+        if (tab) {
+            game_shell_move_focus(1, true);
+        } else {
+            game_shell_move_focus(right ? 1 : -1, false);
+        }
+    } else if (confirm && choosing) {
+        game_shell_activate_focused();
     } else {
         return 0;
     }

@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t kRoleHost = 1;
 
 int32_t raise(int32_t modal, int32_t intent) {
+    if (modal != kShellNoModal) game_shell_focus_first();
     game_shell_state::modal = modal;
     game_shell_state::pending_intent = intent;
     return 1;
@@ -59,8 +60,12 @@ int32_t game_shell_open_results_dialog(void) {
     return raise(kShellResultsModal, kShellOpenResultsDialog);
 }
 
+// Back on the card the focus is on "Lobby" again, where the way back was
+// asked from.
 int32_t game_shell_stay_on_results(void) {
-    return in_modal(kShellResultsModal) ? raise(kShellNoModal, kShellStayOnResults) : 0;
+    if (!in_modal(kShellResultsModal)) return 0;
+    game_shell_focus_last();
+    return raise(kShellNoModal, kShellStayOnResults);
 }
 
 int32_t game_shell_leave_results(void) {

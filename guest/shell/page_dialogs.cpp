@@ -5,6 +5,7 @@
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 #include "guest/shell/solo_demo.h"
 
@@ -20,8 +21,13 @@ constexpr float kRightX = 1024;
 constexpr float kCentreX = 800;
 constexpr int32_t kVariantAction = 4;
 
-void dialog_button(float x, uint32_t key, int32_t style) {
-    ui_draw_text_in_box(kit::fonts::label, x, kRowTop, kButtonW, kButtonH, key, style, 0, 0);
+// A button drawn with the focus ring when the keyboard's focus is on it.
+int32_t focus_on(int32_t button) {
+    return game_shell_focused_button() == button ? 1 : 0;
+}
+
+void dialog_button(float x, uint32_t key, int32_t style, int32_t button) {
+    ui_draw_text_in_box(kit::fonts::label, x, kRowTop, kButtonW, kButtonH, key, style, 0, focus_on(button));
 }
 
 }  // namespace
@@ -30,7 +36,7 @@ void game_shell_draw_help_dialog(void) {
     ui_draw_modal_dialog(guest::text_key("How to play"), game_shell_rules_hint(), 1, 2);
     ui_draw_text_centred(kit::fonts::body, game_shell_rules_text(), 536, 486, 928, 60, 1);
     ui_draw_labelled_chip(kit::fonts::label, kCentreX, kRowTop, kButtonW, kButtonH, 3, guest::text_key("Got it"), 0,
-                          0, 0);
+                          0, focus_on(kShellButtonGotIt));
 }
 
 // The quick demo has no lobby or catalog: leaving it ends the demo on the
@@ -41,8 +47,8 @@ void game_shell_draw_leave_dialog(void) {
                          demo ? guest::text_key("The demo ends and you return to the home screen.")
                               : guest::text_key("The game ends for everyone at the table."),
                          0, 3);
-    dialog_button(kLeftX, guest::text_key("Keep playing"), 0);
-    dialog_button(kRightX, guest::text_key("Leave"), 3);
+    dialog_button(kLeftX, guest::text_key("Keep playing"), 0, kShellButtonKeepPlaying);
+    dialog_button(kRightX, guest::text_key("Leave"), 3, kShellButtonLeave);
 }
 
 void game_shell_draw_results_dialog(void) {
@@ -52,8 +58,8 @@ void game_shell_draw_results_dialog(void) {
                          demo ? text_key("This result will close and the demo ends.")
                               : text_key("This result will close and everyone returns to the catalog."),
                          10, 5);
-    dialog_button(kLeftX, text_key("Stay here"), 1);
-    dialog_button(kRightX, demo ? text_key("Go home") : text_key("Go to lobby"), 0);
+    dialog_button(kLeftX, text_key("Stay here"), 1, kShellButtonStayHere);
+    dialog_button(kRightX, demo ? text_key("Go home") : text_key("Go to lobby"), 0, kShellButtonGoToLobby);
 }
 
 void game_shell_draw_section_headings(void) {

@@ -5,6 +5,7 @@
 // that never settles holds the card for a bounded wait only. The counters
 // advance in the tick, never in the render, so a replay holds alike.
 #include "guest/core/app_selected_game.h"
+#include "guest/core/host_keys.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
 
@@ -48,6 +49,17 @@ void game_shell_results_hold_step(void) {
         // the motion setting must not take it away again.
         results_settled_ticks = kHoldTicks;
         return;
+    }
+    // The card will show with the focus on its first button; a key of its
+    // buttons held on from the game (an arrow, Return, Space) acts on it only
+    // once pressed again. Escape stays free: it asks the way back meanwhile,
+    // and the dialog it opens takes its keys at once.
+    using namespace host_key;
+    bool card_key = host_key_down(kReturn) || host_key_down(kSpace) || host_key_down(kLeft) ||
+                    host_key_down(kRight) || host_key_down(kTab);
+    if (modal == kShellNoModal) {
+        game_shell_focus_first();
+        if (card_key) keyboard_latched = 1;
     }
     results_wait_ticks = count_up(results_wait_ticks, kSettleWaitCap + kHoldTicks);
     // A presentation that takes a late state starts playing again: the

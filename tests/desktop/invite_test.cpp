@@ -1,9 +1,10 @@
 // A host on the "Invite friends" screen finds the way to the link: the
 // button on the top bar opens the join card (the program's message box,
 // whose first button copies the private join link), and so does F1, as the
-// screen says. The join card opens over the running program and the invite
-// goes on when it is closed. Without a supervising process the card opens
-// at start-up, over a window that shows a whole frame.
+// screen says, even tapped with no hold. The join card opens over the
+// running program and the invite goes on when it is closed. Without a
+// supervising process the card opens at start-up, over a window that shows
+// a whole frame.
 #include <gtest/gtest.h>
 
 #include "support/desktop_run.h"
@@ -41,6 +42,27 @@ TEST(DesktopInvite, TheInviteScreensButtonAndF1OpenTheJoinCard) {
     ASSERT_TRUE(run.answer_join_card("Escape")) << run.report();
     ASSERT_TRUE(run.key_up("F1")) << run.report();
     ASSERT_TRUE(run.wait_for_screen("invite after F1", invite_with_link)) << run.report();
+
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+// F1 tapped with no hold opens the card as a held F1 does: a tap of no
+// length between two frames at 60 frames a second, and one wholly inside a
+// long frame (the program stopped meanwhile), whose press and release one
+// pump of events finds together.
+TEST(DesktopInvite, F1TappedWithNoHoldOpensTheJoinCard) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+
+    ASSERT_TRUE(run.tap_key("F1", 0, false)) << run.report();
+    ASSERT_TRUE(run.answer_join_card("Escape")) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home after a tap", home_screen)) << run.report();
+
+    ASSERT_TRUE(run.tap_key_within_one_frame("F1", false)) << run.report();
+    ASSERT_TRUE(run.answer_join_card("Escape")) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home after a tap in a long frame", home_screen)) << run.report();
 
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }

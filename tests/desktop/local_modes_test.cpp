@@ -122,25 +122,35 @@ TEST(DesktopLocalModes, DemoWonByTheHostThenPracticeOnAFreshBoard) {
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
+// The catalog's ten tiles, two rows of five, walked round by the arrows
+// from the first: along the top row, down, back along the bottom row and
+// up to the first again, one tile a key.
+struct CatalogStep {
+    const char *key;
+    int tile;
+};
+constexpr CatalogStep kRoundTheCatalog[] = {{"Right", 1}, {"Right", 2}, {"Right", 3}, {"Right", 4}, {"Down", 9},
+                                            {"Left", 8},  {"Left", 7},  {"Left", 6},  {"Left", 5},  {"Up", 0}};
+
 // A keyboard-only host: from home to practice's catalog by the arrow keys
 // and Return, held on until the catalog shows without starting its focused
-// game; the focus ring steps through the ten tiles and wraps; Return opens
-// tic-tac-toe, and the digits claim squares in reading order: 5 the middle
-// on the top row, the keypad's 9 the bottom right.
+// game; the focus ring goes round the ten tiles; Return opens tic-tac-toe,
+// and the digits claim squares in reading order: 5 the middle on the top
+// row, the keypad's 9 the bottom right.
 TEST(DesktopLocalModes, KeysFromHomeThroughTheCatalogIntoTicTacToe) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
     ASSERT_TRUE(run.start()) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    for (int step = 0; step < 3; ++step) ASSERT_TRUE(run.press_key("Right")) << run.report();
+    ASSERT_TRUE(run.press_key("Right")) << run.report();  // "Solo practice"
     ASSERT_TRUE(run.press_key("Return", practice_catalog)) << run.report();
     auto focused = [](int n) {
         return [n](const Screen &s) { return practice_catalog(s) && catalog_focused_on(n)(s); };
     };
     ASSERT_TRUE(run.wait_for_screen("keys catalog focus 0", focused(0))) << run.report();
-    for (int step = 1; step <= 10; ++step) {
-        ASSERT_TRUE(run.press_key("Right")) << run.report();
-        ASSERT_TRUE(run.wait_for_screen("keys catalog focus " + std::to_string(step % 10), focused(step % 10)))
+    for (const CatalogStep &step : kRoundTheCatalog) {
+        ASSERT_TRUE(run.press_key(step.key)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen("keys catalog focus " + std::to_string(step.tile), focused(step.tile)))
             << run.report();
     }
     ASSERT_TRUE(run.press_key("Return")) << run.report();
@@ -253,21 +263,26 @@ void tap_through_home_catalog_and_game(const Tap &tap) {
     ASSERT_TRUE(run.start()) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
 
-    // Home's focus steps from "Host a game" through three cards to "Solo
-    // practice", which Space opens: a tap lost or taken twice would leave
-    // the focus on another card, and Space would open that one.
-    for (const char *key : {"Right", "Down", "Right"}) {
-        ASSERT_TRUE(tap(run, key)) << run.report();
+    // Home's focus steps from "Host a game" down, right and up to "Solo
+    // practice", which Space opens: a tap lost would leave the focus on
+    // another card.
+    const struct {
+        const char *key;
+        int card;
+    } home_steps[] = {{"Down", 2}, {"Right", 3}, {"Up", 4}};
+    for (const auto &step : home_steps) {
+        ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, step.key, std::string("home ") + step.key, home_focused_on(step.card)));
     }
     auto focused = [](int n) {
         return [n](const Screen &s) { return practice_catalog(s) && catalog_focused_on(n)(s); };
     };
     ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, "space", "practice catalog", focused(0)));
 
-    // The catalog's focus one tile a tap, round to the first again.
-    for (int step = 1; step <= 10; ++step) {
-        ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, step % 2 == 1 ? "Right" : "Down",
-                                       "catalog focus " + std::to_string(step % 10), focused(step % 10)));
+    // The catalog's focus one tile a tap, round to the first again: a tap
+    // taken twice along a row would skip a tile.
+    for (const CatalogStep &step : kRoundTheCatalog) {
+        ASSERT_NO_FATAL_FAILURE(
+            tap_to(run, tap, step.key, "catalog focus " + std::to_string(step.tile), focused(step.tile)));
     }
 
     ASSERT_NO_FATAL_FAILURE(tap_to(run, tap, "Return", "fresh board",

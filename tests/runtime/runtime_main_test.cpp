@@ -46,6 +46,7 @@ struct FakeGuest {
     static inline int hurry_in_main = 0;   // ticks a test's SIGUSR1 asks for, queued in main
     static inline bool draws = false;      // render writes an empty complete frame
     static inline uint32_t drawn_at_last_tick = 0;
+    static inline int f1_tap_at_tick = 0;   // the tick that taps F1 (pressed and released), 0 none
 
     static int32_t register_globals() { return 0; }
     static int32_t main() {
@@ -69,9 +70,24 @@ struct FakeGuest {
         }
         return main_code;
     }
+    // A key event as the window's event queue gives it.
+    static void push_key(SDL_Scancode scancode, SDL_Keycode key, bool down, bool repeat = false) {
+        SDL_Event event = {};
+        event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+        event.key.scancode = scancode;
+        event.key.key = key;
+        event.key.down = down;
+        event.key.repeat = repeat;
+        SDL_PushEvent(&event);
+    }
     static int32_t tick() {
         ++ticks;
         drawn_at_last_tick = gfx_accepted_frame_serial();
+        if (ticks == f1_tap_at_tick) {
+            push_key(SDL_SCANCODE_F1, SDLK_F1, true);
+            push_key(SDL_SCANCODE_F1, SDLK_F1, true, true);  // a repeat opens nothing more
+            push_key(SDL_SCANCODE_F1, SDLK_F1, false);
+        }
         const int32_t *lanes = runtime_host_buffers()->host_i32;
         if (ticks == 1 && lanes != nullptr) {
             escape_lane_at_tick_1 = lanes[32 + SDL_SCANCODE_ESCAPE];
@@ -146,6 +162,7 @@ protected:
         FakeGuest::hurry_in_main = 0;
         FakeGuest::draws = false;
         FakeGuest::drawn_at_last_tick = 0;
+        FakeGuest::f1_tap_at_tick = 0;
         use_software_rendering();
         advertise_.set("127.0.0.1");
         supervision_.unset();
@@ -238,6 +255,17 @@ TEST_F(RuntimeMain, TheStartUpCardOpensOverAWholeFrame) {
     EXPECT_LT(first, card) << log_;  // at graphics start-up
     EXPECT_NE(again, std::string::npos) << log_;
     EXPECT_LT(again, card) << log_;  // after the first frame
+}
+
+// F1 pressed and released between two frames, both events taken by the
+// next frame's one pump: the card opens after that frame, once.
+TEST_F(RuntimeMain, F1TappedBetweenTwoFramesOpensTheJoinCardOnce) {
+    FakeGuest::f1_tap_at_tick = 2;
+    FakeGuest::tick_code = 5;
+    FakeGuest::tick_to_fail = 6;
+    EXPECT_EQ(run(), 5);
+    EXPECT_EQ(FakeGuest::cards, 2);  // the start-up card, then F1's
+    EXPECT_EQ(FakeGuest::ticks_at_card, 3);
 }
 
 TEST_F(RuntimeMain, QuitStopsTheNextFrameBeforeItsTick) {

@@ -6,6 +6,9 @@
 // the race runs. The world view's sprites, lines and clip are mapped from
 // the design canvas to the window, so they stay together on every display
 // size.
+#include <algorithm>
+#include <cmath>
+
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/host_frame.h"
@@ -113,19 +116,51 @@ void draw_focus_brackets(int32_t car, float sx, float sy) {
     }
 }
 
+// A car keeps a few units of road to the world's edge, less than half its
+// length: drawn where it stands, a car at the edge would hang out of the
+// view, which stops there. Its body (the turned car's extent on each axis)
+// is moved in just far enough to lie within the world's picture, and the
+// viewer's car with the ring around it.
+void keep_body_in_world(int32_t car, int32_t rotation, float *sx, float *sy) {
+    float radians = static_cast<float>(rotation) * 3.14159265f / 180.0f;
+    float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+    float half_x = (c * kCarW + s * kCarH) / 2.0f, half_y = (s * kCarW + c * kCarH) / 2.0f;
+    if (car == rally_scene_viewer) {
+        half_x = std::max(half_x, kRingSize / 2.0f);
+        half_y = std::max(half_y, kRingSize / 2.0f);
+    }
+    float left = rally_car_screen_x(0.0f), right = rally_car_screen_x(static_cast<float>(kRallyWorldW));
+    float top = rally_car_screen_y(0.0f), bottom = rally_car_screen_y(static_cast<float>(kRallyWorldH));
+    *sx = std::clamp(*sx, left + half_x, right - half_x);
+    *sy = std::clamp(*sy, top + half_y, bottom - half_y);
+}
+
+// The "Offline" tag above its car, or below it where the view's top would
+// cut it; within the view's sides while the car is in view.
+void draw_offline_tag(float sx, float sy) {
+    using namespace rally_scene_camera;
+    float x = sx - kTagW / 2.0f, y = sy - kTagRise - kTagH;
+    if (y < viewport_y) y = sy + kTagRise;
+    if (sx >= viewport_x && sx <= viewport_x + viewport_w) {
+        x = std::clamp(x, viewport_x, viewport_x + viewport_w - kTagW);
+    }
+    ui_draw_offline_tag(x, y, kTagW, kTagH);
+}
+
 void draw_car(int32_t car) {
     int32_t heading = rally_scene_heading[car];
+    int32_t rotation = rally_heading_degrees(heading) + 2 * rally_present_lean(car);
     float sx = rally_car_screen_x(static_cast<float>(rally_scene_x[car]));
     float sy = rally_car_screen_y(static_cast<float>(rally_scene_y[car]));
+    keep_body_in_world(car, rotation, &sx, &sy);
     if (car == rally_scene_viewer) draw_centred(kUiArt, kRingCell, sx, sy, kRingSize, kRingSize, 0);
     if (rally_present_skid(car) != 0) draw_skid_marks(heading, sx, sy);
-    int32_t rotation = rally_heading_degrees(heading) + 2 * rally_present_lean(car);
     bool departed = ui_seat_departed(car) != 0;
     draw_centred(kCarArt, car, sx, sy, kCarW, kCarH, rotation, departed ? kDepartedAlpha : kOpaque);
     draw_steer_marker(car, heading, sx, sy);
     if (rally_presentation_is_winner(car) != 0) draw_focus_brackets(car, sx, sy);
     if (rally_present_collision_active(car) != 0) draw_centred(kUiArt, kFlashCell, sx, sy, kFlashSize, kFlashSize, 0);
-    if (departed) ui_draw_offline_tag(sx - kTagW / 2.0f, sy - kTagRise - kTagH, kTagW, kTagH);
+    if (departed) draw_offline_tag(sx, sy);
 }
 
 void draw_label(float x, float y, float w, uint32_t key, int32_t colour) {

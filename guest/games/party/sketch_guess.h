@@ -105,6 +105,11 @@ int32_t sketch_present_ack(int32_t sequence, int32_t accepted);
 void sketch_present_tick(void);
 // 1 when no timed stage runs (the reveal and count-up over).
 int32_t sketch_present_settled(void);
+// Who draws as the host's screen shows it, for the turn banner: the artist
+// while the screen shows a round being drawn, -1 while it still shows a
+// reveal (the last round's word) or no round; before the presentation's
+// first view, the game's own artist during its drawing phase.
+int32_t sketch_present_turn_seat(void);
 // Stages the sketch scene for a viewer; 0 when nothing was staged.
 int32_t sketch_scene_stage(int32_t viewer, int32_t mode);
 // The sketch presentation's reduced motion.

@@ -235,6 +235,11 @@ int32_t sketch_present_is_viewer(void) {
     return sketch_present_has_identity != 0 && sketch_present_viewer >= 0 ? 1 : 0;
 }
 
+int32_t sketch_present_turn_seat(void) {
+    if (sketch_present_has_identity == 0) return sketch_guess_phase == 1 ? sketch_guess_artist_seat : -1;
+    return sketch_present_phase == 1 ? sketch_present_artist : -1;
+}
+
 void sketch_present_reset(int32_t reduced_motion) {
     set_stage(kSketchStageIdle);
     sketch_present_reduced_motion = reduced_motion != 0 ? 1 : 0;

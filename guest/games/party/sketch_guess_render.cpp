@@ -3,7 +3,8 @@
 // canvas: the players with their scores, who draws and who has guessed, the
 // round and the timer on the left; the drawing panel with its dotted grid,
 // the header strip (with the host artist's ink) and the strokes in the
-// middle; the six words on the right.
+// middle; the six words on the right (the host's own word lit among them
+// while it draws).
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/atlas.h"
@@ -190,6 +191,11 @@ void draw_ink_meter(int32_t left) {
     draw_ink_bar(bar_x, y + (kHeaderH - kInkBarH) * 0.5f, number_x - kInkGap - bar_x, left);
 }
 
+// The host is the artist of the round being drawn.
+bool host_draws(void) {
+    return sketch_scene_ready != 0 && sketch_scene_phase == 1 && sketch_scene_viewer == sketch_scene_artist;
+}
+
 int32_t ink_left(void) {
     int32_t left = kSketchMaxPoints - sketch_scene_point_count;
     return left < 0 ? 0 : left;
@@ -233,7 +239,7 @@ void draw_header(void) {
         draw_badge(text_key("Checking..."), 420, 5);
     } else if (sketch_scene_phase != 1 && sketch_scene_correct_choice >= 0) {
         draw_word_pill(text_key("It was"));
-    } else if (sketch_scene_ready != 0 && sketch_scene_viewer == sketch_scene_artist && sketch_scene_phase == 1) {
+    } else if (host_draws()) {
         draw_artist_header();
     } else if (sketch_scene_ready != 0) {
         draw_badge(text_key("Watch and guess"), 520, ui_seat_colour(sketch_scene_artist));
@@ -270,6 +276,7 @@ int32_t row_style(int32_t n) {
     if (stage == kSketchStageChecking && picked) return kStyleSelected;
     if (!drawing && sketch_scene_correct_choice == n) return kStyleRight;
     if (drawing && sketch_scene_own_guess == n) return kStyleSelected;
+    if (drawing && host_draws() && sketch_scene_correct_choice == n) return kStyleSelected;
     bool guessed = sketch_scene_mask_has_seat(sketch_scene_guessed_mask, sketch_scene_viewer) != 0;
     if (sketch_scene_viewer == sketch_scene_artist || !drawing || guessed) return kStyleDisabled;
     return kStyleOpen;
@@ -288,7 +295,9 @@ void draw_word_rows(void) {
 void sketch_draw_canvas(int32_t font) {
     (void)font;  // the screen uses the kit's font ladder
     ui_draw_section_heading(2, text_key("Players"));
-    ui_draw_section_heading(3, text_key("Guess it!"));
+    // While the host draws, the words are not its to guess: the panel says
+    // who draws and keeps the host's word lit among them, ink or none.
+    ui_draw_section_heading(3, host_draws() ? text_key("You're drawing") : text_key("Guess it!"));
     draw_seat_markers();
     draw_round_and_timer();
     draw_panel_and_dots();

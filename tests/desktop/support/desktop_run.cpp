@@ -437,17 +437,18 @@ bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held
     return release(key_up(key)) && held;
 }
 
-bool DesktopRun::tap_key(const std::string &key, int held_ms) {
+bool DesktopRun::tap_key(const std::string &key, int held_ms, bool then_frames) {
     char held[32];
     snprintf(held, sizeof held, "%d.%03d", held_ms / 1000, held_ms % 1000);
-    return release(xdotool({"keydown", key, "sleep", held, "keyup", key}));
+    bool tapped = xdotool({"keydown", key, "sleep", held, "keyup", key});
+    return then_frames ? release(tapped) : tapped;
 }
 
-bool DesktopRun::tap_key_within_one_frame(const std::string &key) {
+bool DesktopRun::tap_key_within_one_frame(const std::string &key, bool then_frames) {
     if (kill(program_.pid(), SIGSTOP) != 0) return false;
     bool tapped = xdotool({"keydown", key, "keyup", key});
     bool continued = kill(program_.pid(), SIGCONT) == 0;
-    return release(tapped && continued);
+    return then_frames ? release(tapped && continued) : tapped && continued;
 }
 
 // The window titled `title` among the display's top-level windows, or "".

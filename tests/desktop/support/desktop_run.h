@@ -161,11 +161,14 @@ public:
     // (0: back to back, as xdotool's key with no delay does), then released
     // for a few presented frames. At 60 frames a second a tap of a few
     // milliseconds mostly falls between two of the program's frames.
-    bool tap_key(const std::string &key, int held_ms = 0);
+    // Without `then_frames` the frames are not waited for (a key that opens
+    // the join card, over which the program presents none).
+    bool tap_key(const std::string &key, int held_ms = 0, bool then_frames = true);
     // A tap wholly inside one frame of the program: the program is stopped,
     // the key pressed and released, and the program continued, so that one
-    // pump of its events finds both. Then a few presented frames.
-    bool tap_key_within_one_frame(const std::string &key);
+    // pump of its events finds both. Then a few presented frames, unless
+    // `then_frames` is false.
+    bool tap_key_within_one_frame(const std::string &key, bool then_frames = true);
     bool key_down(const std::string &key);
     bool key_up(const std::string &key);
 

@@ -28,6 +28,22 @@ bool home_screen(const Screen &s) {
            s.shows({1500, 700}, palette_rgb(kPaletteCream));
 }
 
+// The ring lies 4 units left of a focused card, halfway down.
+ScreenCheck home_focused_on(int focused) {
+    return [focused](const Screen &s) {
+        struct Card {
+            int action;
+            DesignPoint ring;
+        };
+        const Card cards[] = {{1, {76, 476}}, {4, {592, 476}}, {2, {76, 716}}, {3, {592, 716}}};
+        if (has_top_bar(s) || !s.shows({1500, 700}, palette_rgb(kPaletteCream))) return false;
+        for (const Card &card : cards) {
+            if (s.shows(card.ring, palette_rgb(kPaletteCyan)) != (card.action == focused)) return false;
+        }
+        return true;
+    };
+}
+
 bool invite_screen(const Screen &s) {
     return has_top_bar(s) && s.shows({350, 830}, palette_rgb(kPaletteDeepPanel)) &&
            s.shows({1200, 262}, palette_rgb(kPaletteDeepPanel));

@@ -30,6 +30,10 @@ bool darker(Rgb dim, Rgb lit);
 // Home: no top bar; the host card (80, 372, 484 x 208) gold and focused,
 // the picture card (1136, 80, 784 x 740) cream.
 bool home_screen(const Screen &s);
+// Home with the focus ring on the card of `action` alone (1 "Host a game"
+// top left, 4 "Solo practice" top right, 2 "Join a game" bottom left,
+// 3 "Quick demo" bottom right).
+ScreenCheck home_focused_on(int action);
 // The invite: the invite card (40, 232, 620 x 644) and the seats card
 // (684, 232, 1276 x 644), both deep panels, under the top bar.
 bool invite_screen(const Screen &s);

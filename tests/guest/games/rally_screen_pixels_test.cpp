@@ -6,6 +6,7 @@
 // <build>/screen-captures/ to be looked at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -128,6 +129,58 @@ TEST_F(RallyScreenPixels, ACarWhosePhoneHasLeftIsMarkedOffline) {
     EXPECT_FALSE(near(tag(2), 0));
     EXPECT_FALSE(near(car_body(1), 3));  // faded: no longer its seat's coral
     EXPECT_TRUE(near(car_body(0), 2));
+}
+
+// Near the world's edge the camera stops, so a car there stands close to
+// the view's edge: its turned body and an offline car's tag are still drawn
+// wholly inside the view, the host's with its ring. The host's car against
+// the left edge heading out of the world, an offline car against the top
+// heading down.
+TEST_F(RallyScreenPixels, CarsAtTheWorldsEdgeStayInsideTheView) {
+    rally_countdown = 0;
+    rally_set_car(0, {32, 120, 16, 9, 0, 0, 0, 0});
+    rally_set_car(1, {400, 32, 8, 9, 0, 0, 0, 0});
+    rally_set_car(2, {700, 500, 4, 9, 0, 0, 0, 0});
+    observe();
+    session::seats::connected[1] = 0;
+    render("rally-world-edge");
+    using namespace rally_scene_camera;
+    ASSERT_EQ(origin_x, 0.0f);  // the camera against the world's top left
+    ASSERT_EQ(origin_y, 0.0f);
+    int cars = 0;
+    for (const EmittedSprite &car : sprites()) {
+        if (car.sprite != rally_scene_car_art::sprite_ref) continue;
+        ++cars;
+        // The sprite turned about its centre: the box its corners span.
+        const float cx = car.f[0] + car.f[2] / 2, cy = car.f[1] + car.f[3] / 2;
+        const float turn = car.f[12] * 3.14159265f / 180.0f;
+        const float c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+        const float half_x = (c * car.f[2] + s * car.f[3]) / 2, half_y = (s * car.f[2] + c * car.f[3]) / 2;
+        SCOPED_TRACE(cars);
+        EXPECT_GE(cx - half_x, viewport_x - 0.5f);
+        EXPECT_LE(cx + half_x, viewport_x + viewport_w + 0.5f);
+        EXPECT_GE(cy - half_y, viewport_y - 0.5f);
+        EXPECT_LE(cy + half_y, viewport_y + viewport_h + 0.5f);
+    }
+    EXPECT_EQ(cars, 3);
+    // And the ring around the host's car.
+    int rings = 0;
+    for (const EmittedSprite &ring : sprites()) {
+        if (ring.sprite != rally_scene_ui_art::sprite_ref || ring.f[2] != 108.0f) continue;
+        ++rings;
+        EXPECT_GE(ring.f[0], viewport_x - 0.5f);
+        EXPECT_GE(ring.f[1], viewport_y - 0.5f);
+    }
+    EXPECT_EQ(rings, 1);
+    int tags = 0;
+    for (const EmittedText &t : texts()) {
+        if (t.text != "Offline") continue;
+        ++tags;
+        EXPECT_GE(t.y, viewport_y);
+        EXPECT_LT(t.y, viewport_y + viewport_h);
+        EXPECT_GE(t.x, viewport_x);
+    }
+    EXPECT_EQ(tags, 1);
 }
 
 TEST_F(RallyScreenPixels, TheFinish) {

@@ -1,7 +1,7 @@
 // Sketch guess inside the in-game shell, with the program's real art and
 // fonts, accepted by the runtime's validator and drawn by the software
 // renderer: the host drawing (and out of ink), the host watching and locked in, the word
-// revealed, and eight players. The game's fields are written by
+// revealed, the host's own round after it, and eight players. The game's fields are written by
 // hand and taken through the presentation as the tick does; each screen is
 // checked by pixel and written to <build>/screen-captures/.
 #include <gtest/gtest.h>
@@ -16,7 +16,9 @@
 #include "guest/core/ui/widgets.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/sketch_guess_screen.h"
+#include "guest/core/guest_text.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/page_chrome.h"
 #include "guest/shell/terminal_flow.h"
 #include "runtime/state_key.h"
 
@@ -34,6 +36,7 @@ constexpr Point kFish[] = {
     {11, 15, 0}, {8, 12, 0}, {21, 12, 1}, {26, 8, 0},  {26, 16, 0}, {21, 12, 0}, {12, 11, 1},
 };
 constexpr int32_t kFishPoints = 14;
+constexpr float kRightColumn = 1560;
 
 class SketchGuessPixels : public RenderPixelsTest {
 protected:
@@ -104,6 +107,13 @@ protected:
         ASSERT_EQ(gfx_frame_end(0), 0);
         draw_and_save(name);
     }
+    // The text was drawn, from x on (1560: in the right column).
+    static bool drew(const std::string &text, float from_x = 0) {
+        for (const EmittedText &t : texts()) {
+            if (t.text == text && t.x >= from_x) return true;
+        }
+        return false;
+    }
     static float centre_x(int32_t column) { return 568 + 27.0f * static_cast<float>(column) + 13.5f; }
     static float centre_y(int32_t row) { return 204 + 27.0f * static_cast<float>(row) + 13.5f; }
     // A word row's face, off its text.
@@ -122,7 +132,12 @@ TEST_F(SketchGuessPixels, TheHostDraws) {
     EXPECT_TRUE(near(pixel(centre_x(16), centre_y(20)), 4));     // no segment across a stroke start
     EXPECT_TRUE(near(pixel(700, 172), 5));                       // the "Draw a" pill
     EXPECT_TRUE(near(pixel(1116, 172), 8));                      // the ink meter right of it
-    EXPECT_TRUE(near(row_face(2), ui_button_face_colour(5)));    // the artist cannot guess
+    // The artist cannot guess: the panel says who draws, and its word stays
+    // lit among the others.
+    EXPECT_TRUE(near(row_face(2), ui_button_face_colour(0)));
+    EXPECT_TRUE(near(row_face(1), ui_button_face_colour(5)));
+    EXPECT_TRUE(drew("You're drawing", kRightColumn));
+    EXPECT_FALSE(drew("Guess it!"));
 }
 
 // The round's 78 points are down (the fish, then a line along the bottom
@@ -137,6 +152,43 @@ TEST_F(SketchGuessPixels, TheHostRunsOutOfInk) {
     render("sketch-guess-out-of-ink");
     EXPECT_TRUE(near(pixel(568 + 26, 172), 3));  // the badge's coral dot
     EXPECT_TRUE(near(pixel(1300, 150), 0));      // the badge across the grid's width
+    // The word the host was drawing is still in view on the right.
+    EXPECT_TRUE(near(row_face(2), ui_button_face_colour(0)));
+    EXPECT_TRUE(drew("You're drawing", kRightColumn));
+}
+
+// A round revealed to the host as a guesser, then the next round with the
+// host as the artist: while the screen still shows the last round's word,
+// nothing says the host is drawing; once the new round shows, everything
+// does.
+TEST_F(SketchGuessPixels, TheHostsRoundWaitsForTheLastRoundsWord) {
+    round_of(2, 1, kFishPoints);
+    take(true);
+    guess(0, 2);
+    sketch_guess_phase = 2;
+    sketch_guess_remaining_seconds = 1;
+    sketch_guess_correct_guessers_mask = 1;
+    take(true);
+    sketch_guess_phase = 1;
+    sketch_guess_round_index = 1;
+    sketch_guess_artist_seat = 0;
+    sketch_guess_correct_choice = 4;
+    sketch_guess_remaining_seconds = 20;
+    sketch_guess_guess[0] = -1;
+    sketch_guess_guessed_mask = sketch_guess_guessed_count = 0;
+    sketch_guess_point_count = 0;
+    take(false);
+    ASSERT_NE(sketch_present_stage, kSketchStageIdle);  // the new round's entrance
+    render("sketch-guess-next-round-entrance");
+    EXPECT_TRUE(drew("It was"));
+    EXPECT_FALSE(drew("You're drawing"));  // neither over the right column nor in the top bar
+    EXPECT_NE(shell::game_shell_turn_banner(), guest::text_key("You're drawing"));
+    for (int32_t i = 0; i < 20 && sketch_present_stage != kSketchStageIdle; ++i) sketch_present_tick();
+    render("sketch-guess-next-round-drawing");
+    EXPECT_FALSE(drew("It was"));
+    EXPECT_TRUE(drew("Draw a"));
+    EXPECT_EQ(shell::game_shell_turn_banner(), guest::text_key("You're drawing"));
+    EXPECT_TRUE(near(row_face(4), ui_button_face_colour(0)));
 }
 
 TEST_F(SketchGuessPixels, TheHostWatchesThenLocksIn) {

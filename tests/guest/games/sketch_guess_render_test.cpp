@@ -197,7 +197,7 @@ TEST_F(SketchGuessScreen, HeaderAndWordRows) {
         {"scores counting, the host drew", 5, 2, -1, 2, 0, 2, -1, 0, {"It was", "Fish"}, -1, {5, 5, 2, 5, 5, 5}},
         {"guessed", 0, 1, -1, 1, 1, -1, 3, 1, {"Watch and guess"}, 3, {5, 5, 5, 0, 5, 5}},
         {"the word shown", 0, 2, -1, 2, 1, 2, 3, 1, {"It was", "Fish"}, -1, {5, 5, 2, 5, 5, 5}},
-        {"the host draws", 0, 1, -1, 1, 0, 2, -1, 0, {"Draw a", "Fish"}, -1, {5, 5, 5, 5, 5, 5}},
+        {"the host draws", 0, 1, -1, 1, 0, 2, -1, 0, {"Draw a", "Fish"}, -1, {5, 5, 0, 5, 5, 5}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

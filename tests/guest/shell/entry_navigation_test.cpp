@@ -1,6 +1,7 @@
-// Entry navigation: one latch over the six navigation keys (close, then
-// move, then activate), an activation latch, and a pointer press that opens
-// a route only when released on the same card.
+// Entry navigation: one latch over the navigation keys (close, then an
+// arrow, then activate), arrows that move the focus across the two-by-two
+// cards, an activation latch, and a pointer press that opens a route only
+// when released on the same card.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -12,7 +13,7 @@
 namespace guest_test {
 namespace {
 
-enum Key : int { kReturn = 40, kEscape = 41, kSpace = 44, kRight = 79, kLeft = 80, kDown = 81 };
+enum Key : int { kReturn = 40, kEscape = 41, kSpace = 44, kRight = 79, kLeft = 80, kDown = 81, kUp = 82 };
 
 class EntryNavigation : public GuestCoreTest {
 protected:
@@ -22,7 +23,7 @@ protected:
     }
     // Exactly these keys are down this tick.
     static void keys_down(std::initializer_list<int> keys) {
-        for (int k : {kReturn, kEscape, kSpace, kRight, kLeft, kDown}) runtime_host_frame::keys[k] = 0;
+        for (int k : {kReturn, kEscape, kSpace, kRight, kLeft, kDown, kUp}) runtime_host_frame::keys[k] = 0;
         for (int k : keys) runtime_host_frame::keys[k] = 1;
     }
     // The entry share of one tick, as the application runs it.
@@ -60,28 +61,21 @@ TEST_F(EntryNavigation, HeldReturnActivatesOnce) {
 TEST_F(EntryNavigation, RightAndReturnInOneTickOnlyMoveTheFocus) {
     keys_down({kRight, kReturn});
     EXPECT_EQ(entry_tick(), 0);
-    EXPECT_EQ(entry_navigation::focused_action, 2);
+    EXPECT_EQ(entry_navigation::focused_action, 4);  // "Solo practice", right of "Host a game"
     EXPECT_EQ(shell::entry_navigation_route(), 0);
 
-    // Down moves too, through 3 and 4 back to 1.
-    for (int32_t expected : {3, 4, 1}) {
+    // Close outranks move: Escape and Right with a route open close it and
+    // leave the focus on card 1; so does Left alone on a route's screen.
+    for (std::initializer_list<int> keys : {std::initializer_list<int>{kEscape, kRight}, {kLeft}}) {
         keys_down({});
         entry_tick();
-        keys_down({kDown});
-        entry_tick();
-        EXPECT_EQ(entry_navigation::focused_action, expected);
+        entry_navigation::focused_action = 3;
+        entry_navigation::route = 2;
+        keys_down(keys);
+        EXPECT_EQ(entry_tick(), 0);
+        EXPECT_EQ(shell::entry_navigation_route(), 0);
+        EXPECT_EQ(entry_navigation::focused_action, 1);
     }
-
-    // Close outranks move: Left and Right with a route open close it and
-    // leave the focus on card 1.
-    keys_down({});
-    entry_tick();
-    entry_navigation::focused_action = 3;
-    entry_navigation::route = 2;
-    keys_down({kLeft, kRight});
-    EXPECT_EQ(entry_tick(), 0);
-    EXPECT_EQ(shell::entry_navigation_route(), 0);
-    EXPECT_EQ(entry_navigation::focused_action, 1);
 
     // With no route open a close key changes nothing but the latch.
     entry_navigation::focused_action = 3;
@@ -94,6 +88,42 @@ TEST_F(EntryNavigation, RightAndReturnInOneTickOnlyMoveTheFocus) {
     EXPECT_EQ(shell::entry_navigation_close_route(), 0);
 }
 
+// "Host a game" and "Solo practice" above, "Join a game" and "Quick demo"
+// below: each arrow moves to the card beside the focus in its direction,
+// and at an edge the focus stays.
+TEST_F(EntryNavigation, ArrowsMoveToTheCardTheyPointAt) {
+    struct Case {
+        int32_t from;
+        int key;
+        int32_t to;
+    };
+    const Case cases[] = {
+        {1, kRight, 4}, {1, kDown, 2}, {1, kLeft, 1}, {1, kUp, 1},   {4, kLeft, 1}, {4, kDown, 3},
+        {4, kRight, 4}, {4, kUp, 4},   {2, kUp, 1},   {2, kRight, 3}, {2, kLeft, 2}, {2, kDown, 2},
+        {3, kUp, 4},    {3, kLeft, 2}, {3, kRight, 3}, {3, kDown, 3},
+    };
+    for (const Case &c : cases) {
+        keys_down({});
+        entry_tick();
+        entry_navigation::focused_action = c.from;
+        keys_down({c.key});
+        EXPECT_EQ(entry_tick(), 0);
+        EXPECT_EQ(entry_navigation::focused_action, c.to) << c.from << " key " << c.key;
+        EXPECT_EQ(shell::entry_navigation_route(), 0);
+    }
+}
+
+TEST(GridFocusStep, StaysPutAtEveryEdgeOfTwoRowsOfFive) {
+    struct Case {
+        int32_t cell, direction, to;
+    };
+    const Case cases[] = {{0, 1, 0}, {0, 4, 0}, {0, 2, 1}, {0, 3, 5}, {4, 2, 4}, {4, 3, 9}, {5, 4, 5},
+                          {5, 1, 0}, {9, 3, 9}, {9, 2, 9}, {7, 1, 2}, {7, 4, 6}, {3, 0, 3}, {10, 2, 10}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(shell::grid_focus_step(c.cell, 5, 10, c.direction), c.to) << c.cell << " " << c.direction;
+    }
+}
+
 TEST_F(EntryNavigation, KeyboardActivationIsRefusedWhileLatchedOrOpen) {
     EXPECT_EQ(shell::entry_navigation_activate_focused(5), 0);
     EXPECT_EQ(shell::entry_navigation_activate_focused(0), 0);
@@ -103,7 +133,7 @@ TEST_F(EntryNavigation, KeyboardActivationIsRefusedWhileLatchedOrOpen) {
     EXPECT_EQ(shell::entry_navigation_activate_focused(3), 1);
     EXPECT_EQ(shell::entry_navigation_route(), 3);
     EXPECT_EQ(shell::entry_navigation_activate_focused(2), 0);  // a route is open
-    EXPECT_EQ(shell::entry_navigation_focus_next(), 0);
+    EXPECT_EQ(shell::entry_navigation_focus_step(2), 0);
 }
 
 struct CardPoint {

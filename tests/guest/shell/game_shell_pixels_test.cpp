@@ -38,6 +38,12 @@ protected:
         for (int i = 0; i < 9; ++i) tic_tac_toe::board[i] = ttt_present_board[i] = board[i];
         tic_tac_toe::move_count = 4;
     }
+    static bool drew(const std::string &text) {
+        for (const EmittedText &t : texts()) {
+            if (t.text == text) return true;
+        }
+        return false;
+    }
     // One frame of the render entry.
     void render(const std::string &name) {
         gfx_frame_construction_active = 0;  // the writer fixture leaves a frame open
@@ -96,14 +102,33 @@ TEST_F(ShellPixels, TheHostsWinShowsTheResultsOverTheSettledBoard) {
     EXPECT_FALSE(near(pixel(1000, 100), 5));  // and nothing of it over the top bar's pill
     EXPECT_TRUE(near(pixel(1000, 400), 4));  // the card
     EXPECT_TRUE(near(pixel(520, 690), 5));   // "Play again"
-    EXPECT_TRUE(near(pixel(1230, 690), 4));  // "Lobby"
+    EXPECT_TRUE(near(pixel(1230, 690), 4));  // "Home": the quick demo's way back
     EXPECT_FALSE(near(pixel(kEmptyCellX, 800), 4));  // the settled board below the card is dimmed
+    // The keyboard's focus ring, as the catalog's, on "Play again" alone.
+    EXPECT_TRUE(near(pixel(484, 670), 2));
+    EXPECT_FALSE(near(pixel(1188, 670), 2));
+    // The demo leads home, and its card says so.
+    EXPECT_TRUE(drew("Play again, or head back home."));
+    EXPECT_TRUE(drew("Home"));
+    EXPECT_FALSE(drew("Lobby"));
 
-    // The lobby dialog over the results.
-    game_shell_state::modal = 3;
+    // The home dialog over the results, opened with the focus on its safe
+    // "Stay here".
+    ASSERT_EQ(shell::game_shell_open_results_dialog(), 1);
     render("ttt-results-lobby-dialog");
     EXPECT_EQ(game_shell_state::modal, 3);
-    EXPECT_TRUE(near(pixel(1060, 640), 5));  // "Go to lobby"
+    EXPECT_TRUE(near(pixel(1060, 640), 5));  // "Go home"
+    EXPECT_TRUE(near(pixel(572, 630), 2));
+    EXPECT_FALSE(near(pixel(1020, 630), 2));
+
+    // Outside the demo the card's way back is the lobby.
+    shell::game_shell_stay_on_results();
+    solo_demo::active = 0;
+    entry_navigation::route = 1;
+    render("ttt-results-room");
+    EXPECT_TRUE(drew("Play again, or head back to the lobby."));
+    EXPECT_TRUE(drew("Lobby"));
+    EXPECT_TRUE(near(pixel(1188, 670), 2));  // back from the dialog, the focus on "Lobby"
 }
 
 // Word match's results over five rounds, its private views hidden behind

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "core/guest_core_fixture.h"
 #include "shell/game_shell_fixture.h"
@@ -19,7 +20,7 @@
 namespace guest_test {
 namespace {
 
-constexpr int kReturn = 40, kEscape = 41, kSpace = 44;
+constexpr int kReturn = 40, kEscape = 41, kTab = 43, kSpace = 44, kRight = 79, kLeft = 80;
 
 class GameShell : public GuestCoreTest {
 protected:
@@ -31,7 +32,7 @@ protected:
     }
     // Exactly these keys are down this tick.
     static void keys_down(std::initializer_list<int> keys) {
-        for (int k : {kReturn, kEscape, kSpace}) runtime_host_frame::keys[k] = 0;
+        for (int k : {kReturn, kEscape, kTab, kSpace, kRight, kLeft}) runtime_host_frame::keys[k] = 0;
         for (int k : keys) runtime_host_frame::keys[k] = 1;
     }
     // A press at one point and its release at another: the release's intent.
@@ -70,7 +71,8 @@ TEST_F(GameShell, HeldKeysRaiseOneIntentUntilAllAreReleased) {
     EXPECT_EQ(shell::game_shell_keyboard_input(), 4);
     EXPECT_EQ(game_shell_state::modal, 0);
 
-    // Return and Space act only in the leave and lobby dialogs.
+    // Return and Space act only where the shell has buttons: in play they
+    // are the game's.
     keys_down({});
     shell::game_shell_keyboard_input();
     keys_down({kReturn});
@@ -104,6 +106,107 @@ TEST_F(GameShell, EscapeAtTheResultsOpensTheLobbyDialog) {
     EXPECT_EQ(shell::game_shell_keyboard_input(), 10);  // the safe choice: stay here
     // The back button at the results asks the same.
     EXPECT_EQ(tap(kBackX, kBackY), 9);
+}
+
+// Each key pressed alone after all were released: the intent it raises.
+int32_t press_alone(int key) {
+    runtime_host_frame::keys[key] = 0;
+    shell::game_shell_keyboard_input();
+    runtime_host_frame::keys[key] = 1;
+    int32_t intent = shell::game_shell_keyboard_input();
+    runtime_host_frame::keys[key] = 0;
+    return intent;
+}
+
+// The card's and the dialogs' buttons by keys alone: Left and Right stop at
+// the ends, Tab goes round, Return and Space act on the focused button,
+// and each dialog opens on its first, safe button.
+TEST_F(GameShell, KeysMoveTheFocusAlongTheButtonsAndActOnIt) {
+    struct Step {
+        int key;
+        int32_t intent, focused;
+    };
+    auto walk = [](const std::vector<Step> &steps) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(press_alone(steps[i].key), steps[i].intent);
+            EXPECT_EQ(shell::game_shell_focused_button(), steps[i].focused);
+        }
+    };
+    using namespace shell;
+    at_results(1, 1);
+    EXPECT_EQ(game_shell_focused_button(), kShellButtonPlayAgain);
+    walk({{kLeft, 0, kShellButtonPlayAgain},
+          {kRight, 0, kShellButtonLobby},
+          {kRight, 0, kShellButtonLobby},
+          {kTab, 0, kShellButtonPlayAgain},
+          {kTab, 0, kShellButtonLobby},
+          {kReturn, kShellOpenResultsDialog, kShellButtonStayHere},
+          {kTab, 0, kShellButtonGoToLobby},
+          {kTab, 0, kShellButtonStayHere},
+          {kSpace, kShellStayOnResults, kShellButtonLobby},
+          {kLeft, 0, kShellButtonPlayAgain},
+          {kReturn, kShellRequestRematch, kShellButtonPlayAgain},
+          {kRight, 0, kShellButtonLobby},
+          {kReturn, kShellOpenResultsDialog, kShellButtonStayHere},
+          {kRight, 0, kShellButtonGoToLobby},
+          {kReturn, kShellLeaveResults, kShellButtonLobby}});
+
+    // A participant answering a rematch: three buttons, the focus on the
+    // first when the card shows.
+    shell::game_shell_reset();
+    shell::game_shell_open(1, 1, 0, 0, 2, 1, 2, 1, 0);
+    at_results(2, 2);
+    walk({{kTab, 0, kShellButtonDecline}, {kTab, 0, kShellButtonLobby}, {kTab, 0, kShellButtonAccept},
+          {kLeft, 0, kShellButtonAccept}, {kRight, 0, kShellButtonDecline}, {kReturn, kShellDeclineRematch,
+          kShellButtonDecline}});
+
+    // In play the arrows and Tab are the game's; the dialogs take them.
+    shell::game_shell_reset();
+    shell::game_shell_open(1, 1, 0, 0, 1, 1, 2, 1, 0);
+    EXPECT_EQ(press_alone(kRight), 0);
+    EXPECT_EQ(game_shell_state::keyboard_latched, 0);
+    EXPECT_EQ(game_shell_focused_button(), kShellButtonNone);
+    walk({{kEscape, kShellRequestLeave, kShellButtonKeepPlaying},
+          {kRight, 0, kShellButtonLeave},
+          {kLeft, 0, kShellButtonKeepPlaying},
+          {kTab, 0, kShellButtonLeave},
+          {kReturn, kShellConfirmLeave, kShellButtonNone}});
+    ASSERT_EQ(game_shell_open_menu(), 1);
+    EXPECT_EQ(game_shell_take_intent(), kShellOpenMenu);
+    walk({{kRight, 0, kShellButtonGotIt}, {kReturn, kShellCloseMenu, kShellButtonNone}});
+}
+
+// While the card is held back after the game's end: a Return held through
+// the hold does nothing once the card shows, a new press plays again;
+// Escape meanwhile opens the way back, whose dialog takes Return at once.
+TEST_F(GameShell, KeysHeldThroughTheHoldBeforeTheCard) {
+    using namespace shell;
+    auto results_open = [] {
+        game_shell_reset();
+        game_shell_open(1, 1, 0, 0, 1, 1, 2, 2, 0);
+        game_shell_set_terminal(1, 1, 1, 1, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+    };
+    results_open();
+    keys_down({kReturn});
+    for (int tick = 0; tick < 1000 && game_shell_results_card_shown() == 0; ++tick) {
+        game_shell_results_hold_step();
+        EXPECT_EQ(game_shell_keyboard_input(), 0);
+    }
+    ASSERT_EQ(game_shell_results_card_shown(), 1);
+    EXPECT_EQ(game_shell_keyboard_input(), 0);  // held on: no "Play again"
+    keys_down({});
+    EXPECT_EQ(press_alone(kReturn), kShellRequestRematch);
+
+    results_open();
+    game_shell_results_hold_step();
+    ASSERT_EQ(game_shell_results_card_shown(), 0);
+    EXPECT_EQ(press_alone(kEscape), kShellOpenResultsDialog);
+    game_shell_results_hold_step();
+    EXPECT_EQ(game_shell_keyboard_input(), 0);  // Escape released
+    keys_down({kReturn});
+    game_shell_results_hold_step();
+    EXPECT_EQ(game_shell_keyboard_input(), kShellStayOnResults);
 }
 
 TEST_F(GameShell, OnlyAHeldPressActsOnRelease) {

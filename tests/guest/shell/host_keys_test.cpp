@@ -1,9 +1,9 @@
 // The host's keyboard through whole ticks of the guest's entries: a key a
 // screen takes never acts again on the screen it opens, a dialog that can
-// lose a game takes Return as its safe choice, the catalog and the pregame
-// card answer the home screen's keys, tic-tac-toe's digits claim squares,
-// the maze walks while a direction is held, and a tap down for one tick
-// acts exactly once.
+// lose a game opens on its safe choice, the catalog's arrows move where
+// they point, the results card and its dialog are worked by keys alone,
+// tic-tac-toe's digits claim squares, the maze walks while a direction is
+// held, and a tap down for one tick acts exactly once.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -15,6 +15,7 @@
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
 #include "guest/shell/entry_navigation.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/practice.h"
 
@@ -22,7 +23,7 @@ namespace guest_test {
 namespace {
 
 constexpr int kKeyLanes = 32;
-constexpr int kReturn = 40, kEscape = 41, kSpace = 44, kRight = 79, kLeft = 80, kDown = 81;
+constexpr int kReturn = 40, kEscape = 41, kTab = 43, kSpace = 44, kRight = 79, kLeft = 80, kDown = 81, kUp = 82;
 constexpr int kDigit1 = 30, kKeypad1 = 89;
 constexpr int kS = 22;
 
@@ -66,10 +67,10 @@ protected:
         app_tick();
         host_i32[547] = 0;
     }
-    // From the home screen by keys alone: the focus moved to "Solo
-    // practice" (the fourth card) and activated.
+    // From the home screen by keys alone: the focus moved right to "Solo
+    // practice" and activated.
     static void keys_into_practice(void) {
-        for (int step = 0; step < 3; ++step) press(kRight);
+        press(kRight);
         ASSERT_EQ(entry_navigation::focused_action, 4);
         press(kReturn);
         ASSERT_EQ(entry_navigation::route, 4);
@@ -90,7 +91,7 @@ protected:
 // The quick demo's leave dialog: Return held takes "Keep playing" once; the
 // game goes on, and the home screen never sees the press.
 TEST_F(HostKeys, ReturnInTheLeaveDialogKeepsPlaying) {
-    press(kRight);
+    press(kDown);
     press(kRight);  // "Quick demo"
     press(kReturn);
     ASSERT_EQ(entry_navigation::route, 3);
@@ -110,7 +111,7 @@ TEST_F(HostKeys, ReturnInTheLeaveDialogKeepsPlaying) {
 // Home to a game by keys: Return opens practice, and the same press held on
 // does not start the catalog's focused game; a new press does.
 TEST_F(HostKeys, ReturnFromHomeThroughTheCatalogIntoAGame) {
-    for (int step = 0; step < 3; ++step) press(kRight);
+    press(kRight);
     hold({kReturn}, 30);  // released only after the catalog showed
     EXPECT_EQ(entry_navigation::route, 4);
     EXPECT_EQ(app::lobby, 1);
@@ -121,18 +122,67 @@ TEST_F(HostKeys, ReturnFromHomeThroughTheCatalogIntoAGame) {
     EXPECT_EQ(tic_tac_toe::phase, 1);
 }
 
-TEST_F(HostKeys, TheCatalogFocusWrapsAndLeftLeavesPractice) {
+// Two rows of five tiles: each arrow moves to the tile beside the focus in
+// its direction and stays put at an edge; Left never leaves the catalog,
+// Escape does.
+TEST_F(HostKeys, TheCatalogArrowsMoveWhereTheyPointAndEscapeLeavesPractice) {
     keys_into_practice();
     EXPECT_EQ(catalog_preview_focus_slot, 0);
-    for (int step = 1; step <= 10; ++step) {
-        press(kRight);
-        EXPECT_EQ(catalog_preview_focus_slot, step % 10);
-        EXPECT_EQ(catalog_preview_focus_game_id, step % 10 + 1);
+    struct Step {
+        int key, slot;
+    };
+    const Step steps[] = {{kLeft, 0}, {kUp, 0},    {kRight, 1}, {kDown, 6}, {kDown, 6},  {kRight, 7}, {kRight, 8},
+                          {kRight, 9}, {kRight, 9}, {kUp, 4},    {kLeft, 3}, {kLeft, 2}, {kLeft, 1},  {kLeft, 0},
+                          {kLeft, 0}, {kDown, 5}};
+    for (const Step &step : steps) {
+        press(step.key);
+        EXPECT_EQ(catalog_preview_focus_slot, step.slot) << step.key;
+        EXPECT_EQ(catalog_preview_focus_game_id, step.slot + 1);
+        ASSERT_EQ(practice_active, 1);
+        ASSERT_EQ(app::lobby, 1);
     }
-    press(kLeft);  // the back button's way out
+    press(kEscape);  // the back button's way out
     EXPECT_EQ(practice_active, 0);
     EXPECT_EQ(entry_navigation::route, 0);
     EXPECT_EQ(app::lobby, 0);
+}
+
+// A practice round won by the digits, then the results card by keys alone:
+// the focus starts on "Play again"; Left, Right and Tab move it; a Return
+// held on "Lobby" opens "Back to the lobby?" on "Stay here" and does
+// nothing more; Right and Return go to the lobby, where the held Return
+// starts no game.
+TEST_F(HostKeys, TheResultsCardAndItsDialogByKeysAlone) {
+    keys_into_practice();
+    press(kReturn);
+    ASSERT_EQ(tic_tac_toe::phase, 1);
+    for (int cell : {0, 8, 6, 3}) {  // the bot answers 4, 2 and 7
+        hold({kDigit1 + cell}, 3);
+        ticks(60);
+    }
+    ticks(400);  // the final position, then the card
+    ASSERT_EQ(shell::game_shell_results_card_shown(), 1);
+    EXPECT_EQ(shell::game_shell_focused_button(), shell::kShellButtonPlayAgain);
+    struct Step {
+        int key, button;
+    };
+    const Step steps[] = {{kRight, shell::kShellButtonLobby},     {kRight, shell::kShellButtonLobby},
+                          {kTab, shell::kShellButtonPlayAgain},   {kLeft, shell::kShellButtonPlayAgain},
+                          {kTab, shell::kShellButtonLobby}};
+    for (const Step &step : steps) {
+        press(step.key);
+        EXPECT_EQ(shell::game_shell_focused_button(), step.button) << step.key;
+    }
+    hold({kReturn}, 20);
+    ASSERT_EQ(game_shell_state::modal, 3);
+    EXPECT_EQ(shell::game_shell_focused_button(), shell::kShellButtonStayHere);
+    press(kRight);
+    EXPECT_EQ(shell::game_shell_focused_button(), shell::kShellButtonGoToLobby);
+    hold({kReturn}, 30);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(app::game_started, 0);
+    EXPECT_EQ(selected_game, 0);
+    EXPECT_EQ(practice_active, 1);
 }
 
 // Digits claim squares in reading order, top row and keypad alike, in
@@ -148,7 +198,7 @@ TEST_F(HostKeys, DigitsClaimSquaresInReadingOrder) {
         TearDown();
         SetUp();
         if (c.demo) {
-            press(kRight);
+            press(kDown);
             press(kRight);  // "Quick demo"
             press(kReturn);
         } else {
@@ -205,8 +255,8 @@ TEST_F(HostKeys, MazeKeysWalkWhileHeldAndSpaceBombsOncePerPress) {
 // catalog's tic-tac-toe, a digit claims one square, and Escape opens the
 // leave dialog and then closes it.
 TEST_F(HostKeys, EachOneTickTapActsOnceThroughHomeCatalogAndGame) {
-    int expected_focus = 1;
-    for (int key : {kRight, kDown, kRight}) {
+    int expected_focus = 1;  // "Host a game", then "Join a game" below, "Quick demo", "Solo practice"
+    for (int key : {kDown, kRight, kUp}) {
         tap(key);
         EXPECT_EQ(entry_navigation::focused_action, ++expected_focus) << key;
     }
@@ -236,7 +286,7 @@ TEST_F(HostKeys, EachOneTickTapActsOnceThroughHomeCatalogAndGame) {
 TEST_F(HostKeys, MazeTapsOfOneTickBombAndWalk) {
     keys_into_practice();
     tap(kRight);
-    tap(kDown);
+    tap(kRight);
     ASSERT_EQ(catalog_preview_focus_slot, 2);  // maze bombers
     tap(kSpace);
     ticks(40);
