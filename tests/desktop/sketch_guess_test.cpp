@@ -43,8 +43,9 @@ constexpr int kBotSeat = 1;
 constexpr int32_t kAnimals = 0, kThings = 1;
 constexpr int32_t kFish = 2, kBicycle = 5;
 
-// Word row styles as the screen draws them (button types): open (cream),
-// right (cyan), disabled (deep blue).
+// Word row styles as the screen draws them (button types): selected (gold,
+// the host artist's own word), open (cream), right (cyan), disabled (deep blue).
+constexpr int32_t kStyleSelected = 0;
 constexpr int32_t kStyleOpen = 1;
 constexpr int32_t kStyleRight = 2;
 constexpr int32_t kStyleDisabled = 5;
@@ -101,14 +102,19 @@ std::vector<int32_t> cells_of(const std::vector<Cell> &points) {
 // The host artist's ink meter right of the word pill, a deep panel pill.
 constexpr DesignPoint kInkMeter = {1116, 172};
 
-// The host draws: the word pill and the ink meter up and every word out of
-// its reach (while the word is revealed one row is cyan).
+// The host draws: the word pill and the ink meter up, its own word's row
+// lit gold and the other five out of its reach.
 bool host_draws(const Screen &s) {
     if (!word_pill(s) || !s.shows(kInkMeter, palette_rgb(kPaletteDeepPanel), 10)) return false;
+    int lit = 0;
     for (int n = 0; n < kSketchChoices; ++n) {
-        if (!row_shows(s, n, kStyleDisabled)) return false;
+        if (row_shows(s, n, kStyleSelected)) {
+            ++lit;
+        } else if (!row_shows(s, n, kStyleDisabled)) {
+            return false;
+        }
     }
-    return true;
+    return lit == 1;
 }
 // The host guesses: the badge up and the six words open.
 bool host_watches(const Screen &s) {
