@@ -139,6 +139,13 @@ bool runtime_take_join_card_request(void) {
     return requested;
 }
 
+bool runtime_take_join_card_key_event(void) {
+    InputState &in = input_state();
+    bool pressed = in.join_card_key_event;
+    in.join_card_key_event = false;
+    return pressed;
+}
+
 void runtime_apply_window_request(void) {
     int32_t seq = aot_i32_get(talvex::fnv1a("host_req_seq"));
     int32_t flags = aot_i32_get(talvex::fnv1a("host_req_flags"));

@@ -106,7 +106,7 @@ void key_down(const SDL_KeyboardEvent &key) {
     // keys do: a tap that comes and goes between two frames still counts.
     if (key.key == SDLK_ESCAPE && g_input.escape_quits) request_quit("Escape key");
     if (key.key == SDLK_F3 && !key.repeat) perf_overlay_toggle();
-    if (key.scancode == SDL_SCANCODE_F1 && !key.repeat) g_input.join_card_requested = true;
+    if (key.scancode == SDL_SCANCODE_F1 && !key.repeat) g_input.join_card_key_event = true;
 }
 
 void refresh_metrics(void) {

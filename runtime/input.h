@@ -47,7 +47,8 @@ struct InputState {
     bool pumped;    // this frame's events were taken
     bool request_seen;
     int32_t request_seq;
-    bool join_card_requested;  // F1 was pressed, or a window request asked for the join card
+    bool join_card_requested;  // a window request asked for the join card
+    bool join_card_key_event;  // F1 was pressed since the last frame (a press event)
 };
 
 InputState &input_state(void);
@@ -87,6 +88,8 @@ void runtime_apply_window_request(void);
 // Whether a press of F1 or a window request asked for the join card since
 // the last call; the frame loop opens the card after the frame.
 bool runtime_take_join_card_request(void);
+// True once after F1's press event since the last call.
+bool runtime_take_join_card_key_event(void);
 
 // Sets the quit flag (exit after a screenshot); the next frame stops.
 void input_set_quit_flag(void);

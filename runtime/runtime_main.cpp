@@ -102,8 +102,13 @@ int32_t run_loop(bool join_card_due, bool hurry) {
         if (status == 1 && screenshot_failed_exit()) return -1;
         if (status != 0) return status;
         // A press of F1 since the last frame, or the guest's request.
+        // A press event while F1 was already down at the last frame is the
+        // keyboard given back to the window after the card (the window
+        // system replays the keys held), not a new press.
+        const bool was_down = join_key_was_down;
         bool key = join_card_key_pressed(&join_key_was_down);
-        bool asked = runtime_take_join_card_request() || key;
+        bool pressed = runtime_take_join_card_key_event() && !was_down;
+        bool asked = runtime_take_join_card_request() || key || pressed;
         if (join_card_due) {
             show_start_up_join_card();
         } else if (asked) {
