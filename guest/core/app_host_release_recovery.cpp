@@ -1,5 +1,5 @@
-// The host's release on the recovery screen: retry the start, leave to the
-// lobby, or go back to the catalog.
+// The host's release on the recovery screen, and the keyboard's action on
+// it: retry the start, leave to the lobby, or go back to the catalog.
 #include "guest/core/app_input.h"
 #include "guest/core/app_navigation.h"
 #include "guest/core/game_registry.h"
@@ -39,6 +39,14 @@ void action_button_release(int32_t pressed) {
     }
 }
 
+void back_button_release(void) {
+    if (shell::recovery_flow_take_pressed(kBack) != 0) {
+        shell::recovery_flow_dismiss();
+        clear_pending_retry();
+        app_back_to_catalog();
+    }
+}
+
 }  // namespace
 
 void app_host_release_recovery(DesignPoint point) {
@@ -48,12 +56,17 @@ void app_host_release_recovery(DesignPoint point) {
         return;
     }
     if (recovery_back_button_hit(point.x, point.y) != 0) {
-        if (shell::recovery_flow_take_pressed(kBack) != 0) {
-            shell::recovery_flow_dismiss();
-            clear_pending_retry();
-            app_back_to_catalog();
-        }
+        back_button_release();
         return;
     }
     if (pressed != 0) shell::recovery_flow_take_pressed(pressed);
+}
+
+void app_recovery_act(int32_t action) {
+    if (shell::recovery_flow_press(action) == 0) return;
+    if (action == kBack) {
+        back_button_release();
+    } else {
+        action_button_release(action);
+    }
 }

@@ -82,3 +82,6 @@ int32_t app_host_release(DesignPoint point);
 bool app_host_release_board(DesignPoint point);
 bool app_host_release_party(DesignPoint point);
 void app_host_release_recovery(DesignPoint point);
+// Acts on a recovery screen action (1 try again, 2 back, 32 leave the room)
+// as a press and release on its button do; nothing when it is not offered.
+void app_recovery_act(int32_t action);

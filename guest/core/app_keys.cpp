@@ -1,7 +1,7 @@
 // The host's keys, routed to the one screen shown. Outside a game the
 // navigation keys (Escape to close, the arrows to move, Return and Space to
 // activate) serve the home, join and invite screens, the catalog and the
-// pregame card; in a game the shell takes
+// pregame card and the recovery screen; in a game the shell takes
 // Escape, Return and Space first (its own step of the tick) and the game
 // its digits, directions and bomb. Each side latches its keys so that a
 // held key acts once; a key that acted latches both sides, so the screen it
@@ -16,6 +16,7 @@
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/pregame.h"
+#include "guest/shell/recovery_flow.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace {
@@ -70,6 +71,19 @@ void pregame_keys(int32_t group) {
     if (group == shell::kKeysActivate) shell::pregame_try_start();
 }
 
+// The recovery screen's two buttons: Left and Right go to the one on their
+// side, Tab to the other, Return and Space act on the focused one as a click
+// does, and Escape is "Back" when the screen offers it.
+void recovery_keys(int32_t group) {
+    if (group == shell::kKeysClose) {
+        app_recovery_act(shell::kRecoveryActionBack);
+    } else if (group == shell::kKeysLeft || group == shell::kKeysRight || group == shell::kKeysNext) {
+        shell::recovery_flow_key_move(group == shell::kKeysLeft ? -1 : 1, group == shell::kKeysNext);
+    } else if (group == shell::kKeysActivate) {
+        app_recovery_act(shell::recovery_flow_key_focus());
+    }
+}
+
 // The in-game keys share the shell's latch: a digit or the bomb acts once
 // per press, and not while a key the shell or another screen took is held.
 bool take_in_game_key(void) {
@@ -120,8 +134,10 @@ int32_t app_entry_keys(void) {
         pregame_keys(group);
     } else if (app::lobby == kScreenCatalog) {
         tick_ends = catalog_keys(group);
+    } else if (app::lobby == kScreenRecovery) {
+        recovery_keys(group);
     } else {
-        return 0;  // in a game or on the recovery screen: not these keys
+        return 0;  // in a game: not these keys
     }
     app_consume_held_keys();
     return tick_ends;

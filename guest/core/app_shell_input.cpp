@@ -7,6 +7,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/command_codes.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/recovery_flow.h"
 #include "guest/shell/session.h"
 #include "guest/shell/solo_demo.h"
 #include "guest/shell/terminal_flow.h"
@@ -26,9 +27,13 @@ void settle_return(void) {
     }
 }
 
+// Leaving from the recovery overlay answers its failure, as "Leave room" on
+// the recovery screen does: the next game starts without the overlay.
 void leave_game(void) {
+    bool from_recovery = shell::recovery_flow_overlay_shown() != 0;
     settle_return();
     app_return_to_lobby();
+    if (from_recovery && app::last_result == 0) shell::recovery_flow_reset();
 }
 
 void play_again(void) {

@@ -99,6 +99,7 @@ int32_t entry_navigation_key_group(void) {
                     : host_key_down(kRight) ? kKeysRight
                     : host_key_down(kDown) ? kKeysDown
                     : host_key_down(kLeft) ? kKeysLeft
+                    : host_key_down(kTab)  ? kKeysNext
                                            : kKeysNone;
     if (!activate && !close && arrow == kKeysNone) {
         entry_navigation::keyboard_latched = 0;

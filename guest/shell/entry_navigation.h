@@ -26,7 +26,8 @@ int32_t entry_navigation_focus_step(int32_t direction);
 // same cell at an edge, or where the row below has no cell under it.
 int32_t grid_focus_step(int32_t cell, int32_t columns, int32_t cells, int32_t direction);
 // The navigation keys by what they ask: close (Escape), move in the
-// direction of an arrow, or activate (Return, Space). A group is given once
+// direction of an arrow, go to the next choice (Tab), or activate (Return,
+// Space). A group is given once
 // per press; the next needs every one of the keys released first.
 enum EntryKeys : int32_t {
     kKeysNone = 0,
@@ -36,6 +37,7 @@ enum EntryKeys : int32_t {
     kKeysRight = 5,
     kKeysDown = 6,
     kKeysLeft = 7,
+    kKeysNext = 8,
 };
 int32_t entry_navigation_key_group(void);
 // The direction of an arrow's group (1 up, 2 right, 3 down, 4 left), else 0.

@@ -114,6 +114,9 @@ int32_t game_shell_accept_rematch(void);
 int32_t game_shell_decline_rematch(void);
 // The pending intent, cleared.
 int32_t game_shell_take_intent(void);
+// "Leave" on the in-game recovery overlay: the leave intent, any dialog
+// under the overlay closed; refused while the overlay is not shown.
+int32_t game_shell_leave_from_recovery(void);
 
 // The buttons the keyboard moves between: those of the open dialog, else
 // those of the results card while it is shown and its buttons act.
@@ -128,6 +131,7 @@ enum ShellButton : int32_t {
     kShellButtonAccept = 7,
     kShellButtonDecline = 8,
     kShellButtonLobby = 9,
+    kShellButtonRecoveryLeave = 10,  // the in-game recovery overlay's "Leave"
 };
 inline constexpr int32_t kShellButtonsMax = 3;
 // The buttons the keys reach now, left to right; their count (0 none).

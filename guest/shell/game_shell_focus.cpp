@@ -8,6 +8,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/end_of_game_overlay.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/recovery_flow.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -42,6 +43,8 @@ int32_t card_buttons(int32_t (&buttons)[kShellButtonsMax]) {
 
 int32_t game_shell_key_buttons(int32_t (&buttons)[kShellButtonsMax]) {
     if (game_shell_state::active == 0) return 0;
+    // The recovery overlay covers the board and any dialog: its one button.
+    if (recovery_flow_overlay_shown() != 0) return row(buttons, {kShellButtonRecoveryLeave});
     switch (game_shell_state::modal) {
         case kShellHelpModal:
             return row(buttons, {kShellButtonGotIt});
@@ -114,6 +117,9 @@ void game_shell_activate_focused(void) {
             break;
         case kShellButtonLobby:
             game_shell_open_results_dialog();
+            break;
+        case kShellButtonRecoveryLeave:
+            game_shell_leave_from_recovery();
             break;
         default:
             break;

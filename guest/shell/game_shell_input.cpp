@@ -119,12 +119,13 @@ int32_t game_shell_pointer_input(float design_x, float design_y) {
     game_shell_state::pointer_captured = 0;
     if (modal != kShellNoModal) game_shell_state::pending_intent = kShellIntentNone;
     if (!captured) return game_shell_take_intent();
-    if (modal != kShellNoModal) {
-        release_in_dialog(modal, design_x, design_y);
+    // The overlay is drawn over any dialog, so only its "Leave" answers.
+    if (recovery_overlay_shown()) {
+        if (on_recovery_leave(design_x, design_y)) game_shell_leave_from_recovery();
         return game_shell_take_intent();
     }
-    if (on_recovery_leave(design_x, design_y)) {
-        game_shell_state::pending_intent = kShellConfirmLeave;
+    if (modal != kShellNoModal) {
+        release_in_dialog(modal, design_x, design_y);
         return game_shell_take_intent();
     }
     if (game_shell_results_card_shown() != 0 && release_on_results(design_x, design_y)) {
@@ -134,7 +135,8 @@ int32_t game_shell_pointer_input(float design_x, float design_y) {
     return game_shell_take_intent();
 }
 
-// Escape answers each dialog with its way out and otherwise asks to leave.
+// Escape answers each dialog with its way out and otherwise asks to leave;
+// on the recovery overlay, whose only way out is "Leave", it leaves.
 // A dialog opens with the focus on its safe choice ("Keep playing", "Stay
 // here"), so no single key press loses a game; Left, Right and Tab move the
 // focus and Return or Space act on it. The arrows and Tab are the shell's
@@ -156,7 +158,9 @@ int32_t game_shell_keyboard_input(void) {
     bool escape = host_key_down(kEscape);
     bool confirm = host_key_down(kReturn) || host_key_down(kSpace);
     int32_t modal = game_shell_state::modal;
-    if (escape) {
+    if (escape && recovery_overlay_shown()) {
+        game_shell_leave_from_recovery();  // the overlay's one way out
+    } else if (escape) {
         if (modal == kShellHelpModal) game_shell_close_menu();
         if (modal == kShellLeaveModal) game_shell_cancel_leave();
         if (modal == kShellResultsModal) game_shell_stay_on_results();

@@ -3,6 +3,7 @@
 // opens over another.
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/recovery_flow.h"
 
 namespace shell {
 
@@ -53,6 +54,12 @@ int32_t game_shell_cancel_leave(void) {
 
 int32_t game_shell_confirm_leave(void) {
     return in_modal(kShellLeaveModal) ? raise(kShellNoModal, kShellConfirmLeave) : 0;
+}
+
+// The recovery overlay covers any dialog: its "Leave" closes that too.
+int32_t game_shell_leave_from_recovery(void) {
+    if (game_shell_state::active == 0 || recovery_flow_overlay_shown() == 0) return 0;
+    return raise(kShellNoModal, kShellConfirmLeave);
 }
 
 int32_t game_shell_open_results_dialog(void) {

@@ -75,6 +75,14 @@ void recovery_flow_draw_actions(void);
 void recovery_flow_draw_overlay(void);
 // 1 on the right action button (1024..1424, 570..690, half-open).
 int32_t recovery_flow_hit_action_button(float design_x, float design_y);
+
+// The keyboard on the recovery screen (recovery_flow_keys.cpp): the action
+// the right button offers (1 try again, else 32 leave the room, else 0), the
+// action the keyboard's focus is drawn on (0 for none), and a move of it
+// (step -1 to "Back", 1 to the right button; wrap goes to the other one).
+int32_t recovery_flow_right_action(void);
+int32_t recovery_flow_key_focus(void);
+void recovery_flow_key_move(int32_t step, bool wrap);
 // A start succeeded: the seed error cleared, a pending retried start
 // resolved as a success, else a shown failure 10 reset.
 void main_recovery_clear(void);

@@ -2,8 +2,9 @@
 // screen takes never acts again on the screen it opens, a dialog that can
 // lose a game opens on its safe choice, the catalog's arrows move where
 // they point, the results card and its dialog are worked by keys alone,
-// tic-tac-toe's digits claim squares, the maze walks while a direction is
-// held, and a tap down for one tick acts exactly once.
+// the recovery screen and the in-game recovery overlay are worked by keys
+// alone, tic-tac-toe's digits claim squares, the maze walks while a
+// direction is held, and a tap down for one tick acts exactly once.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -18,6 +19,7 @@
 #include "guest/shell/game_shell.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/practice.h"
+#include "guest/shell/recovery_flow.h"
 
 namespace guest_test {
 namespace {
@@ -183,6 +185,93 @@ TEST_F(HostKeys, TheResultsCardAndItsDialogByKeysAlone) {
     EXPECT_EQ(app::game_started, 0);
     EXPECT_EQ(selected_game, 0);
     EXPECT_EQ(practice_active, 1);
+}
+
+// The recovery screen of a hosted start that drew no seed, a phone seated:
+// the focus opens on "Try again"; Left, Right and Tab move it between the
+// two buttons; Escape is "Back" to the catalog. Shown again, Return on "Try
+// again" retries the start, the focus resting on nothing while
+// "Retrying..." shows, and the retried start begins the game. A start the
+// room refused offers only "Leave room", focused, and Return leaves for the
+// catalog.
+TEST_F(HostKeys, TheRecoveryScreenByKeysAlone) {
+    press(kReturn);  // "Host a game"
+    ASSERT_EQ(entry_navigation::route, 1);
+    room.message(3, phone_envelope(1, 0, 0, -1, 1));
+    for (int tick = 0; tick < 60 && app::lobby != kScreenCatalog; ++tick) app_tick();
+    ASSERT_EQ(app::lobby, kScreenCatalog);
+    auto show_seed_failure = [] {
+        selected_game = 1;  // tic-tac-toe
+        app_enter_seed_failure();
+        ASSERT_EQ(app::lobby, kScreenRecovery);
+    };
+    show_seed_failure();
+    EXPECT_EQ(shell::recovery_flow_key_focus(), shell::kRecoveryActionRetry);
+    struct Step {
+        int key, focus;
+    };
+    const Step steps[] = {{kLeft, shell::kRecoveryActionBack},   {kLeft, shell::kRecoveryActionBack},
+                          {kRight, shell::kRecoveryActionRetry}, {kRight, shell::kRecoveryActionRetry},
+                          {kTab, shell::kRecoveryActionBack},    {kTab, shell::kRecoveryActionRetry}};
+    for (const Step &step : steps) {
+        press(step.key);
+        EXPECT_EQ(shell::recovery_flow_key_focus(), step.focus) << step.key;
+    }
+    press(kEscape);
+    EXPECT_EQ(app::lobby, kScreenCatalog);
+    EXPECT_EQ(recovery_flow::active, 0);
+
+    show_seed_failure();
+    host_i32[kKeyLanes + kReturn] = 1;
+    app_tick();
+    EXPECT_GT(main_recovery_pending_generation, 0);
+    EXPECT_EQ(shell::recovery_flow_key_focus(), 0);  // "Retrying...": a second Return does not go back
+    ticks(40);                                       // held past the retry's wait: it acts once
+    host_i32[kKeyLanes + kReturn] = 0;
+    app_tick();
+    EXPECT_EQ(app::lobby, kScreenPlaying);
+    EXPECT_EQ(app::game_started, 1);
+    EXPECT_EQ(recovery_flow::active, 0);
+
+    press(kEscape);  // "Leave this game?" on "Keep playing"
+    press(kRight);
+    press(kReturn);
+    ASSERT_EQ(app::lobby, kScreenCatalog);
+    app_record_start_result(8);  // a start the room refused
+    ASSERT_EQ(app::lobby, kScreenRecovery);
+    EXPECT_EQ(shell::recovery_flow_key_focus(), shell::kRecoveryActionLeave);
+    press(kLeft);  // no "Back" to go to
+    EXPECT_EQ(shell::recovery_flow_key_focus(), shell::kRecoveryActionLeave);
+    press(kReturn);
+    EXPECT_EQ(app::lobby, kScreenCatalog);
+    EXPECT_EQ(recovery_flow::active, 0);
+}
+
+// The in-game overlay of a room that cannot go on covers the leave dialog:
+// the keys reach only its "Leave", which holds the focus; the Return that
+// opened nothing new acts once, leaving the game for the catalog. Escape is
+// the same way out.
+TEST_F(HostKeys, TheRecoveryOverlayLeavesByKeys) {
+    for (int key : {kReturn, kEscape}) {
+        SCOPED_TRACE(key);
+        if (app::lobby != kScreenCatalog) keys_into_practice();
+        press(kReturn);
+        ASSERT_EQ(app::lobby, kScreenPlaying);
+        press(kEscape);
+        ASSERT_EQ(game_shell_state::modal, shell::kShellLeaveModal);
+        shell::recovery_flow_open(11, 0);
+        ASSERT_EQ(shell::recovery_flow_overlay_shown(), 1);
+        EXPECT_EQ(shell::game_shell_focused_button(), shell::kShellButtonRecoveryLeave);
+        press(kLeft);
+        press(kTab);
+        EXPECT_EQ(shell::game_shell_focused_button(), shell::kShellButtonRecoveryLeave);
+        EXPECT_EQ(app::lobby, kScreenPlaying);
+        press(key);
+        EXPECT_EQ(app::lobby, kScreenCatalog);
+        EXPECT_EQ(app::game_started, 0);
+        EXPECT_EQ(game_shell_state::modal, shell::kShellNoModal);
+        EXPECT_EQ(recovery_flow::active, 0);
+    }
 }
 
 // Digits claim squares in reading order, top row and keypad alike, in
