@@ -158,6 +158,12 @@ std::vector<PracticeRound> practice_plan(int32_t *scores, int32_t *winners, int3
     return rounds;
 }
 
+// Game time a hurried wait runs ahead at a time: a third of the reveal.
+constexpr std::chrono::milliseconds kRevealSlice{1000};
+
+// The bot picks on its own clock and each reveal holds for three seconds of
+// game time: the waits for the next round, the reveal and the results hurry
+// the clock a second at a time, so no reveal or round is passed over.
 TEST(DesktopWordMatch, PractiseFiveRoundsAgainstTheBotToADraw) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     int32_t scores[2] = {}, winners = 0, phase = 0;
@@ -177,20 +183,18 @@ TEST(DesktopWordMatch, PractiseFiveRoundsAgainstTheBotToADraw) {
 
     for (size_t i = 0; i < plan.size(); ++i) {
         const std::string round = "round " + std::to_string(i + 1);
-        ASSERT_TRUE(run.wait_for_screen(round + " open", round_open)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen_hurried(round + " open", round_open, kRevealSlice)) << run.report();
         ASSERT_TRUE(run.click(cell_face(plan[i].host_slot))) << round << "\n" << run.report();
         const bool matched = plan[i].host_slot == plan[i].bot_slot;
-        ASSERT_TRUE(run.wait_for_screen(round + (matched ? " matched" : " no match"),
-                                        reveal_shows(matched ? plan[i].host_slot : -1)))
+        ASSERT_TRUE(run.wait_for_screen_hurried(round + (matched ? " matched" : " no match"),
+                                                reveal_shows(matched ? plan[i].host_slot : -1), kRevealSlice))
             << run.report();
     }
-    ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen_hurried("draw", draw_results, kRevealSlice)) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 constexpr const char *kPagePlayer = "word_match_phone_page.mjs";
-// Game time a hurried wait runs ahead at a time: a third of the reveal.
-constexpr std::chrono::milliseconds kRevealSlice{1000};
 
 // The page plays seat 1 of a hosted room: in round r it takes slot r - 1,
 // and so does the host by clicks, so every reveal lights that word and the
@@ -215,7 +219,9 @@ TEST(DesktopWordMatch, ThePhonePageMatchesTheHostToADraw) {
 
     for (int round = 1; round <= kWordRounds; ++round) {
         const std::string name = "room round " + std::to_string(round);
-        const std::optional<Screen> open = run.wait_for_screen(name + " open", round_open);
+        // Hurried only up to the round's opening: once it is open the page's
+        // pick must come in on its own, before the round's clock runs out.
+        const std::optional<Screen> open = run.wait_for_screen_hurried(name + " open", round_open, kRevealSlice);
         ASSERT_TRUE(open) << page.log() << run.report();
         ASSERT_TRUE(run.click(cell_face(round - 1))) << name << "\n" << page.log() << run.report();
         const std::optional<Screen> matched = run.wait_for_screen(name + " matched", reveal_shows(round - 1));
@@ -228,7 +234,7 @@ TEST(DesktopWordMatch, ThePhonePageMatchesTheHostToADraw) {
                 << run.capture_path(name + " matched");
         }
     }
-    ASSERT_TRUE(run.wait_for_screen("room draw", draw_results)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen_hurried("room draw", draw_results, kRevealSlice)) << page.log() << run.report();
 
     // The page took slot r - 1 in round r, each pick the choice id that slot
     // showed it.
