@@ -88,8 +88,11 @@ TEST(RallyScreenDesktop, PractiseIdleTillTheHostsCarLeavesTheRoad) {
     DesktopRun run;
     ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kRallyTile));
     ASSERT_TRUE(run.wait_for_screen("ready", counting_down)) << run.report();
-    // The host's car goes straight on at the first bend and leaves the road.
-    ASSERT_TRUE(run.wait_for_screen("off the road", off_the_road)) << run.report();
+    // The host's car goes straight on at the first bend and leaves the road,
+    // and stays off it going on straight: the clock is hurried there a
+    // quarter of a second of game time at a time.
+    ASSERT_TRUE(run.wait_for_screen_hurried("off the road", off_the_road, std::chrono::milliseconds{250}))
+        << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
