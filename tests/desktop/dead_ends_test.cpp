@@ -30,6 +30,9 @@ constexpr int32_t kCream = kPaletteCream;
 constexpr int32_t kGold = kPaletteGold;
 constexpr int32_t kDeepPanel = kPaletteDeepPanel;
 constexpr int32_t kMint = 6;  // the results card's badge for a draw
+// Game time a hurried wait runs ahead at a time, shorter than the final
+// position's stand before the card.
+constexpr std::chrono::milliseconds kBotSlice{250};
 
 // Home's cards: the host card focused top left, practice top right, the
 // quick demo bottom right.
@@ -168,14 +171,15 @@ protected:
             if (ends_round && i + 1 == host.size()) return;
             board.push_back(host[i]);
             board.push_back(bot[i]);
-            ASSERT_TRUE(run.wait_for_screen(name + " move " + std::to_string(i + 1), [board](const Screen &s) {
+            // The bot's answer stays on the board, so its think may be hurried.
+            ASSERT_TRUE(run.wait_for_screen_hurried(name + " move " + std::to_string(i + 1), [board](const Screen &s) {
                 if (!s.shows({655, 500}, palette(kBoardBlue))) return false;
                 for (int cell = 0; cell < 9; ++cell) {
                     bool want = std::find(board.begin(), board.end(), cell) != board.end();
                     if (marked(s, cell) != want) return false;
                 }
                 return true;
-            })) << name << " " << run.report();
+            }, kBotSlice)) << name << " " << run.report();
         }
     }
 };
@@ -217,9 +221,10 @@ TEST_F(DesktopDeadEnds, PracticePlayAgainAfterADrawAWinAndALoss) {
         ASSERT_TRUE(run.wait_for_screen(round.result + " final position", [&](const Screen &s) {
             return final_position(s) && lit(s, round.line) && !results_card(s);
         })) << run.report();
-        ASSERT_TRUE(run.wait_for_screen(round.result + " results", [&](const Screen &s) {
+        // The card stays once shown: the hold before it may be hurried.
+        ASSERT_TRUE(run.wait_for_screen_hurried(round.result + " results", [&](const Screen &s) {
             return results_card(s) && s.shows(kResultsBadge, palette(round.badge));
-        })) << run.report();
+        }, kBotSlice)) << run.report();
         ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
         ASSERT_TRUE(run.wait_for_screen("next round after the " + round.result, fresh_round)) << run.report();
     }
