@@ -212,7 +212,7 @@ TEST(DesktopGoFish, PractiseAWholeGameAskingByClicksAgainstTheBot) {
         const std::string name = "ask " + std::to_string(i + 1) + " rank " + std::to_string(plan[i].rank);
         ASSERT_NO_FATAL_FAILURE(host_asks(run, name, plan[i].held, plan[i].slot));
     }
-    ASSERT_TRUE(run.wait_for_screen("final score", results_overlay)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen_hurried("final score", results_overlay, kOtherTurnSlice)) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
@@ -244,14 +244,17 @@ TEST(DesktopGoFish, ThePhonePageAsksThroughItsButtonsToTheEnd) {
     int host_asked = 0;
     for (; host_asked < 300; ++host_asked) {
         const std::string name = "ask " + std::to_string(host_asked + 1);
-        const std::optional<Screen> now = run.wait_for_screen(
-            name + " or results", [](const Screen &s) { return results_overlay(s) || host_to_ask(s); });
+        // Go fish has no turn clock: hurrying the presentations cannot rush
+        // the page, and the host's turn and the results both wait.
+        const std::optional<Screen> now = run.wait_for_screen_hurried(
+            name + " or results", [](const Screen &s) { return results_overlay(s) || host_to_ask(s); },
+            kOtherTurnSlice);
         ASSERT_TRUE(now.has_value()) << page.log() << run.report();
         if (results_overlay(*now)) break;
         ASSERT_NO_FATAL_FAILURE(host_asks(run, name, -1, 0, &page));
     }
     EXPECT_GT(host_asked, 0);
-    ASSERT_TRUE(run.wait_for_screen("results", results_overlay)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen_hurried("results", results_overlay, kOtherTurnSlice)) << page.log() << run.report();
 
     // The page asked on its turns and saw the round end with a winner.
     EXPECT_NE(wait_for_page_line(page, "step asked ", 0, kStepLimit), "") << page.log();
