@@ -156,6 +156,12 @@ std::vector<PracticeRound> practice_plan(int32_t *scores, int32_t *winners, int3
     return rounds;
 }
 
+// Game time a hurried wait runs ahead at a time. Only the waits for a round
+// to open (through the last round's reveal) and for the results card (after
+// the final position was seen) are hurried: each waits for a screen that
+// then stays until someone acts.
+constexpr std::chrono::milliseconds kPhaseSlice{1000};
+
 TEST(DesktopCaptionParty, PractiseThreeRoundsAgainstTheBotToADraw) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     int32_t scores[2] = {}, winners = 0, phase = 0;
@@ -180,7 +186,7 @@ TEST(DesktopCaptionParty, PractiseThreeRoundsAgainstTheBotToADraw) {
 
     for (size_t i = 0; i < plan.size(); ++i) {
         const std::string round = "round " + std::to_string(i + 1);
-        ASSERT_TRUE(run.wait_for_screen(round + " open", round_open)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen_hurried(round + " open", round_open, kPhaseSlice)) << run.report();
         ASSERT_TRUE(run.click(card_face(kHostCard, kCaptionHandCards))) << round << "\n" << run.report();
         // The bot has played its card within the round's clock, so the host's
         // card opens the vote at once.
@@ -192,7 +198,7 @@ TEST(DesktopCaptionParty, PractiseThreeRoundsAgainstTheBotToADraw) {
     // on the cream status card, each winner's row marked "Top score" (its
     // capture shows them).
     ASSERT_TRUE(run.wait_for_screen("final position", party_over)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("draw", draw_results)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen_hurried("draw", draw_results, kPhaseSlice)) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
@@ -222,14 +228,14 @@ TEST(DesktopCaptionParty, ThePhonePageVotesTheHostToADraw) {
 
     for (int round = 1; round <= kCaptionRounds; ++round) {
         const std::string name = "room round " + std::to_string(round);
-        ASSERT_TRUE(run.wait_for_screen(name + " open", round_open)) << page.log() << run.report();
+        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", round_open, kPhaseSlice)) << page.log() << run.report();
         ASSERT_TRUE(run.click(card_face(kHostCard, kCaptionHandCards))) << name << "\n" << page.log() << run.report();
         int open_entry = -1;
         ASSERT_TRUE(run.wait_for_screen(name + " vote", any_voting(&open_entry))) << page.log() << run.report();
         ASSERT_TRUE(run.click(card_face(open_entry, 2))) << name << "\n" << page.log() << run.report();
         ASSERT_TRUE(run.wait_for_screen(name + " both win", both_win)) << page.log() << run.report();
     }
-    ASSERT_TRUE(run.wait_for_screen("room draw", draw_results)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen_hurried("room draw", draw_results, kPhaseSlice)) << page.log() << run.report();
 
     // The page played its first card and voted the other caption, its own
     // caption's button disabled, in every round.
