@@ -72,19 +72,36 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/fuzz -j "$JOBS"
 
 echo "== running fuzz targets for ${FUZZ_SECONDS}s each"
-fuzz_passed=0
-fuzz_failed=0
-for target in build/fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+# Each target runs alone on one core for its seconds, so they run $JOBS at a
+# time; their reports are printed in name order once all have ended.
+fuzz_dir="$(mktemp -d)"
+run_fuzz_target() {
+  local target="$1" dir="$2" name scratch
   name="$(basename "$target")"; name="${name#fuzz_}"
   scratch="$(mktemp -d)"
   if "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$scratch" "fuzz/corpus/$name" \
-       >"$scratch.log" 2>&1; then
+       >"$dir/$name.log" 2>&1; then
+    echo ok >"$dir/$name.status"
+  else
+    echo failed >"$dir/$name.status"
+  fi
+  rm -rf "$scratch"
+}
+export -f run_fuzz_target
+export FUZZ_SECONDS
+find build/fuzz/fuzz -maxdepth 1 -name 'fuzz_*' -type f -perm -u+x -print0 | sort -z |
+  xargs -0 -r -P "$JOBS" -I{} bash -c 'run_fuzz_target "$1" "$2"' _ {} "$fuzz_dir"
+fuzz_passed=0
+fuzz_failed=0
+for status in "$fuzz_dir"/*.status; do
+  [ -e "$status" ] || continue
+  name="$(basename "$status" .status)"
+  if [ "$(cat "$status")" = ok ]; then
     echo "fuzz $name: ok"; fuzz_passed=$((fuzz_passed + 1))
   else
-    echo "fuzz $name: FAILED"; tail -40 "$scratch.log"; fuzz_failed=$((fuzz_failed + 1))
+    echo "fuzz $name: FAILED"; tail -40 "$fuzz_dir/$name.log"; fuzz_failed=$((fuzz_failed + 1))
   fi
-  rm -rf "$scratch" "$scratch.log"
 done
+rm -rf "$fuzz_dir"
 echo "fuzz: $fuzz_passed passed, $fuzz_failed failed"
-[ "$fuzz_failed" -eq 0 ]
+[ "$fuzz_passed" -gt 0 ] && [ "$fuzz_failed" -eq 0 ]
