@@ -71,10 +71,28 @@ uint8_t channel(uint32_t pixel, uint32_t mask) {
     int shift = __builtin_ctz(mask);
     uint32_t max = mask >> shift;
     uint32_t value = (pixel & mask) >> shift;
-    return static_cast<uint8_t>(value * 255 / max);
+    return static_cast<uint8_t>(max == 255 ? value : value * 255 / max);
 }
 
 }  // namespace
+
+Image true_colour_image(const uint8_t *rows, int width, int height, size_t line, int bits_per_pixel, bool msb_first,
+                        uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(size_t(width) * size_t(height));
+    const int pixel_bytes = bits_per_pixel / 8;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t *row = rows + line * size_t(y);
+        Rgb *out = image.pixels.data() + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x) {
+            uint32_t value = read_pixel(row + size_t(x) * size_t(pixel_bytes), pixel_bytes, msb_first);
+            out[x] = {channel(value, red_mask), channel(value, green_mask), channel(value, blue_mask)};
+        }
+    }
+    return image;
+}
 
 int channel_distance(Rgb a, Rgb b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
@@ -128,22 +146,22 @@ std::optional<Image> decode_xwd(const std::string &file) {
         return std::nullopt;
     }
 
+    const bool image_msb = h[kByteOrder] != 0;
+    const uint8_t *rows = bytes + pixels_at;
+    if (visual != kPseudoColor) {
+        return true_colour_image(rows, static_cast<int>(width), static_cast<int>(height), line, static_cast<int>(bpp),
+                                 image_msb, h[kRedMask], h[kGreenMask], h[kBlueMask]);
+    }
     Image image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.pixels.resize(size_t(width) * height);
-    const bool image_msb = h[kByteOrder] != 0;
     const int pixel_bytes = static_cast<int>(bpp / 8);
     for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t *row = bytes + pixels_at + uint64_t(line) * y;
+        const uint8_t *row = rows + uint64_t(line) * y;
         for (uint32_t x = 0; x < width; ++x) {
             uint32_t value = read_pixel(row + x * pixel_bytes, pixel_bytes, image_msb);
-            Rgb &out = image.pixels[size_t(y) * width + x];
-            if (visual == kPseudoColor) {
-                out = colour_map[value & 0xff];
-            } else {
-                out = {channel(value, h[kRedMask]), channel(value, h[kGreenMask]), channel(value, h[kBlueMask])};
-            }
+            image.pixels[size_t(y) * width + x] = colour_map[value & 0xff];
         }
     }
     return image;
