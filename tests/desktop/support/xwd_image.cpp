@@ -71,7 +71,7 @@ uint8_t channel(uint32_t pixel, uint32_t mask) {
     int shift = __builtin_ctz(mask);
     uint32_t max = mask >> shift;
     uint32_t value = (pixel & mask) >> shift;
-    return static_cast<uint8_t>(max == 255 ? value : value * 255 / max);
+    return static_cast<uint8_t>(value * 255 / max);
 }
 
 }  // namespace
@@ -83,9 +83,18 @@ Image true_colour_image(const uint8_t *rows, int width, int height, size_t line,
     image.height = height;
     image.pixels.resize(size_t(width) * size_t(height));
     const int pixel_bytes = bits_per_pixel / 8;
+    // The usual layout (4 bytes a pixel, least significant first, a byte a
+    // channel) is read with shifts alone: a capture is converted every
+    // tenth of a second while a test waits, on the cores the program needs.
+    const bool plain = pixel_bytes == 4 && !msb_first && red_mask == 0xff0000 && green_mask == 0xff00 &&
+                       blue_mask == 0xff;
     for (int y = 0; y < height; ++y) {
         const uint8_t *row = rows + line * size_t(y);
         Rgb *out = image.pixels.data() + size_t(y) * size_t(width);
+        if (plain) {
+            for (int x = 0; x < width; ++x) out[x] = {row[4 * x + 2], row[4 * x + 1], row[4 * x]};
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             uint32_t value = read_pixel(row + size_t(x) * size_t(pixel_bytes), pixel_bytes, msb_first);
             out[x] = {channel(value, red_mask), channel(value, green_mask), channel(value, blue_mask)};
