@@ -275,7 +275,8 @@ Screen screen_of(Image image) {
 // be made (a pixel format it does not convert, a failed read), through xwd.
 std::optional<Screen> DesktopRun::capture() {
     if (window_.empty()) return std::nullopt;
-    std::optional<Image> image = x_.capture();
+    std::optional<Image> image = x_.capture(std::move(spare_pixels_));
+    spare_pixels_.clear();
     if (!image) return capture_with_xwd();
     return screen_of(std::move(*image));
 }
@@ -308,6 +309,13 @@ void DesktopRun::save(const std::string &name, const Screen &screen) {
     if (screen.image.save_png(path) == 0) note("capture " + path);
 }
 
+// `now` becomes the last capture seen; the one before gives its pixels to
+// the next capture.
+void DesktopRun::keep_last(std::optional<Screen> &last, std::optional<Screen> now) {
+    if (last) spare_pixels_ = std::move(last->image.pixels);
+    last = std::move(now);
+}
+
 std::optional<Screen> DesktopRun::wait_for_screen(const std::string &name, const ScreenCheck &check,
                                                   milliseconds limit) {
     return wait_between_captures(name, check, limit, milliseconds{0});
@@ -334,7 +342,7 @@ std::optional<Screen> DesktopRun::wait_between_captures(const std::string &name,
                 save(name, *screen);
                 return screen;
             }
-            last = std::move(screen);
+            keep_last(last, std::move(screen));
         }
         int frames = 0;
         if (slice.count() == 0) {
@@ -399,7 +407,7 @@ bool DesktopRun::wait_program_frames() {
         }
         std::optional<Screen> now = capture();
         if (now && last && now->image.pixels != last->image.pixels) ++frames;
-        if (now) last = std::move(now);
+        if (now) keep_last(last, std::move(now));
     }
     if (frames >= kHoldFrames) return true;
     if (program_.running()) note("no frame presented within " + std::to_string(kStartLimit.count() / 1000) + " s");

@@ -222,11 +222,14 @@ private:
     bool stay_for_frames();
     void note(const std::string &line) { notes_ += line + "\n"; }
     void save(const std::string &name, const Screen &screen);
+    void keep_last(std::optional<Screen> &last, std::optional<Screen> now);
 
     XvfbDisplay display_;
     ChildProcess program_;
     FrameWatch frames_;
     XSession x_;
+    // The pixels of a capture no longer looked at, filled again by the next.
+    std::vector<Rgb> spare_pixels_;
     std::string window_;
     std::string join_link_;
     std::string capture_dir_;

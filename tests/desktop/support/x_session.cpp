@@ -38,14 +38,14 @@ const char *modifier_alias(const std::string &name) {
 }
 
 // The image's pixels as 8-bit RGB, row by row, through the visual's masks.
-std::optional<Image> to_rgb(const XImage *x) {
+std::optional<Image> to_rgb(const XImage *x, std::vector<Rgb> storage) {
     if (x->format != ZPixmap || x->red_mask == 0 || x->green_mask == 0 || x->blue_mask == 0) return std::nullopt;
     const int bpp = x->bits_per_pixel;
     if (bpp != 16 && bpp != 24 && bpp != 32) return std::nullopt;
     return true_colour_image(reinterpret_cast<const uint8_t *>(x->data), x->width, x->height,
                              static_cast<size_t>(x->bytes_per_line), bpp, x->byte_order == MSBFirst,
                              static_cast<uint32_t>(x->red_mask), static_cast<uint32_t>(x->green_mask),
-                             static_cast<uint32_t>(x->blue_mask));
+                             static_cast<uint32_t>(x->blue_mask), std::move(storage));
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ std::optional<WindowGeometry> XSession::geometry_of(unsigned long window) {
 }
 
 // The rectangle xwd dumps: the window with its border, clipped to the screen.
-std::optional<Image> XSession::capture() {
+std::optional<Image> XSession::capture(std::vector<Rgb> storage) {
     XWindowAttributes attr;
     if (display_ == nullptr || !XGetWindowAttributes(display_, window_, &attr) || attr.map_state != IsViewable) {
         return std::nullopt;
@@ -189,12 +189,12 @@ std::optional<Image> XSession::capture() {
 
     if (shm_usable_ && shm_image_for(attr.visual, attr.depth, width, height)) {
         if (!XShmGetImage(display_, window_, shm_image_, x, y, AllPlanes)) return std::nullopt;
-        return to_rgb(shm_image_);
+        return to_rgb(shm_image_, std::move(storage));
     }
     XImage *image = XGetImage(display_, window_, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                               AllPlanes, ZPixmap);
     if (image == nullptr) return std::nullopt;
-    std::optional<Image> rgb = to_rgb(image);
+    std::optional<Image> rgb = to_rgb(image, std::move(storage));
     XDestroyImage(image);
     return rgb;
 }

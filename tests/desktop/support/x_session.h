@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "xwd_image.h"
 
@@ -53,7 +54,8 @@ public:
     std::optional<WindowGeometry> geometry_of(unsigned long window);
 
     // The window's pixels; nothing when the window is gone or not viewable.
-    std::optional<Image> capture();
+    // `storage`: an earlier capture's pixels to fill again.
+    std::optional<Image> capture(std::vector<Rgb> storage = {});
 
     // Moves the pointer to (x, y) in the window's pixels.
     bool pointer_to(int x, int y);

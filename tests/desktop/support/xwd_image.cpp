@@ -77,10 +77,11 @@ uint8_t channel(uint32_t pixel, uint32_t mask) {
 }  // namespace
 
 Image true_colour_image(const uint8_t *rows, int width, int height, size_t line, int bits_per_pixel, bool msb_first,
-                        uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask) {
+                        uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask, std::vector<Rgb> storage) {
     Image image;
     image.width = width;
     image.height = height;
+    image.pixels = std::move(storage);
     image.pixels.resize(size_t(width) * size_t(height));
     const int pixel_bytes = bits_per_pixel / 8;
     // The usual layout (4 bytes a pixel, least significant first, a byte a
@@ -114,9 +115,13 @@ Rgb Image::at(int x, int y) const {
 
 int Image::save_png(const std::string &path) const {
     // The runtime's writer takes blue, green, red and alpha bytes.
-    std::vector<uint8_t> bgra;
-    bgra.reserve(pixels.size() * 4);
-    for (Rgb p : pixels) bgra.insert(bgra.end(), {p.b, p.g, p.r, 255});
+    std::vector<uint8_t> bgra(pixels.size() * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        bgra[4 * i] = pixels[i].b;
+        bgra[4 * i + 1] = pixels[i].g;
+        bgra[4 * i + 2] = pixels[i].r;
+        bgra[4 * i + 3] = 255;
+    }
     return write_png_rgba(path.c_str(), width, height, bgra.data()) == 1 ? 0 : -1;
 }
 
