@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -31,8 +30,9 @@ constexpr milliseconds kToolLimit = kStepLimit;
 constexpr int kHoldFrames = 4;
 // How long a hold hears no frame report before it looks at the window too.
 constexpr std::chrono::milliseconds kFrameReportLimit{30000};
-// Between two polls of the window; a capture is a megabyte-sized round trip
-// through the X server, which a faster poll would only take from the program.
+// Between two polls of the window; a capture is a copy of megabytes by the X
+// server and a conversion here, which a faster poll would only take from the
+// program.
 constexpr milliseconds kPollPause{100};
 const char kWindowTitle[] = "quilby_and_reruruv";
 const char kJoinCardTitle[] = "quilby_and_reruruv browser guest";
@@ -128,7 +128,9 @@ bool Screen::shows(DesignPoint p, Rgb colour, int tolerance) const {
 }
 
 DesktopRun::~DesktopRun() {
-    frames_.close();  // before the display goes, or Xlib ends the process
+    // Before the display goes, or Xlib ends the process.
+    frames_.close();
+    x_.close();
     program_.stop();
     display_.stop();
 }
@@ -160,7 +162,8 @@ bool DesktopRun::start(const Options &options) {
         }
         // The card opens once start-up is done; before it the program may
         // still replace its first window (a renderer that needs another kind).
-        return !wait_for_join_card(limit).empty() && find_window(limit) && frames_.open(display_.name(), window_);
+        return !wait_for_join_card(limit).empty() && find_window(limit) && frames_.open(display_.name(), window_) &&
+               open_session();
     }
     int link_pipe[2];
     if (pipe2(link_pipe, O_CLOEXEC) != 0) return false;
@@ -183,7 +186,16 @@ bool DesktopRun::start(const Options &options) {
         note("cannot count the program's frames: " + frames_.error());
         return false;
     }
-    return wait_for_first_frame(limit);
+    return open_session() && wait_for_first_frame(limit);
+}
+
+bool DesktopRun::open_session() {
+    if (!x_.open(display_.name(), window_)) {
+        note("cannot reach the window in process: " + x_.error());
+        return false;
+    }
+    note(x_.shared_memory() ? "captures through shared memory" : "captures through XGetImage");
+    return true;
 }
 
 bool DesktopRun::wait_for_first_frame(milliseconds limit) {
@@ -232,21 +244,7 @@ std::optional<WindowGeometry> DesktopRun::geometry() {
 }
 
 std::optional<WindowGeometry> DesktopRun::geometry_of(const std::string &window) {
-    std::string shell;
-    if (window.empty() || !xdotool({"getwindowgeometry", "--shell", window}, &shell)) return std::nullopt;
-    WindowGeometry g;
-    // Lines of NAME=value; -1 for a name that is missing.
-    shell.insert(0, "\n");
-    auto value = [&](const std::string &name) {
-        size_t at = shell.find("\n" + name + "=");
-        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + name.size() + 2);
-    };
-    g.width = value("WIDTH");
-    g.height = value("HEIGHT");
-    g.x = value("X");
-    g.y = value("Y");
-    if (g.width <= 0 || g.height <= 0) return std::nullopt;
-    return g;
+    return x_.geometry_of(parse_window_id(window));
 }
 
 bool DesktopRun::wait_for_geometry(const std::function<bool(WindowGeometry)> &check, milliseconds limit) {
@@ -262,16 +260,42 @@ bool DesktopRun::wait_for_geometry(const std::function<bool(WindowGeometry)> &ch
     return false;
 }
 
+namespace {
+
+Screen screen_of(Image image) {
+    Screen screen;
+    screen.map = DesignMap::for_window(image.width, image.height);
+    screen.image = std::move(image);
+    return screen;
+}
+
+}  // namespace
+
+// The window read through the harness's own connection; when that cannot
+// be made (a pixel format it does not convert, a failed read), through xwd.
 std::optional<Screen> DesktopRun::capture() {
+    if (window_.empty()) return std::nullopt;
+    std::optional<Image> image = x_.capture(std::move(spare_pixels_));
+    spare_pixels_.clear();
+    if (!image) return capture_with_xwd();
+    return screen_of(std::move(*image));
+}
+
+std::optional<Screen> DesktopRun::capture_with_xwd() {
     if (window_.empty()) return std::nullopt;
     ToolResult dump = run_tool({"xwd", "-silent", "-id", window_}, {display_.variable()}, kToolLimit);
     if (dump.status != 0) return std::nullopt;
     std::optional<Image> image = decode_xwd(dump.output);
     if (!image) return std::nullopt;
-    Screen screen;
-    screen.map = DesignMap::for_window(image->width, image->height);
-    screen.image = std::move(*image);
-    return screen;
+    return screen_of(std::move(*image));
+}
+
+bool DesktopRun::pause_program() {
+    return program_.running() && kill(program_.pid(), SIGSTOP) == 0;
+}
+
+bool DesktopRun::resume_program() {
+    return program_.running() && kill(program_.pid(), SIGCONT) == 0;
 }
 
 std::string DesktopRun::capture_path(const std::string &name) const {
@@ -283,6 +307,13 @@ std::string DesktopRun::capture_path(const std::string &name) const {
 void DesktopRun::save(const std::string &name, const Screen &screen) {
     std::string path = capture_path(name);
     if (screen.image.save_png(path) == 0) note("capture " + path);
+}
+
+// `now` becomes the last capture seen; the one before gives its pixels to
+// the next capture.
+void DesktopRun::keep_last(std::optional<Screen> &last, std::optional<Screen> now) {
+    if (last) spare_pixels_ = std::move(last->image.pixels);
+    last = std::move(now);
 }
 
 std::optional<Screen> DesktopRun::wait_for_screen(const std::string &name, const ScreenCheck &check,
@@ -311,7 +342,7 @@ std::optional<Screen> DesktopRun::wait_between_captures(const std::string &name,
                 save(name, *screen);
                 return screen;
             }
-            last = std::move(screen);
+            keep_last(last, std::move(screen));
         }
         int frames = 0;
         if (slice.count() == 0) {
@@ -346,8 +377,8 @@ bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
     return stay_for_frames();
 }
 
-// xdotool has ended, so the X server has queued its input to the program
-// before the frames start to count.
+// Every input was synced with the X server, so it has queued the input to
+// the program before the frames start to count.
 bool DesktopRun::stay_for_frames() {
     if (wait_program_frames()) return true;
     if (!program_.running()) note("the program ended");
@@ -376,7 +407,7 @@ bool DesktopRun::wait_program_frames() {
         }
         std::optional<Screen> now = capture();
         if (now && last && now->image.pixels != last->image.pixels) ++frames;
-        if (now) last = std::move(now);
+        if (now) keep_last(last, std::move(now));
     }
     if (frames >= kHoldFrames) return true;
     if (program_.running()) note("no frame presented within " + std::to_string(kStartLimit.count() / 1000) + " s");
@@ -398,16 +429,15 @@ bool DesktopRun::pointer_to(DesignPoint at) {
     std::optional<WindowGeometry> g = geometry();
     if (!g) return false;
     DesignMap map = DesignMap::for_window(g->width, g->height);
-    int x = map.px(at.x), y = map.py(at.y);
-    return xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+    return x_.pointer_to(map.px(at.x), map.py(at.y));
 }
 
 bool DesktopRun::pointer_down() {
-    return xdotool({"mousedown", "1"});
+    return x_.button(true);
 }
 
 bool DesktopRun::pointer_up() {
-    return xdotool({"mouseup", "1"});
+    return x_.button(false);
 }
 
 bool DesktopRun::click(DesignPoint at, const ScreenCheck &while_held) {
@@ -424,11 +454,15 @@ bool DesktopRun::slide(DesignPoint from, DesignPoint to, const ScreenCheck &at_e
 }
 
 bool DesktopRun::key_down(const std::string &key) {
-    return xdotool({"keydown", key});
+    if (x_.key(key, true)) return true;
+    note("no key down: " + x_.error());
+    return false;
 }
 
 bool DesktopRun::key_up(const std::string &key) {
-    return xdotool({"keyup", key});
+    if (x_.key(key, false)) return true;
+    note("no key up: " + x_.error());
+    return false;
 }
 
 bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held) {
@@ -437,17 +471,19 @@ bool DesktopRun::press_key(const std::string &key, const ScreenCheck &while_held
     return release(key_up(key)) && held;
 }
 
+// The hold is a person's tap of that length, not a wait for the machine.
 bool DesktopRun::tap_key(const std::string &key, int held_ms, bool then_frames) {
-    char held[32];
-    snprintf(held, sizeof held, "%d.%03d", held_ms / 1000, held_ms % 1000);
-    bool tapped = xdotool({"keydown", key, "sleep", held, "keyup", key});
+    bool tapped = key_down(key);
+    if (tapped && held_ms > 0) std::this_thread::sleep_for(milliseconds(held_ms));
+    tapped = tapped && key_up(key);
     return then_frames ? release(tapped) : tapped;
 }
 
 bool DesktopRun::tap_key_within_one_frame(const std::string &key, bool then_frames) {
-    if (kill(program_.pid(), SIGSTOP) != 0) return false;
-    bool tapped = xdotool({"keydown", key, "keyup", key});
-    bool continued = kill(program_.pid(), SIGCONT) == 0;
+    if (!pause_program()) return false;
+    bool tapped = key_down(key);
+    tapped = tapped && key_up(key);
+    bool continued = resume_program();
     return then_frames ? release(tapped && continued) : tapped && continued;
 }
 

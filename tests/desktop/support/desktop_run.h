@@ -11,13 +11,17 @@
 // xvfb_display.h) and stops it at the end, so tests run side by side. The
 // program runs with SDL's x11 video driver and the software renderer; its
 // join link goes to a supervision pipe, so no join card opens, and the room
-// advertises 127.0.0.1. Input goes through xdotool as real X
-// events (XTEST), so the program sees it through its own event pump; every
-// press is held until the program has presented a few frames since it
-// (FrameWatch), and so is every release before the next press (the program
-// latches keys and pairs presses with releases). Captures come from xwd and
-// are decoded here. Every wait is for a sign (a window state, a capture that
-// passes a check, presented frames), never for a fixed time.
+// advertises 127.0.0.1. Input goes as real X events (XTEST) through the
+// harness's own connection to the display (XSession), so the program sees
+// it through its own event pump; every press is held until the program has
+// presented a few frames since it (FrameWatch), and so is every release
+// before the next press (the program latches keys and pairs presses with
+// releases). Captures are read through the same connection (shared memory
+// when the server offers it); should that fail, xwd dumps the window and the
+// dump is decoded here. xdotool finds the window, gives it the keyboard,
+// sizes it and answers the join card. Every wait is for a sign (a window
+// state, a capture that passes a check, presented frames), never for a
+// fixed time.
 //
 // Each step is given at least kStepLimit (step_limit.h): a shorter limit that
 // a test passes is raised to it.
@@ -42,6 +46,7 @@
 #include "child_process.h"
 #include "frame_watch.h"
 #include "step_limit.h"
+#include "x_session.h"
 #include "xvfb_display.h"
 #include "xwd_image.h"
 
@@ -73,12 +78,6 @@ struct Screen {
 };
 
 using ScreenCheck = std::function<bool(const Screen &)>;
-
-// The window's size and its top-left corner on the screen.
-struct WindowGeometry {
-    int width = 0, height = 0;
-    int x = 0, y = 0;
-};
 
 // True when Xvfb, xdotool and xwd are installed.
 bool desktop_tools_available();
@@ -120,6 +119,14 @@ public:
     bool resize(int width, int height);
 
     std::optional<Screen> capture();
+    // A capture through xwd, the way capture() takes one when its own cannot
+    // be made; and whether capture() reads the window itself.
+    std::optional<Screen> capture_with_xwd();
+    bool captures_in_process() const { return x_.is_open(); }
+    // Stops the program (SIGSTOP) or lets it go on (SIGCONT): a stopped
+    // program's window holds still to be captured twice.
+    bool pause_program();
+    bool resume_program();
     // Captures until one passes `check` or the time is up; the passing
     // capture, or nothing. The last capture is written under `name`.
     std::optional<Screen> wait_for_screen(const std::string &name, const ScreenCheck &check,
@@ -200,6 +207,7 @@ public:
 
 private:
     bool find_window(std::chrono::milliseconds limit);
+    bool open_session();
     std::string window_named(const std::string &title);
     std::string wait_for_join_card(std::chrono::milliseconds limit);
     std::optional<WindowGeometry> geometry_of(const std::string &window);
@@ -214,10 +222,14 @@ private:
     bool stay_for_frames();
     void note(const std::string &line) { notes_ += line + "\n"; }
     void save(const std::string &name, const Screen &screen);
+    void keep_last(std::optional<Screen> &last, std::optional<Screen> now);
 
     XvfbDisplay display_;
     ChildProcess program_;
     FrameWatch frames_;
+    XSession x_;
+    // The pixels of a capture no longer looked at, filled again by the next.
+    std::vector<Rgb> spare_pixels_;
     std::string window_;
     std::string join_link_;
     std::string capture_dir_;

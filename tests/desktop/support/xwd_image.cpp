@@ -76,6 +76,34 @@ uint8_t channel(uint32_t pixel, uint32_t mask) {
 
 }  // namespace
 
+Image true_colour_image(const uint8_t *rows, int width, int height, size_t line, int bits_per_pixel, bool msb_first,
+                        uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask, std::vector<Rgb> storage) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels = std::move(storage);
+    image.pixels.resize(size_t(width) * size_t(height));
+    const int pixel_bytes = bits_per_pixel / 8;
+    // The usual layout (4 bytes a pixel, least significant first, a byte a
+    // channel) is read with shifts alone: a capture is converted every
+    // tenth of a second while a test waits, on the cores the program needs.
+    const bool plain = pixel_bytes == 4 && !msb_first && red_mask == 0xff0000 && green_mask == 0xff00 &&
+                       blue_mask == 0xff;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t *row = rows + line * size_t(y);
+        Rgb *out = image.pixels.data() + size_t(y) * size_t(width);
+        if (plain) {
+            for (int x = 0; x < width; ++x) out[x] = {row[4 * x + 2], row[4 * x + 1], row[4 * x]};
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            uint32_t value = read_pixel(row + size_t(x) * size_t(pixel_bytes), pixel_bytes, msb_first);
+            out[x] = {channel(value, red_mask), channel(value, green_mask), channel(value, blue_mask)};
+        }
+    }
+    return image;
+}
+
 int channel_distance(Rgb a, Rgb b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
@@ -87,9 +115,13 @@ Rgb Image::at(int x, int y) const {
 
 int Image::save_png(const std::string &path) const {
     // The runtime's writer takes blue, green, red and alpha bytes.
-    std::vector<uint8_t> bgra;
-    bgra.reserve(pixels.size() * 4);
-    for (Rgb p : pixels) bgra.insert(bgra.end(), {p.b, p.g, p.r, 255});
+    std::vector<uint8_t> bgra(pixels.size() * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        bgra[4 * i] = pixels[i].b;
+        bgra[4 * i + 1] = pixels[i].g;
+        bgra[4 * i + 2] = pixels[i].r;
+        bgra[4 * i + 3] = 255;
+    }
     return write_png_rgba(path.c_str(), width, height, bgra.data()) == 1 ? 0 : -1;
 }
 
@@ -128,22 +160,22 @@ std::optional<Image> decode_xwd(const std::string &file) {
         return std::nullopt;
     }
 
+    const bool image_msb = h[kByteOrder] != 0;
+    const uint8_t *rows = bytes + pixels_at;
+    if (visual != kPseudoColor) {
+        return true_colour_image(rows, static_cast<int>(width), static_cast<int>(height), line, static_cast<int>(bpp),
+                                 image_msb, h[kRedMask], h[kGreenMask], h[kBlueMask]);
+    }
     Image image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
     image.pixels.resize(size_t(width) * height);
-    const bool image_msb = h[kByteOrder] != 0;
     const int pixel_bytes = static_cast<int>(bpp / 8);
     for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t *row = bytes + pixels_at + uint64_t(line) * y;
+        const uint8_t *row = rows + uint64_t(line) * y;
         for (uint32_t x = 0; x < width; ++x) {
             uint32_t value = read_pixel(row + x * pixel_bytes, pixel_bytes, image_msb);
-            Rgb &out = image.pixels[size_t(y) * width + x];
-            if (visual == kPseudoColor) {
-                out = colour_map[value & 0xff];
-            } else {
-                out = {channel(value, h[kRedMask]), channel(value, h[kGreenMask]), channel(value, h[kBlueMask])};
-            }
+            image.pixels[size_t(y) * width + x] = colour_map[value & 0xff];
         }
     }
     return image;
