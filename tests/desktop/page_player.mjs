@@ -36,7 +36,7 @@ export function signal(name) {
 // The page's state for the report.
 export async function pageState(page, errors) {
   return {
-    data: await page.evaluate(() => ({ ...document.body.dataset })),
+    data: await page.evaluate(() => ({ ...document.body?.dataset })),
     result: await page.textContent("#result"),
     flow: await page.textContent("#flow-state"),
     errors,
@@ -51,10 +51,10 @@ export async function pageState(page, errors) {
 // The host's way to the game (the catalog, the pregame card) may wait on
 // this browser's start.
 export async function waitForGame(page) {
-  await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: START_MS });
-  const seat = await page.evaluate(() => document.body.dataset.seat);
+  await page.waitForFunction(() => document.body?.dataset.status === "lobby", null, { timeout: START_MS });
+  const seat = await page.evaluate(() => document.body?.dataset.seat);
   step("lobby seat=" + seat);
-  await page.waitForFunction(() => document.body.dataset.status === "playing", null, { timeout: 5 * STEP_MS });
+  await page.waitForFunction(() => document.body?.dataset.status === "playing", null, { timeout: 5 * STEP_MS });
   step("playing");
   return seat;
 }
@@ -68,12 +68,12 @@ export async function waitForGame(page) {
 export async function sharedStep(page, item, { prefix, errors, problems }) {
   if (item === "over") {
     await page.waitForFunction(
-      () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: 5 * STEP_MS });
+      () => ["won", "draw"].includes(document.body?.dataset.status), null, { timeout: 5 * STEP_MS });
     console.log("round " + JSON.stringify(await pageState(page, errors)));
     return true;
   }
   if (item === "settled") {
-    await page.waitForFunction(() => document.body.dataset.flow === "settled", null, { timeout: STEP_MS });
+    await page.waitForFunction(() => document.body?.dataset.flow === "settled", null, { timeout: STEP_MS });
     step("settled words=" + (await page.textContent("#flow-state")));
     return true;
   }

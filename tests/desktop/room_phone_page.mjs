@@ -22,7 +22,7 @@ import { runPlayer, sharedStep, START_MS, step, STEP_MS } from "./page_player.mj
 // opened (a mark set on its window at the start, which a load clears).
 async function who(page) {
   const state = await page.evaluate(() => ({
-    seat: document.body.dataset.seat,
+    seat: document.body?.dataset.seat,
     who: document.getElementById("seat").textContent,
     hint: document.getElementById("room-hint").textContent,
     same: window.roomTripMark === true,
@@ -32,7 +32,7 @@ async function who(page) {
 
 async function waitForHost(page, where) {
   await page.waitForFunction(
-    (where) => document.body.dataset.status === "lobby" && document.body.dataset.host === where, where,
+    (where) => document.body?.dataset.status === "lobby" && document.body?.dataset.host === where, where,
     { timeout: START_MS });
   const s = await who(page);
   step(`${where} ${s.tail} hint=${s.hint} ${s.end}`);
@@ -45,7 +45,7 @@ async function play(page, steps, context) {
     if (item === "lobby") {
       // The seat is the host program's answer to the join, which a loaded
       // machine may hold up as long as a start.
-      await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: START_MS });
+      await page.waitForFunction(() => document.body?.dataset.status === "lobby", null, { timeout: START_MS });
       const s = await who(page);
       step(`lobby ${s.tail} ${s.end}`);
     } else if (item === "away" || item === "here") {

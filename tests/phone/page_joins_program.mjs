@@ -73,7 +73,7 @@ function readLink(fifo) {
 // Stops the program and reads what the page then says.
 async function afterTheHostStops(page, child, screenshots) {
   child.kill("SIGTERM");
-  await page.waitForFunction(() => document.body.dataset.connection === "ended", null, { timeout: STEP_MS })
+  await page.waitForFunction(() => document.body?.dataset.connection === "ended", null, { timeout: STEP_MS })
     .catch((error) => {
       throw new Error(`the page did not see the room end within ${STEP_MS / 1000} s: ${error.message.split("\n")[0]}`);
     });
@@ -102,7 +102,7 @@ async function refuseOnce(page, path) {
 
 // The notice's title once the page's connection hook reads `connection`.
 async function noticeWhen(page, connection) {
-  await page.waitForFunction((c) => document.body.dataset.connection === c, connection, { timeout: STEP_MS })
+  await page.waitForFunction((c) => document.body?.dataset.connection === c, connection, { timeout: STEP_MS })
     .catch((error) => {
       throw new Error(`the page was never "${connection}": ${error.message.split("\n")[0]}`);
     });
@@ -130,14 +130,14 @@ async function secondTab(context, first, link, screenshots) {
   await second.goto(link, { timeout: STEP_MS });
   const waiting = await noticeWhen(second, "elsewhere");
   await second.screenshot({ path: join(screenshots, "program-second-tab-portrait.png") });
-  const firstStillIn = await first.evaluate(() => document.body.dataset.connection);
+  const firstStillIn = await first.evaluate(() => document.body?.dataset.connection);
   await first.close();
-  await second.waitForFunction(() => document.body.dataset.connection === "open" &&
-    document.body.dataset.status === "lobby", null, { timeout: STEP_MS })
+  await second.waitForFunction(() => document.body?.dataset.connection === "open" &&
+    document.body?.dataset.status === "lobby", null, { timeout: STEP_MS })
     .catch((error) => {
       throw new Error(`the second tab did not join once the first closed: ${error.message.split("\n")[0]}`);
     });
-  return { page: second, waiting, firstStillIn, seat: await second.evaluate(() => document.body.dataset.seat) };
+  return { page: second, waiting, firstStillIn, seat: await second.evaluate(() => document.body?.dataset.seat) };
 }
 
 async function pageState(link, screenshots, child, refusedFile) {
@@ -163,12 +163,14 @@ async function pageState(link, screenshots, child, refusedFile) {
       }
     });
     await page.goto(link, { timeout: STEP_MS });
-    await page.waitForFunction(() => document.body.dataset.status === "lobby", null, { timeout: START_MS })
+    // A refused module makes the page load itself again, so there may be no
+    // body for a moment while this waits.
+    await page.waitForFunction(() => document.body?.dataset.status === "lobby", null, { timeout: START_MS })
       .catch((error) => {
         throw new Error(`the page did not reach the lobby within ${START_MS / 1000} s: ${error.message.split("\n")[0]}`);
       });
     const state = {
-      data: await page.evaluate(() => ({ ...document.body.dataset })),
+      data: await page.evaluate(() => ({ ...document.body?.dataset })),
       players: await page.textContent("#players"),
       who: await page.textContent("#seat"),
       heading: await page.textContent("h1"),
