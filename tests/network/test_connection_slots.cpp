@@ -3,9 +3,12 @@
 // one instead of being dropped, and connections that send nothing hold none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/room_fixture.h"
@@ -14,6 +17,7 @@
 
 using namespace talvex::test;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -129,4 +133,52 @@ TEST(ConnectionSlots, BeyondTheWaitingPlacesAConnectionIsRefusedAtOnce) {
     int answered = 0;
     for (auto &client : begun) answered += served(client->read_to_end(kAnswerWait)) ? 1 : 0;
     EXPECT_EQ(answered, 8 + 64);
+}
+
+// A client flooding the room with file requests on many connections, as fast
+// as the room answers them (faster than the game takes their events), keeps
+// no seated phone's message from the game: polling at its own pace, the game
+// hears every one, none held back for long (some 0.3 s behind the flood's
+// events on a quiet machine; the bound leaves room for a loaded one).
+TEST(ConnectionSlots, AFloodOfFileRequestsDoesNotHoldBackASeatedPhone) {
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    WsClient seated(room.port());
+    const uint32_t id = open_session(room, seated, 1);
+    ASSERT_NE(id, 0u);
+
+    std::atomic<bool> flooding{true};
+    std::atomic<int> flood_answers{0};
+    std::vector<std::thread> flood;
+    for (int i = 0; i < 6; ++i) {
+        flood.emplace_back([&] {
+            while (flooding) {
+                TcpClient client(room.port());
+                client.send_text(get_request("/"));
+                if (served(client.read_to_end(kAnswerWait))) ++flood_answers;
+            }
+        });
+    }
+    constexpr int kMessages = 20;
+    std::vector<Clock::time_point> sent_at(kMessages);
+    std::thread phone([&] {
+        for (uint8_t n = 0; n < kMessages; ++n) {
+            sent_at[n] = Clock::now();
+            seated.send_message({n});
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    int heard = 0;
+    Clock::duration slowest{};
+    room.poll_at_game_pace([&](const PolledEvent &event) {
+        if (event.kind != 3 || event.connection_id != id || event.data.size() != 1) return true;
+        slowest = std::max(slowest, Clock::now() - sent_at[static_cast<uint8_t>(event.data[0])]);
+        return ++heard < kMessages;
+    });
+    phone.join();
+    flooding = false;
+    for (std::thread &t : flood) t.join();
+    EXPECT_EQ(heard, kMessages);
+    EXPECT_GT(flood_answers.load(), kMessages) << "the flood did not flow";
+    EXPECT_LT(slowest, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms";
 }
