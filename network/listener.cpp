@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,12 +11,16 @@
 #include "connection/session_outbox.h"
 #include "platform/named_thread.h"
 #include "room_server.h"
+#include "waiting_connections.h"
 
 namespace talvex::net {
 
 namespace {
 
 enum class Pass { idle, worked, end };
+
+// How many connections one pass accepts at most before it routes again.
+constexpr int kAcceptsPerPass = 16;
 
 // Routes every message waiting in the command queue. Taking them all in one
 // pass (rather than one per pass) keeps a busy room from backing up behind the
@@ -33,6 +39,8 @@ Pass route_commands(CommandQueue &commands, RoomServerState &state) {
     return pass;
 }
 
+// A connection the room cannot take even as a waiting one: closed
+// unanswered, counted, and told to the game as an overflow.
 void refuse_connection(RoomServerState &state, Socket socket) {
     shutdown_both(socket);
     state.count_overflow();
@@ -41,44 +49,89 @@ void refuse_connection(RoomServerState &state, Socket socket) {
 }
 
 void start_connection_thread(RoomServerState &state, const std::shared_ptr<RoomServerState> &shared,
-                             AcceptResult accepted, std::vector<NamedThread> &threads) {
-    state.connection_count.fetch_add(1, std::memory_order_acq_rel);
+                             WaitingConnection waiting, std::vector<NamedThread> &threads) {
+    state.requests_in_progress.fetch_add(1, std::memory_order_acq_rel);
     uint32_t number = state.id_counter.fetch_add(1, std::memory_order_acq_rel);
-    auto socket = std::make_shared<Socket>(std::move(accepted.socket));
-    Endpoint peer = accepted.peer;
+    auto socket = std::make_shared<Socket>(std::move(waiting.socket));
+    Endpoint peer = waiting.peer;
     NamedThread thread;
     bool started = thread.start(kConnectionThreadPrefix + std::to_string(number), [socket, peer, shared, number] {
         serve_connection(std::move(*socket), peer, shared, number);
     });
     if (!started) {
-        state.connection_count.fetch_sub(1, std::memory_order_acq_rel);
+        state.requests_in_progress.fetch_sub(1, std::memory_order_acq_rel);
         socket->close();
         return;
     }
     threads.push_back(std::move(thread));
 }
 
-// Tries one non-blocking accept. Returns false when the listener must end.
-bool accept_one(const Socket &listening, const std::shared_ptr<RoomServerState> &shared,
-                std::vector<NamedThread> &threads, bool &accepted_any) {
+// Hands the waiting connections whose requests have begun, oldest first, to
+// threads while request slots are free. True when it started any.
+bool start_begun_connections(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
+                             std::vector<NamedThread> &threads) {
     RoomServerState &state = *shared;
-    AcceptResult accepted = accept_connection(listening);
-    accepted_any = accepted.status == AcceptStatus::accepted;
-    if (accepted.status == AcceptStatus::would_block) return true;
-    if (accepted.status == AcceptStatus::failed) return false;
-    if (state.connection_count.load(std::memory_order_acquire) >= state.max_connections) {
-        refuse_connection(state, std::move(accepted.socket));
-    } else {
-        start_connection_thread(state, shared, std::move(accepted), threads);
+    bool started = false;
+    while (state.requests_in_progress.load(std::memory_order_acquire) < state.max_connections) {
+        std::optional<WaitingConnection> next = waiting.take_oldest_begun();
+        if (!next) break;
+        start_connection_thread(state, shared, std::move(*next), threads);
+        started = true;
+    }
+    return started;
+}
+
+// A place among the waiting connections for a newcomer: whatever can start
+// now starts, and else the oldest connection that has sent nothing gives
+// way. False when every place is held by a request that has begun.
+bool make_waiting_place(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
+                        std::vector<NamedThread> &threads) {
+    if (!waiting.full()) return true;
+    waiting.look_for_begun();
+    start_begun_connections(shared, waiting, threads);
+    return !waiting.full() || waiting.drop_oldest_silent();
+}
+
+// Accepts the connections waiting in the listening socket (a few a pass, so
+// routing keeps its pace) into the waiting list. Returns false when the
+// listener must end; `accepted_any` tells whether any came.
+bool accept_connections(const Socket &listening, const std::shared_ptr<RoomServerState> &shared,
+                        WaitingConnections &waiting, std::vector<NamedThread> &threads, bool &accepted_any) {
+    accepted_any = false;
+    for (int i = 0; i < kAcceptsPerPass; ++i) {
+        AcceptResult accepted = accept_connection(listening);
+        if (accepted.status == AcceptStatus::would_block) return true;
+        if (accepted.status == AcceptStatus::failed) return false;
+        accepted_any = true;
+        if (make_waiting_place(shared, waiting, threads)) {
+            waiting.add(std::move(accepted.socket), accepted.peer, std::chrono::steady_clock::now());
+        } else {
+            refuse_connection(*shared, std::move(accepted.socket));
+        }
     }
     return true;
 }
 
-// The idle pause: up to 2 ms, cut short by a waiting connection or a newly
-// queued command, so a reply is routed at once rather than after the pause.
-void wait_for_work(const Socket &listening, RoomServerState &state) {
-    pollfd waits[2] = {{listening.fd(), POLLIN, 0}, {state.listener_wake.fd(), POLLIN, 0}};
-    poll(waits, 2, kListenerIdleWaitMs);
+// A connection that waited its whole time: one that never spoke is closed
+// without a word, as a peer that connects and leaves; one whose request
+// began but found no slot is refused.
+void expire_waiting(RoomServerState &state, WaitingConnections &waiting) {
+    const auto limit = std::chrono::milliseconds(kRequestHeadDeadlineMs);
+    for (WaitingConnection &expired : waiting.take_expired(std::chrono::steady_clock::now(), limit)) {
+        if (expired.begun) refuse_connection(state, std::move(expired.socket));
+    }
+}
+
+// Waits up to `wait_ms` for a connection, a newly queued command, a freed
+// request slot or a waiting connection's first bytes, and marks the waiting
+// connections that have begun.
+void wait_for_work(const Socket &listening, RoomServerState &state, WaitingConnections &waiting, int wait_ms,
+                   std::vector<pollfd> &entries) {
+    constexpr size_t kFixed = 2;
+    waiting.poll_entries(entries, kFixed);
+    entries[0] = pollfd{listening.fd(), POLLIN, 0};
+    entries[1] = pollfd{state.listener_wake.fd(), POLLIN, 0};
+    if (poll(entries.data(), entries.size(), wait_ms) > 0) waiting.mark_polled(entries, kFixed);
 }
 
 // Joins connection threads that have already ended, so a long-running room
@@ -135,16 +188,22 @@ void route_message(RoomServerState &state, OutgoingMessage message) {
 
 void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std::shared_ptr<RoomServerState> state) {
     std::vector<NamedThread> threads;
+    WaitingConnections waiting;
+    std::vector<pollfd> poll_entries;
     while (!state->stopping()) {
         Pass routed = route_commands(*commands, *state);
         if (routed == Pass::end) break;
         bool accepted_any = false;
-        if (!accept_one(listening, state, threads, accepted_any)) break;
-        if (routed == Pass::idle && !accepted_any) {
-            reap_finished_threads(threads);
-            wait_for_work(listening, *state);
-        }
+        if (!accept_connections(listening, state, waiting, threads, accepted_any)) break;
+        bool started_any = start_begun_connections(state, waiting, threads);
+        expire_waiting(*state, waiting);
+        bool idle = routed == Pass::idle && !accepted_any && !started_any;
+        if (idle) reap_finished_threads(threads);
+        // The idle pause, cut short by anything the listener must act on;
+        // after a busy pass only a look at the waiting connections.
+        wait_for_work(listening, *state, waiting, idle ? kListenerIdleWaitMs : 0, poll_entries);
     }
+    waiting.close_all();
     for (NamedThread &thread : threads) thread.join();
     threads.clear();
     // From here every send is refused as closed.

@@ -78,7 +78,9 @@ struct RoomServerState {
     std::shared_ptr<EventQueue> events;
     const std::vector<uint8_t> room_secret;
     const std::optional<std::string> allowed_origin;
-    std::atomic<size_t> connection_count{0};
+    // Connection threads holding a request slot (connection/request_slot.h):
+    // at most max_connections. Threads running a session hold none.
+    std::atomic<size_t> requests_in_progress{0};
     std::atomic<uint64_t> overflow_count{0};
     const size_t max_connections;
     ByteBudget budget;  // holds the queued-bytes counter

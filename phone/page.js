@@ -25,8 +25,10 @@
 // words of the host's recovery screen. A tab refused while another tab or
 // window of this phone is in the room says so instead, checks now and then
 // whether that one is still there, and joins as soon as it leaves (see
-// tabs.js). `document.body.dataset.connection` is "open", "retrying",
-// "lost", "ended" or "elsewhere"; a page opened without the room's secret
+// tabs.js). A phone beyond the room's last seat is told at once that the
+// room is full; the page says so, lets the room go and offers to try again.
+// `document.body.dataset.connection` is "open", "retrying", "lost",
+// "ended", "elsewhere" or "full"; a page opened without the room's secret
 // tries nothing, says where the link comes from, and is "no-invite".
 import * as kit from "./kit.js";
 import {
@@ -62,6 +64,12 @@ const NO_INVITE = {
   detail: "This room needs its private invite link from the host.",
   assurance: "The host copies it on the big screen and sends it to each phone.",
   hint: "Ask the host for it, then open it on this phone.",
+};
+const ROOM_FULL = {
+  title: "ROOM FULL",
+  detail: "Every seat in this room is taken.",
+  assurance: "A room seats eight: the host and seven phones.",
+  hint: "Try again when a player has left the room.",
 };
 const HOST_PICKS = "The host picks the game on the big screen.";
 const HOST_AWAY = "The host stepped away. Your seat is kept.";
@@ -197,6 +205,10 @@ class PhonePage {
       if (!(event.data instanceof ArrayBuffer)) return;
       this.roomAnswered();
       const what = this.session.receive(event.data);
+      if (what === "full") {
+        this.roomFull();
+        return;
+      }
       if (what === "response") {
         clearTimeout(this.answerTimer);
         this.message = REFUSALS[this.session.lastResult] || "";
@@ -224,6 +236,20 @@ class PhonePage {
       this.show();
     };
     this.socket = socket;
+  }
+
+  // Every seat is taken: the page lets the room go, so it holds no place
+  // there, and joins again only when asked.
+  roomFull() {
+    const socket = this.socket;
+    this.socket = null;
+    clearTimeout(this.answerTimer);
+    this.tabs.left();
+    this.session.dropped();
+    this.message = "";
+    this.connection = "full";
+    socket.close();
+    this.show();
   }
 
   // A message from the room: the connection is back, and a later drop gets
@@ -278,7 +304,7 @@ class PhonePage {
   }
 
   tryAgain() {
-    if (this.connection !== "lost") return;
+    if (this.connection !== "lost" && this.connection !== "full") return;
     this.droppedAt = Date.now();
     this.retryMs = RETRY_FIRST_MS;
     this.connection = "retrying";
@@ -401,12 +427,13 @@ class PhonePage {
   // The notice at the top: nothing while the room is there.
   showConnection() {
     this.doc.body.dataset.connection = this.connection;
-    this.element("try-again").hidden = this.connection !== "lost";
+    this.element("try-again").hidden = this.connection !== "lost" && this.connection !== "full";
+    this.element("who").hidden = this.connection === "full";
     if (this.connection === "open") {
       this.element("notice").hidden = true;
       return;
     }
-    const texts = { ended: HOST_ENDED, elsewhere: ELSEWHERE }[this.connection] || RECONNECTING;
+    const texts = { ended: HOST_ENDED, elsewhere: ELSEWHERE, full: ROOM_FULL }[this.connection] || RECONNECTING;
     fillNotice(this.doc, texts, this.connection === "lost" ? RETRIES_FINISHED : texts.hint);
   }
 

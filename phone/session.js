@@ -15,6 +15,9 @@ export const KIND_RESPONSE = 3;
 export const KIND_VIEW = 4;
 export const KIND_TERMINAL = 5;
 
+// The result of a join the room refused because every seat is taken.
+export const RESULT_ROOM_FULL = 15;
+
 // The room's commands the page sends by name.
 export const COMMAND_REMATCH_ANSWER = 19;
 
@@ -233,6 +236,10 @@ export class PhoneSession {
   // Every response resynchronises the page: the next sequence is ack + 1
   // whatever the result, since a refusal may or may not have used one.
   response(envelope) {
+    if (this.joining && envelope.payload_count === 2 && envelope.seat_handle === -1 &&
+        envelope.payload[0] === RESULT_ROOM_FULL) {
+      return this.refusedAsFull();
+    }
     if (envelope.payload_count !== 2 || envelope.seat_handle < 0 || envelope.connection_handle < 1) return null;
     this.connection = envelope.connection_handle;
     this.seat = envelope.seat_handle;
@@ -244,6 +251,18 @@ export class PhoneSession {
     this.joining = false;
     this.rejoins = 0;
     return "response";
+  }
+
+  // A join refused because the room is full: "full". The page holds no
+  // seat, and a seat it held before is no longer its own.
+  refusedAsFull() {
+    this.seat = -1;
+    this.connection = 0;
+    this.awaiting = false;
+    this.unanswered = false;
+    this.joining = false;
+    this.rejoins = 0;
+    return "full";
   }
 
   // Whether an envelope is addressed to this page's seat; after an

@@ -39,6 +39,9 @@ enum CommandResult : int32_t {
     kResultNotApplicable = 7,
     kResultBadArguments = 8,
     kResultWrongPhase = 12,
+    // A join refused because every seat of the room is taken: answered with
+    // no seat (-1), so the phone can say so at once.
+    kResultRoomFull = 15,
 };
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include "guest/core/checked_index.h"
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
+#include "guest/shell/command_codes.h"
 #include "guest/shell/command_validation.h"
 #include "guest/shell/envelope.h"
 #include "guest/shell/net_host.h"
@@ -109,12 +110,21 @@ int32_t join_seat(int32_t connection) {
     return session_assign_seat(connection, connection);
 }
 
+// A phone beyond the last seat is told at once that the room is full: a
+// response with no seat, sent here, since there is no seat whose view could
+// follow it. The join itself stays refused.
+int32_t answer_room_full(int32_t connection) {
+    if (net_build_response(connection, -1, decoded::sequence, kResultRoomFull) != 0) net_send_outbound(connection);
+    return kIgnored;
+}
+
 int32_t accept_join(int32_t connection) {
     if (decoded::game_id != 0 && selected_game != 0 && decoded::game_id != selected_game) return kIgnored;
     if (decoded::connection_handle != 0 && decoded::connection_handle != connection) return kIgnored;
     if (!in_range(decoded::seat_handle, -1, kSeatCount - 1) || decoded::payload_count != 0) return kIgnored;
     if (selected_game != 0 && decoded::seat_handle == -1) return kIgnored;  // no new players mid-game
     int32_t seat = join_seat(connection);
+    if (seat < 0 && selected_game == 0 && session_connected_count() == kSeatCount) return answer_room_full(connection);
     if (seat < 0 || net_bind_connection_seat(connection, seat) == 0) return kIgnored;
     return answer(connection, seat, decoded::sequence, 0);
 }

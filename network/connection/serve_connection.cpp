@@ -7,6 +7,7 @@
 #include "connection/closing.h"
 #include "connection/http_request.h"
 #include "connection/http_response.h"
+#include "connection/request_slot.h"
 #include "connection/websocket_session.h"
 #include "room_server.h"
 
@@ -61,7 +62,7 @@ bool answer_request(const Socket &socket, RoomServerState &state, uint32_t conne
 }
 
 void serve_request(Socket &socket, const Endpoint &peer, const std::shared_ptr<RoomServerState> &state,
-                   uint32_t connection_number) {
+                   uint32_t connection_number, RequestSlot &slot) {
     set_receive_timeout(socket, kConnectionReadTimeoutMs);
     set_send_timeout(socket, kConnectionReadTimeoutMs);
     std::vector<uint8_t> buffer(kMaxRequestHead);
@@ -81,7 +82,7 @@ void serve_request(Socket &socket, const Endpoint &peer, const std::shared_ptr<R
     bool upgrade = head.target == "/session" && asks_for_websocket_upgrade(head.text);
     if (!upgrade && !read_exact(socket, buffer.data(), head_length)) return;
     if (upgrade && head.method == "GET") {
-        run_websocket_connection(std::move(socket), peer, state, connection_number, head_length);
+        run_websocket_connection(std::move(socket), peer, state, connection_number, head_length, slot);
         return;
     }
     bool written = answer_request(socket, *state, connection_number, head);
@@ -92,9 +93,10 @@ void serve_request(Socket &socket, const Endpoint &peer, const std::shared_ptr<R
 
 void serve_connection(Socket socket, Endpoint peer, std::shared_ptr<RoomServerState> state,
                       uint32_t connection_number) {
-    serve_request(socket, peer, state, connection_number);
+    RequestSlot slot(*state);
+    serve_request(socket, peer, state, connection_number, slot);
     socket.close();
-    state->connection_count.fetch_sub(1, std::memory_order_acq_rel);
+    slot.release();
 }
 
 }  // namespace talvex::net

@@ -9,6 +9,7 @@
 
 #include "connection/closing.h"
 #include "connection/http_request.h"
+#include "connection/request_slot.h"
 #include "connection/resume_table.h"
 #include "connection/session_outbox.h"
 #include "connection/session_request.h"
@@ -215,9 +216,10 @@ std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t
 }  // namespace
 
 void run_websocket_connection(Socket socket, Endpoint peer, const std::shared_ptr<RoomServerState> &state,
-                              uint32_t connection_number, size_t head_length) {
+                              uint32_t connection_number, size_t head_length, RequestSlot &slot) {
     std::optional<uint32_t> id = handshake(socket, *state, head_length);
     if (id) {
+        slot.release();
         run_session(socket, *id, peer, *state);
         socket.close();
         return;

@@ -10,12 +10,14 @@
 namespace talvex::net {
 
 struct RoomServerState;
+class RequestSlot;
 
 // Runs the WebSocket handshake and, when it is accepted, the whole session on
 // the calling connection thread. The request head (`head_length` bytes) is
-// still unread in the socket. Closes the socket before it returns.
+// still unread in the socket. The thread's request slot is given back as
+// soon as the session is accepted. Closes the socket before it returns.
 void run_websocket_connection(Socket socket, Endpoint peer, const std::shared_ptr<RoomServerState> &state,
-                              uint32_t connection_number, size_t head_length);
+                              uint32_t connection_number, size_t head_length, RequestSlot &slot);
 
 }  // namespace talvex::net
 

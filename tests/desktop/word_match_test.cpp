@@ -26,6 +26,7 @@
 #include "support/page_player.h"
 #include "support/screens.h"
 #include "support/skip.h"
+#include "support/word_match_screens.h"
 
 namespace talvex::desktop {
 namespace {
@@ -37,48 +38,9 @@ constexpr int kWordMatchTile = kWordMatchGame - 1;  // on the catalog's first pa
 constexpr int32_t kPracticeSeed = 794;  // practice's first round
 constexpr int kBotSeat = 1;
 
-// A word cell's face as the tones paint it: open cream, the host's pick
-// gold, a matched word cyan, a word out of play dim board blue.
-constexpr int32_t kOpenFace = kPaletteCream;
-constexpr int32_t kMatchedFace = kPaletteCyan;
-constexpr int32_t kDimFace = kPaletteBoardBlue;
 // The results overlay's badge for a draw, and its figure blocks' pills.
 constexpr int32_t kDrawBadge = 6;
 constexpr int32_t kFigurePill = 10;
-
-// A point on the face of a slot's cell, left of its centred word and below
-// its highlight bar, clear of the mark in its top right corner.
-DesignPoint cell_face(int slot) {
-    word_match_layout_choice_grid(slot);
-    return {ui_rect_x_get() + 40, ui_rect_y_get() + ui_rect_h_get() * 0.8};
-}
-bool cell_shows(const Screen &s, int slot, int32_t colour) {
-    return s.shows(cell_face(slot), palette_rgb(colour), 10);
-}
-
-// A round open to the host's pick: the prompt card up and every word open.
-bool round_open(const Screen &s) {
-    word_match_layout_prompt_card();
-    if (catalog_screen(s) || !s.shows({ui_rect_x_get() + ui_rect_w_get() - 20, ui_rect_y_get() + ui_rect_h_get() / 2},
-                                      palette_rgb(kPaletteCream))) {
-        return false;
-    }
-    for (int slot = 0; slot < kWordSlots; ++slot) {
-        if (!cell_shows(s, slot, kOpenFace)) return false;
-    }
-    return true;
-}
-
-// A reveal: the matched slot cyan and every other word dim; with no match
-// (-1) all six dim.
-ScreenCheck reveal_shows(int matched) {
-    return [matched](const Screen &s) {
-        for (int slot = 0; slot < kWordSlots; ++slot) {
-            if (!cell_shows(s, slot, slot == matched ? kMatchedFace : kDimFace)) return false;
-        }
-        return true;
-    };
-}
 
 // A player row's score as pixels: the right end of the row's number box
 // (240, y, 144, 88), clear of the picked mark's disc (x 280 to 324) and
@@ -183,11 +145,11 @@ TEST(DesktopWordMatch, PractiseFiveRoundsAgainstTheBotToADraw) {
 
     for (size_t i = 0; i < plan.size(); ++i) {
         const std::string round = "round " + std::to_string(i + 1);
-        ASSERT_TRUE(run.wait_for_screen_hurried(round + " open", round_open, kRevealSlice)) << run.report();
-        ASSERT_TRUE(run.click(cell_face(plan[i].host_slot))) << round << "\n" << run.report();
+        ASSERT_TRUE(run.wait_for_screen_hurried(round + " open", word_round_open, kRevealSlice)) << run.report();
+        ASSERT_TRUE(run.click(word_cell_face(plan[i].host_slot))) << round << "\n" << run.report();
         const bool matched = plan[i].host_slot == plan[i].bot_slot;
         ASSERT_TRUE(run.wait_for_screen_hurried(round + (matched ? " matched" : " no match"),
-                                                reveal_shows(matched ? plan[i].host_slot : -1), kRevealSlice))
+                                                word_reveal_shows(matched ? plan[i].host_slot : -1), kRevealSlice))
             << run.report();
     }
     ASSERT_TRUE(run.wait_for_screen_hurried("draw", draw_results, kRevealSlice)) << run.report();
@@ -221,10 +183,10 @@ TEST(DesktopWordMatch, ThePhonePageMatchesTheHostToADraw) {
         const std::string name = "room round " + std::to_string(round);
         // Hurried only up to the round's opening: once it is open the page's
         // pick must come in on its own, before the round's clock runs out.
-        const std::optional<Screen> open = run.wait_for_screen_hurried(name + " open", round_open, kRevealSlice);
+        const std::optional<Screen> open = run.wait_for_screen_hurried(name + " open", word_round_open, kRevealSlice);
         ASSERT_TRUE(open) << page.log() << run.report();
-        ASSERT_TRUE(run.click(cell_face(round - 1))) << name << "\n" << page.log() << run.report();
-        const std::optional<Screen> matched = run.wait_for_screen(name + " matched", reveal_shows(round - 1));
+        ASSERT_TRUE(run.click(word_cell_face(round - 1))) << name << "\n" << page.log() << run.report();
+        const std::optional<Screen> matched = run.wait_for_screen(name + " matched", word_reveal_shows(round - 1));
         ASSERT_TRUE(matched) << page.log() << run.report();
         // Both players' scores went up by the match as soon as the reveal
         // shows it, as on the page (the host's row first, then the page's).
@@ -284,14 +246,14 @@ TEST(DesktopWordMatch, APageLeavesForGoodAndTheHostGoesBackToTheGameList) {
     // neither three-second reveal nor twenty-second round is passed over.
     for (int round = 1; round <= kWordRounds; ++round) {
         const std::string name = "round " + std::to_string(round);
-        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", round_open, kRevealSlice))
+        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", word_round_open, kRevealSlice))
             << stays.log() << run.report();
-        ASSERT_TRUE(run.click(cell_face(round - 1))) << name << "\n" << run.report();
+        ASSERT_TRUE(run.click(word_cell_face(round - 1))) << name << "\n" << run.report();
         ASSERT_NE(wait_for_page_line(stays, "step picked ", round - 1, kStepLimit), "") << stays.log();
         if (round == 1) {
             ASSERT_NE(wait_for_page_line(goes, "step picked ", 0, kStepLimit), "") << goes.log();
         }
-        ASSERT_TRUE(run.wait_for_screen_hurried(name + " matched", reveal_shows(round - 1), kRevealSlice))
+        ASSERT_TRUE(run.wait_for_screen_hurried(name + " matched", word_reveal_shows(round - 1), kRevealSlice))
             << stays.log() << run.report();
         if (round == 1) {
             ASSERT_TRUE(wait_for_log(goes, "step gone", kStepLimit)) << goes.log();
@@ -309,7 +271,7 @@ TEST(DesktopWordMatch, APageLeavesForGoodAndTheHostGoesBackToTheGameList) {
     ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("pregame again", word_match_pregame_ready)) << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("another game", round_open)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("another game", word_round_open)) << run.report();
     finish_room_with_page(run, stays);
 }
 

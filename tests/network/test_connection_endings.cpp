@@ -53,7 +53,7 @@ std::optional<PolledEvent> next_event_of_kind(Room &room, uint32_t kind) {
 
 }  // namespace
 
-TEST(AnswerDeadline, StalledReadersLoseTheirSlotsAndANinthPhoneJoins) {
+TEST(AnswerDeadline, StalledReadersLoseTheirSlotsAndANinthRequestAndPhoneGetIn) {
     Room room(bundle_with_large_file());
     ASSERT_NE(room.handle(), nullptr);
     const Clock::time_point begin = Clock::now();
@@ -64,18 +64,24 @@ TEST(AnswerDeadline, StalledReadersLoseTheirSlotsAndANinthPhoneJoins) {
     }
 
     // Well before the deadline every write is still stalled and every slot
-    // held: a ninth connection is refused unanswered.
+    // held: a ninth request waits for a slot.
     std::this_thread::sleep_until(begin + kLargeFileDeadline / 2);
     ASSERT_FALSE(room.next_event(0ms)) << "the file fit the kernel's buffers: nothing stalled";
-    expect_refused_at_the_limit(room);
+    TcpClient ninth(room.port());
+    ASSERT_TRUE(ninth.send_text(get_request("/")));
 
-    // At the deadline each answer is abandoned, its event posted all the same.
-    for (int i = 0; i < 8; ++i) {
+    // At the deadline each answer is abandoned, its event posted all the
+    // same, and the ninth takes a freed slot and is served.
+    int big_files = 0, pages = 0;
+    for (int i = 0; i < 9; ++i) {
         std::optional<PolledEvent> served = room.next_event(kLargeFileDeadline);
         ASSERT_TRUE(served) << i;
         EXPECT_EQ(served->kind, 2u);
-        EXPECT_EQ(served->data, "/big.bin");
+        big_files += served->data == "/big.bin" ? 1 : 0;
+        pages += served->data == "/" ? 1 : 0;
     }
+    EXPECT_EQ(big_files, 8);
+    EXPECT_EQ(pages, 1);
     EXPECT_GE(Clock::now() - begin, kLargeFileDeadline);
     for (auto &client : stalled) {
         StreamEnd end = StreamEnd::open;
@@ -83,7 +89,8 @@ TEST(AnswerDeadline, StalledReadersLoseTheirSlotsAndANinthPhoneJoins) {
         EXPECT_EQ(end, StreamEnd::reset);
         EXPECT_LT(received.size(), kLargeFileSize);
     }
-    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 1u);
+    EXPECT_EQ(ninth.read_to_end(5s).rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 
     EXPECT_TRUE(join_within(room, 1, 5s));
     std::optional<PolledEvent> joined = next_event_of_kind(room, 1);

@@ -186,21 +186,18 @@ TEST(RoomServer, HeadArrivingInPiecesIsServed) {
     EXPECT_EQ(client.read_to_end(5s).rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
 }
 
-TEST(RoomServer, NinthConnectionIsRefusedUntilASlotFrees) {
+// Connections that send nothing wait without a slot and draw no connection
+// number: a request behind eight of them is served at once as the first.
+TEST(RoomServer, SilentConnectionsTakeNoSlotAndNoNumber) {
     Room room;
     std::vector<std::unique_ptr<TcpClient>> idle;
     for (int i = 0; i < 8; ++i) idle.push_back(std::make_unique<TcpClient>(room.port()));
-    settle();
-    expect_refused_at_the_limit(room);
-    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 1u);
-
-    idle.pop_back();  // its thread sees the close and ends
-    settle();
     EXPECT_EQ(fetch(room.port(), get_request("/")).rfind("HTTP/1.1 200 OK", 0), 0u);
     std::optional<PolledEvent> event = room.next_event();
     ASSERT_TRUE(event);
     EXPECT_EQ(event->kind, 2u);
-    EXPECT_EQ(event->connection_id, 9u);  // the refused connection drew no number
+    EXPECT_EQ(event->connection_id, 1u);
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 }
 
 TEST(RoomServer, SendWithoutSessionComesBackAsKindFive) {

@@ -231,6 +231,26 @@ test("no answer: the next view names the seat; a dropped socket rejoins its seat
   assert.deepEqual([rejoin.kind, rejoin.session_epoch, rejoin.connection_handle, rejoin.seat_handle], [1, 0, 9, 2]);
 });
 
+test("a join answered with no seat and the room-full result is refused as full; nothing else is", () => {
+  const full = (fields) => encoded({
+    kind: 3, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 9, seat_handle: -1,
+    payload_count: 2, payload: [phone.RESULT_ROOM_FULL, 4], ...fields,
+  });
+  const s = new phone.PhoneSession();
+  assert.equal(s.receive(full()), null, "no join waits for it");
+  s.join();
+  for (const [name, bytes] of [["another result", full({ payload: [3, 4] })], ["a seat", full({ seat_handle: 2 })]]) {
+    assert.notEqual(s.receive(bytes), "full", name);
+  }
+  const t = new phone.PhoneSession();
+  t.join();
+  assert.equal(t.receive(full()), "full");
+  assert.deepEqual([t.seat, t.connection, t.awaiting, t.joining], [-1, 0, false, false]);
+  assert.equal(t.summary().status, "joining");
+  // Asked again, it asks for any seat.
+  assert.equal(phone.decodeEnvelope(t.join()).envelope.seat_handle, -1);
+});
+
 test("a reloaded page joins naming its seat, with the identity it last saw", () => {
   const before = new phone.PhoneSession();
   assert.equal(before.resumeState(), null);

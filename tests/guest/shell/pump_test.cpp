@@ -12,6 +12,8 @@
 #include "guest/core/app.h"
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
+#include "guest/shell/command_codes.h"
+#include "guest/shell/envelope_record.h"
 #include "guest/shell/game_contract.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/room_session.h"
@@ -255,6 +257,35 @@ TEST_F(PumpTest, BetweenGamesAHeldSeatGoesToANewPhone) {
     EXPECT_EQ(sent[0].word(9), 2);
     EXPECT_EQ(sent[0].word(11), 0);
     EXPECT_EQ(room_connected_count, 3);
+}
+
+// With the host and seven phones seated, a new phone's join is answered at
+// once with no seat and the room-full result, and nothing else is sent to
+// it; a seated phone's rejoin is unaffected, and once a phone has left the
+// next join takes its seat.
+TEST_F(PumpTest, APhoneBeyondTheLastSeatIsToldTheRoomIsFull) {
+    for (int32_t connection = 3; connection <= 9; ++connection) ASSERT_GE(join(connection).size(), 2u) << connection;
+    ASSERT_EQ(shell::session_connected_count(), shell::kSeatCount);
+
+    std::vector<SentMessage> sent = join(10, -1, 4);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].connection, 10);
+    EXPECT_EQ(sent[0].word(shell::kWordKind), 3);
+    EXPECT_EQ(sent[0].word(shell::kWordConnection), 10);
+    EXPECT_EQ(sent[0].word(shell::kWordSeat), -1);
+    EXPECT_EQ(sent[0].word(shell::kWordSequence), 4);
+    EXPECT_EQ(sent[0].word(shell::kWordPayloadCount), 2);
+    EXPECT_EQ(sent[0].word(shell::kWordPayload), shell::kResultRoomFull);
+    EXPECT_EQ(network_session_last_result, 2);
+    EXPECT_EQ(shell::net_seat_of_connection(10), -1);
+    EXPECT_TRUE(tick().empty());
+
+    room.disconnect(5);
+    tick();
+    sent = join(10, -1, 5);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0].word(shell::kWordSeat), 3);
+    EXPECT_EQ(sent[0].word(shell::kWordPayload), 0);
 }
 
 // During a game a phone can only take back its own seat. One that was away

@@ -1,0 +1,14 @@
+#include "connection/request_slot.h"
+
+#include "room_server.h"
+
+namespace talvex::net {
+
+void RequestSlot::release() {
+    if (state_ == nullptr) return;
+    state_->requests_in_progress.fetch_sub(1, std::memory_order_acq_rel);
+    state_->listener_wake.raise();
+    state_ = nullptr;
+}
+
+}  // namespace talvex::net

@@ -1,0 +1,184 @@
+// A full room still serves its page: the players' sessions and the page's
+// file requests hold slots apart, a request beyond the busy slots waits for
+// one instead of being dropped, and connections that send nothing hold none.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/room_fixture.h"
+#include "support/tcp_client.h"
+#include "support/ws_client.h"
+
+using namespace talvex::test;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kPhoneSeats = 7;
+// A browser asks for a page's files several at a time on connections of
+// their own; this is a burst of a page and a half.
+constexpr int kPageBurst = 40;
+// Far past what a quiet machine needs; a loaded one may be slow.
+constexpr auto kAnswerWait = 60s;
+
+bool served(const std::string &answer) {
+    return answer.rfind("HTTP/1.1 200 OK\r\n", 0) == 0;
+}
+
+// Sends `count` requests for the page at once, each on its own connection,
+// then reads every answer; the number served.
+int load_page_burst(Room &room, int count) {
+    std::vector<std::unique_ptr<TcpClient>> requests;
+    for (int i = 0; i < count; ++i) {
+        requests.push_back(std::make_unique<TcpClient>(room.port()));
+        EXPECT_TRUE(requests.back()->send_text(get_request("/")));
+    }
+    int answered = 0;
+    for (auto &request : requests) answered += served(request->read_to_end(kAnswerWait)) ? 1 : 0;
+    return answered;
+}
+
+// Takes events until `count` of `kind` have come; false on a time-out.
+bool take_events_of_kind(Room &room, uint32_t kind, int count) {
+    while (count > 0) {
+        std::optional<PolledEvent> event = room.next_event(kAnswerWait);
+        if (!event) return false;
+        if (event->kind == kind) --count;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(ConnectionSlots, AFullRoomStillServesEveryFileOfABurst) {
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    std::vector<std::unique_ptr<WsClient>> seated;
+    for (int credential = 1; credential <= kPhoneSeats; ++credential) {
+        seated.push_back(std::make_unique<WsClient>(room.port()));
+        EXPECT_NE(open_session(room, *seated.back(), credential), 0u) << credential;
+    }
+    EXPECT_EQ(load_page_burst(room, kPageBurst), kPageBurst);
+    EXPECT_TRUE(take_events_of_kind(room, 2, kPageBurst));
+
+    // A phone beyond the last seat has a session too (the game tells it the
+    // room is full), and the page still loads for a reloading player.
+    WsClient beyond(room.port());
+    EXPECT_NE(open_session(room, beyond, kPhoneSeats + 1), 0u);
+    EXPECT_EQ(load_page_burst(room, kPageBurst), kPageBurst);
+    EXPECT_TRUE(take_events_of_kind(room, 2, kPageBurst));
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+
+    // Every session is still live and heard.
+    for (auto &phone : seated) EXPECT_TRUE(phone->send_message({1, 2, 3}));
+    EXPECT_TRUE(take_events_of_kind(room, 3, kPhoneSeats));
+}
+
+TEST(ConnectionSlots, ConnectionsThatSendNothingKeepNoPhoneOut) {
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    // Far more than the room's slots and its waiting places: the oldest
+    // silent ones give way to newcomers.
+    std::vector<std::unique_ptr<TcpClient>> silent;
+    for (int i = 0; i < 200; ++i) silent.push_back(std::make_unique<TcpClient>(room.port()));
+
+    EXPECT_EQ(load_page_burst(room, 12), 12);
+    EXPECT_TRUE(take_events_of_kind(room, 2, 12));
+    WsClient phone(room.port());
+    EXPECT_NE(open_session(room, phone, 1), 0u);
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+}
+
+TEST(ConnectionSlots, ARequestBeyondTheBusySlotsWaitsForOne) {
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    // Eight requests whose heads are not finished hold the eight request
+    // slots; a ninth is not dropped but waits, and is served when they are.
+    std::vector<std::unique_ptr<TcpClient>> slow;
+    for (int i = 0; i < 8; ++i) {
+        slow.push_back(std::make_unique<TcpClient>(room.port()));
+        ASSERT_TRUE(slow.back()->send_text("GET / HTTP/1.1\r\n"));
+    }
+    TcpClient ninth(room.port());
+    ASSERT_TRUE(ninth.send_text(get_request("/")));
+    for (auto &client : slow) ASSERT_TRUE(client->send_text("\r\n"));
+
+    EXPECT_TRUE(served(ninth.read_to_end(kAnswerWait)));
+    for (auto &client : slow) EXPECT_TRUE(served(client->read_to_end(kAnswerWait)));
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+}
+
+TEST(ConnectionSlots, BeyondTheWaitingPlacesAConnectionIsRefusedAtOnce) {
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    // Every slot and every waiting place taken by requests that have begun:
+    // the next connection is closed unanswered and counted, as a refusal.
+    std::vector<std::unique_ptr<TcpClient>> begun;
+    for (int i = 0; i < 8 + 64; ++i) {
+        begun.push_back(std::make_unique<TcpClient>(room.port()));
+        ASSERT_TRUE(begun.back()->send_text("GET / HTTP/1.1\r\n"));
+    }
+    expect_refused_at_the_limit(room);
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 1u);
+
+    // Finished, every one of them is served.
+    for (auto &client : begun) ASSERT_TRUE(client->send_text("\r\n"));
+    int answered = 0;
+    for (auto &client : begun) answered += served(client->read_to_end(kAnswerWait)) ? 1 : 0;
+    EXPECT_EQ(answered, 8 + 64);
+}
+
+// A client flooding the room with file requests on many connections, as fast
+// as the room answers them (faster than the game takes their events), keeps
+// no seated phone's message from the game: polling at its own pace, the game
+// hears every one, none held back for long (some 0.3 s behind the flood's
+// events on a quiet machine; the bound leaves room for a loaded one).
+TEST(ConnectionSlots, AFloodOfFileRequestsDoesNotHoldBackASeatedPhone) {
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    WsClient seated(room.port());
+    const uint32_t id = open_session(room, seated, 1);
+    ASSERT_NE(id, 0u);
+
+    std::atomic<bool> flooding{true};
+    std::atomic<int> flood_answers{0};
+    std::vector<std::thread> flood;
+    for (int i = 0; i < 6; ++i) {
+        flood.emplace_back([&] {
+            while (flooding) {
+                TcpClient client(room.port());
+                client.send_text(get_request("/"));
+                if (served(client.read_to_end(kAnswerWait))) ++flood_answers;
+            }
+        });
+    }
+    constexpr int kMessages = 20;
+    std::vector<Clock::time_point> sent_at(kMessages);
+    std::thread phone([&] {
+        for (uint8_t n = 0; n < kMessages; ++n) {
+            sent_at[n] = Clock::now();
+            seated.send_message({n});
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    int heard = 0;
+    Clock::duration slowest{};
+    room.poll_at_game_pace([&](const PolledEvent &event) {
+        if (event.kind != 3 || event.connection_id != id || event.data.size() != 1) return true;
+        slowest = std::max(slowest, Clock::now() - sent_at[static_cast<uint8_t>(event.data[0])]);
+        return ++heard < kMessages;
+    });
+    phone.join();
+    flooding = false;
+    for (std::thread &t : flood) t.join();
+    EXPECT_EQ(heard, kMessages);
+    EXPECT_GT(flood_answers.load(), kMessages) << "the flood did not flow";
+    EXPECT_LT(slowest, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms";
+}
