@@ -231,20 +231,6 @@ bool would_touch_another(int32_t i, int32_t except, int32_t x, int32_t y) {
     return false;
 }
 
-// Car b, pressed into by the faster car a and not pressing back, is shoved
-// along by a's step, as one bumper car pushes another: not into a third
-// car, and not beyond the world's edge. Its speed and leftover motion stay
-// as they are.
-void shove(const ContactTick &t, int32_t a, int32_t b) {
-    int32_t speed_b = t.held[b] ? t.speed_before[b] : rally_speed[b];
-    if (speed_b >= t.speed_before[a]) return;
-    int32_t x = clamped(static_cast<int64_t>(rally_x[b]) + t.step_x[a], kWorldMaxX);
-    int32_t y = clamped(static_cast<int64_t>(rally_y[b]) + t.step_y[a], kWorldMaxY);
-    if (would_touch_another(b, a, x, y)) return;
-    rally_x[b] = x;
-    rally_y[b] = y;
-}
-
 // Steps car i one unit away from car j, along whichever of the eight
 // directions lies nearest the line from j to i, within the world.
 void step_away(int32_t i, int32_t j) {
@@ -256,6 +242,27 @@ void step_away(int32_t i, int32_t j) {
     int32_t sy = 2 * ay >= ax ? (dy > 0 ? 1 : dy < 0 ? -1 : 0) : 0;
     rally_x[i] = clamped(static_cast<int64_t>(rally_x[i]) + sx, kWorldMaxX);
     rally_y[i] = clamped(static_cast<int64_t>(rally_y[i]) + sy, kWorldMaxY);
+}
+
+// Car b, pressed into by the faster car a and not pressing back, is
+// shoved away from a, a unit for each unit of a's step in this tick, along
+// the line between them: met squarely it is pushed on ahead, met off centre
+// it is pushed aside, out of a's way. It is not shoved into a third car nor
+// beyond the world's edge, and its speed and leftover motion stay as they
+// are.
+void shove(const ContactTick &t, int32_t a, int32_t b) {
+    const int32_t speed_b = t.held[b] ? t.speed_before[b] : rally_speed[b];
+    if (speed_b >= t.speed_before[a]) return;
+    int32_t ax = t.step_x[a] < 0 ? -t.step_x[a] : t.step_x[a], ay = t.step_y[a] < 0 ? -t.step_y[a] : t.step_y[a];
+    for (int32_t n = ax > ay ? ax : ay; n > 0; --n) {
+        const int32_t x = rally_x[b], y = rally_y[b];
+        step_away(b, a);
+        if (would_touch_another(b, a, rally_x[b], rally_y[b])) {
+            rally_x[b] = x;
+            rally_y[b] = y;
+            return;
+        }
+    }
 }
 
 // Every pair of active cars within reach: both are marked; a car that

@@ -493,6 +493,37 @@ TEST_F(RallyContactTest, ACarTurnedIntoAnothersSideLetsBothDriveOff) {
     }
 }
 
+// A car driving on into a car standing on the brake across its path, met
+// squarely or off centre on either side: it pushes the standing car ahead
+// or aside and slides off it, getting at least 100 units further east in
+// four seconds (355 with nothing in its way); the braking car, met
+// squarely, is pushed east.
+TEST_F(RallyContactTest, ACarDrivingIntoABrakingCarPushesItOrSlidesOff) {
+    for (int32_t off : {-6, -4, -2, 0, 2, 4, 6}) {  // heading steps between the driver's way and the other car
+        SCOPED_TRACE(testing::Message() << "met " << off << " steps off centre");
+        ASSERT_EQ(rally_start_race(1, 3, 2, 1), 1);
+        rally_countdown = 0;
+        const int32_t bx = 1200, by = 300;
+        rally_x[1] = bx, rally_y[1] = by, rally_heading[1] = 8, rally_speed[1] = 0;
+        rally_x[0] = bx - rally_heading_x(off) * 49 / 256, rally_y[0] = by - rally_heading_y(off) * 49 / 256;
+        rally_heading[0] = 0, rally_speed[0] = 10;
+        const int32_t ax = rally_x[0];
+        LockFinder finder{0, 1};
+        for (int32_t t = 0; t < 240; ++t) {
+            rally_scheduler_current_buttons[0] = 0;
+            rally_scheduler_current_buttons[1] = 4;
+            ASSERT_EQ(rally_tick(), 1);
+            finder.observe();
+        }
+        EXPECT_GE(rally_collision_sequence[0], 1);
+        EXPECT_EQ(finder.locked_at, -1);
+        EXPECT_GE(rally_x[0] - ax, 100);
+        if (off == 0) {
+            EXPECT_GE(rally_x[1] - bx, 15);
+        }
+    }
+}
+
 // Three cars with nobody steering run straight off the top straight into
 // the world's right edge and pile up there, pressing east. Then one of them
 // (each in turn, for three grids) is turned along the wall, north or south,
