@@ -2,8 +2,12 @@
 // two races logged on the real program where a car braking in front of
 // another ended locked against it for good (by the outer kerb, and on the
 // grass beyond it), replayed from their start with the phones' inputs; the
-// positions where they locked, the front car steering away; and a sweep of
-// two cars round a circle at 49 units, on the track and on the grass.
+// positions where they locked, the front car steering away; a sweep of two
+// cars round a circle at 49 units, on the track and on the grass; the race
+// where a car turned into another's side locked both, replayed, and the
+// cars where they locked; a car driving into a braking one; a pile at the
+// world's right edge; and a search of drawn encounters at the bends, the
+// kerbs and the walls for any lock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,7 +99,8 @@ const LoggedRace kGrass = {
 // The race of the side contact: the two phones drove side by side where
 // the top straight meets the first bend, car 2 48 units above car 1 by the
 // outer kerb; car 2 turned right into car 1's side and held straight, car 1
-// drove straight on east. No car positions were logged before the lock.
+// drove straight on east. Only where they locked was logged: car 1 at
+// (1855, 180), car 2 at (1856, 132). Car 2 let go of its brake at 738.
 const LoggedRace kSide = {
     "side",
     2113216622,
