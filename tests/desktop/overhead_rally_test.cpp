@@ -308,5 +308,143 @@ TEST(RallyScreenDesktop, TwoPhonesCarDrivenIntoFromBehindDrivesOffOnceItLetsGo) 
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
+// A hosted race of three, the host's car held on the grid (or, from its
+// front, turned north-east onto the grass out of the way). Once the front
+// phone's car is past x 1300 on the top straight, it brakes, and the other
+// phone drives its car up beside it, 56 units to one side, and brakes
+// there too. A second later both let go; half a second after that, the
+// upper phone steers its car at the lower car, into its side, until they
+// touch, then straight on; the lower phone drives straight on all along.
+// From their first touch both cars drive off: each 80 units on within 900
+// race ticks.
+TEST(RallyScreenDesktop, TwoPhonesCarTurnedIntoTheOthersSideBothDriveOff) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    TestPhone a(run.join_link()), b(run.join_link());
+    ASSERT_TRUE(a.connect()) << a.notes();
+    ASSERT_EQ(a.join(), 1) << a.notes() << run.report();
+    ASSERT_TRUE(b.connect()) << b.notes();
+    ASSERT_EQ(b.join(), 2) << b.notes() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog of three", catalog_of_three)) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kRallyTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kRallyGame)))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("rally of three ready", counting_down)) << run.report();
+
+    std::optional<std::vector<int32_t>> view = a.newest_game_view(kRallyGame);
+    ASSERT_TRUE(view) << a.notes();
+    const bool a_in_front = race_car(*view, 1).x > race_car(*view, 2).x;
+    const int32_t front = a_in_front ? 1 : 2, rear = 3 - front;
+    TestPhone &front_phone = a_in_front ? a : b, &rear_phone = a_in_front ? b : a;
+    const bool host_leaves = race_car(*view, 0).x > std::max(race_car(*view, 1).x, race_car(*view, 2).x);
+    ASSERT_TRUE(run.pointer_to(control_centre(host_leaves ? kRallyControlLeft : kRallyControlBrake)))
+        << run.report();
+    ASSERT_TRUE(run.pointer_down()) << run.report();
+    bool host_turning = host_leaves;
+
+    enum class Stage { kDriving, kLiningUp, kBothBraked, kLetGo, kTurning, kTouched } stage = Stage::kDriving;
+    int32_t lane_y = 0, rear_turn = -1, rear_held = 0, stage_at = 0, upper = 0, upper_turn = -1, upper_held = 0;
+    int32_t contacts = -1;
+    RaceCar touch_upper{}, touch_lower{};
+    while (stage != Stage::kTouched) {
+        view = front_phone.newest_game_view(kRallyGame);
+        ASSERT_TRUE(view) << front_phone.notes() << run.report();
+        std::optional<std::vector<int32_t>> rear_view = rear_phone.newest_game_view(kRallyGame);
+        ASSERT_TRUE(rear_view) << rear_phone.notes() << run.report();
+        if (!racing(*view)) continue;
+        const int32_t ticks = race_ticks(*view);
+        const RaceCar f = race_car(*view, front), r = race_car(*view, rear);
+        ASSERT_LT(ticks, 4000) << "front car at (" << f.x << ", " << f.y << "), rear car at (" << r.x << ", " << r.y
+                               << "), stage " << static_cast<int>(stage);
+        if (host_turning && race_car(*view, 0).heading >= 27 && race_car(*view, 0).heading <= 29) {
+            ASSERT_TRUE(run.pointer_up()) << run.report();
+            host_turning = false;
+        }
+        const int32_t both = f.contacts + r.contacts;
+        switch (stage) {
+            case Stage::kDriving:
+                if (f.x >= 1300) {
+                    ASSERT_EQ(send_input(front_phone, kInputBrake), 0) << front_phone.notes();
+                    // The rear car's lane: its own row when it drives in the
+                    // other, else the one below the front car.
+                    lane_y = r.y < f.y - 28 ? f.y - 56 : f.y + 56;
+                    stage = Stage::kLiningUp;
+                }
+                break;
+            case Stage::kLiningUp:
+                if (r.x >= f.x - 4) {
+                    ASSERT_EQ(send_input(rear_phone, kInputBrake), 0) << rear_phone.notes();
+                    stage = Stage::kBothBraked, stage_at = ticks;
+                } else if ((*rear_view)[2] != rear_turn) {
+                    // The rear phone aims its car along the lane, an input a turn.
+                    rear_turn = (*rear_view)[2];
+                    const RaceCar seen = race_car(*rear_view, rear);
+                    const int32_t input = aim_at(seen, std::max(seen.x + 60, f.x), lane_y);
+                    if (input != rear_held) {
+                        ASSERT_EQ(send_input(rear_phone, input), 0) << rear_phone.notes();
+                        rear_held = input;
+                    }
+                }
+                break;
+            case Stage::kBothBraked:
+                if (ticks - stage_at >= 60) {
+                    ASSERT_EQ(send_input(front_phone, 0), 0) << front_phone.notes();
+                    ASSERT_EQ(send_input(rear_phone, 0), 0) << rear_phone.notes();
+                    stage = Stage::kLetGo, stage_at = ticks;
+                }
+                break;
+            case Stage::kLetGo:
+                if (ticks - stage_at >= 30) {
+                    upper = f.y < r.y ? front : rear;
+                    stage = Stage::kTurning;
+                    contacts = both;
+                }
+                break;
+            case Stage::kTurning: {
+                TestPhone &upper_phone = upper == front ? front_phone : rear_phone;
+                if (both != contacts) {
+                    ASSERT_EQ(send_input(upper_phone, 0), 0) << upper_phone.notes();
+                    touch_upper = race_car(*view, upper), touch_lower = race_car(*view, 3 - upper);
+                    stage = Stage::kTouched, stage_at = ticks;
+                } else if ((*view)[2] != upper_turn) {
+                    // The upper phone steers its car at the lower one, an
+                    // input a turn.
+                    upper_turn = (*view)[2];
+                    const int32_t input = aim_at(race_car(*view, upper), race_car(*view, 3 - upper).x,
+                                                 race_car(*view, 3 - upper).y);
+                    if (input != upper_held) {
+                        ASSERT_EQ(send_input(upper_phone, input), 0) << upper_phone.notes();
+                        upper_held = input;
+                    }
+                }
+                break;
+            }
+            case Stage::kTouched:
+                break;
+        }
+    }
+    ASSERT_TRUE(run.wait_for_screen("rally side touch", controls_shown)) << run.report();
+
+    const int32_t lower = 3 - upper;
+    double upper_gone = 0, lower_gone = 0;
+    while (upper_gone < 80 || lower_gone < 80) {
+        view = front_phone.newest_game_view(kRallyGame);
+        ASSERT_TRUE(view) << front_phone.notes();
+        rear_phone.newest_game_view(kRallyGame);
+        const RaceCar u = race_car(*view, upper), l = race_car(*view, lower);
+        upper_gone = std::hypot(u.x - touch_upper.x, u.y - touch_upper.y);
+        lower_gone = std::hypot(l.x - touch_lower.x, l.y - touch_lower.y);
+        ASSERT_LT(race_ticks(*view) - stage_at, 900)
+            << "touched at (" << touch_upper.x << ", " << touch_upper.y << ") and (" << touch_lower.x << ", "
+            << touch_lower.y << "); now (" << u.x << ", " << u.y << ") heading " << u.heading << " and (" << l.x
+            << ", " << l.y << ") heading " << l.heading << ", " << apart(u, l) << " apart";
+    }
+    ASSERT_TRUE(run.wait_for_screen("rally side cars drove off", controls_shown)) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
 }  // namespace
 }  // namespace talvex::desktop

@@ -173,88 +173,164 @@ void mark_contact(int32_t i) {
     rally_collision[i] = 1;
 }
 
-// Whether car i drove into car j in this tick: it moved, and its heading
-// points towards where j stood at the start of the tick. The heading
-// decides, not the whole-unit step: at low speed a car steps one axis at a
-// time, and a single step can bring it nearer to a car it is steering away
-// from.
-bool drove_into(int32_t i, int32_t j) {
-    if (rally_x[i] == rally_old_x[i] && rally_y[i] == rally_old_y[i]) return false;
+bool moved(int32_t i) {
+    return rally_x[i] != rally_old_x[i] || rally_y[i] != rally_old_y[i];
+}
+
+// Whether car i pressed into car j in this tick: it drove (moved by its own
+// motion, not by a shove or a slide), and its heading points at where j
+// stood at the start of the tick, 45 degrees off the line between them at
+// most. The heading decides, not the whole-unit step: at low speed a car
+// steps one axis at a time, and a single step can bring it nearer to a car
+// it is steering away from. A car heading further off that line (beside
+// the other, or turning away from it) does not press: it slides along the
+// other car instead.
+bool presses_into(int32_t i, int32_t j, const bool drove[kCars]) {
+    if (!drove[i]) return false;
     int64_t dx = static_cast<int64_t>(rally_old_x[j]) - rally_old_x[i];
     int64_t dy = static_cast<int64_t>(rally_old_y[j]) - rally_old_y[i];
-    return rally_heading_x(rally_heading[i]) * dx + rally_heading_y(rally_heading[i]) * dy > 0;
+    int64_t hx = rally_heading_x(rally_heading[i]), hy = rally_heading_y(rally_heading[i]);
+    int64_t along = hx * dx + hy * dy, across = hx * dy - hy * dx;
+    return along > 0 && along >= (across < 0 ? -across : across);
 }
 
-// Marks both cars of every pair of active cars within reach of each other,
-// sets `in_contact` for them and `at_fault` for each that drove into the
-// other; returns whether there was any.
-bool find_contacts(int32_t in_contact[kCars], int32_t at_fault[kCars]) {
-    bool any = false;
-    for (int32_t i = 0; i < kCars; ++i) {
-        for (int32_t j = i + 1; j < kCars; ++j) {
-            if (rally_active[i] == 0 || rally_active[j] == 0 || !touching(i, j)) continue;
-            mark_contact(i);
-            mark_contact(j);
-            in_contact[i] = in_contact[j] = 1;
-            if (drove_into(i, j)) at_fault[i] = 1;
-            if (drove_into(j, i)) at_fault[j] = 1;
-            any = true;
-        }
-    }
-    return any;
+int32_t clamped(int64_t v, int32_t world_max) {
+    return static_cast<int32_t>(v < kWorldMin ? kWorldMin : v > world_max ? world_max : v);
 }
 
-void put_back(int32_t i) {
+// What the contacts of one tick have done to each car so far: `held` for a
+// car that pressed into another and went back, with the step it had taken
+// and its speed before the contact.
+struct ContactTick {
+    bool drove[kCars] = {};
+    bool held[kCars] = {};
+    int32_t step_x[kCars] = {}, step_y[kCars] = {}, speed_before[kCars] = {};
+};
+
+// A car that pressed into another goes back to where it was at the start
+// of the tick and loses half its speed and its leftover motion.
+void hold(ContactTick *t, int32_t i) {
+    t->held[i] = true;
+    t->step_x[i] = rally_x[i] - rally_old_x[i];
+    t->step_y[i] = rally_y[i] - rally_old_y[i];
+    t->speed_before[i] = rally_speed[i];
     rally_x[i] = rally_old_x[i];
     rally_y[i] = rally_old_y[i];
-}
-
-// A car that drove into another goes back to where it was at the start of
-// the tick and loses half its speed and its leftover motion, once a tick.
-void set_back_and_slow(int32_t i, int32_t slowed_down[kCars]) {
-    put_back(i);
-    if (slowed_down[i] != 0) return;
-    slowed_down[i] = 1;
     rally_speed[i] /= 2;
     rally_motion_remainder_x[i] = 0;
     rally_motion_remainder_y[i] = 0;
 }
 
-// Putting a car back can leave it within reach of another (a car that came
-// up behind it), and a car that was driven into can have stepped within
-// reach of where the other car went back to. Every car of such a pair goes
-// back too, pass after pass, until no two cars touch; only one that drove
-// into the other is slowed. Where the cars stood at the start of the tick
-// they did not touch, and every pass puts at least one more car back there,
-// so this ends within eight passes.
-void separate_remaining(int32_t slowed_down[kCars]) {
-    for (int32_t pass = 0; pass < kCars; ++pass) {
-        int32_t in_contact[kCars] = {}, at_fault[kCars] = {};
-        if (!find_contacts(in_contact, at_fault)) return;
-        for (int32_t i = 0; i < kCars; ++i) {
-            if (at_fault[i] != 0) {
-                set_back_and_slow(i, slowed_down);
-            } else if (in_contact[i] != 0) {
-                put_back(i);
-            }
+// Whether car i, were it at (x, y), would touch any active car but itself
+// and `except`.
+bool would_touch_another(int32_t i, int32_t except, int32_t x, int32_t y) {
+    for (int32_t k = 0; k < kCars; ++k) {
+        if (k == i || k == except || rally_active[k] == 0) continue;
+        if (squared_distance(x, y, rally_x[k], rally_y[k]) <= kContact) return true;
+    }
+    return false;
+}
+
+// Steps car i one unit away from car j, along whichever of the eight
+// directions lies nearest the line from j to i, within the world.
+void step_away(int32_t i, int32_t j) {
+    int64_t dx = static_cast<int64_t>(rally_x[i]) - rally_x[j];
+    int64_t dy = static_cast<int64_t>(rally_y[i]) - rally_y[j];
+    if (dx == 0 && dy == 0) dx = i < j ? -1 : 1;  // on top of each other: the lower car to the left
+    int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    int32_t sx = 2 * ax >= ay ? (dx > 0 ? 1 : dx < 0 ? -1 : 0) : 0;
+    int32_t sy = 2 * ay >= ax ? (dy > 0 ? 1 : dy < 0 ? -1 : 0) : 0;
+    rally_x[i] = clamped(static_cast<int64_t>(rally_x[i]) + sx, kWorldMaxX);
+    rally_y[i] = clamped(static_cast<int64_t>(rally_y[i]) + sy, kWorldMaxY);
+}
+
+// Car b, pressed into by the faster car a and not pressing back, is
+// shoved away from a, a unit for each unit of a's step in this tick, along
+// the line between them: met squarely it is pushed on ahead, met off centre
+// it is pushed aside, out of a's way. It is not shoved into a third car nor
+// beyond the world's edge, and its speed and leftover motion stay as they
+// are.
+void shove(const ContactTick &t, int32_t a, int32_t b) {
+    const int32_t speed_b = t.held[b] ? t.speed_before[b] : rally_speed[b];
+    if (speed_b >= t.speed_before[a]) return;
+    int32_t ax = t.step_x[a] < 0 ? -t.step_x[a] : t.step_x[a], ay = t.step_y[a] < 0 ? -t.step_y[a] : t.step_y[a];
+    for (int32_t n = ax > ay ? ax : ay; n > 0; --n) {
+        const int32_t x = rally_x[b], y = rally_y[b];
+        step_away(b, a);
+        if (would_touch_another(b, a, rally_x[b], rally_y[b])) {
+            rally_x[b] = x;
+            rally_y[b] = y;
+            return;
         }
     }
 }
 
-// Only a car that drove into another is set back and slowed; a head-on
-// contact does that to both. A car that was driven into keeps its move,
-// its speed and its leftover motion: were it slowed too, a car coming up
-// behind it, bumping it every few ticks, would hold it where it stands
-// however its driver steers.
-void resolve_collisions(void) {
-    for (int32_t i = 0; i < kCars; ++i) rally_collision[i] = 0;
-    int32_t in_contact[kCars] = {}, at_fault[kCars] = {};
-    int32_t slowed_down[kCars] = {};
-    if (find_contacts(in_contact, at_fault)) {
-        for (int32_t i = 0; i < kCars; ++i) {
-            if (at_fault[i] != 0) set_back_and_slow(i, slowed_down);
+// Every pair of active cars within reach: both are marked; a car that
+// pressed into the other and was not yet held goes back (then shoving the
+// other along when that is slower and did not press back). Returns whether
+// any car went back in this pass, and sets `touching_any`.
+bool hold_pressing_cars(ContactTick *t, bool *touching_any) {
+    bool any_held = false;
+    *touching_any = false;
+    for (int32_t i = 0; i < kCars; ++i) {
+        for (int32_t j = i + 1; j < kCars; ++j) {
+            if (rally_active[i] == 0 || rally_active[j] == 0 || !touching(i, j)) continue;
+            mark_contact(i);
+            mark_contact(j);
+            *touching_any = true;
+            bool i_presses = !t->held[i] && presses_into(i, j, t->drove);
+            bool j_presses = !t->held[j] && presses_into(j, i, t->drove);
+            if (i_presses) hold(t, i);
+            if (j_presses) hold(t, j);
+            if (i_presses && !j_presses && !presses_into(j, i, t->drove)) shove(*t, i, j);
+            if (j_presses && !i_presses && !presses_into(i, j, t->drove)) shove(*t, j, i);
+            any_held = any_held || i_presses || j_presses;
         }
-        separate_remaining(slowed_down);
+    }
+    return any_held;
+}
+
+// Cars within reach that are not held slide apart: each that moved in
+// this tick, or that overlaps the other (nearer than the reach), steps a
+// unit away from it. Two cars standing just within reach stay. Returns
+// whether any car stepped.
+bool slide_apart(const ContactTick &t) {
+    bool any = false;
+    for (int32_t i = 0; i < kCars; ++i) {
+        for (int32_t j = i + 1; j < kCars; ++j) {
+            if (rally_active[i] == 0 || rally_active[j] == 0 || !touching(i, j)) continue;
+            bool overlap = squared_distance(rally_x[i], rally_y[i], rally_x[j], rally_y[j]) < kContact;
+            bool i_steps = !t.held[i] && (overlap || moved(i));
+            bool j_steps = !t.held[j] && (overlap || moved(j));
+            if (i_steps) step_away(i, j);
+            if (j_steps) step_away(j, i);
+            any = any || i_steps || j_steps;
+        }
+    }
+    return any;
+}
+
+// Only a car that pressed into another goes back, at half speed; a head-on
+// contact does that to both. A car that was pressed into keeps its move,
+// its speed and its leftover motion (were it slowed too, a car coming up
+// behind it, bumping it every few ticks, would hold it where it stands
+// however its driver steers), and a slower one is shoved along. Putting a
+// car back can leave it within reach of another (a car that came up behind
+// it): pass after pass, a car that pressed goes back too. Cars then still
+// within reach that did not press slide apart a unit a pass: a car beside
+// another, or turning away from it, keeps its move and slides along it
+// instead of being held, and cars left overlapping (at the world's edge, in
+// a pile) come apart over a few ticks. Two cars that both pressed stay
+// where they were.
+void resolve_collisions(void) {
+    constexpr int32_t kPasses = 16;
+    for (int32_t i = 0; i < kCars; ++i) rally_collision[i] = 0;
+    ContactTick t;
+    for (int32_t i = 0; i < kCars; ++i) t.drove[i] = moved(i);
+    for (int32_t pass = 0; pass < kPasses; ++pass) {
+        bool touching_any = false;
+        if (hold_pressing_cars(&t, &touching_any)) continue;
+        if (!touching_any || !slide_apart(t)) break;
     }
     for (int32_t i = 0; i < kCars; ++i) rally_collision_previous[i] = rally_collision[i] == 1 ? 1 : 0;
 }

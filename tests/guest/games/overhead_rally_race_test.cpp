@@ -190,9 +190,9 @@ TEST_F(RallyRaceTest, CarsCollideAt48UnitsAndAContactCountsOnce) {
     EXPECT_EQ(rally_car_word(0) >> 14, 1 + 2 + 4);  // collision, active, one contact
 }
 
-// Car 0 drives into the standing car 1 and goes back, into the reach of
-// car 2 coming up behind it: that one goes back too, so no two cars are left
-// touching.
+// Car 0 drives into the standing car 1 and goes back, shoving car 1 along
+// by its step, into the reach of car 2 coming up behind it: that one goes
+// back too, so no two cars are left touching.
 TEST_F(RallyRaceTest, ACarPutBackIntoAnotherPutsThatOneBackToo) {
     ASSERT_NO_FATAL_FAILURE(place({{1000, 300, 10}, {1049, 300, 0}, {951, 300, 10}}));
     ticks(1);
@@ -201,18 +201,20 @@ TEST_F(RallyRaceTest, ACarPutBackIntoAnotherPutsThatOneBackToo) {
     EXPECT_EQ((std::vector<int32_t>(rally_collision, rally_collision + 3)), (std::vector<int32_t>{1, 1, 1}));
     EXPECT_EQ((std::vector<int32_t>(rally_collision_sequence, rally_collision_sequence + 3)),
               (std::vector<int32_t>{1, 1, 1}));
-    EXPECT_EQ(rally_state_hash(), 0x8f2d2326u);
+    EXPECT_EQ(rally_state_hash(), 0x5a4c702du);
     ticks(599);
-    EXPECT_EQ((std::vector<int32_t>{rally_x[0], rally_x[1], rally_x[2]}), (std::vector<int32_t>{1865, 1914, 1816}));
+    EXPECT_EQ((std::vector<int32_t>{rally_x[0], rally_x[1], rally_x[2]}), (std::vector<int32_t>{1864, 1917, 1815}));
     EXPECT_EQ(rally_y[0], 300);
-    EXPECT_EQ(rally_state_hash(), 0xeed0652bu);
+    EXPECT_EQ(rally_state_hash(), 0x24eb067eu);
 }
 
 // One tick of each kind of contact: only a car that drove into another
 // (it moved, heading towards where the other stood) goes back, at half
 // speed and with no leftover motion; a car driven into keeps its move, its
-// speed and its leftover motion. The car at (1000, 300) heading 0 at speed
-// 10 with a remainder of 1700 moves two units, to (1002, 300).
+// speed and its leftover motion, and one slower than the car that drove
+// into it is shoved along by that car's step. The car at (1000, 300)
+// heading 0 at speed 10 with a remainder of 1700 moves two units, to
+// (1002, 300).
 TEST_F(RallyRaceTest, OnlyACarThatDroveIntoAnotherGoesBack) {
     using Where = std::tuple<int32_t, int32_t, int32_t, int32_t>;  // x, y, speed, remainder x
     const CarAt charging = {1000, 300, 10, 0, 1700};
@@ -222,15 +224,15 @@ TEST_F(RallyRaceTest, OnlyACarThatDroveIntoAnotherGoesBack) {
         std::vector<Where> after;
     };
     const Row rows[] = {
-        // The front car, slower, steps to 1050 and drives on.
-        {"rear-end", {charging, {1049, 300, 2, 0, 1700}}, {{1000, 300, 5, 0}, {1050, 300, 2, 484}}},
+        // The front car, slower, steps to 1050, is shoved to 1052 and drives on.
+        {"rear-end", {charging, {1049, 300, 2, 0, 1700}}, {{1000, 300, 5, 0}, {1052, 300, 2, 484}}},
         {"head-on", {charging, {1050, 300, 10, 16, -1700}}, {{1000, 300, 5, 0}, {1050, 300, 5, 0}}},
-        {"into a standing car", {charging, {1050, 300, 0}}, {{1000, 300, 5, 0}, {1050, 300, 0, 0}}},
-        // Car 1 drives into the standing car 2 and goes back, into the reach
-        // of car 0, which drove into it and goes back too.
+        {"into a standing car", {charging, {1050, 300, 0}}, {{1000, 300, 5, 0}, {1052, 300, 0, 0}}},
+        // Car 1 drives into the standing car 2 (shoving it) and goes back,
+        // into the reach of car 0, which drove into it and goes back too.
         {"pile-up",
          {charging, {1050, 300, 10, 0, 1700}, {1100, 300, 0}},
-         {{1000, 300, 5, 0}, {1050, 300, 5, 0}, {1100, 300, 0, 0}}},
+         {{1000, 300, 5, 0}, {1050, 300, 5, 0}, {1102, 300, 0, 0}}},
         // Car 1 cuts up and in, to (1001, 347); car 0 held its line.
         {"side by side", {charging, {1000, 349, 10, 28, 0, -1700}}, {{1002, 300, 10, 804}, {1000, 349, 5, 0}}},
     };

@@ -304,5 +304,54 @@ TEST_F(RallyRaceSession, ACarDrivenIntoFromBehindDrivesOffOnceItLetsGo) {
     }
 }
 
+// Played through the phones: the two phones' cars drive east side by side
+// on the top straight, 60 units apart, the upper one level with the lower
+// or up to 24 units ahead (the host's car out of the way on the grass far
+// below). The upper phone turns right into the lower car's side and then
+// holds straight on; the lower phone drives straight on. The cars touch,
+// and both drive off: neither is held beside the other, the upper car
+// covers at least 150 units in the four seconds after the first touch and
+// the lower one gets 150 units further east. (With the upper car ahead, the
+// lower one heading a little towards it, both used to be put back at every
+// tick from the first touch on.)
+TEST_F(RallyRaceSession, APhoneTurningIntoTheOtherCarsSideLetsBothDriveOff) {
+    while (rally_countdown > 0) {
+        for (int32_t result : tick()) ASSERT_EQ(result, 0);
+    }
+    for (int32_t ahead : {0, 4, 12, 24}) {
+        SCOPED_TRACE(testing::Message() << "upper car " << ahead << " units ahead");
+        rally_x[0] = 200, rally_y[0] = 1300;
+        const int32_t upper = 2, lower = 1;
+        rally_x[upper] = 1000 + ahead, rally_y[upper] = 270, rally_x[lower] = 1000, rally_y[lower] = 330;
+        for (int32_t car : {upper, lower}) {
+            rally_heading[car] = 0, rally_speed[car] = 10;
+            rally_motion_remainder_x[car] = rally_motion_remainder_y[car] = 0;
+        }
+        steer(kPhoneB, 2);
+        int32_t touched_at = -1, turned_at = -1;
+        for (int32_t t = 0; t < 600 && touched_at < 0; ++t) {
+            if (turned_at < 0 && rally_heading[upper] == 4) {
+                steer(kPhoneB, 0);
+                turned_at = t;
+            }
+            for (int32_t result : tick()) ASSERT_EQ(result, 0) << "tick " << t;
+            if (rally_collision[upper] != 0) touched_at = t;
+        }
+        ASSERT_GE(touched_at, 0) << "the cars never touched";
+        const int32_t ux = rally_x[upper], uy = rally_y[upper], lx = rally_x[lower];
+        int32_t beside = 0, longest = 0;
+        for (int32_t t = 0; t < 240; ++t) {
+            for (int32_t result : tick()) ASSERT_EQ(result, 0);
+            int64_t dx = rally_x[upper] - rally_x[lower], dy = rally_y[upper] - rally_y[lower];
+            bool slow = std::min(rally_speed[upper], rally_speed[lower]) <= 2;
+            beside = dx * dx + dy * dy <= 52 * 52 && slow ? beside + 1 : 0;
+            longest = std::max(longest, beside);
+        }
+        EXPECT_LE(longest, 30);
+        EXPECT_GE(std::hypot(rally_x[upper] - ux, rally_y[upper] - uy), 150.0);
+        EXPECT_GT(rally_x[lower], lx + 150);
+    }
+}
+
 }  // namespace
 }  // namespace guest_test
