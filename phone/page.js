@@ -400,7 +400,15 @@ class PhonePage {
     this.showFlow(flow);
     this.holdEnd(s);
     this.element("message").textContent = this.message;
+    if (this.connection === "ended") this.showNoGame();
     this.showConnection();
+  }
+
+  // A room its host ended holds no game: nothing under the notice may say
+  // one goes on (a turn, a control, a rematch to answer).
+  showNoGame() {
+    for (const id of ["game-title", "unreadable", "piece", "flow"]) this.element(id).hidden = true;
+    for (const section of this.sections.values()) section.hidden = true;
   }
 
   // A game that ends while the page watches it shows its final position,

@@ -4,6 +4,7 @@
 #include "guest/shell/end_of_game_overlay.h"
 
 #include "guest/core/guest_text.h"
+#include "guest/core/ui/integer_helpers.h"
 #include "guest/core/ui/page_layouts.h"
 #include "guest/core/ui/palette.h"
 #include "guest/guest_state.h"
@@ -25,8 +26,17 @@ int32_t hit(const OverlayButton &button, float x, float y) {
     return ui_point_in_rect(button.x, kOverlayButtonTop, button.w, kOverlayButtonHeight, x, y);
 }
 
+// More than one player besides the host took part in the round.
+bool several_others(void) {
+    return seat_mask_count(game_shell_state::terminal_participant_mask & 0xFE) > 1;
+}
+
 uint32_t rematch_message(void) {
-    if (game_shell_state::role != kRoleParticipant) return text_key("Rematch requested. Waiting for your friend.");
+    if (game_shell_state::role != kRoleParticipant) {
+        // The host waits for every other player of the round, one friend or several.
+        return several_others() ? text_key("Rematch requested. Waiting for the other players.")
+                                : text_key("Rematch requested. Waiting for your friend.");
+    }
     if (game_shell_viewer_accepted() != 0) return text_key("You're ready. Waiting for the other players.");
     return text_key("Your friend requested a rematch. Choose below.");
 }
@@ -60,7 +70,8 @@ uint32_t game_shell_results_message(void) {
         case kFlowAccepting:
             return rematch_message();
         case kFlowReady:
-            return text_key("Both players are ready. Starting the rematch.");
+            return several_others() ? text_key("Everyone is ready. Starting the rematch.")
+                                    : text_key("Both players are ready. Starting the rematch.");
         case kFlowDeclined:
             return text_key("Rematch declined. Head back to the lobby.");
         case kFlowInterrupted:

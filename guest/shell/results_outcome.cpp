@@ -37,6 +37,13 @@ bool every_participant_shares(int32_t winner_mask, int32_t participant_mask) {
     return seat_mask_count(winner_mask & 0xFF) > 1 && (participant_mask & 0xFF & ~winner_mask) == 0;
 }
 
+int32_t lowest_seat(int32_t mask) {
+    for (int32_t seat = 0; seat < kSeats; ++seat) {
+        if (ui_mask_has_seat(mask, seat) != 0) return seat;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int32_t results_winner_words(int32_t result_kind, int32_t winner_mask, int32_t participant_mask,
@@ -48,6 +55,10 @@ int32_t results_winner_words(int32_t result_kind, int32_t winner_mask, int32_t p
     }
     if (winners == 0 || every_participant_shares(winner_mask, participant_mask)) {
         words[0] = text_key("It's a draw");
+        return 1;
+    }
+    if (winners == 1 && ui_seat_room_name_key(lowest_seat(winner_mask)) == text_key("You")) {
+        words[0] = text_key("You win");
         return 1;
     }
     int32_t n = winner_names(winner_mask & 0xFF, words);

@@ -12,7 +12,7 @@ namespace shell {
 inline constexpr int32_t kResultsWordsMax = 16;
 
 // Who won as a line of texts, naming seats by ui_seat_room_name_key: "Red"
-// "wins"; a win some of the participants share while the others lost "Host"
+// "wins" ("You win" against bots); a win some of the participants share while the others lost "Host"
 // "and" "Red" "share the win" (earlier names set apart by ","); "It's a
 // draw" when nobody won or every participant shares the win, as the
 // phones' pages say it; "Game over" when everyone lost. Returns the number

@@ -28,6 +28,9 @@ int32_t stop_with(int32_t result) {
 }  // namespace
 
 void solo_demo_stop(void) {
+    // The demo's opponent is named and drawn as a bot only while it plays;
+    // solo practice keeps its own bots.
+    if (practice_active == 0) ui_practice_mode = 0;
     solo_demo::active = 0;
     solo_demo::last_ai_revision = -1;
     solo_demo::last_ai_result = 0;
@@ -51,6 +54,7 @@ int32_t solo_demo_start(void) {
     result = session_seat_start_seed_one(kHostSeat);
     if (result != 0) return stop_with(result);
     solo_demo::active = 1;
+    ui_practice_mode = 1;  // seat 1 is the bot: named "Bot" and drawn as one, as in practice
     solo_demo::last_ai_revision = -1;
     solo_demo::last_ai_result = 0;
     return 0;

@@ -13,7 +13,8 @@
 // The last public action is a code: 100000 + 1000 asker + 100 target + rank
 // (asked; cards passed, or the pond was empty), 200000 + 1000 asker + rank
 // (fished the asked rank), 210000 + 1000 asker + 100 target + 1 (fished
-// another rank, which stays hidden).
+// another rank, which stays hidden), 220000 + 1000 asker + 100 target + rank
+// (nothing passed and the pond was empty, so the turn went on).
 //
 // An ask is three taps on the seat's turn: one of its ranks (only the ranks
 // it holds have a card to tap), one of the other playing seats, then Ask,
@@ -35,7 +36,9 @@ const PLAYING_MASK_WORD = 45;
 const RANK_LABELS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"];
 
 // The host's last-move card's words for each kind of action (0 none yet).
-const LAST_MOVE_TEXTS = ["The pond is ready", "A match! Cards passed", "Book complete!", "Go fish! Next turn"];
+const LAST_MOVE_TEXTS = [
+  "The pond is ready", "A match! Cards passed", "Book complete!", "Go fish! Next turn", "No match! Next turn",
+];
 
 // The go fish art's cells (8 x 2, numbered row by row): the fish on the
 // hand's cards and the pond's ask, the pond, a book, a match and a miss.
@@ -44,13 +47,14 @@ const CELL_POND = 4;
 const CELL_BOOK = 5;
 const CELL_MATCH = 9;
 const CELL_MISS = 10;
-const LAST_MOVE_CELLS = [CELL_FISH, CELL_MATCH, CELL_MATCH, CELL_MISS];
+const LAST_MOVE_CELLS = [CELL_FISH, CELL_MATCH, CELL_MATCH, CELL_MISS, CELL_MISS];
 
 const bit = (mask, seat) => seat >= 0 && seat < SEATS && ((mask >> seat) & 1) === 1;
 
 // An action code taken apart: its kind (1 asked, 2 fished the asked rank,
-// 3 fished another rank), asker, target and rank (-1 where the code has
-// none); kind 0 for a code that does not fit the playing seats.
+// 3 fished another rank, 4 nothing passed with the pond empty), asker,
+// target and rank (-1 where the code has none); kind 0 for a code that does
+// not fit the playing seats.
 function decodeAction(code, mask) {
   const none = { kind: 0, asker: -1, target: -1, rank: -1 };
   let kind = 0;
@@ -58,10 +62,11 @@ function decodeAction(code, mask) {
   if (code >= 100000 && code <= 199999) [kind, base] = [1, 100000];
   else if (code >= 200000 && code <= 209999) [kind, base] = [2, 200000];
   else if (code >= 210000 && code <= 219999) [kind, base] = [3, 210000];
+  else if (code >= 220000 && code <= 229999) [kind, base] = [4, 220000];
   else return none;
   const asker = Math.floor((code - base) / 1000);
   const target = kind === 2 ? -1 : Math.floor((code - base) / 100) % 10;
-  const rank = kind === 1 ? (code - base) % 100 : kind === 2 ? (code - base) % 1000 : -1;
+  const rank = kind === 1 || kind === 4 ? (code - base) % 100 : kind === 2 ? (code - base) % 1000 : -1;
   if (!bit(mask, asker)) return none;
   if (kind !== 2 && (!bit(mask, target) || target === asker)) return none;
   if (kind !== 3 && (rank < 0 || rank >= RANKS)) return none;
@@ -237,7 +242,7 @@ function actionDetail(action, seat, name) {
   if (action.kind === 0) return "";
   const who = action.asker === seat ? "You" : name(action.asker);
   const whom = action.target === seat ? "you" : name(action.target);
-  if (action.kind === 1) return `${who} asked ${whom} for ${aRank(action.rank)}`;
+  if (action.kind === 1 || action.kind === 4) return `${who} asked ${whom} for ${aRank(action.rank)}`;
   if (action.kind === 2) return `${who} fished ${aRank(action.rank)}`;
   return `${who} asked ${whom} and went fishing`;
 }

@@ -11,8 +11,10 @@
 // waited for and checked at layout-fixed points against the palette.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,7 +218,33 @@ TEST(DesktopGoFish, PractiseAWholeGameAskingByClicksAgainstTheBot) {
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
+// The host picks go fish in the room's game list and starts it.
+void host_starts_go_fish(DesktopRun &run) {
+    ASSERT_TRUE(run.click(catalog_tile_centre(kGoFishTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kGameGoFish)))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+}
+
+// The host asks seat 1 for its first rank on each of its turns until the
+// results show; 52 cards make at most 13 books, so a game ends within a few
+// hundred asks. `asked` counts the host's asks.
+void host_asks_to_the_end(DesktopRun &run, ChildProcess &page, int *asked) {
+    for (*asked = 0; *asked < 300; ++*asked) {
+        const std::string name = "ask " + std::to_string(*asked + 1);
+        // Go fish has no turn clock: hurrying the presentations cannot rush
+        // the pages, and the host's turn and the results both wait.
+        const std::optional<Screen> now = run.wait_for_screen_hurried(
+            name + " or results", [](const Screen &s) { return results_overlay(s) || host_to_ask(s); },
+            kOtherTurnSlice);
+        ASSERT_TRUE(now.has_value()) << page.log() << run.report();
+        if (results_overlay(*now)) return;
+        ASSERT_NO_FATAL_FAILURE(host_asks(run, name, -1, 0, &page));
+    }
+    FAIL() << "no results after 300 asks of the host's\n" << page.log();
+}
+
 constexpr const char *kPagePlayer = "go_fish_phone_page.mjs";
+constexpr DesignPoint kPlayAgain = {800, 670};
 
 // The page plays seat 1 of a hosted room, asking the host round-robin
 // through its buttons; the host asks the page's seat for the first rank it
@@ -234,25 +262,9 @@ TEST(DesktopGoFish, ThePhonePageAsksThroughItsButtonsToTheEnd) {
     DesktopRun run;
     ChildProcess page;
     ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "ask,shoot:playing,asks,over,shoot:over"));
-    ASSERT_TRUE(run.click(catalog_tile_centre(kGoFishTile))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kGameGoFish)))) << run.report();
-    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
-
-    // The host asks on each of its turns until the results show; 52 cards
-    // make at most 13 books and every turn ends with a miss, so a game ends
-    // within a few hundred asks.
+    ASSERT_NO_FATAL_FAILURE(host_starts_go_fish(run));
     int host_asked = 0;
-    for (; host_asked < 300; ++host_asked) {
-        const std::string name = "ask " + std::to_string(host_asked + 1);
-        // Go fish has no turn clock: hurrying the presentations cannot rush
-        // the page, and the host's turn and the results both wait.
-        const std::optional<Screen> now = run.wait_for_screen_hurried(
-            name + " or results", [](const Screen &s) { return results_overlay(s) || host_to_ask(s); },
-            kOtherTurnSlice);
-        ASSERT_TRUE(now.has_value()) << page.log() << run.report();
-        if (results_overlay(*now)) break;
-        ASSERT_NO_FATAL_FAILURE(host_asks(run, name, -1, 0, &page));
-    }
+    ASSERT_NO_FATAL_FAILURE(host_asks_to_the_end(run, page, &host_asked));
     EXPECT_GT(host_asked, 0);
     ASSERT_TRUE(run.wait_for_screen_hurried("results", results_overlay, kOtherTurnSlice)) << page.log() << run.report();
 
@@ -277,6 +289,49 @@ TEST(DesktopGoFish, ThePhonePageAsksThroughItsButtonsToTheEnd) {
     EXPECT_NE(round.find("\"winners\":\"" + std::to_string(winners) + "\""), std::string::npos) << round;
     const char *result = page_books >= host_books ? "\"result\":\"won\"" : "\"result\":\"lost\"";
     EXPECT_NE(round.find(result), std::string::npos) << result << " in " << round;
+    finish_room_with_page(run, page);
+}
+
+// Three seats: the host and two phones, both played by one player script
+// that knows both phones' hands. Once the pond is empty it asks, from
+// either phone, for a rank the asked seat holds none of (the host, or the
+// other phone): nothing passes and the turn goes on, and both pages must say
+// so, never that cards passed. The host asks seat 1 for its first rank on
+// each of its turns, to the end.
+TEST(DesktopGoFish, WithThePondEmptyAMissSaysNothingPassedOnBothPhones) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, "go_fish_two_phones_page.mjs");
+    // Three seats, as in the room: the host's rows are laid out for two others.
+    ASSERT_EQ(board_games::go_fish_start(kPracticeSeed, 7, 3), 1);
+    ASSERT_NO_FATAL_FAILURE(accept_host_view());
+
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "shoot:dry-miss"));
+    kill(page.pid(), SIGUSR1);  // the second phone joins
+    ASSERT_TRUE(wait_for_log(page, "step lobby seat=2", kStartLimit)) << page.log();
+    ASSERT_NO_FATAL_FAILURE(host_starts_go_fish(run));
+    int host_asked = 0;
+    ASSERT_NO_FATAL_FAILURE(host_asks_to_the_end(run, page, &host_asked));
+    ASSERT_NE(wait_for_page_line(page, "round {", 0, kStepLimit), "") << page.log();
+    // Every sure miss with the pond empty: both pages say nothing passed.
+    const std::string first = wait_for_page_line(page, "step dry miss ", 0, kStepLimit);
+    ASSERT_NE(first, "") << "no ask for a rank the asked seat lacked came with the pond empty\n" << page.log();
+    std::istringstream lines(page.log());
+    for (std::string miss; std::getline(lines, miss);) {
+        if (miss.rfind("step dry miss ", 0) != 0) continue;
+        const std::string words = miss.substr(miss.find(':') + 2);
+        const size_t split = words.find(" / ");
+        ASSERT_NE(split, std::string::npos) << miss;
+        for (const std::string &shown : {words.substr(0, split), words.substr(split + 3)}) {
+            EXPECT_EQ(shown.rfind("No match! Next turn | ", 0), 0u) << miss;
+            EXPECT_NE(shown.find(" asked "), std::string::npos) << miss;
+        }
+    }
+    // "Play again" asks both phones: the card waits for them, with "Waiting"
+    // in place of the gold button.
+    ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("rematch asked of both phones", results_overlay_waiting)) << run.report();
     finish_room_with_page(run, page);
 }
 

@@ -16,6 +16,10 @@ import { hook, notice, openPage, waitFor } from "./page_in_chromium.mjs";
 const here = fileURLToPath(new URL(".", import.meta.url));
 const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
 const ROOM_ENDED_CLOSE = 1001;
+const SELECT = 5;
+const START = 1;
+const GAME_TIC_TAC_TOE = 1;
+const TIC_TAC_TOE = 'section[data-game="1"]';
 // Longer than the page's whole retry time, in steps of its clock.
 const CLOCK_STEP_MS = 1000;
 const CLOCK_STEPS = 120;
@@ -53,6 +57,42 @@ test("a room closed as going away: the host ended it, and the page stops there",
     assert.equal(link.attempts, attempts, "the page tried to reach a room its host ended");
     await page.screenshot({ path: join(shots, "host-ended-portrait.png") });
   });
+});
+
+// Mid-game, on the host's turn: once the host ended the room, no board under
+// the notice says the game goes on ("Their turn"), and no control is left.
+test("a room ended mid-game leaves no game going on under the notice", async () => {
+  mkdirSync(shots, { recursive: true });
+  const room = new GuestRoom();
+  const { browser, page, errors, link } = await openPage(room, GAME_TIC_TAC_TOE, { clock: true });
+  const host = async (kind, arg0) => {
+    const done = await room.host(kind, arg0);
+    assert.equal(done.result, 0, `host ${kind} ${arg0}`);
+    link.forward(done.sent);
+  };
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    await host(SELECT, GAME_TIC_TAC_TOE);
+    await host(START, 5);
+    await waitFor(page, () => document.body.dataset.status === "playing");
+    assert.equal(await page.isVisible(TIC_TAC_TOE), true);
+    assert.match(await page.textContent(TIC_TAC_TOE), /Their turn/);
+
+    link.refuse = true;
+    await link.socket.close({ code: ROOM_ENDED_CLOSE });
+    await waitFor(page, () => document.body.dataset.connection === "ended");
+    assert.equal((await notice(page)).title, "HOST ENDED THE ROOM");
+    const visibleText = await page.evaluate(() => document.body.innerText);
+    assert.doesNotMatch(visibleText, /Their turn|Your turn/, "a turn outlived the room");
+    for (const id of [TIC_TAC_TOE, "#game-title", "#piece", "#flow"]) {
+      assert.equal(await page.isHidden(id), true, id + " outlived the room");
+    }
+    await page.screenshot({ path: join(shots, "host-ended-mid-game-portrait.png") });
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
 });
 
 test("any other drop is retried for a bounded time, then offers to try again", async () => {

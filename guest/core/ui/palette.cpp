@@ -70,7 +70,9 @@ uint32_t ui_seat_label_key(int32_t seat, int32_t viewer_seat) {
 }
 
 uint32_t ui_seat_room_name_key(int32_t seat) {
-    if (seat == 0) return guest::text_key("Host");
+    // Against bots the host is the only person in the room, whose list
+    // names it "You".
+    if (seat == 0) return ui_practice_mode != 0 ? guest::text_key("You") : guest::text_key("Host");
     if (ui_practice_mode != 0) return guest::text_key("Bot");
     return ui_seat_name_key(seat);
 }

@@ -19,8 +19,8 @@ uint32_t ui_seat_name_key(int32_t seat);
 // the seat's colour name.
 uint32_t ui_seat_label_key(int32_t seat, int32_t viewer_seat);
 // A seat as the whole room names it, the phones' pages included: "Host"
-// for seat 0, "Bot" for any other in practice mode, else the seat's colour
-// name.
+// for seat 0, else the seat's colour name; in practice mode (the bots'
+// games, with no phone) "You" for seat 0 and "Bot" for any other.
 uint32_t ui_seat_room_name_key(int32_t seat);
 // Who won, from the viewer: "Tie game" for several winners, "You win" when
 // the viewer won, else "A friend wins" ("Bot wins" in practice mode).

@@ -92,8 +92,10 @@ int32_t go_fish_view_winner_count(void);
 int32_t go_fish_count_other_active_seats(void);
 // Public action codes: kind 1 an ask (100000 + 1000 asker + 100 target +
 // rank), 2 the asker fished the asked rank (200000 + 1000 asker + rank), 3
-// the asker fished another rank (210000 + 1000 asker + 100 target + 1), 0
-// anything else. The parts a kind does not carry read -1.
+// the asker fished another rank (210000 + 1000 asker + 100 target + 1), 4
+// nothing passed and the pond was empty, so the turn went on (220000 + 1000
+// asker + 100 target + rank), 0 anything else. The parts a kind does not
+// carry read -1.
 int32_t go_fish_action_kind(int32_t code);
 int32_t go_fish_action_asker(int32_t code);
 int32_t go_fish_action_rank(int32_t code);

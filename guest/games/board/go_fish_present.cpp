@@ -109,11 +109,19 @@ void start_next_event(void) {
     enter_stage(e.direct_stage != 0 ? e.direct_stage : kGoFishStageAsk);
 }
 
+// What follows the cards' moves: the book made, the end, the turn handed off
+// or none.
+int32_t after_cards(bool ending, bool handing_off) {
+    if (go_fish_present_book_delta > 0) return kGoFishStageBook;
+    return ending ? kGoFishStageEnd : handing_off ? kGoFishStageHandOff : kGoFishStageNone;
+}
+
 // What follows the playing stage; none (0) ends the event.
 int32_t next_stage(int32_t stage) {
     bool ending = go_fish_present_terminal_pending != 0, handing_off = go_fish_present_handoff_pending != 0;
     switch (stage) {
         case kGoFishStageAsk:
+            if (go_fish_present_event_kind == 4) return after_cards(ending, handing_off);  // nothing passed
             return go_fish_present_event_kind == 1   ? kGoFishStagePassed
                    : go_fish_present_event_kind == 3 ? kGoFishStageFish
                                                      : kGoFishStageNewCard;
@@ -121,8 +129,7 @@ int32_t next_stage(int32_t stage) {
             return kGoFishStageNewCard;
         case kGoFishStagePassed:
         case kGoFishStageNewCard:
-            if (go_fish_present_book_delta > 0) return kGoFishStageBook;
-            return ending ? kGoFishStageEnd : handing_off ? kGoFishStageHandOff : kGoFishStageNone;
+            return after_cards(ending, handing_off);
         case kGoFishStageBook:
             return ending ? kGoFishStageEnd : handing_off ? kGoFishStageHandOff : kGoFishStageNone;
         case kGoFishStageShuffle:

@@ -121,6 +121,8 @@ LastMoveRow last_move_row(int32_t kind) {
             return {kGoFishCellPassed, text_key("Book complete!"), 5};
         case 3:
             return {kGoFishCellFishing, text_key("Go fish! Next turn"), 4};
+        case 4:
+            return {kGoFishCellFishing, text_key("No match! Next turn"), 4};
         default:
             return {kGoFishCellFish, text_key("The pond is ready"), 4};
     }

@@ -25,6 +25,7 @@ constexpr int32_t kBookSize = 4;
 constexpr int32_t kAskCode = 100000;
 constexpr int32_t kLuckyFishCode = 200000;
 constexpr int32_t kFishCode = 210000;
+constexpr int32_t kDryPondCode = 220000;
 
 bool seat_in_range(int32_t seat) {
     return seat >= 0 && seat < kSeats;
@@ -62,7 +63,10 @@ int32_t refusal(int32_t seat, int32_t target, int32_t rank) {
 void fish(int32_t seat, int32_t target, int32_t rank) {
     int32_t drawn = go_fish_draw_card(seat);
     if (drawn < 0) {
-        go_fish_next_seat();  // the pond is empty: the ask code stands
+        // The pond is empty: nothing passed and the turn goes on, which the
+        // action says with a code of its own, apart from an ask that took cards.
+        go_fish_last_public_action = kDryPondCode + 1000 * seat + 100 * target + rank;
+        go_fish_next_seat();
         return;
     }
     if (drawn == rank) {

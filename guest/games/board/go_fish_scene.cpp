@@ -35,7 +35,8 @@ constexpr int32_t kWordTotalBooks = 47;
 constexpr int32_t kAskBase = 100000;
 constexpr int32_t kLuckyFishBase = 200000;
 constexpr int32_t kFishBase = 210000;
-constexpr int32_t kFishEnd = 220000;
+constexpr int32_t kDryPondBase = 220000;
+constexpr int32_t kDryPondEnd = 230000;
 
 bool seat_in_range(int32_t seat) {
     return seat >= 0 && seat < kSeats;
@@ -50,7 +51,16 @@ int32_t view_word(int32_t index) {
 }
 
 int32_t action_base(int32_t kind) {
-    return kind == 1 ? kAskBase : kind == 2 ? kLuckyFishBase : kFishBase;
+    switch (kind) {
+        case 1:
+            return kAskBase;
+        case 2:
+            return kLuckyFishBase;
+        case 3:
+            return kFishBase;
+        default:
+            return kDryPondBase;
+    }
 }
 
 uint32_t u(int32_t value) {
@@ -258,7 +268,8 @@ int32_t go_fish_count_other_active_seats(void) {
 int32_t go_fish_action_kind(int32_t code) {
     if (code >= kAskBase && code < kLuckyFishBase) return 1;
     if (code >= kLuckyFishBase && code < kFishBase) return 2;
-    if (code >= kFishBase && code < kFishEnd) return 3;
+    if (code >= kFishBase && code < kDryPondBase) return 3;
+    if (code >= kDryPondBase && code < kDryPondEnd) return 4;
     return 0;
 }
 
@@ -273,6 +284,8 @@ int32_t go_fish_action_rank(int32_t code) {
             return (code - kAskBase) % 100;
         case 2:
             return (code - kLuckyFishBase) % 1000;
+        case 4:
+            return (code - kDryPondBase) % 100;
         default:
             return -1;
     }
@@ -280,7 +293,7 @@ int32_t go_fish_action_rank(int32_t code) {
 
 int32_t go_fish_action_target(int32_t code) {
     int32_t kind = go_fish_action_kind(code);
-    if (kind != 1 && kind != 3) return -1;
+    if (kind != 1 && kind != 3 && kind != 4) return -1;
     return ((code - action_base(kind)) / 100) % 10;
 }
 
@@ -293,6 +306,7 @@ int32_t go_fish_action_valid(int32_t code, int32_t mask) {
     bool target_ok = go_fish_seat_in_mask(mask, target) != 0 && target != asker;
     switch (kind) {
         case 1:
+        case 4:
             return rank_in_range(go_fish_action_rank(code)) && target_ok ? 1 : 0;
         case 2:
             return rank_in_range(go_fish_action_rank(code)) ? 1 : 0;

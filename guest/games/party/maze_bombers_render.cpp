@@ -47,6 +47,8 @@ constexpr int32_t kCellWinner = 20;
 constexpr int32_t kCellPadAtRest = 0;
 constexpr int32_t kCellBombButton = 5;
 constexpr int32_t kCellBombButtonPressed = 6;
+// The controls of a player who is out, faded as its badge is.
+constexpr int32_t kControlsOutAlpha = 110;
 
 constexpr float L = kMazeBoardLeft, T = kMazeBoardTop, C = kMazeCell;
 // Players stand a little above their cell's middle.
@@ -159,13 +161,21 @@ void draw_status_card(void) {
     if (hint != 0) ui_draw_text_fitted(kit::fonts::small, hint, 92, 316, 296, 50, kAlignStart, text);
 }
 
+// The host's player is out of a game that goes on: its pad and bomb button
+// no longer move anything, and look it.
+bool viewer_out(void) {
+    return maze_scene_waiting == 0 && maze_scene_ready != 0 && !viewer_alive();
+}
+
 void draw_controls(void) {
-    int32_t pressed = maze_scene_pressed_direction;
+    bool out = viewer_out();
+    int32_t alpha = out ? kControlsOutAlpha : 255;
+    int32_t pressed = out ? 0 : maze_scene_pressed_direction;
     int32_t pad = pressed >= 1 && pressed <= 4 ? pressed : kCellPadAtRest;
-    ui_draw_sprite_design(kControlsArt, -1, 0, pad, kMazeDpadX, kMazeDpadY, kMazeDpadSize, kMazeDpadSize, 255, 0);
+    ui_draw_sprite_design(kControlsArt, -1, 0, pad, kMazeDpadX, kMazeDpadY, kMazeDpadSize, kMazeDpadSize, alpha, 0);
     draw_status_card();
-    int32_t bomb = maze_scene_pressed_bomb != 0 ? kCellBombButtonPressed : kCellBombButton;
-    ui_draw_sprite_design(kControlsArt, -1, 0, bomb, kMazeBombX, kMazeBombY, kMazeBombSize, kMazeBombSize, 255, 0);
+    int32_t bomb = maze_scene_pressed_bomb != 0 && !out ? kCellBombButtonPressed : kCellBombButton;
+    ui_draw_sprite_design(kControlsArt, -1, 0, bomb, kMazeBombX, kMazeBombY, kMazeBombSize, kMazeBombSize, alpha, 0);
 }
 
 void draw_hud(void) {

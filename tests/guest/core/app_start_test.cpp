@@ -8,6 +8,8 @@
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_selected_game.h"
 #include "guest/core/app_start.h"
+#include "guest/core/guest_text.h"
+#include "guest/core/ui/palette.h"
 #include "guest/guest_state.h"
 #include "guest/shell/solo_demo.h"
 #include "guest/shell/practice.h"
@@ -176,6 +178,11 @@ TEST_F(AppStart, ReturnToLobbyFromTheDemoEndsOnTheEntryScreen) {
     session::seats::stable_handle[1] = 7;
     entry_navigation::route = 3;
     ASSERT_EQ(shell::solo_demo_start(), 0);
+    // The demo's opponent is the bot, named and drawn as one, and the host
+    // is "You" to the results card as to the players list.
+    EXPECT_EQ(ui_seat_label_key(1, 0), guest::text_key("Bot"));
+    EXPECT_EQ(ui_seat_room_name_key(1), guest::text_key("Bot"));
+    EXPECT_EQ(ui_seat_room_name_key(0), guest::text_key("You"));
     app::lobby = 2;
     app::network_status = 3;
     app::maze_last_submitted_turn = 9;
@@ -186,6 +193,9 @@ TEST_F(AppStart, ReturnToLobbyFromTheDemoEndsOnTheEntryScreen) {
     EXPECT_EQ(app::maze_last_submitted_turn, -1);
     EXPECT_EQ(solo_demo::active, 0);
     EXPECT_EQ(entry_navigation::route, 0);
+    // Back in the room, seat 1 is a phone again.
+    EXPECT_EQ(ui_seat_room_name_key(1), ui_seat_name_key(1));
+    EXPECT_EQ(ui_seat_room_name_key(0), guest::text_key("Host"));
     // The demo's end reopened the room's session: the bot's seat is the
     // room's phone's again.
     EXPECT_EQ(session::seats::assigned[1], 1);

@@ -128,6 +128,23 @@ TEST_F(GoFishPresent, TheHostsMissPlaysTheFishTheNewCardAndTheHandOff) {
     EXPECT_EQ(play(), (Timeline{{1, 10}, {3, 12}, {4, 12}, {6, 12}}));
 }
 
+// With the pond empty the host asks seat 1 for its 6s, which it does not
+// hold: nothing passes and the turn goes on, so no "Cards passed!" banner
+// plays, only the ask and the hand-off.
+TEST_F(GoFishPresent, AMissWithThePondEmptyPlaysTheAskAndTheHandOffOnly) {
+    Table before = table_;
+    before.pond = 0;
+    ASSERT_EQ(show(before), 1);
+    Table after = before;
+    after.action = 220000 + 1000 * 0 + 100 * 1 + 5;
+    after.turn = 1;
+    ASSERT_EQ(show(after), 1);
+    EXPECT_EQ(go_fish_present_event_kind, 4);
+    EXPECT_EQ(go_fish_present_event_rank, 5);
+    EXPECT_EQ(go_fish_present_event_quantity, 0);
+    EXPECT_EQ(play(), (Timeline{{1, 10}, {6, 12}}));
+}
+
 // With reduced motion each stage lasts 3 ticks: an ask that ends the game
 // plays the ask, the pass, the book and the end in 12 ticks, and the results
 // may show from the end stage on.

@@ -270,6 +270,7 @@ TEST_F(GoFishRender, CountersAndTheLastMoveInWords) {
         {101012, "A match! Cards passed", 5, kGoFishCellPassed},
         {200003, "Book complete!", 5, kGoFishCellPassed},
         {210101, "Go fish! Next turn", 4, kGoFishCellFishing},
+        {220103, "No match! Next turn", 4, kGoFishCellFishing},  // nothing passed: the pond was empty
         {210102, "The pond is ready", 4, kGoFishCellFish},  // a miss always ends in 01
         {102102, "The pond is ready", 4, kGoFishCellFish},  // an asker who does not play
         {100002, "The pond is ready", 4, kGoFishCellFish},  // asking itself

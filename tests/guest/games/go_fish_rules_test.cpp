@@ -152,11 +152,12 @@ TEST_F(GoFishRules, AskOutcomes) {
     EXPECT_EQ(go_fish_last_public_action, 200001);
     EXPECT_EQ(go_fish_current_seat, 0);
 
-    // An empty pond: the miss passes the turn under the ask code.
+    // An empty pond: nothing passes and the miss hands the turn on under a
+    // code of its own, apart from a catch's.
     ASSERT_EQ(go_fish_start(1, 3, 2), 1);
     go_fish_deck_cursor = 52;
     ASSERT_EQ(go_fish_apply_ask(0, 1, 1), 0);
-    EXPECT_EQ(go_fish_last_public_action, 100101);
+    EXPECT_EQ(go_fish_last_public_action, 220101);
     EXPECT_EQ(go_fish_current_seat, 1);
 }
 

@@ -6,6 +6,8 @@
 // <build>/screen-captures/.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 
 #include "core/ui/render_pixels_fixture.h"
@@ -109,6 +111,9 @@ TEST_F(MazePixels, AGameUnderWay) {
 
 TEST_F(MazePixels, TheHostIsOut) {
     take();
+    render("maze-bombers-host-in");
+    // The bomb button's red rim and the pad's cream up arrow, while the host plays.
+    const Rgb8 bomb_in = pixel(1680, 700), pad_in = pixel(240, 565);
     view.put(0, 1, 1, 1, false, false);
     take(40);
     render("maze-bombers-host-out");
@@ -116,6 +121,11 @@ TEST_F(MazePixels, TheHostIsOut) {
     for (const EmittedText &t : texts()) out = out || t.text == "You're out!";
     EXPECT_TRUE(out);
     EXPECT_TRUE(near(pixel(80, 250), 3));  // the status card in coral
+    // Once out, the pad and the bomb button are faded into the panel under
+    // them: no longer at full strength, as controls that do nothing.
+    auto distance = [](Rgb8 a, Rgb8 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+    EXPECT_GT(distance(pixel(1680, 700), bomb_in), 120);
+    EXPECT_GT(distance(pixel(240, 565), pad_in), 120);
 }
 
 TEST_F(MazePixels, TheFinishedGame) {

@@ -262,6 +262,16 @@ TEST_F(MazeScreen, AnOutPlayerShowsTheOutMarkAndTheCardSaysSo) {
     EXPECT_FLOAT_EQ(p[1].x, 1599.349f);
     EXPECT_EQ(p[1].alpha, 110);
     EXPECT_EQ(p[2].alpha, 255);
+    // The pad and the bomb button work no more and look it: faded as the
+    // badge, at rest whatever was latched.
+    app::maze_latched_input = 10;
+    render();
+    std::vector<Drawn> c = controls();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].cell, 0);
+    EXPECT_EQ(c[1].cell, 5);
+    EXPECT_EQ(c[0].alpha, 110);
+    EXPECT_EQ(c[1].alpha, 110);
 }
 
 TEST_F(MazeScreen, AFinishedGameHidesTheControlsAndMarksTheWinner) {
@@ -293,6 +303,7 @@ TEST_F(MazeScreen, TheLatchedInputShowsOnThePadAndTheBombButton) {
         EXPECT_EQ(drawn_controls[1].cell, c[2]) << c[0];
         EXPECT_FLOAT_EQ(drawn_controls[1].x, 1635.0f);
         EXPECT_FLOAT_EQ(drawn_controls[1].y, 598.0f);
+        for (const Drawn &d : drawn_controls) EXPECT_EQ(d.alpha, 255) << c[0];  // the player is in
     }
 }
 

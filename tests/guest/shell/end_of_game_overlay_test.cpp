@@ -170,7 +170,8 @@ TEST_F(Overlay, TheCardTellsTheRoomWhoWonAndTheBadgesFollowTheHost) {
         {"tic-tac-toe, Red won", 1, 1, 0b10, 0b11, 0, "Red wins", 2, 4},
         {"tic-tac-toe, a draw", 1, 3, 0, 0b11, 0, "It's a draw", 6, 3},
         {"practice, the bot won", 1, 1, 0b10, 0b11, 1, "Bot wins", 2, 4},
-        {"practice, the host won", 4, 1, 0b01, 0b11, 1, "Host wins", 5, 13},
+        {"practice, the host won", 4, 1, 0b01, 0b11, 1, "You win", 5, 13},  // the players list names it "You"
+        {"practice go fish, the host won", 2, 4, 0b01, 0b11, 1, "You win", 5, 13},
         {"maze bombers, Gold last standing", 3, 1, 0b100, 0b111, 0, "Gold wins", 2, 4},
         {"maze bombers, nobody left", 3, 3, 0, 0b111, 0, "It's a draw", 6, 3},
         {"word match, Red on top", 6, 6, 0b010, 0b111, 0, "Red wins", 2, 4},
@@ -325,6 +326,33 @@ TEST_F(Overlay, MessagesAndButtonsFollowTheHandshake) {
         ASSERT_GE(t.size(), 2u);
         EXPECT_EQ(t[1], c.message);
         EXPECT_EQ(std::vector<std::string>(t.begin() + 2, t.end()), c.below);
+    }
+}
+
+// With two phones in the round the host's request waits for both, and the
+// card says so; the page of a phone that accepted names the ones it waits
+// for (tests/phone/rematch_page.test.mjs).
+TEST_F(Overlay, ARematchOfSeveralPhonesWaitsForTheOtherPlayers) {
+    struct ThreeSeatCase {
+        int32_t phase, accepted;
+        const char *message;
+    };
+    const ThreeSeatCase cases[] = {
+        {2, 1, "Rematch requested. Waiting for the other players."},
+        {3, 3, "Rematch requested. Waiting for the other players."},  // Red in, Gold still to answer
+        {4, 7, "Everyone is ready. Starting the rematch."},
+    };
+    for (const ThreeSeatCase &c : cases) {
+        SCOPED_TRACE(c.message);
+        new_frame();
+        shell::game_shell_open(1, 1, 0, -1, 1, 1, 3, 2, 0);
+        shell::game_shell_set_terminal(1, c.phase, 1, 1, 1, 7, 7, 7, c.accepted, c.accepted, 0, 0, 1, 1, 0, 0, 0);
+        pass_results_hold();
+        game_shell_state::role = 1;
+        shell::game_shell_draw_results();
+        std::vector<std::string> t = text_strings();
+        ASSERT_GE(t.size(), 2u);
+        EXPECT_EQ(t[1], c.message);
     }
 }
 
