@@ -67,17 +67,18 @@ void write_window(int32_t *lanes) {
 }
 
 // Each key as it stands after this frame's events (the keyboard state when
-// none came), with the presses since the last frame shown.
+// none came), with the presses since earlier frames shown in their order.
 void write_keys(int32_t *lanes) {
     int count = 0;
     const bool *keyboard = input_keyboard_state(&count);
     const InputState &in = input_state();
+    bool held[kKeyStates];
     for (int32_t s = 0; s < kKeyStates; ++s) {
         int8_t override_state = in.key_override[s];
-        bool held = override_state == 0 || override_state == 1 ? override_state == 1
-                                                               : keyboard != nullptr && s < count && keyboard[s];
-        lanes[32 + s] = input_take_key_state(s, held);
+        held[s] = override_state == 0 || override_state == 1 ? override_state == 1
+                                                             : keyboard != nullptr && s < count && keyboard[s];
     }
+    input_take_key_states(held, lanes + 32);
 }
 
 void write_pointers(int32_t *lanes, float *floats) {
@@ -144,6 +145,13 @@ bool runtime_take_join_card_key_event(void) {
     bool pressed = in.join_card_key_event;
     in.join_card_key_event = false;
     return pressed;
+}
+
+bool runtime_take_join_card_key_seen(void) {
+    InputState &in = input_state();
+    bool seen = in.join_card_key_seen;
+    in.join_card_key_seen = false;
+    return seen;
 }
 
 void runtime_apply_window_request(void) {

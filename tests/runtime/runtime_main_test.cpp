@@ -46,7 +46,7 @@ struct FakeGuest {
     static inline int hurry_in_main = 0;   // ticks a test's SIGUSR1 asks for, queued in main
     static inline bool draws = false;      // render writes an empty complete frame
     static inline uint32_t drawn_at_last_tick = 0;
-    static inline int f1_tap_at_tick = 0;   // the tick that taps F1 (pressed and released), 0 none
+    static inline int f1_tap_at_tick = 0;  // the tick that taps F1 (pressed and released), 0 none
 
     static int32_t register_globals() { return 0; }
     static int32_t main() {
@@ -78,6 +78,8 @@ struct FakeGuest {
         event.key.key = key;
         event.key.down = down;
         event.key.repeat = repeat;
+        // A repeat comes as a keyboard's autorepeat does, long after the press.
+        event.key.timestamp = SDL_GetTicksNS() + (repeat ? 500'000'000u : 0u);
         SDL_PushEvent(&event);
     }
     static int32_t tick() {
@@ -311,8 +313,8 @@ TEST_F(RuntimeMain, HurriedTicksRunAheadAndOnlyEachFramesLastIsDrawn) {
     EXPECT_EQ(FakeGuest::renders, 49);
     EXPECT_EQ(FakeGuest::drawn_at_last_tick, 9u);
     EXPECT_EQ(test_hurry_pending(), 0u);
-    EXPECT_TRUE(logged("Talvex test hurry on: SIGUSR1 runs queued ticks ahead, " +
-                       std::to_string(kHurryTicksPerFrame) + " a frame"))
+    EXPECT_TRUE(logged("Talvex test hurry on: SIGUSR1 runs queued ticks ahead, " + std::to_string(kHurryTicksPerFrame) +
+                       " a frame"))
         << log_;
 }
 
