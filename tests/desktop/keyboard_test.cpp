@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/busy_core.h"
@@ -286,6 +287,27 @@ TEST(DesktopKeyboard, KeysTypedWithinOneFrameAllActInOrder) {
 TEST(DesktopKeyboard, KeysTypedWhileTheProgramsCoreIsBusyAllActInOrder) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     type_in_bursts(Burst::OnABusyCore);
+}
+
+// A key held down while the program is stopped brings its press and its
+// autorepeat together when the program reads them: it still moves the
+// catalog's focus one tile.
+TEST(DesktopKeyboard, AKeyHeldWhileTheProgramStallsActsOnce) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
+    ASSERT_TRUE(run.wait_for_screen("catalog", practice_tile_focused(0))) << run.report();
+    ASSERT_TRUE(run.pause_program()) << run.report();
+    bool held = run.key_down("Right");
+    // A person's hold, long enough for the keyboard to repeat.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    held = run.key_up("Right") && held;
+    ASSERT_TRUE(run.resume_program()) << run.report();
+    ASSERT_TRUE(held) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("one tile on", practice_tile_focused(1))) << run.report();
+    ASSERT_TRUE(run.settle()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("one tile on still", practice_tile_focused(1))) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ struct FakeDevices {
         *count = SDL_SCANCODE_COUNT;
         return keys;
     }
+    static inline Uint64 now_ns = 1'000'000'000;
+    static Uint64 clock() { return now_ns; }
 };
 
 class Input : public WindowFixture {
@@ -35,7 +37,7 @@ protected:
         FakeDevices::x = FakeDevices::y = 0;
         FakeDevices::buttons = 0;
         memset(FakeDevices::keys, 0, sizeof FakeDevices::keys);
-        const InputDevices devices = {FakeDevices::mouse, FakeDevices::keyboard};
+        const InputDevices devices = {FakeDevices::mouse, FakeDevices::keyboard, FakeDevices::clock};
         input_set_devices(&devices);
     }
     int32_t key_lane(SDL_Scancode scancode) {
@@ -46,11 +48,12 @@ protected:
     float floats_[64] = {};
 };
 
-// Each case is a run of frames: the key events of the frame (A, B and C a
-// press of that key, a, b and c its release, R a repeat of A as a
-// keyboard's autorepeat sends it, F a repeat of A as SDL's X11 driver makes
-// it of a release and a press back to back), the keys the keyboard state
-// has held after them, and the keys down in that frame's host frame. Every
+// Each case is a run of frames, 16 ms apart: the key events of the frame (A,
+// B and C a press of that key, a, b and c its release, R a repeat of A as a
+// keyboard's autorepeat sends it, F a repeat of A right after its press, as
+// SDL's X11 driver makes of a release and a press back to back or as it
+// stamps a repeat read after a stall, ~ the frame a second late), the keys
+// the keyboard state has held after them, and the keys down in that frame's host frame. Every
 // press shows as down for one frame at least, one press a frame in the
 // order typed, with a frame of no press after a key goes up; however short
 // the press and however many came in one frame. A held key shows down
@@ -79,6 +82,7 @@ TEST_F(Input, EveryPressShowsOnceInTheOrderTypedAndAHeldKeyStaysDown) {
          {{"A", "A", "A"}, {"Bb", "A", "AB"}, {"", "A", "A"}, {"R", "A", "A"}, {"a", "", ""}}},
         {"a key held after a tap waits for its turn",
          {{"BbA", "A", "B"}, {"", "A", ""}, {"", "A", "A"}, {"", "A", "A"}, {"a", "", ""}}},
+        {"a key held through a stall is one press", {{"", "", ""}, {"~AFFF", "A", "A"}, {"", "A", "A"}, {"a", "", ""}}},
     };
     const SDL_Scancode codes[] = {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C};
     const SDL_Keycode keys[] = {SDLK_A, SDLK_B, SDLK_C};
@@ -87,14 +91,21 @@ TEST_F(Input, EveryPressShowsOnceInTheOrderTypedAndAHeldKeyStaysDown) {
         input_reset(false);
         for (size_t f = 0; f < c.frames.size(); ++f) {
             const Frame &frame = c.frames[f];
-            uint64_t at = SDL_GetTicksNS();
+            FakeDevices::now_ns += 16'000'000;
+            uint64_t at = FakeDevices::now_ns;
             for (const char *e = frame.events; *e != '\0'; ++e) {
+                if (*e == '~') {
+                    FakeDevices::now_ns += 1'000'000'000;
+                    at = FakeDevices::now_ns;
+                    continue;
+                }
                 const bool repeat = *e == 'R' || *e == 'F';
                 const char key = repeat ? 'A' : *e;
                 const int k = (key >= 'a' ? key - 'a' : key - 'A');
                 const bool down = repeat || (key >= 'A' && key <= 'C');
                 at += 1'000'000;
-                push_key(down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP, codes[k], keys[k], repeat, *e == 'R' ? 0 : at);
+                push_key(down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP, codes[k], keys[k], repeat,
+                         at + (*e == 'R' ? 500'000'000 : 0));
             }
             for (int k = 0; k < 3; ++k) FakeDevices::keys[codes[k]] = strchr(frame.held, 'A' + k) != nullptr;
             pump_frame();
