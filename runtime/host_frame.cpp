@@ -69,16 +69,7 @@ void write_window(int32_t *lanes) {
 // Each key as it stands after this frame's events (the keyboard state when
 // none came), with the presses since earlier frames shown in their order.
 void write_keys(int32_t *lanes) {
-    int count = 0;
-    const bool *keyboard = input_keyboard_state(&count);
-    const InputState &in = input_state();
-    bool held[kKeyStates];
-    for (int32_t s = 0; s < kKeyStates; ++s) {
-        int8_t override_state = in.key_override[s];
-        held[s] = override_state == 0 || override_state == 1 ? override_state == 1
-                                                             : keyboard != nullptr && s < count && keyboard[s];
-    }
-    input_take_key_states(held, lanes + 32);
+    input_take_key_lanes(lanes + 32);
 }
 
 void write_pointers(int32_t *lanes, float *floats) {
@@ -117,6 +108,19 @@ void write_display_floats(float *floats) {
 }
 
 }  // namespace
+
+void input_take_key_lanes(int32_t *key_lanes) {
+    int count = 0;
+    const bool *keyboard = input_keyboard_state(&count);
+    const InputState &in = input_state();
+    bool held[kKeyStates];
+    for (int32_t s = 0; s < kKeyStates; ++s) {
+        int8_t override_state = in.key_override[s];
+        held[s] = override_state == 0 || override_state == 1 ? override_state == 1
+                                                             : keyboard != nullptr && s < count && keyboard[s];
+    }
+    input_take_key_states(held, key_lanes);
+}
 
 void host_frame_write(int32_t *host_i32, float *host_f32) {
     if (host_i32 == nullptr || host_f32 == nullptr) return;

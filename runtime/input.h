@@ -86,6 +86,12 @@ int32_t runtime_quit_requested(void);
 // join card.
 void input_take_key_states(const bool held[kKeyStates], int32_t lanes[kKeyStates]);
 
+// Each key as it stands after this frame's events (the keyboard state when
+// none came) through input_take_key_states, into 512 lanes. A replay run,
+// whose guest reads recorded lanes, takes them too, so that F1 still
+// opens the join card in its turn.
+void input_take_key_lanes(int32_t *key_lanes);
+
 // Writes every host-frame lane (pumping first when needed). Nothing when
 // either buffer is missing.
 void host_frame_write(int32_t *host_i32, float *host_f32);
