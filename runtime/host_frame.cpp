@@ -67,17 +67,9 @@ void write_window(int32_t *lanes) {
 }
 
 // Each key as it stands after this frame's events (the keyboard state when
-// none came), with the presses since the last frame shown.
+// none came), with the presses since earlier frames shown in their order.
 void write_keys(int32_t *lanes) {
-    int count = 0;
-    const bool *keyboard = input_keyboard_state(&count);
-    const InputState &in = input_state();
-    for (int32_t s = 0; s < kKeyStates; ++s) {
-        int8_t override_state = in.key_override[s];
-        bool held = override_state == 0 || override_state == 1 ? override_state == 1
-                                                               : keyboard != nullptr && s < count && keyboard[s];
-        lanes[32 + s] = input_take_key_state(s, held);
-    }
+    input_take_key_lanes(lanes + 32);
 }
 
 void write_pointers(int32_t *lanes, float *floats) {
@@ -117,6 +109,19 @@ void write_display_floats(float *floats) {
 
 }  // namespace
 
+void input_take_key_lanes(int32_t *key_lanes) {
+    int count = 0;
+    const bool *keyboard = input_keyboard_state(&count);
+    const InputState &in = input_state();
+    bool held[kKeyStates];
+    for (int32_t s = 0; s < kKeyStates; ++s) {
+        int8_t override_state = in.key_override[s];
+        held[s] = override_state == 0 || override_state == 1 ? override_state == 1
+                                                             : keyboard != nullptr && s < count && keyboard[s];
+    }
+    input_take_key_states(held, key_lanes);
+}
+
 void host_frame_write(int32_t *host_i32, float *host_f32) {
     if (host_i32 == nullptr || host_f32 == nullptr) return;
     runtime_pump_once();
@@ -144,6 +149,13 @@ bool runtime_take_join_card_key_event(void) {
     bool pressed = in.join_card_key_event;
     in.join_card_key_event = false;
     return pressed;
+}
+
+bool runtime_take_join_card_key_seen(void) {
+    InputState &in = input_state();
+    bool seen = in.join_card_key_seen;
+    in.join_card_key_seen = false;
+    return seen;
 }
 
 void runtime_apply_window_request(void) {

@@ -16,7 +16,7 @@
 namespace {
 
 InputState g_input;
-InputDevices g_devices = {SDL_GetMouseState, SDL_GetKeyboardState};
+InputDevices g_devices = {SDL_GetMouseState, SDL_GetKeyboardState, SDL_GetTicksNS};
 
 void request_quit(const char *reason) {
     SDL_Log("Talvex quit requested: %s", reason);
@@ -28,8 +28,9 @@ void reset_slots(void) {
     for (int32_t p = 1; p < kPointerSlots; ++p) g_input.pointers[p].id = p;
     memset(g_input.fingers, 0, sizeof g_input.fingers);
     memset(g_input.key_override, -1, sizeof g_input.key_override);
-    memset(g_input.key_presses, 0, sizeof g_input.key_presses);
-    memset(g_input.key_shown, 0, sizeof g_input.key_shown);
+    key_press_order_reset(g_input.key_presses);
+    memset(g_input.key_press_ns, 0, sizeof g_input.key_press_ns);
+    g_input.last_pump_ns = g_input.pump_gap_ns = 0;
 }
 
 // Start of a pump: the per-frame fields return to 0; positions and is_down
@@ -96,17 +97,39 @@ void finger_up(const SDL_TouchFingerEvent &finger) {
     set_touch_position(entry + 1, finger);
 }
 
+// F1 pressed again while it was down at the end of the last frame is the
+// window system giving the keyboard back after the join card (it replays
+// the keys held): no new press, for the card nor for the guest.
+bool replayed_join_key(const SDL_KeyboardEvent &key) {
+    return key.scancode == SDL_SCANCODE_F1 && g_input.join_key_down_before;
+}
+
+// SDL's X11 driver takes a key's release followed at once by a press of
+// the same key (keys typed back to back by a program) for the key's
+// autorepeat: it drops the release and marks the press a repeat. A
+// keyboard's own autorepeat starts hundreds of milliseconds after its
+// press, so a repeat that close to the key's last press is a new press.
+// SDL stamps the events when it reads them, so after a stall of the program
+// a key held through it brings its press and its repeats with stamps close
+// together: in a pump that long after the last one, a repeat stays a repeat.
+bool new_press(const SDL_KeyboardEvent &key) {
+    if (key.scancode >= kKeyStates) return !key.repeat;
+    uint64_t &last = g_input.key_press_ns[key.scancode];
+    bool folded_tap =
+        key.repeat && last != 0 && key.timestamp - last < kFoldedTapWindowNs && g_input.pump_gap_ns < kStalledPumpGapNs;
+    if (!key.repeat || folded_tap) last = key.timestamp != 0 ? key.timestamp : 1;
+    return !key.repeat || folded_tap;
+}
+
 void key_down(const SDL_KeyboardEvent &key) {
-    if (key.scancode < kKeyStates) {
-        g_input.key_override[key.scancode] = 1;
-        uint8_t &presses = g_input.key_presses[key.scancode];
-        if (!key.repeat && presses < kKeyPressesKept) presses += 1;
-    }
-    // The keys the runtime answers itself act on their press, as the guest's
-    // keys do: a tap that comes and goes between two frames still counts.
+    const bool pressed = new_press(key);
+    if (key.scancode < kKeyStates) g_input.key_override[key.scancode] = 1;
+    if (key.scancode == SDL_SCANCODE_F1 && pressed) g_input.join_card_key_seen = true;
+    if (pressed && !replayed_join_key(key)) key_press_order_push(g_input.key_presses, key.scancode);
+    // A replay run stops on Escape's first event; F3 is the developer's
+    // overlay. F1 waits for its turn among the presses (the host frame).
     if (key.key == SDLK_ESCAPE && g_input.escape_quits) request_quit("Escape key");
     if (key.key == SDLK_F3 && !key.repeat) perf_overlay_toggle();
-    if (key.scancode == SDL_SCANCODE_F1 && !key.repeat) g_input.join_card_key_event = true;
 }
 
 void refresh_metrics(void) {
@@ -219,11 +242,15 @@ void input_set_devices(const InputDevices *devices) {
     g_devices.mouse_state = devices != nullptr && devices->mouse_state ? devices->mouse_state : SDL_GetMouseState;
     g_devices.keyboard_state =
         devices != nullptr && devices->keyboard_state ? devices->keyboard_state : SDL_GetKeyboardState;
+    g_devices.clock_ns = devices != nullptr && devices->clock_ns ? devices->clock_ns : SDL_GetTicksNS;
 }
 
 void runtime_pump_events(void) {
     if (presentation().window == nullptr) return;
     display_metrics_update();
+    const uint64_t now = g_devices.clock_ns();
+    g_input.pump_gap_ns = g_input.last_pump_ns != 0 ? now - g_input.last_pump_ns : 0;
+    g_input.last_pump_ns = now;
     begin_pump();
     display_safe_area_refresh();
     SDL_Event event;
@@ -290,17 +317,13 @@ int32_t finger_slot_of(SDL_FingerID id) {
     return -1;
 }
 
-int32_t input_take_key_state(int32_t scancode, bool held) {
-    if (scancode < 0 || scancode >= kKeyStates) return 0;
-    uint8_t &presses = g_input.key_presses[scancode];
-    int8_t &shown = g_input.key_shown[scancode];
-    if (presses > 0 && shown == 0) {
-        presses -= 1;
-        shown = 1;
-    } else {
-        shown = presses > 0 || !held ? 0 : 1;
-    }
-    return shown;
+void input_take_key_states(const bool held[kKeyStates], int32_t lanes[kKeyStates]) {
+    int32_t pressed = key_press_order_frame(g_input.key_presses, held, lanes);
+    if (pressed == SDL_SCANCODE_F1) g_input.join_card_key_event = true;
+}
+
+void input_note_join_key_down(bool down) {
+    g_input.join_key_down_before = down;
 }
 
 const bool *input_keyboard_state(int *count) {

@@ -7,12 +7,16 @@
 
 #include <cstdint>
 
+#include "runtime/key_press_order.h"
+
 inline constexpr int32_t kPointerSlots = 8;
 inline constexpr int32_t kFingerEntries = 7;
-inline constexpr int32_t kKeyStates = 512;
-// Presses of one key kept for the frames to come when several came in one
-// frame; more are dropped.
-inline constexpr uint8_t kKeyPressesKept = 8;
+inline constexpr int32_t kKeyStates = kKeyCodes;
+// A key's repeat sooner than this after its press is a press of its own
+// (see key_down): keyboards start repeating hundreds of milliseconds after,
+// unless the pump came this long or longer after the last one.
+inline constexpr uint64_t kFoldedTapWindowNs = 50'000'000;
+inline constexpr uint64_t kStalledPumpGapNs = 200'000'000;
 
 struct PointerSlot {
     int32_t id;  // 0 for the mouse, the slot number for a touch slot
@@ -35,11 +39,12 @@ struct InputState {
     FingerEntry fingers[kFingerEntries];  // entry i serves slot i + 1
     int32_t pointer_count;
     int32_t dropped_pointer_count;
-    int8_t key_override[kKeyStates];  // -1 no event this pump, 0 released, 1 pressed
-    uint8_t key_presses[kKeyStates];  // presses (not repeats) no host frame has shown yet
-    int8_t key_shown[kKeyStates];     // each key's state in the last host frame
-    bool mouse_pressed;               // the left button went down this pump, at:
-    float press_wx, press_wy;         // its first press's window position
+    int8_t key_override[kKeyStates];     // -1 no event this pump, 0 released, 1 pressed
+    KeyPressOrder key_presses;           // presses (not repeats) in the order typed, one a host frame
+    uint64_t key_press_ns[kKeyStates];   // each key's last press (event time), 0 none
+    uint64_t last_pump_ns, pump_gap_ns;  // when the last pump began, and how long after the one before
+    bool mouse_pressed;                  // the left button went down this pump, at:
+    float press_wx, press_wy;            // its first press's window position
     bool quit;
     bool escape_quits;  // a replay run: Escape sets the quit flag
     bool minimized;
@@ -47,8 +52,10 @@ struct InputState {
     bool pumped;    // this frame's events were taken
     bool request_seen;
     int32_t request_seq;
-    bool join_card_requested;  // a window request asked for the join card
-    bool join_card_key_event;  // F1 was pressed since the last frame (a press event)
+    bool join_card_requested;   // a window request asked for the join card
+    bool join_card_key_event;   // F1's press was shown in this frame's keys
+    bool join_card_key_seen;    // F1's press event came since the last frame
+    bool join_key_down_before;  // F1 was down at the end of the last frame
 };
 
 InputState &input_state(void);
@@ -57,6 +64,7 @@ InputState &input_state(void);
 struct InputDevices {
     SDL_MouseButtonFlags (*mouse_state)(float *x, float *y);
     const bool *(*keyboard_state)(int *count);
+    Uint64 (*clock_ns)(void);  // the time a pump begins
 };
 void input_set_devices(const InputDevices *devices);  // null restores SDL's
 
@@ -72,12 +80,17 @@ void runtime_pump_once(void);
 // Pumps when needed; returns the quit flag.
 int32_t runtime_quit_requested(void);
 
-// A key's state for this host frame, given whether it is held now. A press
-// since the last frame shows as down for this frame even when the key was
-// released again within it, so no tap is lost between two frames; when the
-// key showed down in the last frame, this frame shows it up first, so that
-// every press is a new press to the guest. Otherwise the key as held.
-int32_t input_take_key_state(int32_t scancode, bool held);
+// This host frame's key lanes, given each key as held now: the presses
+// since earlier frames one a frame in the order typed (key_press_order.h),
+// every other key as held. F1's press, when its turn comes, asks for the
+// join card.
+void input_take_key_states(const bool held[kKeyStates], int32_t lanes[kKeyStates]);
+
+// Each key as it stands after this frame's events (the keyboard state when
+// none came) through input_take_key_states, into 512 lanes. A replay run,
+// whose guest reads recorded lanes, takes them too, so that F1 still
+// opens the join card in its turn.
+void input_take_key_lanes(int32_t *key_lanes);
 
 // Writes every host-frame lane (pumping first when needed). Nothing when
 // either buffer is missing.
@@ -88,8 +101,15 @@ void runtime_apply_window_request(void);
 // Whether a press of F1 or a window request asked for the join card since
 // the last call; the frame loop opens the card after the frame.
 bool runtime_take_join_card_request(void);
-// True once after F1's press event since the last call.
+// True once after F1's press was shown in a frame's keys since the last
+// call, in its place among the other presses.
 bool runtime_take_join_card_key_event(void);
+// True once after F1's press event came since the last call (whether or not
+// its turn came yet).
+bool runtime_take_join_card_key_seen(void);
+// Whether F1 was down at the end of the frame: a press event in the next
+// frame while it was is the keyboard given back to the window, no press.
+void input_note_join_key_down(bool down);
 
 // Sets the quit flag (exit after a screenshot); the next frame stops.
 void input_set_quit_flag(void);

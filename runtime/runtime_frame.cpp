@@ -64,7 +64,12 @@ int32_t run_frame(bool draw) {
         return 1;
     }
     const HostBuffers *buffers = runtime_host_buffers();
-    if (!g_runtime.replay_active) host_frame_write(buffers->host_i32, buffers->host_f32);
+    if (!g_runtime.replay_active) {
+        host_frame_write(buffers->host_i32, buffers->host_f32);
+    } else {
+        int32_t unused_key_lanes[kKeyStates];
+        input_take_key_lanes(unused_key_lanes);
+    }
     runtime_apply_window_request();
     if (g_runtime.replay_active) {
         int32_t fed = feed_replay_input(buffers);

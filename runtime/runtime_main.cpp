@@ -101,13 +101,14 @@ int32_t run_loop(bool join_card_due, bool hurry) {
         // A run asked to stop after its screenshot fails when the capture did.
         if (status == 1 && screenshot_failed_exit()) return -1;
         if (status != 0) return status;
-        // A press of F1 since the last frame, or the guest's request.
-        // A press event while F1 was already down at the last frame is the
-        // keyboard given back to the window after the card (the window
-        // system replays the keys held), not a new press.
-        const bool was_down = join_key_was_down;
-        bool key = join_card_key_pressed(&join_key_was_down);
-        bool pressed = runtime_take_join_card_key_event() && !was_down;
+        // F1's press in its turn among the keys typed, F1 found down with
+        // no press event, or the guest's request. (The input drops a press
+        // event while F1 was down at the last frame: the keyboard given
+        // back to the window after the card.)
+        const bool event_seen = runtime_take_join_card_key_seen();
+        bool key = join_card_key_pressed(&join_key_was_down) && !event_seen;
+        input_note_join_key_down(join_key_was_down);
+        bool pressed = runtime_take_join_card_key_event();
         bool asked = runtime_take_join_card_request() || key || pressed;
         if (join_card_due) {
             show_start_up_join_card();

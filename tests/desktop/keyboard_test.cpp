@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/busy_core.h"
 #include "support/desktop_run.h"
 #include "support/screens.h"
 #include "support/skip.h"
@@ -203,8 +206,7 @@ TEST(DesktopKeyboard, FromAGamesEndThroughPlayAgainAndBackToTheLobby) {
     ASSERT_TRUE(run.press_key("Tab")) << run.report();
     ASSERT_TRUE(run.wait_for_screen("dialog go", dialog_focused(back_to_lobby_dialog, true))) << run.report();
     ASSERT_TRUE(run.press_key("Left")) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("dialog stay again", dialog_focused(back_to_lobby_dialog, false)))
-        << run.report();
+    ASSERT_TRUE(run.wait_for_screen("dialog stay again", dialog_focused(back_to_lobby_dialog, false))) << run.report();
     ASSERT_TRUE(run.press_key("Return", card_focused(true))) << run.report();
     ASSERT_TRUE(run.settle()) << run.report();
     ASSERT_TRUE(run.wait_for_screen("card after stay", card_focused(true))) << run.report();
@@ -217,8 +219,7 @@ TEST(DesktopKeyboard, FromAGamesEndThroughPlayAgainAndBackToTheLobby) {
     ASSERT_TRUE(run.press_key("Right")) << run.report();
     ASSERT_TRUE(run.press_key("Return", dialog_focused(back_to_lobby_dialog, false))) << run.report();
     ASSERT_TRUE(run.press_key("Right")) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("dialog go to lobby", dialog_focused(back_to_lobby_dialog, true)))
-        << run.report();
+    ASSERT_TRUE(run.wait_for_screen("dialog go to lobby", dialog_focused(back_to_lobby_dialog, true))) << run.report();
     ASSERT_TRUE(run.press_key("Return", practice_catalog)) << run.report();
     ASSERT_TRUE(run.settle()) << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog after the lobby", practice_tile_focused(0))) << run.report();
@@ -232,6 +233,80 @@ TEST(DesktopKeyboard, FromAGamesEndThroughPlayAgainAndBackToTheLobby) {
     ASSERT_TRUE(run.press_key("Return", practice_catalog)) << run.report();
     ASSERT_TRUE(run.settle()) << run.report();
     ASSERT_TRUE(run.wait_for_screen("catalog after leaving", practice_tile_focused(0))) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+// How a burst of keys reaches the program: back to back as a person typing
+// fast does, all within one of its frames (the program stopped while they
+// are typed), or back to back while two spinning loops share the program's
+// core and its frames grow long.
+enum class Burst { BackToBack, WithinOneFrame, OnABusyCore };
+
+// Keys typed in one burst each act once, in the order typed, every one on
+// the screen the keys before it left: on home, in the catalog (the same key
+// three times) and in a game's dialog, which the first key of its burst
+// opens.
+void type_in_bursts(Burst burst) {
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    std::optional<BusyCore> busy;
+    if (burst == Burst::OnABusyCore) {
+        busy.emplace(run.program_pid());
+        ASSERT_TRUE(busy->busy()) << busy->error();
+    }
+    const bool within_one_frame = burst == Burst::WithinOneFrame;
+    ASSERT_TRUE(run.wait_for_screen("home", home_focused_on(1))) << run.report();
+    ASSERT_TRUE(run.tap_keys({"Right", "Down", "Return"}, within_one_frame)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("quick demo", board_with({}))) << run.report();
+    ASSERT_TRUE(run.tap_keys({"Escape", "Right", "Return"}, within_one_frame)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home after the demo", home_focused_on(1))) << run.report();
+    ASSERT_TRUE(run.tap_keys({"Right", "Return"}, within_one_frame)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog", practice_tile_focused(0))) << run.report();
+    ASSERT_TRUE(run.tap_keys({"Right", "Right", "Right"}, within_one_frame)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("three tiles on", practice_tile_focused(3))) << run.report();
+    ASSERT_TRUE(run.settle()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("three tiles on still", practice_tile_focused(3))) << run.report();
+    ASSERT_TRUE(run.tap_keys({"Left", "Left", "Left", "Return"}, within_one_frame)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("practice game", board_with({}))) << run.report();
+    ASSERT_TRUE(run.tap_keys({"Escape", "Right", "Return"}, within_one_frame)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog after leaving", practice_tile_focused(0))) << run.report();
+    busy.reset();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+TEST(DesktopKeyboard, KeysTypedBackToBackAllActInOrder) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    type_in_bursts(Burst::BackToBack);
+}
+
+TEST(DesktopKeyboard, KeysTypedWithinOneFrameAllActInOrder) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    type_in_bursts(Burst::WithinOneFrame);
+}
+
+TEST(DesktopKeyboard, KeysTypedWhileTheProgramsCoreIsBusyAllActInOrder) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    type_in_bursts(Burst::OnABusyCore);
+}
+
+// A key held down while the program is stopped brings its press and its
+// autorepeat together when the program reads them: it still moves the
+// catalog's focus one tile.
+TEST(DesktopKeyboard, AKeyHeldWhileTheProgramStallsActsOnce) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(open_practice_catalog(run));
+    ASSERT_TRUE(run.wait_for_screen("catalog", practice_tile_focused(0))) << run.report();
+    ASSERT_TRUE(run.pause_program()) << run.report();
+    bool held = run.key_down("Right");
+    // A person's hold, long enough for the keyboard to repeat.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    held = run.key_up("Right") && held;
+    ASSERT_TRUE(run.resume_program()) << run.report();
+    ASSERT_TRUE(held) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("one tile on", practice_tile_focused(1))) << run.report();
+    ASSERT_TRUE(run.settle()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("one tile on still", practice_tile_focused(1))) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 

@@ -46,7 +46,8 @@ struct FakeGuest {
     static inline int hurry_in_main = 0;   // ticks a test's SIGUSR1 asks for, queued in main
     static inline bool draws = false;      // render writes an empty complete frame
     static inline uint32_t drawn_at_last_tick = 0;
-    static inline int f1_tap_at_tick = 0;   // the tick that taps F1 (pressed and released), 0 none
+    static inline int f1_tap_at_tick = 0;  // the tick that taps F1 (pressed and released), 0 none
+    static inline bool tap_before_f1 = false;  // that tick taps Return first
 
     static int32_t register_globals() { return 0; }
     static int32_t main() {
@@ -78,12 +79,18 @@ struct FakeGuest {
         event.key.key = key;
         event.key.down = down;
         event.key.repeat = repeat;
+        // A repeat comes as a keyboard's autorepeat does, long after the press.
+        event.key.timestamp = SDL_GetTicksNS() + (repeat ? 500'000'000u : 0u);
         SDL_PushEvent(&event);
     }
     static int32_t tick() {
         ++ticks;
         drawn_at_last_tick = gfx_accepted_frame_serial();
         if (ticks == f1_tap_at_tick) {
+            if (tap_before_f1) {
+                push_key(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+                push_key(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+            }
             push_key(SDL_SCANCODE_F1, SDLK_F1, true);
             push_key(SDL_SCANCODE_F1, SDLK_F1, true, true);  // a repeat opens nothing more
             push_key(SDL_SCANCODE_F1, SDLK_F1, false);
@@ -163,6 +170,7 @@ protected:
         FakeGuest::draws = false;
         FakeGuest::drawn_at_last_tick = 0;
         FakeGuest::f1_tap_at_tick = 0;
+        FakeGuest::tap_before_f1 = false;
         use_software_rendering();
         advertise_.set("127.0.0.1");
         supervision_.unset();
@@ -268,6 +276,19 @@ TEST_F(RuntimeMain, F1TappedBetweenTwoFramesOpensTheJoinCardOnce) {
     EXPECT_EQ(FakeGuest::ticks_at_card, 3);
 }
 
+// Return and then F1 tapped between two frames: F1 waits its turn after
+// Return's frame and a frame of no press, and the card opens after the
+// frame that shows F1's press, once.
+TEST_F(RuntimeMain, F1TypedAfterAnotherKeyOpensTheCardInItsTurn) {
+    FakeGuest::f1_tap_at_tick = 2;
+    FakeGuest::tap_before_f1 = true;
+    FakeGuest::tick_code = 5;
+    FakeGuest::tick_to_fail = 8;
+    EXPECT_EQ(run(), 5);
+    EXPECT_EQ(FakeGuest::cards, 2);
+    EXPECT_EQ(FakeGuest::ticks_at_card, 5);
+}
+
 TEST_F(RuntimeMain, QuitStopsTheNextFrameBeforeItsTick) {
     FakeGuest::quit_in_main = true;
     EXPECT_EQ(run(), 0);
@@ -311,8 +332,8 @@ TEST_F(RuntimeMain, HurriedTicksRunAheadAndOnlyEachFramesLastIsDrawn) {
     EXPECT_EQ(FakeGuest::renders, 49);
     EXPECT_EQ(FakeGuest::drawn_at_last_tick, 9u);
     EXPECT_EQ(test_hurry_pending(), 0u);
-    EXPECT_TRUE(logged("Talvex test hurry on: SIGUSR1 runs queued ticks ahead, " +
-                       std::to_string(kHurryTicksPerFrame) + " a frame"))
+    EXPECT_TRUE(logged("Talvex test hurry on: SIGUSR1 runs queued ticks ahead, " + std::to_string(kHurryTicksPerFrame) +
+                       " a frame"))
         << log_;
 }
 

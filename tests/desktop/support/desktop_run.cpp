@@ -487,6 +487,14 @@ bool DesktopRun::tap_key_within_one_frame(const std::string &key, bool then_fram
     return then_frames ? release(tapped && continued) : tapped && continued;
 }
 
+bool DesktopRun::tap_keys(const std::vector<std::string> &keys, bool within_one_frame) {
+    if (within_one_frame && !pause_program()) return false;
+    bool tapped = true;
+    for (const std::string &key : keys) tapped = tapped && key_down(key) && key_up(key);
+    bool continued = !within_one_frame || resume_program();
+    return release(tapped && continued);
+}
+
 // The window titled `title` among the display's top-level windows, or "".
 // xwininfo lists the join card, a window of SDL's own message box that
 // xdotool's search does not find.

@@ -176,6 +176,13 @@ public:
     // pump of its events finds both. Then a few presented frames, unless
     // `then_frames` is false.
     bool tap_key_within_one_frame(const std::string &key, bool then_frames = true);
+    // Several keys tapped back to back in the order given, each released
+    // before the next is pressed, with no wait between them (as xdotool's
+    // key with no delay types them); with `within_one_frame` the program is
+    // stopped meanwhile, so that one pump of its events finds them all. Then
+    // a few presented frames.
+    bool tap_keys(const std::vector<std::string> &keys, bool within_one_frame = false);
+    pid_t program_pid() const { return program_.pid(); }
     bool key_down(const std::string &key);
     bool key_up(const std::string &key);
 

@@ -20,6 +20,7 @@
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/recovery_flow.h"
+#include "runtime/key_press_order.h"
 
 namespace guest_test {
 namespace {
@@ -397,6 +398,72 @@ TEST_F(HostKeys, MazeTapsOfOneTickBombAndWalk) {
     EXPECT_TRUE(walked);
     ticks(30);
     EXPECT_EQ(maze_input[0] % 8, 0);  // one turn's walk, then the player stands
+}
+
+// Keys typed within one frame, handed on as the runtime's press order
+// hands them (one press a tick in the order typed, a tick with no press
+// after each key goes up), until every key shows up again.
+void type_within_one_frame(std::initializer_list<int> keys) {
+    static KeyPressOrder order;
+    key_press_order_reset(order);
+    for (int key : keys) ASSERT_TRUE(key_press_order_push(order, key));
+    const bool held[kKeyCodes] = {};
+    int shown = 1;
+    for (int tick = 0; (order.queued_count > 0 || shown != 0) && tick < 100; ++tick) {
+        key_press_order_frame(order, held, host_i32 + kKeyLanes);
+        shown = 0;
+        for (int k = 0; k < kKeyCodes; ++k) shown += host_i32[kKeyLanes + k];
+        app_tick();
+    }
+}
+
+// Keys typed faster than frames each act once, in the order typed, each on
+// the screen the key before it left: home's focus moved twice and the quick
+// demo opened; in a game Escape's dialog moved to "Leave" and taken; the
+// same key three times in the catalog; a digit's square, then Escape's
+// dialog over the board.
+TEST_F(HostKeys, KeysTypedWithinOneFrameActInTheOrderTyped) {
+    type_within_one_frame({kRight, kDown, kReturn});
+    ASSERT_EQ(entry_navigation::route, 3);  // the quick demo
+    ASSERT_EQ(app::lobby, 2);
+    type_within_one_frame({kEscape, kRight, kReturn});
+    ASSERT_EQ(entry_navigation::route, 0);  // home again
+    EXPECT_EQ(entry_navigation::focused_action, 1);
+
+    type_within_one_frame({kRight, kReturn});
+    ASSERT_EQ(entry_navigation::route, 4);
+    ASSERT_EQ(app::lobby, 1);
+    type_within_one_frame({kRight, kRight, kRight});
+    EXPECT_EQ(catalog_preview_focus_slot, 3);
+    type_within_one_frame({kDown, kLeft, kUp, kLeft, kLeft, kReturn});
+    ASSERT_EQ(app::lobby, 2);
+    ASSERT_EQ(selected_game, 1);
+    ASSERT_EQ(tic_tac_toe::phase, 1);
+
+    type_within_one_frame({kDigit1 + 4, kEscape});
+    EXPECT_EQ(tic_tac_toe::board[4], 1);
+    EXPECT_EQ(game_shell_state::modal, 2);  // "Leave this game?"
+    type_within_one_frame({kTab, kReturn});
+    EXPECT_EQ(app::lobby, 1);  // back in practice's catalog
+    EXPECT_EQ(entry_navigation::route, 4);
+}
+
+// The maze from the catalog by a burst, then Space and an arrow typed
+// within one frame: one bomb, and a turn's walk after it.
+TEST_F(HostKeys, MazeKeysTypedWithinOneFrameBombAndWalk) {
+    type_within_one_frame({kRight, kReturn, kRight, kRight, kSpace});
+    ticks(40);
+    ASSERT_EQ(selected_game, 3);
+    ASSERT_EQ(maze_phase, 1);
+    EXPECT_EQ(host_bombs(), 0);
+    type_within_one_frame({kSpace, kDown});
+    bool walked = false;
+    for (int tick = 0; tick < 12; ++tick) {
+        app_tick();
+        walked = walked || maze_input[0] % 8 == 3;
+    }
+    EXPECT_EQ(host_bombs(), 1);
+    EXPECT_TRUE(walked);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "runtime/gfx/perf_overlay.h"
@@ -25,6 +26,8 @@ struct FakeDevices {
         *count = SDL_SCANCODE_COUNT;
         return keys;
     }
+    static inline Uint64 now_ns = 1'000'000'000;
+    static Uint64 clock() { return now_ns; }
 };
 
 class Input : public WindowFixture {
@@ -34,7 +37,7 @@ protected:
         FakeDevices::x = FakeDevices::y = 0;
         FakeDevices::buttons = 0;
         memset(FakeDevices::keys, 0, sizeof FakeDevices::keys);
-        const InputDevices devices = {FakeDevices::mouse, FakeDevices::keyboard};
+        const InputDevices devices = {FakeDevices::mouse, FakeDevices::keyboard, FakeDevices::clock};
         input_set_devices(&devices);
     }
     int32_t key_lane(SDL_Scancode scancode) {
@@ -45,40 +48,72 @@ protected:
     float floats_[64] = {};
 };
 
-// Each case is a run of frames: the key events of the frame ('d' down, 'r'
-// a repeat, 'u' up), whether the keyboard state has the key held after them,
-// and the key's lane in that frame's host frame. Every press shows as down
-// for at least one frame after a frame that showed it up, however short the
-// press and however many came in one frame; a held key shows down throughout.
-TEST_F(Input, EveryPressShowsOnceAndAHeldKeyStaysDown) {
+// Each case is a run of frames, 16 ms apart: the key events of the frame (A,
+// B and C a press of that key, a, b and c its release, R a repeat of A as a
+// keyboard's autorepeat sends it, F a repeat of A right after its press, as
+// SDL's X11 driver makes of a release and a press back to back or as it
+// stamps a repeat read after a stall, ~ the frame a second late), the keys
+// the keyboard state has held after them, and the keys down in that frame's host frame. Every
+// press shows as down for one frame at least, one press a frame in the
+// order typed, with a frame of no press after a key goes up; however short
+// the press and however many came in one frame. A held key shows down
+// throughout, also while other keys are pressed.
+TEST_F(Input, EveryPressShowsOnceInTheOrderTypedAndAHeldKeyStaysDown) {
     struct Frame {
         const char *events;
-        bool held;
-        int32_t lane;
+        const char *held;
+        const char *shown;
     };
     struct Case {
         const char *name;
         std::vector<Frame> frames;
     };
     const Case cases[] = {
-        {"a tap between two frames", {{"du", false, 1}, {"", false, 0}}},
-        {"held over frames", {{"d", true, 1}, {"", true, 1}, {"r", true, 1}, {"u", false, 0}, {"", false, 0}}},
-        {"held from the keyboard state alone", {{"", true, 1}, {"", false, 0}}},
-        {"released and pressed again in one frame", {{"d", true, 1}, {"ud", true, 0}, {"", true, 1}, {"u", false, 0}}},
-        {"two taps in one frame", {{"dudu", false, 1}, {"", false, 0}, {"", false, 1}, {"", false, 0}}},
-        {"a tap in the frame after a tap", {{"du", false, 1}, {"du", false, 0}, {"", false, 1}, {"", false, 0}}},
+        {"a tap between two frames", {{"Aa", "", "A"}, {"", "", ""}}},
+        {"held over frames", {{"A", "A", "A"}, {"", "A", "A"}, {"R", "A", "A"}, {"a", "", ""}, {"", "", ""}}},
+        {"held from the keyboard state alone", {{"", "A", "A"}, {"", "", ""}}},
+        {"released and pressed again in one frame", {{"A", "A", "A"}, {"aA", "A", ""}, {"", "A", "A"}, {"a", "", ""}}},
+        {"two taps in one frame", {{"AaAa", "", "A"}, {"", "", ""}, {"", "", "A"}, {"", "", ""}}},
+        {"a tap in the frame after a tap", {{"Aa", "", "A"}, {"Aa", "", ""}, {"", "", "A"}, {"", "", ""}}},
+        {"three keys tapped in one frame",
+         {{"BbAaCc", "", "B"}, {"", "", ""}, {"", "", "A"}, {"", "", ""}, {"", "", "C"}, {"", "", ""}}},
+        {"a repeat right after the press is a tap", {{"AFa", "", "A"}, {"", "", ""}, {"", "", "A"}, {"", "", ""}}},
+        {"a held key stays down while another is tapped",
+         {{"A", "A", "A"}, {"Bb", "A", "AB"}, {"", "A", "A"}, {"R", "A", "A"}, {"a", "", ""}}},
+        {"a key held after a tap waits for its turn",
+         {{"BbA", "A", "B"}, {"", "A", ""}, {"", "A", "A"}, {"", "A", "A"}, {"a", "", ""}}},
+        {"a key held through a stall is one press", {{"", "", ""}, {"~AFFF", "A", "A"}, {"", "A", "A"}, {"a", "", ""}}},
     };
+    const SDL_Scancode codes[] = {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C};
+    const SDL_Keycode keys[] = {SDLK_A, SDLK_B, SDLK_C};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         input_reset(false);
         for (size_t f = 0; f < c.frames.size(); ++f) {
             const Frame &frame = c.frames[f];
+            FakeDevices::now_ns += 16'000'000;
+            uint64_t at = FakeDevices::now_ns;
             for (const char *e = frame.events; *e != '\0'; ++e) {
-                push_key(*e == 'u' ? SDL_EVENT_KEY_UP : SDL_EVENT_KEY_DOWN, SDL_SCANCODE_A, SDLK_A, *e == 'r');
+                if (*e == '~') {
+                    FakeDevices::now_ns += 1'000'000'000;
+                    at = FakeDevices::now_ns;
+                    continue;
+                }
+                const bool repeat = *e == 'R' || *e == 'F';
+                const char key = repeat ? 'A' : *e;
+                const int k = (key >= 'a' ? key - 'a' : key - 'A');
+                const bool down = repeat || (key >= 'A' && key <= 'C');
+                at += 1'000'000;
+                push_key(down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP, codes[k], keys[k], repeat,
+                         at + (*e == 'R' ? 500'000'000 : 0));
             }
-            FakeDevices::keys[SDL_SCANCODE_A] = frame.held;
+            for (int k = 0; k < 3; ++k) FakeDevices::keys[codes[k]] = strchr(frame.held, 'A' + k) != nullptr;
             pump_frame();
-            EXPECT_EQ(key_lane(SDL_SCANCODE_A), frame.lane) << "frame " << f;
+            host_frame_write(lanes_, floats_);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(lanes_[32 + codes[k]], strchr(frame.shown, 'A' + k) != nullptr ? 1 : 0)
+                    << "frame " << f << " key " << static_cast<char>('A' + k);
+            }
         }
     }
 }
