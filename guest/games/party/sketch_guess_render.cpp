@@ -197,11 +197,10 @@ bool host_draws(void) {
 }
 
 // The host drew the round whose word the screen now reveals. A new round's
-// or game's entrance already names its artist while the last word still
-// shows, so it is left out.
+// entrance already names its artist while the last word still shows, so it
+// is left out.
 bool host_drew_revealed_round(void) {
-    int32_t stage = sketch_present_stage;
-    if (stage == kSketchStageNewRound || stage == kSketchStageNewGame) return false;
+    if (sketch_present_stage == kSketchStageNewRound) return false;
     return sketch_scene_ready != 0 && sketch_scene_phase != 1 && sketch_scene_viewer == sketch_scene_artist;
 }
 

@@ -220,6 +220,39 @@ TEST_F(SketchGuessPixels, TheHostsRoundWaitsForTheLastRoundsWord) {
     EXPECT_TRUE(near(row_face(4), ui_button_face_colour(0)));
 }
 
+// A rematch after the last match's final reveal: the new match's first
+// frame is its own first round, its clock full and no word revealed; its
+// entrance plays over it.
+TEST_F(SketchGuessPixels, ARematchShowsTheNewMatchFromItsFirstFrame) {
+    round_of(2, 1, kFishPoints);
+    sketch_guess_round_index = 1;
+    take(true);
+    guess(0, 2);
+    sketch_guess_phase = 3;
+    sketch_guess_remaining_seconds = 0;
+    sketch_guess_correct_guessers_mask = 1;
+    sketch_guess_winners_mask = 1;
+    take(true);
+    ASSERT_EQ(sketch_present_stage, kSketchStageGameOver);
+    render("sketch-guess-match-over");
+    EXPECT_TRUE(drew("It was"));
+
+    shell::terminal_flow_reset();  // as the rematch's start closes the results
+    round_of(2, 0, 0);
+    sketch_guess_remaining_seconds = 20;
+    sketch_guess_correct_choice = 4;
+    take(false);
+    ASSERT_EQ(sketch_present_stage, kSketchStageNewGame);
+    render("sketch-guess-rematch-first-frame");
+    EXPECT_FALSE(drew("It was"));
+    EXPECT_TRUE(drew("Draw a"));
+    EXPECT_TRUE(drew("You're drawing", kRightColumn));
+    EXPECT_EQ(sketch_scene_round, 1);
+    EXPECT_EQ(sketch_scene_seconds, 20);
+    EXPECT_EQ(sketch_scene_point_count, 0);
+    EXPECT_TRUE(near(pixel(centre_x(8), centre_y(12)), 4));  // the last match's drawing is gone
+}
+
 TEST_F(SketchGuessPixels, TheHostWatchesThenLocksIn) {
     round_of(3, 1, 9);
     take(true);
