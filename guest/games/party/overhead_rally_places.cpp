@@ -17,10 +17,18 @@ namespace {
 int32_t progress(int32_t lap, int32_t checkpoint, int32_t x, int32_t y) {
     int32_t toward = 0;
     switch (checkpoint) {
-        case 0: toward = x; break;
-        case 1: toward = y; break;
-        case 2: toward = kRallyWorldW - x; break;
-        default: toward = kRallyWorldH - y; break;
+        case 0:
+            toward = x;
+            break;
+        case 1:
+            toward = y;
+            break;
+        case 2:
+            toward = kRallyWorldW - x;
+            break;
+        default:
+            toward = kRallyWorldH - y;
+            break;
     }
     return 100000 * lap + 20000 * checkpoint + toward;
 }

@@ -236,7 +236,8 @@ TEST_F(NavalPresent, AShotTakenByTheGameIsNoLongerPendingWhileItWaitsToPlay) {
     EXPECT_EQ(naval_present_pending_cell, -1);
     std::vector<int32_t> played;
     for (int32_t i = 0; i < 400 && naval_present_stage != kNavalStageIdle; ++i) {
-        if (naval_present_stage == kNavalStageFlight && naval_present_ticks == 1) played.push_back(naval_present_target);
+        bool starts = naval_present_stage == kNavalStageFlight && naval_present_ticks == 1;
+        if (starts) played.push_back(naval_present_target);
         naval_present_step();
     }
     EXPECT_EQ(played, (std::vector<int32_t>{17, 42, 18, 43}));

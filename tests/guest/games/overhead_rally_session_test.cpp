@@ -110,7 +110,7 @@ protected:
             std::vector<int32_t> &view = words[m.connection];
             if (m.word(14) == 0) view.clear();
             EXPECT_EQ(m.word(14), static_cast<int32_t>(view.size()) / 16);  // chunks in order
-            EXPECT_EQ(m.word(15), 4);  // 56 words in chunks of 16
+            EXPECT_EQ(m.word(15), (kRallyViewWords + 15) / 16);  // chunks of 16
             for (int32_t k = 0; k < m.word(13); ++k) view.push_back(m.word(18 + k));
             if (view.size() != static_cast<size_t>(kRallyViewWords)) continue;
             uint32_t h = 37u * static_cast<uint32_t>(m.word(16)) + 23u;
