@@ -3,6 +3,7 @@
 #include "guest/core/app_start.h"
 
 #include "guest/core/app_navigation.h"
+#include "guest/core/app_tick_steps.h"
 #include "guest/games/board/chess.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/board/tic_tac_toe.h"
@@ -103,6 +104,10 @@ void start_practice(int32_t game_id) {
     app::lobby = kScreenPlaying;
     app::seed_error = 0;
     if (game_id == kChess && result == 0) board_games::chess_push_present();
+    // The start opened a fresh session, which cleared the presentations; the
+    // click that started it ends its tick before their feed, so they take the
+    // new round here and the next frame draws it, not an empty screen.
+    if (result == 0) tick_feed_presentations();
 }
 
 void start_unknown_game(void) {

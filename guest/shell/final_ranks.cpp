@@ -5,6 +5,7 @@
 
 #include "guest/core/checked_index.h"
 #include "guest/core/ui/integer_helpers.h"
+#include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
 #include "guest/shell/terminal_flow.h"
@@ -60,6 +61,16 @@ void rank_maze(void) {
         if (!seat_mask_bit(maze_active_mask, seat)) continue;
         bool won = seat_mask_bit(maze_winner_mask, seat);
         terminal_flow_set_seat_result(seat, won ? 1 : 0, won ? 1 : 2);
+    }
+}
+
+// Each car's laps, ranked by the race's own running order: the winners
+// share first place, the others follow as the race placed them.
+void rank_rally(void) {
+    for (int32_t seat = 0; seat < kSeats; ++seat) {
+        if (seat_mask_bit(rally_active_mask, seat)) {
+            terminal_flow_set_seat_result(seat, rally_lap[seat], party_games::rally_race_place(seat));
+        }
     }
 }
 
@@ -119,7 +130,7 @@ void terminal_flow_compute_ranks(void) {
             terminal_flow_set_rounds(1, 1);
             break;
         case 10:
-            rank_by_competition(rally_active_mask, rally_active, rally_lap);
+            rank_rally();
             terminal_flow_set_rounds(1, 1);
             break;
         default:

@@ -1,16 +1,18 @@
 // Overhead rally on the phone: its view, the race as the page shows it, and
 // the steering buttons that send the seat's input.
 //
-// Every car's seat sees the same 48 words: 0 format 3, 1 the phase (1
+// Every car's seat sees the same 56 words: 0 format 3, 1 the phase (1
 // racing, its countdown included; 2 finished), 2 the turn a seat asks for
 // (a multiple of 6 at least 12 ticks ahead), 3 the race's tick, 4 the seed,
 // 5 and 6 the cars' mask and count, 7 the winners' mask, 8 the input delay
 // (12), 9 the laps of a race (3), 10 the countdown (10 down to 0), 11 the
 // race's hash, 12 the last tick run, 13 a desync flag, then four words a
 // car i (14 + 4i: x, y, the car word, the input in effect), 46 the ticks
-// run and 47 the session epoch. The car word holds the heading in bits
-// 0..4, the speed in 5..9, laps done in 10..11, the next checkpoint in
-// 12..13, a collision in 14, active in 15 and contacts from bit 16.
+// run, 47 the session epoch and 48 + i car i's place in the race's running
+// order (0 for no car), the one the host shows. The car word holds the
+// heading in bits 0..4, the speed in 5..9, laps done in 10..11, the next
+// checkpoint in 12..13, a collision in 14, active in 15 and contacts from
+// bit 16.
 // Its hash has no seat term: h = revision * 37 + 23, then h * 43 + word.
 //
 // The seat holds buttons: left (1), right (2) and brake (4), with any
@@ -44,18 +46,8 @@ function phaseName(phase, countdown) {
   return "waiting";
 }
 
-// The seat's place: one more than the cars further round (laps, then
-// checkpoints); on equal progress the lower seat is ahead.
-function placeOf(words, seat) {
-  const mask = words[5];
-  const progress = (car) => 4 * lapOf(carWord(words, car)) + checkpointOf(carWord(words, car));
-  let place = 1;
-  for (let car = 0; car < SEATS; car++) {
-    if (car === seat || !hasSeat(mask, car)) continue;
-    if (progress(car) > progress(seat) || (progress(car) === progress(seat) && car < seat)) place += 1;
-  }
-  return place;
-}
+// The seat's place, as the race keeps it.
+const placeOf = (words, seat) => words[48 + seat];
 
 function summarise(words, seat) {
   const phase = words[1];
@@ -244,7 +236,7 @@ function draw(section, summary, awaiting) {
 
 export default {
   id: 10,
-  view: { words: 48, hash: { revision: 37, seat: 0, seed: 23, step: 43 } },
+  view: { words: 56, hash: { revision: 37, seat: 0, seed: 23, step: 43 } },
   summarise,
   piece,
   mount,

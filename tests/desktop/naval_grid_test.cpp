@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,12 +133,23 @@ int cell_of(const char *name) {
     return (name[0] - 'A') + ng::kNavalSide * (std::stoi(name + 1) - 1);
 }
 
-// The host picks the cell and fires; the caller waits for what follows.
+// The Fire control is lit (its coral chip, left of its star): a tap there
+// fires.
+bool fire_lit(const Screen &s) {
+    return s.shows({ng::kNavalFireX + 52, ng::kNavalFireY + ng::kNavalFireH / 2}, palette_rgb(kPaletteCoral));
+}
+
+// The host picks the cell and fires; the caller waits for what follows. A
+// person taps Fire once the pick shows on their turn: the screen that shows
+// it has Fire lit, whatever the screen still plays of earlier shots.
 void host_fires(DesktopRun &run, int cell, const std::string &notes) {
     const std::string name = "aim " + cell_name(cell);
     ASSERT_TRUE(run.click(cell_centre(kTargetSea, cell))) << name << "\n" << notes << run.report();
-    ASSERT_TRUE(run.wait_for_screen(name, [cell](const Screen &s) { return shows_aim(s, cell) && host_to_fire(s); }))
-        << notes << run.report();
+    const std::optional<Screen> aimed =
+        run.wait_for_screen(name, [cell](const Screen &s) { return shows_aim(s, cell) && host_to_fire(s); });
+    ASSERT_TRUE(aimed) << notes << run.report();
+    ASSERT_TRUE(fire_lit(*aimed)) << "Fire is not lit on the host's turn, aiming at " << cell_name(cell) << "\n"
+                                  << notes << run.report();
     ASSERT_TRUE(run.click(fire_centre())) << "fire at " << cell_name(cell) << "\n" << notes << run.report();
 }
 

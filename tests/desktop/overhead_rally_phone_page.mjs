@@ -3,8 +3,8 @@
 // A phone's player for the desktop overhead rally test: opens the join link
 // in headless Chromium on a portrait phone's screen, waits for its seat in
 // the room and for the race, and reads every view of the race the room
-// sends it (the 48 words, from the page's own socket) to follow the cars'
-// headings tick by tick. Then it takes the STEPS in order:
+// sends it (from the page's own socket) to follow the cars' headings tick
+// by tick. Then it takes the STEPS in order:
 // - "racing": waits until the countdown is over ("step racing"), from then
 //   listening for SIGUSR1;
 // - "host-left": waits for SIGUSR1 (the host holds its Left button), then
@@ -14,6 +14,10 @@
 // - "right": holds its own Right button and follows its own car (the page's
 //   heading hook) for 60 race ticks: "step right steps=S ticks=T ok" when
 //   the heading rose one step every 6 ticks; then lets go;
+// - "place": once the race runs, the place the page shows for its seat
+//   ("step place shown=Place 2 / 3 view=..." with the race's words 0..47
+//   from the newest view), read while the cars still keep their grid's
+//   order along the top straight;
 // - "shoot:NAME": takes screenshots on a portrait and a landscape phone.
 // The end is page_player.mjs's.
 import { join } from "node:path";
@@ -26,7 +30,7 @@ const { decodeEnvelope, CODEC_OK } = await import(join(here, "../../phone/envelo
 
 const RALLY = 10;
 const KIND_VIEW = 4;
-const VIEW_WORDS = 48;
+const RACE_WORDS = 48;  // the race and its cars; the view goes on with their places
 const FOLLOW_TICKS = 60;
 
 // The race's views as the room sends them to this seat: the newest whole
@@ -47,7 +51,7 @@ function watchViews(page) {
       if (envelope.chunk_count < 1 || parts.filter(Boolean).length !== envelope.chunk_count) return;
       const words = parts.flat();
       chunks.delete(revision);
-      if (words.length !== VIEW_WORDS) return;
+      if (words.length < RACE_WORDS) return;
       seen.words = words;
       const headings = [];
       for (let car = 0; car < 8; car++) headings.push(words[16 + 4 * car] & 31);
@@ -114,6 +118,11 @@ async function play(page, steps, shared) {
     } else if (item === "host-left") {
       if (!(await (told ?? signal("SIGUSR1")))) throw new Error("the host never held Left");
       step("host-left " + (await follow(seen, 0, -1)));
+    } else if (item === "place") {
+      await page.waitForFunction(() => document.body.dataset.phase === "racing", null, { timeout: 5 * STEP_MS });
+      while (seen.words === null || seen.words[1] !== 1 || seen.words[10] !== 0) await nextView(seen);
+      const shown = (await page.textContent('section[data-game="10"] .ra-place')).trim();
+      step(`place shown=${shown} view=${seen.words.slice(0, RACE_WORDS).join(",")}`);
     } else if (item === "right") {
       const right = await page.locator('section[data-game="10"] button[data-control="2"]').boundingBox();
       await page.mouse.move(right.x + right.width / 2, right.y + right.height / 2);

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,72 @@ bool catalog_of_three(const Screen &s) {
     return has_top_bar(s) &&
            s.shows(catalog_tile_point(kRallyTile, shell::catalog_tile_w() / 2, shell::catalog_tile_h() - 14),
                    palette_rgb(kPaletteCream));
+}
+
+// A phone page's report of the place it shows and the race's words it
+// showed them from.
+struct PagePlace {
+    std::string shown;
+    std::vector<int32_t> view;
+};
+PagePlace page_place(const std::string &line) {
+    PagePlace out;
+    const size_t shown = line.find("shown="), view = line.find(" view=");
+    if (shown == std::string::npos || view == std::string::npos) return out;
+    out.shown = line.substr(shown + 6, view - shown - 6);
+    std::stringstream words(line.substr(view + 6));
+    for (std::string word; std::getline(words, word, ',');) out.view.push_back(std::stoi(word));
+    return out;
+}
+
+// The place the race gives a car in this view of it.
+int32_t race_place(const std::vector<int32_t> &view, int32_t car) {
+    int32_t lap[kRallyCars] = {}, checkpoint[kRallyCars] = {}, x[kRallyCars] = {}, y[kRallyCars] = {};
+    for (int32_t i = 0; i < kRallyCars; ++i) {
+        const uint32_t word = static_cast<uint32_t>(view[16 + 4 * i]);
+        x[i] = view[14 + 4 * i], y[i] = view[15 + 4 * i];
+        lap[i] = static_cast<int32_t>((word >> 10) & 3u), checkpoint[i] = static_cast<int32_t>((word >> 12) & 3u);
+    }
+    return rally_place_among(car, view[5], view[7], lap, checkpoint, x, y);
+}
+
+// A hosted race of three with the project's page at seats 1 and 2. Off the
+// grid the cars run along the top straight in the grid's order (the host
+// and both pages hold nothing), the seed deciding which seat starts in
+// front: each page shows its seat's place in the race's own running order
+// (the host's), so the host and the two pages hold places 1, 2 and 3, one
+// each.
+TEST(RallyScreenDesktop, TheHostAndTwoPagesShowOneRunningOrder) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess first, second;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, first, *player, "place,shoot:place"));
+    ASSERT_TRUE(start_page(run, second, *player, "place,shoot:place", "phone-page-2"));
+    ASSERT_NE(wait_for_page_line(first, "step lobby seat=1", 0, kStepLimit), "") << first.log();
+    ASSERT_NE(wait_for_page_line(second, "step lobby seat=2", 0, kStartLimit), "") << second.log();
+    ASSERT_TRUE(run.wait_for_screen("catalog of three", catalog_of_three)) << second.log() << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kRallyTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kRallyGame)))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("rally of three ready", counting_down)) << first.log() << run.report();
+
+    std::vector<int32_t> places;
+    for (ChildProcess *page : {&first, &second}) {
+        const PagePlace report = page_place(wait_for_page_line(*page, "step place ", 0, kStepLimit));
+        ASSERT_EQ(report.view.size(), 48u) << page->log();
+        const int32_t seat = page == &first ? 1 : 2;
+        ASSERT_EQ(report.view[6], 3) << "cars in the race\n" << page->log();
+        const int32_t place = race_place(report.view, seat);
+        EXPECT_EQ(report.shown, "Place " + std::to_string(place) + " / 3") << "seat " << seat << "\n" << page->log();
+        places.push_back(place);
+        if (seat == 2) places.push_back(race_place(report.view, 0));
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<int32_t>{1, 2, 3}));
+    ASSERT_TRUE(run.wait_for_screen("rally of three racing", controls_shown)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(finish_page(second));
+    ASSERT_NO_FATAL_FAILURE(finish_room_with_page(run, first));
 }
 
 // A hosted race of three: the host's car 0 and two phones' cars, the host's

@@ -86,9 +86,7 @@ TEST(DesktopRoomTrips, TwoPagesKeepTheirColoursOverSoloPractice) {
     DesktopRun run;
     ChildProcess red, blue;
     ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, red, *player, "lobby,away,here"));
-    ASSERT_TRUE(blue.start({player->node, player->script, run.join_link(), "lobby,away,here",
-                            capture_prefix(run, "second-page")},
-                           child_environment({})));
+    ASSERT_TRUE(start_page(run, blue, *player, "lobby,away,here", "second-page"));
     expect_in(page_line(red, "step lobby"), "seat=1 who=You are Red page=same", red);
     const std::string second = page_line(blue, "step lobby");
     expect_in(second, "seat=2 ", blue);

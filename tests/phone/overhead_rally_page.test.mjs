@@ -73,14 +73,16 @@ test("held buttons make the input: left with right steers nowhere, brake adds 4"
   assert.equal(held(RIGHT, RIGHT), 2);
 });
 
-test("a finished race: winners win, a shared finish is a draw", () => {
-  const words = new Array(48).fill(0);
+test("a finished race: winners win, a shared finish is a draw, the places are the race's", () => {
+  const words = new Array(56).fill(0);
   words[1] = 2;
   words[5] = 3;
   words[6] = 2;
   words[7] = 2;
   words[9] = 3;
   words[16 + 4] = 3 * 1024 + 32768 + 5;  // car 1: three laps, heading 5
+  words[48] = 2;  // the race's places: car 0 second, car 1 first
+  words[49] = 1;
   const won = rally.summarise(words, 1);
   assert.equal(won.status, "won");
   assert.equal(won.result, "won");
@@ -90,7 +92,10 @@ test("a finished race: winners win, a shared finish is a draw", () => {
   assert.equal(rally.summarise(words, 0).result, "lost");
   assert.equal(rally.summarise(words, 0).hooks.place, "2");
   words[7] = 3;
+  words[48] = 1;  // both won: the race places both first
   assert.equal(rally.summarise(words, 0).status, "draw");
+  assert.equal(rally.summarise(words, 0).hooks.place, "1");
+  assert.equal(rally.summarise(words, 1).hooks.place, "1");
 });
 
 test("the page races seat 1: held buttons send [15, turn, input] on each change, a refused turn goes again", async () => {

@@ -110,6 +110,9 @@ int32_t naval_present_submit_cell(int32_t cell, int32_t sequence);
 // The session's answer to the pending shot of that sequence: a refused shot
 // (accepted 0) is no longer pending and leaves the firing stages.
 void naval_present_ack(int32_t sequence, int32_t accepted);
+// 1 while the host's shot has been fired and has not started playing: on
+// its way to the game, or taken by it and queued behind other shots.
+int32_t naval_present_host_shot_waiting(void);
 // Advances the naval presentation stage.
 void naval_present_step(void);
 // 1 when no shot is flying, landing or queued: the presentation idles, or

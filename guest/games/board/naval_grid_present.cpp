@@ -209,8 +209,23 @@ int32_t naval_present_take_event(int32_t revision, int32_t game_number, int32_t 
     naval_present_queue_enemy_remaining[slot] = seat1_remaining;
     naval_present_queue_head = head;
     naval_present_queue_count = count + 1;
+    // The host's shot is in the game now: it no longer holds the host back,
+    // even while it waits behind other shots to be played.
+    if (shot_pending() && shot_count >= naval_present_pending_sequence) clear_pending();
     if (!playing()) start_next_shot();
     return 1;
+}
+
+int32_t naval_present_host_shot_waiting(void) {
+    if (shot_pending()) return 1;
+    int32_t count = naval_present_queue_count < 0 ? 0 : naval_present_queue_count;
+    if (count > kRing) count = kRing;
+    int32_t head = naval_present_queue_head;
+    if (head < 0 || head >= kRing) head = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (naval_present_queue_shooter[(head + i) % kRing] == kHostSeat) return 1;
+    }
+    return 0;
 }
 
 int32_t naval_present_aim(int32_t cell) {

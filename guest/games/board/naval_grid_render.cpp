@@ -214,6 +214,15 @@ void draw_target_card(void) {
     ui_draw_integer(title, cell / kNavalSide + 1, kTargetTextX + gap, 514, 0);
 }
 
+// "Firing..." while the host's shot is on its way: sent and not yet
+// answered, or taken by the game and waiting behind other shots to play
+// while the opponent is to fire. On the host's own turn a shot of an
+// earlier turn says nothing here: the host can pick and fire.
+bool firing(void) {
+    if (shot_pending()) return true;
+    return naval_present_host_shot_waiting() != 0 && naval_scene_current != naval_scene_viewer;
+}
+
 void draw_fire_control(void) {
     int32_t heading = kit::fonts::heading;
     bool ready = naval_scene_phase == 1 && picked() && !shot_pending() && naval_scene_current == naval_scene_viewer;
@@ -221,7 +230,7 @@ void draw_fire_control(void) {
         int32_t pressed = naval_present_stage == kNavalStageFiring ? 1 : 0;
         ui_draw_labelled_chip(heading, kNavalFireX, kNavalFireY, kNavalFireW, kNavalFireH, kFireIcon,
                               guest::text_key("Fire!"), 3, pressed, 0);
-    } else if (shot_pending()) {
+    } else if (firing()) {
         ui_draw_text_in_box(heading, kNavalFireX, kNavalFireY, kNavalFireW, kNavalFireH, guest::text_key("Firing..."),
                             4, 0, 0);
     } else if (!finished()) {

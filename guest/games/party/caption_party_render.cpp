@@ -114,7 +114,11 @@ StatusRow status_row(void) {
     int32_t phase = caption_scene_phase, stage = caption_present_stage;
     if (phase == 4) return {text_key("Party's over"), text_key("See the result card."), 4};
     if (stage == kCaptionStageSpotlight || stage == kCaptionStagePoints) {
-        return {text_key("We have a winner!"), text_key("Points go to the author."), 5};
+        // Every caption with the most votes wins the round: with more than
+        // one, the round is tied and says so.
+        bool tied = caption_scene_count_seats(caption_scene_winning_entries) > 1;
+        return {tied ? text_key("It's a draw") : text_key("We have a winner!"), text_key("Points go to the author."),
+                5};
     }
     if (phase == 3) return {text_key("The reveal"), text_key("See who wrote what."), 2};
     if (phase == 2 && caption_scene_own_vote >= 0) return {text_key("Vote locked"), text_key("Waiting for others."), 6};

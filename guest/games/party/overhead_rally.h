@@ -94,7 +94,7 @@ int32_t rally_abs(int32_t v);
 
 // Race (overhead_rally_rules.cpp). Inputs 0..6: 1 steer left, 2 steer
 // right, 4 brake (3 brakes without steering).
-inline constexpr int32_t kRallyViewWords = 48;
+inline constexpr int32_t kRallyViewWords = 56;
 // 1 started, 0 refused (seed or epoch below 1, a mask that is not seats
 // 0..count - 1 for 2..8 cars).
 int32_t rally_start_race(int32_t seed, int32_t mask, int32_t count, int32_t epoch);
@@ -117,14 +117,23 @@ int32_t rally_input_steers_right(int32_t input);
 int32_t rally_seat_bit(int32_t seat);
 int32_t rally_mask_matches_count(int32_t mask, int32_t count);
 
+// The race's running order (overhead_rally_places.cpp): place 1..8 of a car
+// among the cars of the mask from laps, checkpoints and the way toward the
+// next checkpoint zone, the lower seat ahead on equal progress and the
+// winners sharing place 1; 0 when the car is not in the mask.
+int32_t rally_place_among(int32_t car, int32_t active_mask, int32_t winner_mask, const int32_t *lap,
+                          const int32_t *checkpoint, const int32_t *x, const int32_t *y);
+// The place of a car of the race as it stands.
+int32_t rally_race_place(int32_t car);
+
 // State hash and view (overhead_rally_snapshot.cpp).
 uint32_t rally_state_hash(void);
-// The 48 words every car's seat sees; 0 (no words) for a seat that is no car.
+// The 56 words every car's seat sees; 0 (no words) for a seat that is no car.
 int32_t rally_build_snapshot(int32_t seat);
 // Heading, speed, lap, checkpoint, collision, active and collision sequence
 // of a car packed in one word.
 int32_t rally_car_word(int32_t car);
-// h = 37 revision + 23, then h = 43 h + word over the 48 words; 0 when the
+// h = 37 revision + 23, then h = 43 h + word over the 56 words; 0 when the
 // seat has no words.
 uint32_t rally_snapshot_hash(int32_t seat, int32_t revision);
 

@@ -54,18 +54,6 @@ int32_t cut_to_reduced(int32_t ticks) {
     return ticks > kReducedTicks ? kReducedTicks : ticks;
 }
 
-// Way toward the car's next checkpoint zone, for the running order.
-int32_t progress(int32_t lap, int32_t checkpoint, int32_t x, int32_t y) {
-    int32_t toward = 0;
-    switch (checkpoint) {
-        case 0: toward = x; break;
-        case 1: toward = y; break;
-        case 2: toward = kRallyWorldW - x; break;
-        default: toward = kRallyWorldH - y; break;
-    }
-    return 100000 * lap + 20000 * checkpoint + toward;
-}
-
 void clear_car(int32_t car) {
     rally_presentation_active[car] = 0;
     rally_presentation_x[car] = rally_presentation_y[car] = 0;
@@ -309,27 +297,13 @@ int32_t rally_present_status(int32_t car) {
     return kRallyStatusIdle;
 }
 
-int32_t rally_place_among(int32_t car, int32_t active_mask, const int32_t *lap, const int32_t *checkpoint,
-                          const int32_t *x, const int32_t *y) {
-    auto racing = [active_mask](int32_t c) { return (active_mask >> c & 1) != 0; };
-    if (!is_car(car) || active_mask < 0 || !racing(car)) return 0;
-    int32_t mine = progress(lap[car], checkpoint[car], x[car], y[car]);
-    int32_t place = 1;
-    for (int32_t other = 0; other < kRallyCars; ++other) {
-        if (other == car || !racing(other)) continue;
-        int32_t theirs = progress(lap[other], checkpoint[other], x[other], y[other]);
-        if (theirs > mine || (theirs == mine && other < car)) place += 1;
-    }
-    return place;
-}
-
 int32_t rally_present_place(int32_t car) {
     int32_t mask = 0;
     for (int32_t c = 0; c < kRallyCars; ++c) {
         if (rally_presentation_active[c] != 0) mask |= 1 << c;
     }
-    return rally_place_among(car, mask, rally_presentation_lap, rally_presentation_checkpoint, rally_presentation_x,
-                             rally_presentation_y);
+    return rally_place_among(car, mask, rally_presentation_winner_mask, rally_presentation_lap,
+                             rally_presentation_checkpoint, rally_presentation_x, rally_presentation_y);
 }
 
 int32_t rally_present_skid(int32_t car) {

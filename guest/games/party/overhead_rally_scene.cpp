@@ -258,8 +258,8 @@ int32_t rally_scene_has_car(int32_t car) {
 }
 
 int32_t rally_scene_place(int32_t car) {
-    return rally_place_among(car, rally_scene_active_mask, rally_scene_lap, rally_scene_checkpoint, rally_scene_x,
-                             rally_scene_y);
+    return rally_place_among(car, rally_scene_active_mask, rally_scene_winner_mask, rally_scene_lap,
+                             rally_scene_checkpoint, rally_scene_x, rally_scene_y);
 }
 
 // While racing, the lap the car is on; once the race is over, the laps it

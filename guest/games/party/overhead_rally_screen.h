@@ -67,10 +67,6 @@ int32_t rally_presentation_is_winner(int32_t car);
 // Contacts between two collision sequences (mod 32768); 0 for a jump back
 // or one of half the range or more.
 int32_t rally_sequence_distance(int32_t old_sequence, int32_t new_sequence);
-// Place 1..8 from a car's progress among the cars of a mask; 0 when the
-// car is not in the mask.
-int32_t rally_place_among(int32_t car, int32_t active_mask, const int32_t *lap, const int32_t *checkpoint,
-                          const int32_t *x, const int32_t *y);
 
 // Camera and track art (overhead_rally_scene.cpp). A camera or tile record
 // is passed by the state key of its name; its fields are the f32 (camera)

@@ -1,6 +1,7 @@
-// Overhead rally's state hash and the view every car's seat is sent: 48
-// words (the race, then four words a car), the packed car word and the
-// view's hash. All hashes wrap in 32 bits.
+// Overhead rally's state hash and the view every car's seat is sent: 56
+// words (the race, four words a car, then every car's place in the race's
+// running order), the packed car word and the view's hash. All hashes wrap
+// in 32 bits.
 #include <cstdint>
 
 #include "guest/games/party/overhead_rally.h"
@@ -11,7 +12,8 @@ namespace party_games {
 namespace {
 
 constexpr int32_t kCars = 8;
-constexpr int32_t kSnapshotWords = 48;
+constexpr int32_t kSnapshotWords = kRallyViewWords;
+constexpr int32_t kPlaceWords = 48;  // the first of the eight places
 constexpr int32_t kViewVersion = 3;
 constexpr int32_t kInputDelay = 12;
 constexpr int32_t kLaps = 3;
@@ -83,6 +85,8 @@ int32_t rally_build_snapshot(int32_t seat) {
     }
     w[46] = rally_simulation_ticks;
     w[47] = rally_session_epoch;
+    // The places the race keeps, so that every phone shows the host's order.
+    for (int32_t i = 0; i < kCars; ++i) w[kPlaceWords + i] = rally_race_place(i);
     rally_snapshot_word_count = kSnapshotWords;
     return kSnapshotWords;
 }

@@ -180,10 +180,10 @@ void reveal_round(void) {
     }
 }
 
-// A new round's or game's transition is on: the old round stays on show,
-// its word with its own group, until the transition's sync.
+// A new round's transition is on: the old round stays on show, its word
+// with its own group, until the transition's sync.
 bool in_transition(int32_t stage) {
-    return stage == kSketchStageNewRound || stage == kSketchStageNewGame;
+    return stage == kSketchStageNewRound;
 }
 
 void take_change(const Before &old) {
@@ -193,7 +193,10 @@ void take_change(const Before &old) {
     show_staged_counters(!new_game && !new_round && !in_transition(old.stage));
     sketch_present_seconds = sketch_present_target_seconds;
     if (new_game) {
+        // The last match's reveal is over: the new match shows from its
+        // first frame, its entrance played over its own fields.
         sketch_present_terminal_pending = 0;
+        sync();
         set_stage(kSketchStageNewGame);
     } else if (new_round) {
         sketch_present_terminal_pending = 0;

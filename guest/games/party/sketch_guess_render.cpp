@@ -196,6 +196,22 @@ bool host_draws(void) {
     return sketch_scene_ready != 0 && sketch_scene_phase == 1 && sketch_scene_viewer == sketch_scene_artist;
 }
 
+// The host drew the round whose word the screen now reveals. A new round's
+// entrance already names its artist while the last word still shows, so it
+// is left out.
+bool host_drew_revealed_round(void) {
+    if (sketch_present_stage == kSketchStageNewRound) return false;
+    return sketch_scene_ready != 0 && sketch_scene_phase != 1 && sketch_scene_viewer == sketch_scene_artist;
+}
+
+// The right column's heading says what the host does with the words: it
+// guesses them, draws one, or, having drawn, watches its word revealed.
+uint32_t word_panel_heading(void) {
+    if (host_draws()) return text_key("You're drawing");
+    if (host_drew_revealed_round()) return text_key("The reveal");
+    return text_key("Guess it!");
+}
+
 int32_t ink_left(void) {
     int32_t left = kSketchMaxPoints - sketch_scene_point_count;
     return left < 0 ? 0 : left;
@@ -295,9 +311,9 @@ void draw_word_rows(void) {
 void sketch_draw_canvas(int32_t font) {
     (void)font;  // the screen uses the kit's font ladder
     ui_draw_section_heading(2, text_key("Players"));
-    // While the host draws, the words are not its to guess: the panel says
-    // who draws and keeps the host's word lit among them, ink or none.
-    ui_draw_section_heading(3, host_draws() ? text_key("You're drawing") : text_key("Guess it!"));
+    // While the host draws, and while its round is revealed, the words are
+    // not its to guess; its word stays lit among them, ink or none.
+    ui_draw_section_heading(3, word_panel_heading());
     draw_seat_markers();
     draw_round_and_timer();
     draw_panel_and_dots();

@@ -56,14 +56,19 @@ std::string capture_prefix(DesktopRun &run, const std::string &name) {
     return path;
 }
 
+bool start_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps,
+                const std::string &name) {
+    return page.start({player.node, player.script, run.join_link(), steps, capture_prefix(run, name)},
+                      child_environment({}));
+}
+
 void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps) {
     ASSERT_TRUE(run.start()) << run.report();
     ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
-    ASSERT_TRUE(page.start({player.node, player.script, run.join_link(), steps, capture_prefix(run, "phone-page")},
-                           child_environment({})));
+    ASSERT_TRUE(start_page(run, page, player, steps, "phone-page"));
     // The catalog comes once the page has joined, which may wait on the
     // start of its browser.
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << page.log() << run.report();

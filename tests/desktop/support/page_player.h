@@ -35,6 +35,11 @@ bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::mill
 // NAME-*.png.
 std::string capture_prefix(DesktopRun &run, const std::string &name);
 
+// Starts the player on the room's join link with `steps`, its screenshots
+// named NAME-*.png: false when it could not start.
+bool start_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps,
+                const std::string &name);
+
 // Starts the program, opens a room from the home screen and starts the
 // player on its join link with `steps`; returns once the host's catalog shows
 // the page joined. Fails the test (fatally) when a step does not come.

@@ -86,15 +86,22 @@ protected:
         }
         return -1;
     }
-    // The tick's end, then the stages played out (reduced motion).
-    void take() {
+    // The tick's end, then the stages played out (reduced motion) unless
+    // asked not to.
+    void take(bool play_out = true) {
         ASSERT_EQ(caption_scene_stage(0, 0), 1);
         caption_scene_to_present();
         ++revision_;
         caption_present_stage_authoritative(revision_, revision_ * 7919);
-        for (int32_t i = 0; i < 20 && caption_present_stage != 0 && caption_present_stage != 10; ++i) {
+        for (int32_t i = 0; play_out && i < 20 && caption_present_stage != 0 && caption_present_stage != 10; ++i) {
             caption_present_progress();
         }
+    }
+    static bool drew(const std::string &text) {
+        for (const EmittedText &t : texts()) {
+            if (t.text == text) return true;
+        }
+        return false;
     }
     void render(const std::string &name) {
         gfx_frame_construction_active = 0;  // the writer fixture leaves a frame open
@@ -151,7 +158,20 @@ TEST_F(CaptionPartyPixels, ResultsOfEightWithATie) {
         caption_party_scores[caption_party_entry_author[e]] = votes[e] + e % 3;
     }
     caption_party_round_winning_entry_mask = 0b01001001;
-    take();
+    take(false);
+    // Three captions share the most votes: the round's spotlight and points
+    // say it is a draw, never that it has a winner.
+    bool spotlit = false;
+    for (int32_t i = 0; i < 20 && caption_present_stage != 0; ++i) {
+        if (caption_present_stage == kCaptionStageSpotlight || caption_present_stage == kCaptionStagePoints) {
+            spotlit = true;
+            render("caption-party-tied-round");
+            EXPECT_TRUE(drew("It's a draw")) << "stage " << caption_present_stage;
+            EXPECT_FALSE(drew("We have a winner!")) << "stage " << caption_present_stage;
+        }
+        caption_present_progress();
+    }
+    EXPECT_TRUE(spotlit);
     render("caption-party-results");
     caption_layout_card_cell(1, 8);
     float h = ui_rect_h_get();

@@ -277,24 +277,32 @@ TEST_F(CaptionPartyRender, TheFinalPositionMarksTheWinnersRows) {
 // The status card: the first row whose condition holds.
 TEST_F(CaptionPartyRender, StatusRows) {
     struct Case {
-        int32_t phase, stage, own_choice, own_vote;
+        int32_t phase, stage, own_choice, own_vote, winning_entries;
         const char *title, *hint;
     };
+    // A round won by one caption has a winner; one whose top votes are
+    // shared by two or three captions is a draw, through the spotlight and
+    // the points alike.
     const Case cases[] = {
-        {4, 6, 1, 2, "Party's over", "See the result card."},
-        {3, 7, 1, 2, "We have a winner!", "Points go to the author."},
-        {3, 5, 1, 2, "The reveal", "See who wrote what."},
-        {2, 4, 1, 2, "Vote locked", "Waiting for others."},
-        {2, 0, 1, -1, "Cast your vote", "Pick the funniest one."},
-        {1, 3, -1, -1, "Sending...", "Just a moment."},
-        {1, 0, -1, -1, "Pick your caption", "The funniest one wins."},
-        {1, 0, 2, -1, "Caption locked", "Waiting for others."},
+        {4, 6, 1, 2, 0b001, "Party's over", "See the result card."},
+        {3, 7, 1, 2, 0b010, "We have a winner!", "Points go to the author."},
+        {3, 6, 1, 2, 0b100, "We have a winner!", "Points go to the author."},
+        {3, 6, 1, 2, 0b111, "It's a draw", "Points go to the author."},
+        {3, 7, 1, 2, 0b101, "It's a draw", "Points go to the author."},
+        {3, 5, 1, 2, 0b111, "The reveal", "See who wrote what."},
+        {2, 4, 1, 2, 0, "Vote locked", "Waiting for others."},
+        {2, 0, 1, -1, 0, "Cast your vote", "Pick the funniest one."},
+        {1, 3, -1, -1, 0, "Sending...", "Just a moment."},
+        {1, 0, -1, -1, 0, "Pick your caption", "The funniest one wins."},
+        {1, 0, 2, -1, 0, "Caption locked", "Waiting for others."},
     };
     for (const Case &c : cases) {
+        caption_scene_winning_entries = c.winning_entries;
         caption_scene_phase = c.phase, caption_present_stage = c.stage;
         caption_scene_own_choice = c.own_choice, caption_scene_own_vote = c.own_vote;
         render();
-        EXPECT_TRUE(drew(c.title)) << c.title;
+        EXPECT_TRUE(drew(c.title)) << c.title << " " << c.winning_entries;
+        EXPECT_EQ(drew("We have a winner!"), std::string(c.title) == "We have a winner!") << c.winning_entries;
         EXPECT_TRUE(drew(c.hint)) << c.title;
         EXPECT_EQ(drew("Votes in"), c.phase == 2) << c.title;
         EXPECT_EQ(drew("Captions in"), c.phase == 1) << c.title;

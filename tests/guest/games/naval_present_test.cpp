@@ -209,6 +209,41 @@ TEST_F(NavalPresent, TheHostsAimAndFireWaitBehindAPlayingShot) {
     EXPECT_EQ(naval_present_pending_cell, -1);
 }
 
+// The host fires while the opponent's shot still plays, and the opponent
+// fires back before the host's shot has started playing (a slow frame rate
+// and a quick phone): on its next turn the host can aim and fire again,
+// since its last shot is in the game; the screen still plays both shots in
+// order, and the host's new shot after them.
+TEST_F(NavalPresent, AShotTakenByTheGameIsNoLongerPendingWhileItWaitsToPlay) {
+    first_game();
+    ASSERT_EQ(shot(1, 17, 2), 1);
+    ASSERT_EQ(naval_present_stage, kNavalStageFlight);
+    ASSERT_EQ(naval_present_aim(42), 1);
+    ASSERT_EQ(naval_present_submit_cell(42, 2), 1);
+    EXPECT_EQ(naval_present_pending_cell, 42);  // on its way to the game
+    EXPECT_EQ(naval_present_host_shot_waiting(), 1);
+    ASSERT_EQ(shot(0, 42, 1), 1);  // the game took it; it waits to play
+    EXPECT_EQ(naval_present_pending_cell, -1);
+    EXPECT_EQ(naval_present_pending_sequence, -1);
+    EXPECT_EQ(naval_present_host_shot_waiting(), 1);
+    ASSERT_EQ(shot(1, 18, 1), 1);  // the opponent's reply, queued too
+    EXPECT_EQ(naval_present_queue_count, 2);
+    EXPECT_EQ(naval_present_stage, kNavalStageFlight);  // the first shot still plays
+
+    ASSERT_EQ(naval_present_aim(43), 1);
+    ASSERT_EQ(naval_present_submit_cell(43, 4), 1);
+    ASSERT_EQ(shot(0, 43, 2), 1);
+    EXPECT_EQ(naval_present_pending_cell, -1);
+    std::vector<int32_t> played;
+    for (int32_t i = 0; i < 400 && naval_present_stage != kNavalStageIdle; ++i) {
+        bool starts = naval_present_stage == kNavalStageFlight && naval_present_ticks == 1;
+        if (starts) played.push_back(naval_present_target);
+        naval_present_step();
+    }
+    EXPECT_EQ(played, (std::vector<int32_t>{17, 42, 18, 43}));
+    EXPECT_EQ(naval_present_host_shot_waiting(), 0);
+}
+
 // A refused shot never comes back as an event: its answer lets it go, and
 // the next shot can be fired. An accepted one, or an answer for another
 // sequence, keeps it.

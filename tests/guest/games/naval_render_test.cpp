@@ -347,6 +347,36 @@ TEST_F(NavalRender, TheFireControlFollowsThePickAndThePendingShot) {
     EXPECT_FALSE(drew_text("Firing..."));
 }
 
+// The host's shot waits to play behind the opponent's: the control says
+// "Firing..." while the opponent is to fire; when the opponent has fired
+// back and the turn is the host's again, a pick lights Fire and a tap there
+// fires, though the screen has not yet played the last shots.
+TEST_F(NavalRender, FireAnswersOnTheHostsTurnWhileItsLastShotWaitsToPlay) {
+    naval_present_take_event(1, 1, 0, -1, -1, 0, 1, 0, -1, 12, 12, 0);
+    naval_present_take_event(2, 1, 1, 1, 17, 2, 1, 0, -1, 11, 12, 0);  // the opponent's shot plays
+    naval_scene_load_words(view.words, 56, view.ship_ids, 0, 0);
+    ASSERT_EQ(naval_select_cell(42), 1);
+    ASSERT_EQ(naval_present_submit_cell(42, 2), 1);
+    naval_present_take_event(3, 1, 2, 0, 42, 1, 1, 1, -1, 11, 12, 0);  // the game took the host's shot
+    view.current() = 1;
+    render();
+    EXPECT_TRUE(drew_text("Firing..."));
+    EXPECT_FALSE(drew_text("Fire!"));
+
+    naval_present_take_event(4, 1, 3, 1, 18, 1, 1, 0, -1, 11, 12, 0);  // the opponent's reply
+    view.current() = 0;
+    view.fired(42, false);
+    render();
+    ASSERT_EQ(naval_present_queue_count, 2);
+    EXPECT_FALSE(drew_text("Firing..."));
+    EXPECT_TRUE(drew_text("Pick a target"));
+    ASSERT_EQ(naval_select_cell(43), 1);
+    render();
+    EXPECT_TRUE(drew_text("Fire!"));
+    EXPECT_TRUE(rect_in(1588, 690, 1932, 848, 3));  // the red chip
+    EXPECT_EQ(naval_hit_pending_cell(1760, 770), 1);
+}
+
 // The host's shot flies from the Fire control's top centre to its cell and
 // lands there; the opponent's lands on the host's own sea.
 TEST_F(NavalRender, TheShotFliesThenLands) {

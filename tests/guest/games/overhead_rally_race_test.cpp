@@ -65,8 +65,8 @@ protected:
 TEST_F(RallyRaceTest, StartsOnTheGoldenGridAndRunsTheFirstTwoSeconds) {
     ASSERT_EQ(rally_start_race(1, 3, 2, 1), 1);
     EXPECT_EQ(rally_state_hash(), 0x07309551u);
-    EXPECT_EQ(rally_snapshot_hash(0, 7), 0x59eb2d13u);
-    EXPECT_EQ(rally_snapshot_hash(1, 7), 0x59eb2d13u);  // every car sees the same words
+    EXPECT_EQ(rally_snapshot_hash(0, 7), 0xdbc628a8u);
+    EXPECT_EQ(rally_snapshot_hash(1, 7), 0xdbc628a8u);  // every car sees the same words
     ticks(120);
     EXPECT_EQ(rally_x[0], 1037);
     EXPECT_EQ(rally_y[0], 336);

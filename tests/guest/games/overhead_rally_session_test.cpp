@@ -110,9 +110,9 @@ protected:
             std::vector<int32_t> &view = words[m.connection];
             if (m.word(14) == 0) view.clear();
             EXPECT_EQ(m.word(14), static_cast<int32_t>(view.size()) / 16);  // chunks in order
-            EXPECT_EQ(m.word(15), 3);
+            EXPECT_EQ(m.word(15), (kRallyViewWords + 15) / 16);  // chunks of 16
             for (int32_t k = 0; k < m.word(13); ++k) view.push_back(m.word(18 + k));
-            if (view.size() != 48u) continue;
+            if (view.size() != static_cast<size_t>(kRallyViewWords)) continue;
             uint32_t h = 37u * static_cast<uint32_t>(m.word(16)) + 23u;
             for (int32_t word : view) h = 43u * h + static_cast<uint32_t>(word);
             EXPECT_EQ(static_cast<uint32_t>(m.word(17)), h);
@@ -122,8 +122,8 @@ protected:
         for (const auto &[connection, view] : last) {
             if (revisions[connection] != session::revision) continue;
             int32_t seat = seat_of(connection);
-            EXPECT_EQ(rally_build_snapshot(seat), 48);
-            EXPECT_EQ(view, std::vector<int32_t>(rally_snapshot_words, rally_snapshot_words + 48));
+            EXPECT_EQ(rally_build_snapshot(seat), kRallyViewWords);
+            EXPECT_EQ(view, std::vector<int32_t>(rally_snapshot_words, rally_snapshot_words + kRallyViewWords));
             views_checked += 1;
         }
         return answers;

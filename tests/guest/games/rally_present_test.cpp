@@ -4,6 +4,8 @@
 // pulse, and the host's pressed input shown until the race catches up.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/guest_core_fixture.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/games/party/overhead_rally_screen.h"
@@ -132,6 +134,60 @@ TEST_F(RallyPresentTest, PlacesRankProgressWithTheLowerSeatAheadOnTies) {
     EXPECT_EQ(rally_presentation_event_stage[2], kRallyCueNextLap);  // the lap outranks moving up
     EXPECT_EQ(rally_presentation_event_stage[0], kRallyCuePassed);
     EXPECT_EQ(rally_presentation_positions[1], 3);
+}
+
+// One running order for every screen: the race's places go to the phones
+// in its view (words 48 + car), and the host's presentation and panel give
+// the same ones from their copies: further round (laps, then checkpoints,
+// then the way toward the next zone) is ahead, the lower seat on equal
+// progress; once decided, the winners share first place and the car behind
+// them is third.
+TEST_F(RallyPresentTest, EveryScreenHasTheRacesOwnPlaces) {
+    struct Case {
+        const char *name;
+        std::vector<RallyCar> cars;
+        int32_t winners;
+        std::vector<int32_t> places;
+    };
+    const Case cases[] = {
+        {"the grid: farther along the top straight",
+         {{1084, 280, 0, 0, 0, 0, 0, 0}, {860, 280, 0, 0, 0, 0, 0, 0}, {972, 336, 0, 0, 0, 0, 0, 0}},
+         0,
+         {1, 3, 2}},
+        {"a checkpoint outranks the way to it",
+         {{2400, 300, 0, 10, 0, 0, 0, 0}, {2300, 500, 8, 10, 0, 1, 0, 0}, {2350, 400, 0, 10, 0, 0, 0, 0}},
+         0,
+         {2, 1, 3}},
+        {"a lap outranks checkpoints",
+         {{1200, 1200, 16, 10, 0, 3, 0, 0}, {900, 300, 0, 10, 1, 0, 0, 0}, {800, 300, 0, 10, 0, 2, 0, 0}},
+         0,
+         {2, 1, 3}},
+        {"equal progress: the lower seat is ahead",
+         {{1500, 300, 0, 10, 1, 0, 0, 0}, {1500, 300, 0, 10, 1, 0, 0, 0}, {1500, 300, 0, 10, 1, 0, 0, 0}},
+         0,
+         {1, 2, 3}},
+        {"two winners share first",
+         {{1000, 300, 0, 10, 3, 0, 0, 0}, {1900, 900, 0, 10, 2, 3, 0, 0}, {1040, 300, 0, 10, 3, 0, 0, 0}},
+         0b101,
+         {1, 3, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        rally_present_reset(0);
+        rally_race_by_hand(3);
+        for (int32_t car = 0; car < 3; ++car) rally_set_car(car, c.cars[static_cast<size_t>(car)]);
+        if (c.winners != 0) rally_phase = 2, rally_winner_mask = c.winners;
+        ASSERT_EQ(rally_present_update(), 1);
+        rally_scene_stage(0, 0);
+        ASSERT_EQ(rally_build_snapshot(1), kRallyViewWords);
+        for (int32_t car = 0; car < 8; ++car) {
+            const int32_t place = car < 3 ? c.places[static_cast<size_t>(car)] : 0;
+            EXPECT_EQ(rally_race_place(car), place) << car;
+            EXPECT_EQ(rally_snapshot_words[48 + car], place) << car;
+            EXPECT_EQ(rally_present_place(car), place) << car;
+            EXPECT_EQ(rally_scene_place(car), place) << car;
+        }
+    }
 }
 
 TEST_F(RallyPresentTest, ReducedMotionCutsTheWinnersPulse) {

@@ -157,6 +157,34 @@ TEST_F(SketchGuessPixels, TheHostRunsOutOfInk) {
     EXPECT_TRUE(drew("You're drawing", kRightColumn));
 }
 
+// The host's own round revealed: through the reveal's stages and once they
+// are over, the right column is the artist's, not a guesser's, and its word
+// is lit as the one it was.
+TEST_F(SketchGuessPixels, TheHostsOwnRoundIsRevealed) {
+    round_of(3, 0, kFishPoints);
+    take(true);
+    guess(1, 2);
+    guess(2, 5);
+    sketch_guess_phase = 2;
+    sketch_guess_remaining_seconds = 3;
+    sketch_guess_correct_guessers_mask = 0b010;
+    sketch_guess_scores[0] = 1, sketch_guess_scores[1] = 2;
+    take(false);
+    for (int32_t i = 0; i < 20 && sketch_present_stage != kSketchStageIdle; ++i) {
+        render("sketch-guess-own-round-revealing");
+        EXPECT_TRUE(drew("The reveal", kRightColumn)) << "stage " << sketch_present_stage;
+        EXPECT_FALSE(drew("Guess it!")) << "stage " << sketch_present_stage;
+        EXPECT_FALSE(drew("You're drawing")) << "stage " << sketch_present_stage;
+        sketch_present_tick();
+    }
+    ASSERT_EQ(sketch_present_stage, kSketchStageIdle);
+    render("sketch-guess-own-round-revealed");
+    EXPECT_TRUE(drew("It was"));
+    EXPECT_TRUE(drew("The reveal", kRightColumn));
+    EXPECT_FALSE(drew("Guess it!"));
+    EXPECT_TRUE(near(row_face(2), ui_button_face_colour(2)));
+}
+
 // A round revealed to the host as a guesser, then the next round with the
 // host as the artist: while the screen still shows the last round's word,
 // nothing says the host is drawing; once the new round shows, everything
@@ -182,6 +210,7 @@ TEST_F(SketchGuessPixels, TheHostsRoundWaitsForTheLastRoundsWord) {
     render("sketch-guess-next-round-entrance");
     EXPECT_TRUE(drew("It was"));
     EXPECT_FALSE(drew("You're drawing"));  // neither over the right column nor in the top bar
+    EXPECT_FALSE(drew("The reveal"));      // the host guessed the word shown
     EXPECT_NE(shell::game_shell_turn_banner(), guest::text_key("You're drawing"));
     for (int32_t i = 0; i < 20 && sketch_present_stage != kSketchStageIdle; ++i) sketch_present_tick();
     render("sketch-guess-next-round-drawing");
@@ -189,6 +218,39 @@ TEST_F(SketchGuessPixels, TheHostsRoundWaitsForTheLastRoundsWord) {
     EXPECT_TRUE(drew("Draw a"));
     EXPECT_EQ(shell::game_shell_turn_banner(), guest::text_key("You're drawing"));
     EXPECT_TRUE(near(row_face(4), ui_button_face_colour(0)));
+}
+
+// A rematch after the last match's final reveal: the new match's first
+// frame is its own first round, its clock full and no word revealed; its
+// entrance plays over it.
+TEST_F(SketchGuessPixels, ARematchShowsTheNewMatchFromItsFirstFrame) {
+    round_of(2, 1, kFishPoints);
+    sketch_guess_round_index = 1;
+    take(true);
+    guess(0, 2);
+    sketch_guess_phase = 3;
+    sketch_guess_remaining_seconds = 0;
+    sketch_guess_correct_guessers_mask = 1;
+    sketch_guess_winners_mask = 1;
+    take(true);
+    ASSERT_EQ(sketch_present_stage, kSketchStageGameOver);
+    render("sketch-guess-match-over");
+    EXPECT_TRUE(drew("It was"));
+
+    shell::terminal_flow_reset();  // as the rematch's start closes the results
+    round_of(2, 0, 0);
+    sketch_guess_remaining_seconds = 20;
+    sketch_guess_correct_choice = 4;
+    take(false);
+    ASSERT_EQ(sketch_present_stage, kSketchStageNewGame);
+    render("sketch-guess-rematch-first-frame");
+    EXPECT_FALSE(drew("It was"));
+    EXPECT_TRUE(drew("Draw a"));
+    EXPECT_TRUE(drew("You're drawing", kRightColumn));
+    EXPECT_EQ(sketch_scene_round, 1);
+    EXPECT_EQ(sketch_scene_seconds, 20);
+    EXPECT_EQ(sketch_scene_point_count, 0);
+    EXPECT_TRUE(near(pixel(centre_x(8), centre_y(12)), 4));  // the last match's drawing is gone
 }
 
 TEST_F(SketchGuessPixels, TheHostWatchesThenLocksIn) {
@@ -220,6 +282,7 @@ TEST_F(SketchGuessPixels, TheWordIsRevealed) {
     take(true);
     ASSERT_EQ(sketch_present_stage, kSketchStageIdle);
     render("sketch-guess-revealed");
+    EXPECT_TRUE(drew("Guess it!", kRightColumn));  // a guesser's reveal
     EXPECT_TRUE(near(row_face(2), ui_button_face_colour(2)));
     EXPECT_TRUE(near(row_face(5), ui_button_face_colour(5)));
 }

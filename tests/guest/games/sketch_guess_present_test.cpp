@@ -152,7 +152,7 @@ TEST_F(SketchGuessPresent, ApplyPaths) {
          kSketchStageReveal, 2, 2, {4, 5, 0}, 2, 2},
         {"guess recorded", {drawing(0, 4)}, guessed(3), kSketchStageWrong, 1, -1, {2, 0}, 1, -1},
         {"new round", {revealed(-1)}, drawing(1), kSketchStageNewRound, 2, 2, {6, 7, 0}, 1, -1},
-        {"new game", {finished()}, drawing(), kSketchStageNewGame, 3, 2, {9, 10, 0}, 1, -1},
+        {"new game", {finished()}, drawing(), kSketchStageNewGame, 1, -1, {9, 10, 0}, 1, -1},
         {"finish while idle", {revealed(-1)}, finished(), kSketchStageReveal, 2, 2, {4, 5, 8}, 3, 2},
     };
     for (const Case &c : cases) {

@@ -11,6 +11,7 @@
 
 #include "games/practice_game_fixture.h"
 #include "guest/core/app_selected_game.h"
+#include "guest/core/app_tick_steps.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/guest_state.h"
 #include "guest/shell/command_application.h"
@@ -84,6 +85,9 @@ TEST_F(SketchGuessSession, TheRowStartsAndRoutesBothMoves) {
     EXPECT_EQ(sketch_guess_guessed_mask, 0);
     EXPECT_EQ(shell::session_seat_sketch_guess(kBotSeat, 2), 0);
     EXPECT_EQ(sketch_guess_phase, 2);
+    // The turn follows the round on screen, which shows the reveal once the
+    // tick's feed has taken it.
+    tick_feed_presentations();
     EXPECT_EQ(app_current_turn_seat(), -1);
 }
 

@@ -17,6 +17,7 @@
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/palette.h"
 #include "guest/games/party/maze_bombers.h"
+#include "guest/games/party/sketch_guess.h"
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
@@ -489,6 +490,30 @@ TEST_F(LocalModes, PracticePlayAgainStartsTheNextRoundWhateverTheResult) {
         ASSERT_EQ(session_seat_select_game(0, 1), 0);  // the next case starts from an empty board
         ASSERT_EQ(session_seat_start(0, 794), 0);
     }
+}
+
+// Sketch guess played to its end in practice, then "Play again": the frame
+// drawn right after the click is the new match (its first round, its full
+// clock, no word revealed), never an empty screen nor the last match's word.
+TEST_F(LocalModes, PracticeSketchGuessPlayAgainShowsTheNewMatchAtOnce) {
+    entry_navigation::route = 4;
+    practice_enter();
+    app_start_game(7);
+    ASSERT_EQ(app::game_started, 1);
+    for (int32_t tick = 0; tick < 20000 && sketch_guess_phase != 3; ++tick) app_tick();
+    ASSERT_EQ(sketch_guess_phase, 3);
+    tick_until_results_card();
+    ASSERT_EQ(game_shell_results_card_shown(), 1);
+    host_click(800, 670);  // "Play again"
+    ASSERT_EQ(sketch_guess_phase, 1);
+    ASSERT_EQ(sketch_guess_round_index, 0);
+    // What the render entry draws next.
+    ASSERT_EQ(party_games::sketch_scene_from_present(0), 1);
+    EXPECT_EQ(sketch_scene_phase, 1);
+    EXPECT_EQ(sketch_scene_round, 1);
+    EXPECT_EQ(sketch_scene_seconds, sketch_guess_remaining_seconds);
+    EXPECT_EQ(sketch_scene_artist, sketch_guess_artist_seat);
+    EXPECT_EQ(sketch_scene_correct_choice, sketch_guess_artist_seat == 0 ? sketch_guess_correct_choice : -1);
 }
 
 // A press on a dialog's button over the board is the dialog's alone: the
