@@ -15,6 +15,10 @@ export const KIND_RESPONSE = 3;
 export const KIND_VIEW = 4;
 export const KIND_TERMINAL = 5;
 
+// The room's answer to a join it cannot seat while a game is on (the
+// result "wrong phase"): it seats the page itself when the game ends.
+export const WAIT_GAME_ON = 12;
+
 // The room's commands the page sends by name.
 export const COMMAND_REMATCH_ANSWER = 19;
 
@@ -137,6 +141,7 @@ export class PhoneSession {
     this.terminal = null;   // terminal chunks being gathered
     this.joining = false;   // a join waits for its response
     this.rejoins = 0;       // joins naming the seat since the last response
+    this.waitReason = 0;    // why the room has no seat for this page yet (0: it has not said)
   }
 
   // A join: a first one asks for any seat, a later one names its seat and
@@ -233,7 +238,9 @@ export class PhoneSession {
   // Every response resynchronises the page: the next sequence is ack + 1
   // whatever the result, since a refusal may or may not have used one.
   response(envelope) {
-    if (envelope.payload_count !== 2 || envelope.seat_handle < 0 || envelope.connection_handle < 1) return null;
+    if (envelope.payload_count !== 2 || envelope.connection_handle < 1) return null;
+    if (envelope.seat_handle < 0) return this.seatRefused(envelope);
+    this.waitReason = 0;
     this.connection = envelope.connection_handle;
     this.seat = envelope.seat_handle;
     this.ack = envelope.ack;
@@ -244,6 +251,23 @@ export class PhoneSession {
     this.joining = false;
     this.rejoins = 0;
     return "response";
+  }
+
+  // The room answered the join without a seat: the page has none (a seat
+  // it held before a reload is no longer its own), and the result says why
+  // (WAIT_GAME_ON: a game is on; the room seats the page when it ends).
+  seatRefused(envelope) {
+    if (!this.joining) return null;
+    this.connection = envelope.connection_handle;
+    this.seat = -1;
+    this.view = null;
+    this.flow = null;
+    this.waitReason = envelope.payload[0];
+    this.awaiting = false;
+    this.unanswered = false;
+    this.joining = false;
+    this.rejoins = 0;
+    return "waiting";
   }
 
   // Whether an envelope is addressed to this page's seat; after an
