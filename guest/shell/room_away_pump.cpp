@@ -3,7 +3,6 @@
 // seats (the host's and the bot's) are never touched: everything here reads
 // and writes the seats set aside, which the room's session takes back when
 // the host returns.
-#include "guest/core/checked_index.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
 #include "guest/shell/net_host.h"
@@ -124,10 +123,10 @@ bool handle_event(void) {
     return join_fits(connection) && seat_phone(connection, decoded::sequence);
 }
 
+// Phones told that a game was on before the host left it for a local mode.
 bool seat_waiting_phones(void) {
     bool changed = false;
-    for (int32_t place = 0; place < kSeatCount; ++place) {
-        int32_t connection = guest::checked_get(room_waiting_connections, place);
+    for (int32_t connection : room_waiting_connections) {
         if (connection >= 1) changed = seat_phone(connection, 0) || changed;
     }
     return changed;

@@ -1,6 +1,8 @@
 // The phones that wait for a seat while a game is on; see room_waiting.h.
 #include "guest/shell/room_waiting.h"
 
+#include <iterator>
+
 #include "guest/guest_state.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/seats.h"
@@ -9,7 +11,7 @@ namespace shell {
 
 namespace {
 
-constexpr int32_t kWaitingPlaces = 8;
+constexpr int32_t kWaitingPlaces = static_cast<int32_t>(std::size(room_waiting_connections));
 constexpr int32_t kNoConnection = 0;
 
 // A seat taken without a join: the response echoes no request's sequence.
