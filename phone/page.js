@@ -8,8 +8,9 @@
 // seat shares the win with some players while the others lost),
 // `game` (the selected game id), `seat`, `flow` (the end-of-game flow's
 // phase), `host` ("away" while the room says the host stepped away from the
-// room's screens, its seat kept, else "here"); each game module adds its
-// own.
+// room's screens, its seat kept, else "here"), `waiting` ("game" while the
+// room has said that a game is on and that it seats the page when the game
+// ends, else ""); each game module adds its own.
 //
 // The room secret from "#secret=" is only ever handed to the WebSocket; it
 // is never written to the console or to storage. The resume credential,
@@ -36,7 +37,7 @@ import {
 } from "./kit.js";
 import { flowOffers, flowPhaseName, flowText, resultText } from "./flow.js";
 import { gameModule, gameModules } from "./games/index.js";
-import { COMMAND_REMATCH_ANSWER, PhoneSession, secretFromHash } from "./session.js";
+import { COMMAND_REMATCH_ANSWER, PhoneSession, secretFromHash, WAIT_GAME_ON } from "./session.js";
 import { OtherTabs } from "./tabs.js";
 
 const ANSWER_WAIT_MS = 3000;
@@ -73,6 +74,7 @@ const ROOM_FULL = {
 };
 const HOST_PICKS = "The host picks the game on the big screen.";
 const HOST_AWAY = "The host stepped away. Your seat is kept.";
+const GAME_ON = "A game is on. You join when the host is back in the lobby.";
 const REFUSALS = {
   7: "That move is not allowed.",
   9: "Wait for your turn.",
@@ -212,6 +214,9 @@ class PhonePage {
       if (what === "response") {
         clearTimeout(this.answerTimer);
         this.message = REFUSALS[this.session.lastResult] || "";
+      } else if (what === "waiting") {
+        clearTimeout(this.answerTimer);
+        this.message = this.session.waitReason === WAIT_GAME_ON ? GAME_ON : "";
       }
       if (what === null) return;
       saveSeat(localStorage, this.session.resumeState());
@@ -322,9 +327,10 @@ class PhonePage {
         this.answered = "";
         this.message = "No answer from the room yet.";
         this.show();
-        // The room answers no join it refuses, for instance a new seat
-        // while a game is on, or an identity that is no longer the room's:
-        // ask again until it answers.
+        // The room answers every join it can seat now or later (a phone
+        // that comes while a game is on is told so at once and seated when
+        // the game ends); one that finds no answer, say from a room that has
+        // every seat taken, asks again until it answers.
         if (joining) this.send(this.session.join());
       }
     }, ANSWER_WAIT_MS);
@@ -390,6 +396,7 @@ class PhonePage {
     data.result = s.result;
     data.game = String(s.game);
     data.flow = flowPhaseName(flow);
+    data.waiting = this.session.seat < 0 && this.session.waitReason === WAIT_GAME_ON ? "game" : "";
     for (const name of this.gameHooks) delete data[name];
     this.gameHooks = Object.keys(s.hooks);
     for (const [name, value] of Object.entries(s.hooks)) data[name] = value;

@@ -17,6 +17,9 @@ export const KIND_TERMINAL = 5;
 
 // The result of a join the room refused because every seat is taken.
 export const RESULT_ROOM_FULL = 15;
+// The room's answer to a join it cannot seat while a game is on (the
+// result "wrong phase"): it seats the page itself when the game ends.
+export const WAIT_GAME_ON = 12;
 
 // The room's commands the page sends by name.
 export const COMMAND_REMATCH_ANSWER = 19;
@@ -140,6 +143,7 @@ export class PhoneSession {
     this.terminal = null;   // terminal chunks being gathered
     this.joining = false;   // a join waits for its response
     this.rejoins = 0;       // joins naming the seat since the last response
+    this.waitReason = 0;    // why the room has no seat for this page yet (0: it has not said)
   }
 
   // A join: a first one asks for any seat, a later one names its seat and
@@ -236,33 +240,53 @@ export class PhoneSession {
   // Every response resynchronises the page: the next sequence is ack + 1
   // whatever the result, since a refusal may or may not have used one.
   response(envelope) {
-    if (this.joining && envelope.payload_count === 2 && envelope.seat_handle === -1 &&
-        envelope.payload[0] === RESULT_ROOM_FULL) {
+    if (envelope.payload_count === 2 && envelope.seat_handle === -1 && envelope.payload[0] === RESULT_ROOM_FULL &&
+        (this.joining || this.waitReason === WAIT_GAME_ON)) {
       return this.refusedAsFull();
     }
-    if (envelope.payload_count !== 2 || envelope.seat_handle < 0 || envelope.connection_handle < 1) return null;
+    if (envelope.payload_count !== 2 || envelope.connection_handle < 1) return null;
+    if (envelope.seat_handle < 0) return this.seatRefused(envelope);
+    this.waitReason = 0;
     this.connection = envelope.connection_handle;
     this.seat = envelope.seat_handle;
     this.ack = envelope.ack;
     this.takeIdentity(envelope);
     this.lastResult = envelope.payload[0];
-    this.awaiting = false;
-    this.unanswered = false;
-    this.joining = false;
-    this.rejoins = 0;
+    this.settleJoin();
     return "response";
   }
 
-  // A join refused because the room is full: "full". The page holds no
-  // seat, and a seat it held before is no longer its own.
+  // A join refused because the room is full (also the answer to a page
+  // that waited for a game to end and found every seat taken): "full". The
+  // page holds no seat, and a seat it held before is no longer its own.
   refusedAsFull() {
     this.seat = -1;
     this.connection = 0;
+    this.waitReason = 0;
+    this.settleJoin();
+    return "full";
+  }
+
+  // The room answered the join without a seat: the page has none (a seat
+  // it held before a reload is no longer its own), and the result says why
+  // (WAIT_GAME_ON: a game is on; the room seats the page when it ends).
+  seatRefused(envelope) {
+    if (!this.joining) return null;
+    this.connection = envelope.connection_handle;
+    this.seat = -1;
+    this.view = null;
+    this.flow = null;
+    this.waitReason = envelope.payload[0];
+    this.settleJoin();
+    return "waiting";
+  }
+
+  // A join the room has answered: nothing is awaited or sent again.
+  settleJoin() {
     this.awaiting = false;
     this.unanswered = false;
     this.joining = false;
     this.rejoins = 0;
-    return "full";
   }
 
   // Whether an envelope is addressed to this page's seat; after an

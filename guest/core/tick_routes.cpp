@@ -1,8 +1,8 @@
 // The entry routes' share of a tick: closing a route, the home and join
 // screens (which only serve the room and broadcast), and the hosting, quick
 // demo and practice routes. The room server's events are handled once a
-// tick (a bounded run of them), and never on the local routes (quick demo,
-// practice).
+// tick (a bounded run of them); on the local routes (quick demo, practice)
+// the room's phones are answered from the seats set aside for them.
 #include "guest/core/app_input.h"
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_tick_steps.h"
@@ -15,6 +15,7 @@
 #include "guest/shell/practice.h"
 #include "guest/shell/pregame.h"
 #include "guest/shell/room_session.h"
+#include "guest/shell/room_waiting.h"
 #include "guest/shell/session.h"
 #include "guest/shell/solo_demo.h"
 
@@ -100,10 +101,12 @@ void tick_serve_route(void) {
     int32_t route = shell::entry_navigation_route();
     if (route == kRouteQuickDemo) {
         app::network_status = 0;
+        shell::room_serve_while_away();
         shell::solo_demo_bot_step();
         board_games::ttt_tick();
     } else if (route == kRoutePractice) {
         app::network_status = 0;
+        shell::room_serve_while_away();
         board_games::ttt_tick();
     } else {
         hosting_route();

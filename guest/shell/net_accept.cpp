@@ -1,5 +1,6 @@
 // Acceptance of a phone's envelope and the response it gets. The first
-// failing rule decides; a refused envelope is answered with nothing.
+// failing rule decides; a refused envelope is answered with nothing, but a
+// join is always answered while the room has a seat for it, now or later.
 #include "guest/core/checked_index.h"
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
@@ -9,6 +10,7 @@
 #include "guest/shell/net_host.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/private_snapshots.h"
+#include "guest/shell/room_waiting.h"
 #include "guest/shell/seats.h"
 #include "runtime/state_key.h"
 
@@ -21,6 +23,7 @@ namespace decoded = network_decoded_envelope;
 constexpr uint32_t kOutboundKey = talvex::fnv1a("network_session_outbound_bytes");
 constexpr int32_t kAccepted = 1;
 constexpr int32_t kIgnored = 2;
+constexpr int32_t kNoSeat = -1;
 
 int32_t payload_word(int32_t index) {
     return guest::checked_get(decoded::payload_words, index);
@@ -31,14 +34,19 @@ bool in_range(int32_t value, int32_t low, int32_t high) {
 }
 
 // The room's identity: the selected game's pack and versions, and the
-// session epoch. A join may leave its epoch 0: a phone that has no seat yet
-// cannot know the epoch, which every new session raises, so 0 names the
-// current one. Commands must carry it exactly.
+// session epoch. Commands must carry it exactly. A join is judged by the
+// seat it asks for, whatever game it last saw, and is answered with the
+// room's identity: a page back from a drop or a reload cannot know whether
+// its game is still on. It may leave its epoch 0: a phone that has no seat
+// yet cannot know the epoch, which every new session raises, so 0 names the
+// current one.
 bool matches_room(void) {
+    if (decoded::kind == kEnvelopeJoin) {
+        return decoded::session_epoch == 0 || decoded::session_epoch == session::session_epoch;
+    }
     if (decoded::pack_id != game_registry_pack_id(selected_game)) return false;
     if (decoded::rules_version != game_registry_rules_version()) return false;
     if (decoded::snapshot_version != game_registry_selected_value()) return false;
-    if (decoded::kind == kEnvelopeJoin && decoded::session_epoch == 0) return true;
     return decoded::session_epoch == session::session_epoch;
 }
 
@@ -118,11 +126,26 @@ int32_t answer_room_full(int32_t connection) {
     return kIgnored;
 }
 
+// Whether a seat of the session is the connection's, connected or not.
+bool holds_seat(int32_t connection) {
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (session::seats::assigned[seat] != 0 && session::seats::stable_handle[seat] == connection) return true;
+    }
+    return false;
+}
+
+// No new players while a game is on: a phone that holds no seat is told so
+// at once (no seat, wrong phase) and seated when the game is left for the
+// lobby (room_waiting.h).
+int32_t answer_game_on(int32_t connection) {
+    room_wait_for_seat(connection);
+    return answer(connection, kNoSeat, decoded::sequence, kResultWrongPhase);
+}
+
 int32_t accept_join(int32_t connection) {
-    if (decoded::game_id != 0 && selected_game != 0 && decoded::game_id != selected_game) return kIgnored;
     if (decoded::connection_handle != 0 && decoded::connection_handle != connection) return kIgnored;
     if (!in_range(decoded::seat_handle, -1, kSeatCount - 1) || decoded::payload_count != 0) return kIgnored;
-    if (selected_game != 0 && decoded::seat_handle == -1) return kIgnored;  // no new players mid-game
+    if (selected_game != 0 && !holds_seat(connection)) return answer_game_on(connection);
     int32_t seat = join_seat(connection);
     if (seat < 0 && selected_game == 0 && session_connected_count() == kSeatCount) return answer_room_full(connection);
     if (seat < 0 || net_bind_connection_seat(connection, seat) == 0) return kIgnored;

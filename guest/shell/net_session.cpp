@@ -5,6 +5,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
 #include "guest/shell/net_host.h"
+#include "guest/shell/room_waiting.h"
 #include "guest/shell/seats.h"
 #include "runtime/state_key.h"
 
@@ -26,13 +27,15 @@ int32_t store(int32_t result) {
     return result;
 }
 
-// A message: decoded, accepted, answered, then the sender's view follows.
+// A message: decoded, accepted, answered, then the sender's view follows
+// (none for a phone told to wait for a seat).
 int32_t handle_message(int32_t connection, int32_t length) {
     if (envelope_decode_bytes(length) != kEnvelopeValid) return store(kIgnored);
     int32_t accepted = store(net_accept_envelope(connection));
     if (accepted != kHandled) return accepted;
     if (net_send_outbound(connection) == 0) return store(kIgnored);
     int32_t seat = network_session_response_seat;
+    if (seat < 0) return network_session_last_result;  // no seat yet: no view to send
     if (net_send_seat_update(connection, seat) == 0) return store(kIgnored);
     net_mark_seat_sent(seat);
     return network_session_last_result;
@@ -106,10 +109,12 @@ int32_t net_pump_events(void) {
         if (!polled) break;
         outcome = result;
     }
+    room_seat_waiting_phones();
     return store(outcome);
 }
 
 int32_t net_connection_closed(int32_t connection) {
+    room_forget_waiting(connection);
     if (network_session_local_only != 0) return kIgnored;
     int32_t seat = net_seat_of_connection(connection);
     if (seat < 0) return kIgnored;

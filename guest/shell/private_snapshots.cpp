@@ -35,10 +35,10 @@ int32_t session_view_hash(int32_t seat, int32_t revision, uint32_t constant) {
     return static_cast<int32_t>(h);
 }
 
-int32_t build_room_view(int32_t seat, int32_t revision) {
+int32_t build_room_view(int32_t seat, int32_t revision, void (*fill)(int32_t, int32_t (&)[kRoomViewWords])) {
     if (!seat_valid(seat) || private_snapshot_begin(seat, revision, 0, kRoomViewWords) == 0) return 0;
     int32_t words[kRoomViewWords];
-    room_view_fill(seat, words);
+    fill(seat, words);
     for (int32_t i = 0; i < kRoomViewWords; ++i) private_snapshot::words[i] = words[i];
     private_snapshot::state_hash = session_view_hash(seat, revision, kRoomViewHashConstant);
     return kRoomViewWords;
@@ -82,12 +82,16 @@ int32_t private_snapshot_build(int32_t seat, int32_t revision) {
     int32_t game = snapshot_dispatch_game;
     int32_t count = 0;
     if (game == 0) {
-        count = build_room_view(seat, revision);
+        count = build_room_view(seat, revision, room_view_fill);
     } else if (game_has_contract_view(game)) {
         count = build_game_view(game, seat, revision);
     }
     if (count == 0) snapshot_clear_all(seat);
     return count;
+}
+
+int32_t private_snapshot_build_set_aside(int32_t seat, int32_t revision) {
+    return build_room_view(seat, revision, room_view_fill_set_aside);
 }
 
 int32_t private_snapshot_begin(int32_t seat, int32_t revision, int32_t hash, int32_t count) {

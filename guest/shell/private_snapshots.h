@@ -37,6 +37,10 @@ int32_t snapshot_build_for_game(int32_t seat, int32_t revision, int32_t game);
 // another game id), after snapshot_clear_all(seat).
 int32_t private_snapshot_build(int32_t seat, int32_t revision);
 
+// Builds the room view of a seat set aside (room_view_fill_set_aside) at
+// `revision`, with the room view's hash: 16, or 0 for a seat outside 0..7.
+int32_t private_snapshot_build_set_aside(int32_t seat, int32_t revision);
+
 // Starts the record: 0 for a seat outside 0..7 or a count outside 0..64;
 // else sets seat, revision, hash and count, zeroes the words, 1.
 int32_t private_snapshot_begin(int32_t seat, int32_t revision, int32_t hash, int32_t count);

@@ -15,6 +15,21 @@ int32_t flag_bit(int32_t field, int32_t bit) {
     return field != 0 ? 1 << bit : 0;
 }
 
+// The host's seat and the connected seats set aside.
+int32_t set_aside_connected_mask(void) {
+    int32_t mask = 1;
+    for (int32_t seat = 1; seat < kSeatCount; ++seat) {
+        if (room_kept_seats::assigned[seat] != 0 && room_kept_seats::connected[seat] != 0) mask |= 1 << seat;
+    }
+    return mask;
+}
+
+int32_t bit_count(int32_t mask) {
+    int32_t count = 0;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) count += (mask >> seat) & 1;
+    return count;
+}
+
 }  // namespace
 
 int32_t room_view_role(int32_t seat) {
@@ -45,6 +60,22 @@ void room_view_fill(int32_t seat, int32_t (&words)[kRoomViewWords]) {
     words[13] = room_host_away != 0 ? 1 : 0;
     words[14] = pregame_active_mask;
     words[15] = room_view_pregame_flags();
+}
+
+}  // namespace shell
+
+namespace shell {
+
+void room_view_fill_set_aside(int32_t seat, int32_t (&words)[kRoomViewWords]) {
+    for (int32_t &word : words) word = 0;
+    int32_t mask = set_aside_connected_mask();
+    words[0] = kRoomViewLayout;
+    words[1] = kRoomViewRoomMember;
+    words[2] = seat;
+    words[3] = mask;
+    words[4] = bit_count(mask);
+    words[8] = -1;
+    words[13] = 1;
 }
 
 }  // namespace shell

@@ -35,5 +35,9 @@ int32_t room_view_role(int32_t seat);
 int32_t room_view_pregame_flags(void);
 // Writes the seat's room view into words[0..15].
 void room_view_fill(int32_t seat, int32_t (&words)[kRoomViewWords]);
+// The room view of a seat set aside while a local session holds the session
+// (room_waiting.h): the room as it opens again, the host and every connected
+// seat set aside in it, no game, no catalog focus (-1), the host away.
+void room_view_fill_set_aside(int32_t seat, int32_t (&words)[kRoomViewWords]);
 
 }  // namespace shell

@@ -10,6 +10,8 @@
 //   seat=N who=... hint=...");
 // - "here": waits until the host is back on the room's screens ("step here
 //   seat=N who=... hint=...");
+// - "gameon": waits until the page, not seated, says a game is on ("step
+//   gameon seat=N who=... message=...");
 // - "focus:TITLE": waits until the room's line reads "On screen: TITLE",
 //   the catalog's focus on the host's screen ("step focus TITLE seat=N");
 // - "shoot:NAME": screenshots (page_player.mjs).
@@ -50,6 +52,10 @@ async function play(page, steps, context) {
       step(`lobby ${s.tail} ${s.end}`);
     } else if (item === "away" || item === "here") {
       await waitForHost(page, item);
+    } else if (item === "gameon") {
+      await page.waitForFunction(() => document.body?.dataset.waiting === "game", null, { timeout: START_MS });
+      const s = await who(page);
+      step(`gameon ${s.tail} message=${await page.textContent("#message")} ${s.end}`);
     } else if (item.startsWith("focus:")) {
       const title = item.slice(6);
       await page.waitForFunction(

@@ -6,7 +6,8 @@
 // throughout, says while the host is away that the host stepped away and
 // its seat is kept, and, when the host hosts again, is counted at once (the
 // catalog comes as it does when a friend joins) and follows the catalog's
-// focus. Every step waits for a sign, never for a time.
+// focus. A page first opened while the host is in solo practice is seated
+// at once and told the same. Every step waits for a sign, never for a time.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,6 +111,34 @@ TEST(DesktopRoomTrips, TwoPagesKeepTheirColoursOverSoloPractice) {
     expect_in(blue_here, kHereHint, blue);
     finish_page(blue);
     finish_room_with_page(run, red);
+}
+
+// A phone that opens the link while the host is in solo practice: its page
+// is seated at once and says the host stepped away and its seat is kept;
+// when the host leaves practice and hosts again, the invite counts it at
+// once and the page, never reloaded, is in the lobby in that same seat.
+TEST(DesktopRoomTrips, APageOpenedDuringSoloPracticeIsSeatedAtOnce) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.click(kHomePracticeCard)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("practice", practice_catalog)) << run.report();
+    ASSERT_TRUE(page.start({player->node, player->script, run.join_link(), "away,shoot:away,here",
+                            capture_prefix(run, "practice-page")},
+                           child_environment({})));
+    const std::string away = page_line(page, "step away");
+    expect_in(away, "seat=1 who=You are Red", page);
+    expect_in(away, kAwayHint, page);
+
+    ASSERT_TRUE(run.press_key("Escape")) << run.report();
+    ASSERT_NO_FATAL_FAILURE(host_again(run, catalog_screen));
+    const std::string here = page_line(page, "step here");
+    expect_in(here, "seat=1 who=You are Red", page);
+    expect_in(here, kHereHint, page);
+    finish_room_with_page(run, page);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 // says it is ready for a third: the host's card shows the page's seat ready,
 // and the host's "Play again" starts the third round at once. Another has the page close
 // mid-game and come back in a new tab, then play the host's next game;
-// another has it close for good, and the host plays on with a new phone. The
+// another has it close for good, and the host plays on with a new phone;
+// another has a second phone open the link mid-game, seated once the host
+// is back in the lobby. The
 // last has the native test phone, whose commands and views are checked word
 // by word while the host's screen shows the board mid-game. The screens are checked at layout-fixed points against
 // the palette; every step waits for what it needs, within a time limit.
@@ -26,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "guest/shell/catalog.h"
 #include "support/desktop_run.h"
 #include "support/page_player.h"
 #include "support/screens.h"
@@ -301,6 +304,59 @@ TEST(DesktopTicTacToe, ThePageDeclinesTheRematchAndTheHostGoesToTheLobby) {
     const ScreenCheck focused = catalog_focused_on(kTicTacToeTile);
     ASSERT_TRUE(run.wait_for_screen("catalog", [&](const Screen &s) { return catalog_screen(s) && focused(s); }))
         << run.report();
+    finish_room_with_page(run, page);
+}
+
+// The catalog for three in the room: tic-tac-toe's tile, for two, locked
+// (no longer cream), go fish's open.
+bool catalog_for_three(const Screen &s) {
+    auto open = [&](int n) {
+        return s.shows(catalog_tile_point(n, shell::catalog_tile_w() / 2, shell::catalog_tile_h() - 14),
+                       palette_rgb(kPaletteCream));
+    };
+    return has_top_bar(s) && open(1) && !open(kTicTacToeTile);
+}
+
+// A second phone opens the link while the host and the first page play: its
+// page (room_phone_page.mjs, never reloaded) says at once that a game is on,
+// and goes on saying so over the results card; when the host goes back to
+// the lobby the room seats it, and the host's catalog is the one for three.
+TEST(DesktopTicTacToe, APhoneOpeningTheLinkDuringAGameIsSeatedWhenTheHostIsBackInTheLobby) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    TALVEX_REQUIRE_PAGE_PLAYER(room_player, "room_phone_page.mjs");
+    DesktopRun run;
+    ChildProcess page, late;
+    ASSERT_TRUE(run.start()) << run.report();
+    host_starts_tic_tac_toe(run, [&] {
+        ASSERT_TRUE(page.start({player->node, player->script, run.join_link(), "3,4,over",
+                                capture_prefix(run, "first-page")},
+                               child_environment({})));
+    });
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(late.start({room_player->node, room_player->script, run.join_link(),
+                            "gameon,shoot:game-on,lobby,shoot:seated", capture_prefix(run, "late-page")},
+                           child_environment({})));
+    const std::string waiting = wait_for_page_line(late, "step gameon", 0, kStartLimit);
+    EXPECT_NE(waiting.find("seat=-1 who=Joining the room... "
+                           "message=A game is on. You join when the host is back in the lobby. page=same"),
+              std::string::npos)
+        << late.log();
+
+    ASSERT_NO_FATAL_FAILURE(host_takes_the_top_row(run, page));
+    ASSERT_TRUE(run.wait_for_screen("results", host_win_results)) << page.log() << run.report();
+    EXPECT_NE(wait_for_page_line(page, "round {", 0, 2 * kStepLimit), "") << page.log();
+    EXPECT_EQ(late.log().find("step lobby"), std::string::npos) << late.log();
+
+    ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("lobby dialog", back_to_lobby_dialog)) << run.report();
+    ASSERT_TRUE(run.click(kDialogGoToLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog for three", catalog_for_three)) << late.log() << run.report();
+    const std::string seated = wait_for_page_line(late, "step lobby", 0, kStepLimit);
+    EXPECT_NE(seated.find("seat=2 who=You are "), std::string::npos) << late.log();
+    EXPECT_NE(seated.find("page=same"), std::string::npos) << late.log();
+    finish_page(late);
     finish_room_with_page(run, page);
 }
 

@@ -18,9 +18,17 @@
 //                        ACCEPTED", its phase and accepted seats
 //   return ask|stay      the host's back-to-the-lobby dialog opened, or left
 //                        with "Stay here"; answers "result 1" or "result 0"
-// After each request the end-of-tick broadcast runs; every message sent to
-// the phone follows as "sent HEX" (or "ignored" when a phone message drew no
-// answer), and "end" closes the reply.
+//   seat CONNECTION      another phone on that connection takes a seat
+//                        (its messages are not shown); answers "seat N"
+//   away practice|demo   the host goes into solo practice (a round of
+//                        tic-tac-toe on) or the quick demo: the room's seats
+//                        are set aside and its phones answered from them
+//   away back            the host leaves practice or the demo: the room's
+//                        session opens again with the seats set aside
+// After each request the end of a tick runs (phones waiting for a seat are
+// seated when no game is selected, then the broadcast); every message sent
+// to the phone follows as "sent HEX" (or "ignored" when a phone message drew
+// no answer), and "end" closes the reply.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -30,12 +38,16 @@
 
 #include "fake_room.h"
 #include "guest/core/app_input.h"
+#include "guest/core/app_navigation.h"
+#include "guest/core/app_start.h"
 #include "guest/core/registration.h"
 #include "guest/guest_state.h"
 #include "guest/shell/command_validation.h"
 #include "guest/shell/game_clocks.h"
 #include "guest/shell/net_session.h"
+#include "guest/shell/practice.h"
 #include "guest/shell/room_session.h"
+#include "guest/shell/room_waiting.h"
 #include "guest/shell/seats.h"
 #include "guest/shell/terminal_flow.h"
 #include "guest_state_support.h"
@@ -67,6 +79,22 @@ void print_sent(FakeRoom &room) {
     }
 }
 
+// The rest of the program's tick after its events: phones that wait for a
+// seat are seated once no game is selected, then the broadcast.
+void end_of_tick(FakeRoom &room) {
+    shell::room_seat_waiting_phones();
+    shell::net_broadcast_snapshots();
+    print_sent(room);
+}
+
+// One event as the tick serves it: through the pump, or, while the host is
+// away in a local session, from the seats set aside. 1 when it drew an answer.
+bool serve_event(FakeRoom &room) {
+    if (room_seats_kept == 0) return shell::net_poll_event() == 1;
+    shell::room_serve_while_away();
+    return !room.sent.empty();
+}
+
 void phone_message(FakeRoom &room, const std::string &hex) {
     EnvelopeWords words{};
     if (!parse_hex(hex, words)) {
@@ -74,16 +102,37 @@ void phone_message(FakeRoom &room, const std::string &hex) {
         return;
     }
     room.message(kPhoneConnection, words);
-    if (shell::net_poll_event() != 1) std::cout << "ignored\n";
-    shell::net_broadcast_snapshots();
-    print_sent(room);
+    if (!serve_event(room)) std::cout << "ignored\n";
+    end_of_tick(room);
 }
 
 void phone_dropped(FakeRoom &room) {
     room.disconnect(kPhoneConnection);
-    shell::net_poll_event();
-    shell::net_broadcast_snapshots();
-    print_sent(room);
+    serve_event(room);
+    end_of_tick(room);
+}
+
+void other_seat(FakeRoom &room, int32_t connection) {
+    int32_t seat = shell::session_assign_seat(connection, connection);
+    shell::net_bind_connection_seat(connection, seat);
+    std::cout << "seat " << seat << "\n";
+    end_of_tick(room);
+}
+
+void host_away(FakeRoom &room, const std::string &where) {
+    if (where == "practice") {
+        entry_navigation::route = 4;
+        shell::practice_enter();
+        app_start_game(1);
+    } else if (where == "demo") {
+        entry_navigation::route = 3;
+        app_start_solo_demo();
+    } else if (practice_active != 0) {
+        shell::practice_exit();
+    } else {
+        app_return_to_lobby();
+    }
+    end_of_tick(room);
 }
 
 void host_command(FakeRoom &room, int32_t kind, int32_t arg0, int32_t arg1) {
@@ -92,8 +141,7 @@ void host_command(FakeRoom &room, int32_t kind, int32_t arg0, int32_t arg1) {
               << shell::session_submit_for_seat(session::session_epoch, kHostClient, 0, kHostClient, sequence, kind,
                                                 arg0, arg1)
               << "\n";
-    shell::net_broadcast_snapshots();
-    print_sent(room);
+    end_of_tick(room);
 }
 
 // As the program's tick runs them: each round clock, the maze's step and
@@ -158,6 +206,14 @@ int main() {
             std::string step;
             in >> step;
             host_return_dialog(room, step);
+        } else if (request == "seat") {
+            int32_t connection = 0;
+            in >> connection;
+            other_seat(room, connection);
+        } else if (request == "away") {
+            std::string where;
+            in >> where;
+            host_away(room, where);
         } else if (request == "ticks") {
             int32_t ticks = 0;
             in >> ticks;

@@ -78,6 +78,19 @@ export class GuestRoom {
     return { changed: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
   }
 
+  // Another phone takes a seat; the seat it got.
+  async seat(connection) {
+    const [line] = await this.request(`seat ${connection}`);
+    return Number(line.split(" ")[1]);
+  }
+
+  // The host goes into solo practice ("practice") or the quick demo
+  // ("demo"), or comes back from either ("back"); the messages the room
+  // sent the phone.
+  async away(where) {
+    return GuestRoom.sent(await this.request(`away ${where}`));
+  }
+
   async close() {
     this.child.stdin.end();
     await new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.on("exit", resolve)));

@@ -251,6 +251,19 @@ test("a join answered with no seat and the room-full result is refused as full; 
   assert.equal(phone.decodeEnvelope(t.join()).envelope.seat_handle, -1);
 });
 
+test("a page waiting for a game to end that finds every seat taken is told the room is full", () => {
+  const answer = (result) => encoded({
+    kind: 3, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 9, seat_handle: -1,
+    payload_count: 2, payload: [result, 4],
+  });
+  const s = new phone.PhoneSession();
+  s.join();
+  assert.equal(s.receive(answer(phone.WAIT_GAME_ON)), "waiting");
+  assert.equal(s.waitReason, phone.WAIT_GAME_ON);
+  assert.equal(s.receive(answer(phone.RESULT_ROOM_FULL)), "full");
+  assert.deepEqual([s.seat, s.connection, s.waitReason, s.joining], [-1, 0, 0, false]);
+});
+
 test("a reloaded page joins naming its seat, with the identity it last saw", () => {
   const before = new phone.PhoneSession();
   assert.equal(before.resumeState(), null);

@@ -124,13 +124,11 @@ TEST_F(PumpTest, RefusedEnvelopesAreMetWithSilence) {
     };
     const EnvelopeWords join_free = phone_envelope(1, 1, 0, -1, 1);
     const Silence cases[] = {
-        {"join asking for a new seat during a game", 2, phone_envelope(1, 1, 0, -1, 1, {}, 2)},
+        {"join from a seated phone asking for a new seat during a game", 2, phone_envelope(1, 1, 0, -1, 1, {}, 2)},
         {"join for another game", 2, phone_envelope(1, 1, 0, 1, 1, {}, 4)},
         {"join naming another connection", 0, with(join_free, 8, 9)},
         {"join with a payload", 0, phone_envelope(1, 1, 0, -1, 1, {1})},
         {"join in another epoch", 0, with(join_free, 7, 7)},
-        {"join with another pack", 0, with(join_free, 4, 1)},
-        {"join with other rules", 0, with(join_free, 5, 2)},
         {"join naming a connected seat", 0, phone_envelope(1, 1, 0, 1, 1)},
         {"command from a seat not bound to the connection", 0, phone_envelope(2, 1, 3, 2, 1, {5, 0})},
         {"command naming another connection", 0, phone_envelope(2, 1, 4, 1, 1, {5, 0})},
@@ -301,7 +299,7 @@ TEST_F(PumpTest, DuringAGameOnlySeatsAreTakenBack) {
     shell::room_update_participants(kTestGameId);
     ASSERT_EQ(room_participant_mask, 0b11);
 
-    EXPECT_TRUE(join(5).empty());  // no new players mid-game
+    EXPECT_EQ(join(5).size(), 1u);  // no new players mid-game: told so, sent no view
     room.disconnect(3);
     tick();
     std::vector<SentMessage> sent = join(3, 1);
@@ -315,6 +313,94 @@ TEST_F(PumpTest, DuringAGameOnlySeatsAreTakenBack) {
     EXPECT_EQ(sent[0].word(3), 0);
     EXPECT_EQ(sent[1].word(3), 0);
     EXPECT_EQ(sent[1].word(18 + 1), 2);  // role: not playing the selected game
+}
+
+// A join is judged by the seat it asks for, not by the game, pack or rules
+// the page last saw, which a page back from a reload cannot know are still
+// the room's: it is answered with the room's identity.
+TEST_F(PumpTest, AJoinIsAnsweredWithTheRoomsIdentityWhateverItLastSaw) {
+    struct Stale {
+        const char *why;
+        size_t word;
+        int32_t value;
+    };
+    const Stale cases[] = {{"another pack", 4, 1}, {"other rules", 5, 2}, {"a game's", 3, 4}};
+    for (const Stale &c : cases) {
+        SetUp();
+        EnvelopeWords words = phone_envelope(1, 1, 0, -1, 1);
+        words[c.word] = c.value;
+        reseal(words);
+        room.message(4, words);
+        std::vector<SentMessage> sent = tick();
+        ASSERT_EQ(sent.size(), 2u) << c.why;
+        EXPECT_EQ(sent[0].word(9), 1) << c.why;
+        for (size_t w : {3, 4}) EXPECT_EQ(sent[0].word(w), 0) << c.why << " word " << w;
+        for (size_t w : {5, 6}) EXPECT_EQ(sent[0].word(w), 1) << c.why << " word " << w;
+        TearDown();
+    }
+}
+
+// A new phone while a game is on is told so in the tick it asks: a response
+// with no seat and result 12 (wrong phase), and no view. When the game is
+// left for the lobby the room seats it, unasked: its answer (seat and result
+// 0) and its view. One that left meanwhile is forgotten, and one that finds
+// the room full is told so.
+TEST_F(PumpTest, ANewPhoneDuringAGameIsToldAtOnceAndSeatedWhenTheGameIsLeft) {
+    install_test_game(16);
+    ASSERT_EQ(join(3).size(), 2u);
+    selected_game = kTestGameId;
+    shell::room_update_participants(kTestGameId);
+    for (int32_t connection : {5, 6}) {
+        std::vector<SentMessage> sent = join(connection, -1, 7);
+        ASSERT_EQ(sent.size(), 1u) << connection;
+        EXPECT_EQ(sent[0].connection, connection);
+        EXPECT_EQ(sent[0].word(9), -1);   // no seat
+        EXPECT_EQ(sent[0].word(10), 7);   // its join's sequence
+        EXPECT_EQ(sent[0].word(13), 2);
+        EXPECT_EQ(sent[0].word(18), 12);  // wrong phase: a game is on
+    }
+    EXPECT_EQ(join(5, 2).size(), 1u);  // naming a seat that is not its own
+    room.disconnect(6);
+    EXPECT_TRUE(tick().empty());
+    EXPECT_TRUE(tick().empty());  // nothing more while the game is on
+    EXPECT_EQ(room_connected_count, 2);
+
+    selected_game = 0;
+    shell::room_update_participants(0);
+    std::vector<SentMessage> sent = tick();
+    std::vector<SentMessage> to_five;
+    for (const SentMessage &m : sent) {
+        EXPECT_NE(m.connection, 6);
+        if (m.connection == 5) to_five.push_back(m);
+    }
+    ASSERT_EQ(to_five.size(), 2u);
+    EXPECT_EQ(to_five[0].word(9), 2);
+    EXPECT_EQ(to_five[0].word(18), 0);
+    EXPECT_EQ(to_five[1].word(9), 2);
+    EXPECT_EQ(to_five[1].word(18 + 2), 2);  // its room view names the seat
+    EXPECT_EQ(network_session_connection_seats[2], 5);
+    EXPECT_EQ(room_connected_count, 3);
+    EXPECT_TRUE(tick().empty());
+
+    // Five more phones fill the room during the next game; the sixth, which
+    // finds every seat taken when the game is left, is told the room is full
+    // rather than left waiting, and is not seated when a seat frees later.
+    selected_game = kTestGameId;
+    for (int32_t connection = 10; connection <= 15; ++connection) EXPECT_EQ(join(connection).size(), 1u);
+    selected_game = 0;
+    std::vector<SentMessage> to_fifteen;
+    for (const SentMessage &m : tick()) {
+        if (m.connection == 15) to_fifteen.push_back(m);
+    }
+    EXPECT_EQ(room_connected_count, 8);
+    EXPECT_EQ(network_session_connection_seats[7], 14);
+    ASSERT_EQ(to_fifteen.size(), 1u);
+    EXPECT_EQ(to_fifteen[0].word(9), -1);
+    EXPECT_EQ(to_fifteen[0].word(18), shell::kResultRoomFull);
+    EXPECT_TRUE(tick().empty());
+    room.disconnect(10);
+    tick();
+    EXPECT_EQ(shell::net_seat_of_connection(15), -1);
 }
 
 // Practice is local only: messages and closes are ignored, connections are

@@ -2,7 +2,10 @@
 // tick through the guest's entries with a fake room server: home by Escape
 // from the catalog, and solo practice, keep every phone's seat and its
 // connection; the next "Host a game" counts them at once and the catalog
-// follows; every phone's room view says whether the host is away.
+// follows; every phone's room view says whether the host is away. While the
+// host is in solo practice or the quick demo the room still answers its
+// phones from the seats set aside: a phone back from a reload takes its own
+// seat, a new phone a free one, each told at once that the host stepped away.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +14,7 @@
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
 #include "guest/core/app.h"
+#include "guest/core/app_navigation.h"
 #include "guest/core/app_start.h"
 #include "guest/core/guest_entries.h"
 #include "guest/core/host_keys.h"
@@ -55,12 +59,20 @@ protected:
         app_tick();
     }
     // The last room view each connection was sent since the last call.
-    std::map<int32_t, SentMessage> views() {
+    std::map<int32_t, SentMessage> views() { return views_in(room.take_sent()); }
+    static std::map<int32_t, SentMessage> views_in(const std::vector<SentMessage> &sent) {
         std::map<int32_t, SentMessage> last;
-        for (const SentMessage &m : room.take_sent()) {
+        for (const SentMessage &m : sent) {
             if (m.word(2) == 4 && m.word(3) == 0) last.insert_or_assign(m.connection, m);
         }
         return last;
+    }
+    // The answer (a response) the connection was sent, or nothing.
+    static const SentMessage *answer_in(const std::vector<SentMessage> &sent, int32_t connection) {
+        for (const SentMessage &m : sent) {
+            if (m.connection == connection && m.word(2) == 3) return &m;
+        }
+        return nullptr;
     }
     // The phone on `connection` holds `seat` in the current session and its
     // latest room view (of this session) says whether the host is away.
@@ -151,6 +163,84 @@ TEST_F(RoomTrips, TwoPhonesKeepTheirSeatsOverSoloPractice) {
     app_tick();
     EXPECT_EQ(session::seats::connected[1], 0);
     EXPECT_EQ(session::seats::connected[2], 1);
+}
+
+struct LocalMode {
+    const char *name;
+    void (*enter)();
+    void (*leave)();
+};
+
+const LocalMode kLocalModes[] = {
+    {"solo practice",
+     [] {
+         entry_navigation::route = 4;
+         shell::practice_enter();
+         app_start_game(1);
+     },
+     [] { shell::practice_exit(); }},
+    {"quick demo",
+     [] {
+         entry_navigation::route = 3;
+         app_start_solo_demo();
+     },
+     [] { app_return_to_lobby(); }},
+};
+
+// In each local mode, with two phones seated: the first reloads its page
+// (its socket closes, the same connection joins naming its seat with the
+// identity of a game it saw), and a new phone opens the link. Both are
+// answered in the tick, from the seats set aside and not from the local
+// session (whose seat 1 is the bot's), and the phone already there hears of
+// the newcomer; every view is the room with no game and the host away. Back
+// home, the room's session holds all three.
+TEST_F(RoomTrips, PhonesAreAnsweredAtOnceWhileTheHostIsInALocalMode) {
+    for (const LocalMode &mode : kLocalModes) {
+        SCOPED_TRACE(mode.name);
+        SetUp();
+        phone_joins(3);
+        phone_joins(4);
+        views();
+        mode.enter();
+        ASSERT_EQ(session::seats::client_id[1], 2);  // the bot's seat
+        ticks(3);
+        EXPECT_TRUE(room.take_sent().empty());  // nothing to say while nobody asks
+
+        room.disconnect(3);
+        room.message(3, phone_envelope(1, 0, 3, 1, 9, {}, 4));
+        room.message(6, phone_envelope(1, 0, 0, -1, 1));
+        app_tick();
+        std::vector<SentMessage> sent = room.take_sent();
+        const SentMessage *back = answer_in(sent, 3), *newcomer = answer_in(sent, 6);
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(newcomer, nullptr);
+        EXPECT_EQ(back->word(9), 1);
+        EXPECT_EQ(back->word(10), 9);  // its join's sequence
+        EXPECT_EQ(back->word(18), 0);
+        EXPECT_EQ(back->word(3), 0);  // the room's identity, not the game it saw
+        EXPECT_EQ(newcomer->word(9), 3);
+        std::map<int32_t, SentMessage> shown = views_in(sent);
+        for (auto [connection, seat] : {std::pair{3, 1}, {4, 2}, {6, 3}}) {
+            SCOPED_TRACE(connection);
+            ASSERT_EQ(shown.count(connection), 1u);
+            const SentMessage &view = shown.at(connection);
+            EXPECT_EQ(view.word(9), seat);
+            EXPECT_EQ(view.word(kRoomViewWord + 2), seat);
+            EXPECT_EQ(view.word(kRoomViewWord + 3), 0b1111);  // the host and three phones
+            EXPECT_EQ(view.word(kRoomViewWord + 5), 0);       // no game
+            EXPECT_EQ(view.word(kRoomViewWord + kHostAwayWord), 1);
+        }
+        EXPECT_EQ(session::seats::client_id[1], 2);  // the local session is the bot's still
+
+        mode.leave();
+        app_tick();
+        shown = views();
+        expect_seated(shown, 3, 1, 1);
+        expect_seated(shown, 4, 2, 1);
+        expect_seated(shown, 6, 3, 1);
+        EXPECT_EQ(session::seats::last_processed_sequence[3], 0);
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -165,16 +165,19 @@ TEST_F(SeatLeaves, AJoinNamingTheSeatTakesItBackAndTheGameGoesOn) {
     expect_board({1, 0, 2, 0, 2, 0, 0, 0, 1});
 }
 
-// A new phone may not sit down in the middle of a game. Once the host has
-// left it for the lobby, the new phone takes the seat kept for the friend
-// who is gone, so the room can play a two-player game again; the friend,
-// back after all, joins as a new phone on the next seat.
+// A new phone may not sit down in the middle of a game: it is told so.
+// Once the host has left it for the lobby, the new phone takes the seat kept
+// for the friend who is gone, so the room can play a two-player game again;
+// the friend, back after all, joins as a new phone on the next seat.
 TEST_F(SeatLeaves, BetweenGamesANewPhoneTakesTheHeldSeat) {
     phone_leaves();
     constexpr int32_t kOtherPhone = 5;
     room.message(kOtherPhone, ttt_envelope(kJoin, 0, -1, 0));
     app_tick();
-    EXPECT_TRUE(room.take_sent().empty());  // refused without an answer
+    std::vector<SentMessage> told = room.take_sent();
+    ASSERT_EQ(told.size(), 1u);  // a game is on: no seat yet
+    EXPECT_EQ(told[0].word(9), -1);
+    EXPECT_EQ(told[0].word(18), 12);
     EXPECT_EQ(session::seats::stable_handle[1], kPhone);
 
     app_return_to_lobby();

@@ -1,0 +1,87 @@
+// The phones that wait for a seat while a game is on; see room_waiting.h.
+#include "guest/shell/room_waiting.h"
+
+#include <iterator>
+
+#include "guest/guest_state.h"
+#include "guest/shell/command_codes.h"
+#include "guest/shell/net_session.h"
+#include "guest/shell/seats.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int32_t kWaitingPlaces = static_cast<int32_t>(std::size(room_waiting_connections));
+constexpr int32_t kNoConnection = 0;
+
+// A seat taken without a join: the response echoes no request's sequence.
+constexpr int32_t kUnaskedSequence = 0;
+constexpr int32_t kNoSeat = -1;
+
+// Every seat taken meanwhile: the phone is told the room is full, as a
+// join in the lobby would be, rather than left waiting for a seat that
+// may never come.
+void answer_room_full(int32_t connection) {
+    if (net_build_response(connection, kNoSeat, kUnaskedSequence, kResultRoomFull) != 0) net_send_outbound(connection);
+}
+
+bool seat_and_answer(int32_t connection) {
+    int32_t seat = session_assign_seat(connection, connection);
+    if (seat < 0) {
+        answer_room_full(connection);
+        return true;
+    }
+    net_bind_connection_seat(connection, seat);
+    network_session_response_seat = seat;
+    network_session_response_sequence = kUnaskedSequence;
+    network_session_response_result = 0;
+    bool sent = net_build_response(connection, seat, kUnaskedSequence, 0) != 0 && net_send_outbound(connection) != 0;
+    if (!sent) {
+        net_connection_closed(connection);
+    } else if (net_send_seat_update(connection, seat) != 0) {
+        net_mark_seat_sent(seat);
+    }
+    return true;
+}
+
+}  // namespace
+
+void room_wait_for_seat(int32_t connection) {
+    if (connection < 1 || room_is_waiting(connection) != 0) return;
+    for (int32_t place = 0; place < kWaitingPlaces; ++place) {
+        if (room_waiting_connections[place] != kNoConnection) continue;
+        room_waiting_connections[place] = connection;
+        return;
+    }
+}
+
+void room_forget_waiting(int32_t connection) {
+    if (connection < 1) return;
+    for (int32_t place = 0; place < kWaitingPlaces; ++place) {
+        if (room_waiting_connections[place] == connection) room_waiting_connections[place] = kNoConnection;
+    }
+}
+
+int32_t room_is_waiting(int32_t connection) {
+    if (connection < 1) return 0;
+    for (int32_t place = 0; place < kWaitingPlaces; ++place) {
+        if (room_waiting_connections[place] == connection) return 1;
+    }
+    return 0;
+}
+
+// A connection that holds a seat already (its phone joined again meanwhile)
+// keeps it.
+void room_seat_waiting_phones(void) {
+    if (selected_game != 0 || network_session_local_only != 0 || room_seats_kept != 0) return;
+    for (int32_t place = 0; place < kWaitingPlaces; ++place) {
+        int32_t connection = room_waiting_connections[place];
+        if (connection == kNoConnection) continue;
+        if (net_seat_of_connection(connection) >= 0 || seat_and_answer(connection)) {
+            room_waiting_connections[place] = kNoConnection;
+        }
+    }
+}
+
+}  // namespace shell
