@@ -4,6 +4,7 @@
 // and writes the seats set aside, which the room's session takes back when
 // the host returns.
 #include "guest/guest_state.h"
+#include "guest/shell/command_codes.h"
 #include "guest/shell/envelope.h"
 #include "guest/shell/net_host.h"
 #include "guest/shell/net_session.h"
@@ -82,6 +83,19 @@ int32_t send_view(int32_t connection, int32_t seat) {
     return envelope_encode_bytes() == kEnvelopeValid ? net_send_outbound(connection) : 0;
 }
 
+// Every seat set aside is some phone's: the newcomer is told the room is
+// full, as it would be in the room, and lets the room go.
+void send_room_full(int32_t connection, int32_t sequence) {
+    envelope_reset();
+    network_envelope::kind = kEnvelopeResponse;
+    envelope_set_identity(kRoomGame, connection, kNoSeat);
+    network_envelope::sequence = sequence;
+    network_envelope::payload_count = 2;
+    network_envelope::payload_words[0] = kResultRoomFull;
+    network_envelope::payload_words[1] = session::revision;
+    if (envelope_encode_bytes() == kEnvelopeValid) net_send_outbound(connection);
+}
+
 void let_seat_go(int32_t seat) {
     kept::connected[seat] = 0;
     kept::connection[seat] = -1;
@@ -92,8 +106,11 @@ void let_seat_go(int32_t seat) {
 bool seat_phone(int32_t connection, int32_t sequence) {
     int32_t seat = set_aside_seat_of_handle(connection);
     if (seat == kNoSeat) seat = give_set_aside_seat(connection);
-    if (seat == kNoSeat) return false;  // every seat taken
     room_forget_waiting(connection);
+    if (seat == kNoSeat) {
+        send_room_full(connection, sequence);
+        return false;
+    }
     kept::connected[seat] = 1;
     kept::client_id[seat] = connection;
     kept::connection[seat] = connection;

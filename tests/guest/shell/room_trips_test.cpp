@@ -20,6 +20,7 @@
 #include "guest/core/host_keys.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
+#include "guest/shell/command_codes.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/seats.h"
 
@@ -239,6 +240,33 @@ TEST_F(RoomTrips, PhonesAreAnsweredAtOnceWhileTheHostIsInALocalMode) {
         expect_seated(shown, 4, 2, 1);
         expect_seated(shown, 6, 3, 1);
         EXPECT_EQ(session::seats::last_processed_sequence[3], 0);
+        TearDown();
+    }
+}
+
+// Away with every seat set aside some phone's, a newcomer is told at once
+// that the room is full (no seat, result 15) and given none; back home, the
+// seven phones still hold their seats.
+TEST_F(RoomTrips, APhoneBeyondTheLastSeatSetAsideIsToldTheRoomIsFull) {
+    for (const LocalMode &mode : kLocalModes) {
+        SCOPED_TRACE(mode.name);
+        SetUp();
+        for (int32_t connection = 3; connection <= 9; ++connection) phone_joins(connection);
+        views();
+        mode.enter();
+        room.message(10, phone_envelope(1, 0, 0, -1, 5));
+        app_tick();
+        std::vector<SentMessage> sent = room.take_sent();
+        const SentMessage *newcomer = answer_in(sent, 10);
+        ASSERT_NE(newcomer, nullptr);
+        EXPECT_EQ(newcomer->word(9), -1);
+        EXPECT_EQ(newcomer->word(10), 5);
+        EXPECT_EQ(newcomer->word(18), shell::kResultRoomFull);
+        EXPECT_EQ(views_in(sent).count(10), 0u);
+
+        mode.leave();
+        app_tick();
+        for (int32_t seat = 1; seat < shell::kSeatCount; ++seat) EXPECT_EQ(session::seats::stable_handle[seat], seat + 2);
         TearDown();
     }
 }
