@@ -82,6 +82,10 @@ TEST_F(Input, EveryPressShowsOnceInTheOrderTypedAndAHeldKeyStaysDown) {
          {{"A", "A", "A"}, {"Bb", "A", "AB"}, {"", "A", "A"}, {"R", "A", "A"}, {"a", "", ""}}},
         {"a key held after a tap waits for its turn",
          {{"BbA", "A", "B"}, {"", "A", ""}, {"", "A", "A"}, {"", "A", "A"}, {"a", "", ""}}},
+        {"a key pressed before the last is let go shows with it",
+         {{"A", "A", "A"}, {"B", "AB", "AB"}, {"a", "B", "B"}, {"", "B", "B"}, {"b", "", ""}}},
+        {"two keys pressed in one frame and held: the second in its turn, with the first",
+         {{"AB", "AB", "A"}, {"", "AB", "AB"}, {"a", "B", "B"}, {"b", "", ""}}},
         {"a key held through a stall is one press", {{"", "", ""}, {"~AFFF", "A", "A"}, {"", "A", "A"}, {"a", "", ""}}},
     };
     const SDL_Scancode codes[] = {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C};
