@@ -16,7 +16,7 @@
 namespace {
 
 InputState g_input;
-InputDevices g_devices = {SDL_GetMouseState, SDL_GetKeyboardState, SDL_GetTicksNS};
+InputDevices g_devices = {SDL_GetMouseState, SDL_GetKeyboardState};
 
 void request_quit(const char *reason) {
     SDL_Log("Talvex quit requested: %s", reason);
@@ -29,8 +29,6 @@ void reset_slots(void) {
     memset(g_input.fingers, 0, sizeof g_input.fingers);
     memset(g_input.key_override, -1, sizeof g_input.key_override);
     key_press_order_reset(g_input.key_presses);
-    memset(g_input.key_press_ns, 0, sizeof g_input.key_press_ns);
-    g_input.last_pump_ns = g_input.pump_gap_ns = 0;
 }
 
 // Start of a pump: the per-frame fields return to 0; positions and is_down
@@ -104,21 +102,11 @@ bool replayed_join_key(const SDL_KeyboardEvent &key) {
     return key.scancode == SDL_SCANCODE_F1 && g_input.join_key_down_before;
 }
 
-// SDL's X11 driver takes a key's release followed at once by a press of
-// the same key (keys typed back to back by a program) for the key's
-// autorepeat: it drops the release and marks the press a repeat. A
-// keyboard's own autorepeat starts hundreds of milliseconds after its
-// press, so a repeat that close to the key's last press is a new press.
-// SDL stamps the events when it reads them, so after a stall of the program
-// a key held through it brings its press and its repeats with stamps close
-// together: in a pump that long after the last one, a repeat stays a repeat.
+// A key-down that is no autorepeat. Keys typed back to back reach here as
+// presses too: x11_key_releases.h keeps the X11 driver from taking a quick
+// release and press of one key for its autorepeat.
 bool new_press(const SDL_KeyboardEvent &key) {
-    if (key.scancode >= kKeyStates) return !key.repeat;
-    uint64_t &last = g_input.key_press_ns[key.scancode];
-    bool folded_tap =
-        key.repeat && last != 0 && key.timestamp - last < kFoldedTapWindowNs && g_input.pump_gap_ns < kStalledPumpGapNs;
-    if (!key.repeat || folded_tap) last = key.timestamp != 0 ? key.timestamp : 1;
-    return !key.repeat || folded_tap;
+    return !key.repeat;
 }
 
 void key_down(const SDL_KeyboardEvent &key) {
@@ -242,15 +230,11 @@ void input_set_devices(const InputDevices *devices) {
     g_devices.mouse_state = devices != nullptr && devices->mouse_state ? devices->mouse_state : SDL_GetMouseState;
     g_devices.keyboard_state =
         devices != nullptr && devices->keyboard_state ? devices->keyboard_state : SDL_GetKeyboardState;
-    g_devices.clock_ns = devices != nullptr && devices->clock_ns ? devices->clock_ns : SDL_GetTicksNS;
 }
 
 void runtime_pump_events(void) {
     if (presentation().window == nullptr) return;
     display_metrics_update();
-    const uint64_t now = g_devices.clock_ns();
-    g_input.pump_gap_ns = g_input.last_pump_ns != 0 ? now - g_input.last_pump_ns : 0;
-    g_input.last_pump_ns = now;
     begin_pump();
     display_safe_area_refresh();
     SDL_Event event;

@@ -12,11 +12,6 @@
 inline constexpr int32_t kPointerSlots = 8;
 inline constexpr int32_t kFingerEntries = 7;
 inline constexpr int32_t kKeyStates = kKeyCodes;
-// A key's repeat sooner than this after its press is a press of its own
-// (see key_down): keyboards start repeating hundreds of milliseconds after,
-// unless the pump came this long or longer after the last one.
-inline constexpr uint64_t kFoldedTapWindowNs = 50'000'000;
-inline constexpr uint64_t kStalledPumpGapNs = 200'000'000;
 
 struct PointerSlot {
     int32_t id;  // 0 for the mouse, the slot number for a touch slot
@@ -41,8 +36,6 @@ struct InputState {
     int32_t dropped_pointer_count;
     int8_t key_override[kKeyStates];     // -1 no event this pump, 0 released, 1 pressed
     KeyPressOrder key_presses;           // presses (not repeats) in the order typed, one a host frame
-    uint64_t key_press_ns[kKeyStates];   // each key's last press (event time), 0 none
-    uint64_t last_pump_ns, pump_gap_ns;  // when the last pump began, and how long after the one before
     bool mouse_pressed;                  // the left button went down this pump, at:
     float press_wx, press_wy;            // its first press's window position
     bool quit;
@@ -64,7 +57,6 @@ InputState &input_state(void);
 struct InputDevices {
     SDL_MouseButtonFlags (*mouse_state)(float *x, float *y);
     const bool *(*keyboard_state)(int *count);
-    Uint64 (*clock_ns)(void);  // the time a pump begins
 };
 void input_set_devices(const InputDevices *devices);  // null restores SDL's
 

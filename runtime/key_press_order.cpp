@@ -33,7 +33,7 @@ bool key_press_order_push(KeyPressOrder &order, int32_t scancode) {
 // A key with a press still queued shows up until that press's frame, so
 // that the press is a new one to the guest and keeps its place in the
 // order. A press shows only in a frame where no key goes up: the guest's
-// screens need a frame with the last key released before they take another.
+// screens need a frame with a key released before they take it again.
 int32_t key_press_order_frame(KeyPressOrder &order, const bool held[kKeyCodes], int32_t lanes[kKeyCodes]) {
     bool a_key_goes_up = false;
     for (int32_t s = 0; s < kKeyCodes; ++s) {

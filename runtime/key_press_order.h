@@ -1,6 +1,6 @@
 // The order of key presses across host frames. The guest learns of a press
 // only as a key lane that goes from up to down, and its screens act on one
-// key a frame and take the next only after a frame with the keys up. So
+// new key a frame and take a key again only after a frame with it up. So
 // presses that came faster than frames (several within one) are queued in
 // the order typed and shown one a frame: a press shows its key down for a
 // frame even when it was released within it, and the frame after a key

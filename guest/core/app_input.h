@@ -51,9 +51,9 @@ int32_t app_entry_keys(void);
 // The game's own keys on the playing screen: tic-tac-toe's digits, the
 // maze's directions and bomb (and its d-pad held under the pointer).
 void app_game_keys(void);
-// A key that acted latches the keys of every screen, so the screen it
-// opens does not take the same press again: nothing reads it until it is
-// released.
+// A key that acted latches the keys down on every screen, so the screen it
+// opens does not take the same press again: none of them acts until it is
+// released and pressed again; a key pressed after it acts in its turn.
 void app_consume_held_keys(void);
 
 // The catalog's back button: leaves practice, or in a room cancels the

@@ -3,9 +3,10 @@
 // activate) serve the home, join and invite screens, the catalog and the
 // pregame card and the recovery screen; in a game the shell takes
 // Escape, Return and Space first (its own step of the tick) and the game
-// its digits, directions and bomb. Each side latches its keys so that a
-// held key acts once; a key that acted latches both sides, so the screen it
-// opens does not take the same press again.
+// its digits, directions and bomb. Each side latches its keys one by one so
+// that a held key acts once and a key pressed while another is held acts in
+// its turn; a key that acted latches the keys down on both sides, so the
+// screen it opens does not take the same press again.
 #include "guest/core/app_input.h"
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_start.h"
@@ -85,16 +86,16 @@ void recovery_keys(int32_t group) {
 }
 
 // The in-game keys share the shell's latch: a digit or the bomb acts once
-// per press, and not while a key the shell or another screen took is held.
-bool take_in_game_key(void) {
-    if (game_shell_state::keyboard_latched != 0) return false;
-    game_shell_state::keyboard_latched = 1;
-    return true;
+// per press, and not while it is held from a press the shell or another
+// screen took. The in-game keys pressed since.
+int32_t in_game_keys_pressed(void) {
+    return host_keys_unlatched_down(game_shell_state::keyboard_latched) & host_key_bit::kInGame;
 }
 
 void tic_tac_toe_keys(void) {
-    int32_t digit = host_keys_digit_down();
-    if (tic_tac_toe::phase != 1 || digit == 0 || !take_in_game_key()) return;
+    if (tic_tac_toe::phase != 1) return;
+    int32_t digit = host_keys_digit_in(in_game_keys_pressed());
+    if (digit == 0) return;
     // 1 is the top left square, 9 the bottom right, on the keypad too.
     app_host_place_ttt(digit - 1);
     app_consume_held_keys();
@@ -111,7 +112,7 @@ void maze_keys(void) {
     }
     int32_t direction = host_keys_direction_down();
     if (direction != 0) app::maze_latched_input = (app::maze_latched_input & kMazeBombBit) + direction;
-    if (host_key_down(host_key::kSpace) && take_in_game_key()) {
+    if ((in_game_keys_pressed() & host_key_bit::kSpace) != 0) {
         app::maze_latched_input |= kMazeBombBit;
         app_consume_held_keys();
     }
@@ -120,8 +121,9 @@ void maze_keys(void) {
 }  // namespace
 
 void app_consume_held_keys(void) {
-    entry_navigation::keyboard_latched = 1;
-    game_shell_state::keyboard_latched = 1;
+    int32_t down = host_keys_taken_once_down();
+    entry_navigation::keyboard_latched = down;
+    game_shell_state::keyboard_latched = down;
 }
 
 int32_t app_entry_keys(void) {

@@ -1,4 +1,4 @@
-// Entry navigation's state machine: one latch for the keyboard, one for
+// Entry navigation's state machine: a latch for the keyboard's keys, one for
 // activations, and a pointer press that must be released on the same card.
 #include "guest/shell/entry_navigation.h"
 
@@ -51,7 +51,11 @@ int32_t entry_navigation_action_valid(int32_t action) {
 
 int32_t entry_navigation_close_route(void) {
     if (!route_open()) return 0;
+    // The keys down as it closes stay taken: a key held since it opened
+    // the route must not open it again.
+    int32_t latched = entry_navigation::keyboard_latched;
     entry_navigation_reset();
+    entry_navigation::keyboard_latched = latched;
     return 1;
 }
 
@@ -88,27 +92,23 @@ int32_t entry_navigation_focus_step(int32_t direction) {
     return entry_navigation::focused_action;
 }
 
-// Close outranks move, and move outranks activate, so a tick with several
-// keys down does exactly one thing; of several arrows the first of up,
-// right, down, left moves.
+// A key acts once per press: the latch holds the keys down when one acted,
+// and a key pressed while another is still held (typing quickly) acts in its
+// turn. Of the keys pressed since, close outranks move and move outranks
+// activate, so a tick with several new keys does exactly one thing; of
+// several arrows the first of up, right, down, left moves.
 int32_t entry_navigation_key_group(void) {
-    using namespace host_key;
-    bool activate = host_key_down(kReturn) || host_key_down(kSpace);
-    bool close = host_key_down(kEscape);
-    int32_t arrow = host_key_down(kUp) ? kKeysUp
-                    : host_key_down(kRight) ? kKeysRight
-                    : host_key_down(kDown) ? kKeysDown
-                    : host_key_down(kLeft) ? kKeysLeft
-                    : host_key_down(kTab)  ? kKeysNext
-                                           : kKeysNone;
-    if (!activate && !close && arrow == kKeysNone) {
-        entry_navigation::keyboard_latched = 0;
-        return kKeysNone;
-    }
-    if (entry_navigation::keyboard_latched != 0) return kKeysNone;
-    entry_navigation::keyboard_latched = 1;
-    if (close) return kKeysClose;
-    return arrow != kKeysNone ? arrow : kKeysActivate;
+    using namespace host_key_bit;
+    int32_t pressed = host_keys_unlatched_down(entry_navigation::keyboard_latched) & kNavigation;
+    if (pressed == 0) return kKeysNone;
+    entry_navigation::keyboard_latched = host_keys_taken_once_down();
+    if ((pressed & kEscape) != 0) return kKeysClose;
+    if ((pressed & kUp) != 0) return kKeysUp;
+    if ((pressed & kRight) != 0) return kKeysRight;
+    if ((pressed & kDown) != 0) return kKeysDown;
+    if ((pressed & kLeft) != 0) return kKeysLeft;
+    if ((pressed & kTab) != 0) return kKeysNext;
+    return kKeysActivate;
 }
 
 int32_t entry_keys_direction(int32_t group) {

@@ -1,9 +1,9 @@
 // The host's presses, releases and keys through the in-game shell. A press
 // is held by the shell when it lands on one of its controls, or anywhere
 // while a dialog is open; only a held press acts on release, over whichever
-// control it ends (it need not be the one it started on). Keys are latched:
-// holding one acts once, and the next needs every in-game key released
-// first.
+// control it ends (it need not be the one it started on). Keys are latched
+// one by one: holding one acts once, and another pressed meanwhile acts in
+// its turn.
 #include "guest/core/host_keys.h"
 #include "guest/guest_state.h"
 #include "guest/shell/end_of_game_overlay.h"
@@ -144,19 +144,16 @@ int32_t game_shell_pointer_input(float design_x, float design_y) {
 // stay the game's, as do its digits and the maze's bomb. The latch is taken
 // only when the shell acts, so that those still reach the game.
 int32_t game_shell_keyboard_input(void) {
-    using namespace host_key;
+    using namespace host_key_bit;
     if (game_shell_state::active == 0) return 0;
     int32_t buttons[kShellButtonsMax] = {};
     bool choosing = game_shell_key_buttons(buttons) > 0;
-    bool left = host_key_down(kLeft), right = host_key_down(kRight), tab = host_key_down(kTab);
-    bool moving = choosing && (left || right || tab);
-    if (!host_keys_in_game_down() && !moving) {
-        game_shell_state::keyboard_latched = 0;
-        return 0;
-    }
-    if (game_shell_state::keyboard_latched != 0) return 0;
-    bool escape = host_key_down(kEscape);
-    bool confirm = host_key_down(kReturn) || host_key_down(kSpace);
+    int32_t shell_keys = kInGame | (choosing ? kLeft | kRight | kTab : 0);
+    int32_t pressed = host_keys_unlatched_down(game_shell_state::keyboard_latched) & shell_keys;
+    if (pressed == 0) return 0;
+    bool escape = (pressed & kEscape) != 0;
+    bool moving = (pressed & (kLeft | kRight | kTab)) != 0;
+    bool confirm = (pressed & (kReturn | kSpace)) != 0;
     int32_t modal = game_shell_state::modal;
     if (escape && recovery_overlay_shown()) {
         game_shell_leave_from_recovery();  // the overlay's one way out
@@ -166,17 +163,17 @@ int32_t game_shell_keyboard_input(void) {
         if (modal == kShellResultsModal) game_shell_stay_on_results();
         if (modal == kShellNoModal) game_shell_request_leave();
     } else if (moving) {
-        if (tab) {
+        if ((pressed & kTab) != 0) {
             game_shell_move_focus(1, true);
         } else {
-            game_shell_move_focus(right ? 1 : -1, false);
+            game_shell_move_focus((pressed & kRight) != 0 ? 1 : -1, false);
         }
     } else if (confirm && choosing) {
         game_shell_activate_focused();
     } else {
         return 0;
     }
-    game_shell_state::keyboard_latched = 1;
+    game_shell_state::keyboard_latched = host_keys_taken_once_down();  // the keys down with it too
     return game_shell_take_intent();
 }
 

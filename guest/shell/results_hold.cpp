@@ -54,12 +54,10 @@ void game_shell_results_hold_step(void) {
     // buttons held on from the game (an arrow, Return, Space) acts on it only
     // once pressed again. Escape stays free: it asks the way back meanwhile,
     // and the dialog it opens takes its keys at once.
-    using namespace host_key;
-    bool card_key = host_key_down(kReturn) || host_key_down(kSpace) || host_key_down(kLeft) ||
-                    host_key_down(kRight) || host_key_down(kTab);
+    using namespace host_key_bit;
     if (modal == kShellNoModal) {
         game_shell_focus_first();
-        if (card_key) keyboard_latched = 1;
+        keyboard_latched |= host_keys_taken_once_down() & (kReturn | kSpace | kLeft | kRight | kTab);
     }
     results_wait_ticks = count_up(results_wait_ticks, kSettleWaitCap + kHoldTicks);
     // A presentation that takes a late state starts playing again: the

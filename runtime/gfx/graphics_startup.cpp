@@ -21,6 +21,7 @@
 #include "runtime/gfx/screenshot.h"
 #include "runtime/gfx/window_presentation.h"
 #include "runtime/input.h"
+#include "runtime/x11_key_releases.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ int32_t gfx_init(int32_t width, int32_t height, const char *title) {
     SDL_SetLogOutputFunction(sdl_log_output, nullptr);
     SDL_SetLogPriorities(SDL_LOG_PRIORITY_INFO);
     asset_log_provenance();
+    x11_key_releases_keep();
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         SDL_Log("SDL_Init failed: %s", SDL_GetError());
         return 0;

@@ -310,5 +310,42 @@ TEST(DesktopKeyboard, AKeyHeldWhileTheProgramStallsActsOnce) {
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
+// Keys typed with rollover, the next pressed before the last is let go:
+// "+Key" presses a key, "-Key" lets it go. With `frame_a_step` the program
+// presents a few frames after every step (a person typing at an even pace);
+// without, the steps come back to back. Then a few presented frames.
+bool roll_keys(DesktopRun &run, const std::vector<std::string> &steps, bool frame_a_step) {
+    bool typed = true;
+    for (const std::string &step : steps) {
+        const std::string key = step.substr(1);
+        typed = typed && (step[0] == '+' ? run.key_down(key) : run.key_up(key));
+        if (frame_a_step) typed = typed && run.settle();
+    }
+    return typed && run.settle();
+}
+
+// Each key of an overlapping pair acts once, in the order pressed, and the
+// key still held when the next goes down never acts again: Right held into
+// Down on home then Return opens the quick demo; Escape held into Right and
+// Return leaves it.
+TEST(DesktopKeyboard, OverlappingKeysEachActOnceInTheOrderPressed) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    for (bool frame_a_step : {true, false}) {
+        SCOPED_TRACE(frame_a_step ? "a step a frame" : "back to back");
+        ASSERT_TRUE(run.wait_for_screen("home", home_focused_on(1))) << run.report();
+        ASSERT_TRUE(roll_keys(run, {"+Right", "+Down", "-Right", "-Down"}, frame_a_step)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen("quick demo focused", home_focused_on(3))) << run.report();
+        ASSERT_TRUE(roll_keys(run, {"+Return", "-Return"}, frame_a_step)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen("quick demo", board_with({}))) << run.report();
+        ASSERT_TRUE(run.settle()) << run.report();
+        ASSERT_TRUE(roll_keys(run, {"+Escape", "+Right", "-Escape", "+Return", "-Right", "-Return"}, frame_a_step))
+            << run.report();
+    }
+    ASSERT_TRUE(run.wait_for_screen("home after the demo", home_focused_on(1))) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
 }  // namespace
 }  // namespace talvex::desktop

@@ -1,4 +1,4 @@
-// Entry navigation: one latch over the navigation keys (close, then an
+// Entry navigation: a latch over the navigation keys, key by key (close, then an
 // arrow, then activate), arrows that move the focus across the two-by-two
 // cards, an activation latch, and a pointer press that opens a route only
 // when released on the same card.
@@ -8,6 +8,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "guest/core/app_input.h"
+#include "guest/core/host_keys.h"
 #include "guest/shell/entry_navigation.h"
 
 namespace guest_test {
@@ -40,22 +41,24 @@ TEST_F(EntryNavigation, HeldReturnActivatesOnce) {
     EXPECT_EQ(shell::entry_navigation_route(), 1);
     for (int tick = 0; tick < 30; ++tick) EXPECT_EQ(entry_tick(), 0) << tick;
 
-    // Escape closes the route; Return held through it still does nothing
-    // until every key is up.
+    // Escape pressed while Return is still held closes the route, and the
+    // held Return does not open it again; Return pressed while Escape is
+    // held acts in its turn.
     keys_down({kReturn, kEscape});
     EXPECT_EQ(entry_tick(), 0);
-    EXPECT_EQ(shell::entry_navigation_route(), 1);  // latched: the first press is still held
-    keys_down({});
-    EXPECT_EQ(entry_tick(), 0);
-    keys_down({kEscape});
+    EXPECT_EQ(shell::entry_navigation_route(), 0);
+    keys_down({kReturn});
     EXPECT_EQ(entry_tick(), 0);
     EXPECT_EQ(shell::entry_navigation_route(), 0);
-    keys_down({kEscape, kReturn});
+    keys_down({kEscape});
     EXPECT_EQ(entry_tick(), 0);
+    keys_down({kEscape, kReturn});
+    EXPECT_EQ(entry_tick(), 1);
+    EXPECT_EQ(shell::entry_navigation_route(), 1);
     keys_down({});
     entry_tick();
-    keys_down({kSpace});
-    EXPECT_EQ(entry_tick(), 1);
+    keys_down({kSpace});  // a new press on the open route activates nothing
+    EXPECT_EQ(entry_tick(), 0);
 }
 
 TEST_F(EntryNavigation, RightAndReturnInOneTickOnlyMoveTheFocus) {
@@ -84,7 +87,7 @@ TEST_F(EntryNavigation, RightAndReturnInOneTickOnlyMoveTheFocus) {
     keys_down({kEscape});
     EXPECT_EQ(entry_tick(), 0);
     EXPECT_EQ(entry_navigation::focused_action, 3);
-    EXPECT_EQ(entry_navigation::keyboard_latched, 1);
+    EXPECT_EQ(entry_navigation::keyboard_latched, host_key_bit::kEscape);
     EXPECT_EQ(shell::entry_navigation_close_route(), 0);
 }
 

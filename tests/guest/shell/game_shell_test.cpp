@@ -57,19 +57,29 @@ constexpr float kBlankX = 1000, kBlankY = 300;
 constexpr float kDialogLeftX = 700, kDialogRightX = 1200, kDialogCentreX = 1000, kDialogRowY = 600;
 constexpr float kPlayAgainX = 600, kAcceptX = 600, kDeclineX = 1000, kLobbyX = 1300, kResultsRowY = 650;
 
-TEST_F(GameShell, HeldKeysRaiseOneIntentUntilAllAreReleased) {
+// A held key raises one intent; a key pressed while it is still held raises
+// its own, in its turn; of two keys pressed in one tick only the first in
+// rank acts.
+TEST_F(GameShell, HeldKeysRaiseOneIntentAndAKeyPressedMeanwhileActs) {
     keys_down({kEscape});
     EXPECT_EQ(shell::game_shell_keyboard_input(), 3);  // the leave dialog
     EXPECT_EQ(game_shell_state::modal, 2);
     for (int held = 0; held < 5; ++held) EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
-    keys_down({kSpace});  // another key while one is still latched
+    keys_down({kEscape, kSpace});  // Space pressed before Escape is let go: keep playing
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 4);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    keys_down({kSpace});
     EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
     keys_down({});
     EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
     EXPECT_EQ(game_shell_state::keyboard_latched, 0);
-    keys_down({kEscape, kReturn});  // Escape wins over Return: keep playing
-    EXPECT_EQ(shell::game_shell_keyboard_input(), 4);
-    EXPECT_EQ(game_shell_state::modal, 0);
+    keys_down({kEscape, kReturn});  // Escape outranks Return: the dialog opens, Return does not answer it
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 3);
+    EXPECT_EQ(game_shell_state::modal, 2);
+    keys_down({kReturn});
+    EXPECT_EQ(shell::game_shell_keyboard_input(), 0);
+    EXPECT_EQ(game_shell_state::modal, 2);
+    game_shell_state::modal = 0;
 
     // Return and Space act only where the shell has buttons: in play they
     // are the game's.

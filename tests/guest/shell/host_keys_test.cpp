@@ -403,18 +403,36 @@ TEST_F(HostKeys, MazeTapsOfOneTickBombAndWalk) {
 // Keys typed within one frame, handed on as the runtime's press order
 // hands them (one press a tick in the order typed, a tick with no press
 // after each key goes up), until every key shows up again.
+// One frame of the keys held and queued into the host frame, and its tick.
+void key_frame(KeyPressOrder &order, const bool held[kKeyCodes]) {
+    key_press_order_frame(order, held, host_i32 + kKeyLanes);
+    app_tick();
+}
+
+// Frames until no press waits and every key shows up.
+void frames_until_keys_up(KeyPressOrder &order, const bool held[kKeyCodes]) {
+    int shown = 1;
+    for (int tick = 0; (order.queued_count > 0 || shown != 0) && tick < 100; ++tick) {
+        key_frame(order, held);
+        shown = 0;
+        for (int k = 0; k < kKeyCodes; ++k) shown += host_i32[kKeyLanes + k];
+    }
+}
+
 void type_within_one_frame(std::initializer_list<int> keys) {
     static KeyPressOrder order;
     key_press_order_reset(order);
     for (int key : keys) ASSERT_TRUE(key_press_order_push(order, key));
     const bool held[kKeyCodes] = {};
-    int shown = 1;
-    for (int tick = 0; (order.queued_count > 0 || shown != 0) && tick < 100; ++tick) {
-        key_press_order_frame(order, held, host_i32 + kKeyLanes);
-        shown = 0;
-        for (int k = 0; k < kKeyCodes; ++k) shown += host_i32[kKeyLanes + k];
-        app_tick();
-    }
+    frames_until_keys_up(order, held);
+}
+
+// From home into practice's maze bombers by one burst.
+void maze_by_a_burst(void) {
+    type_within_one_frame({kRight, kReturn, kRight, kRight, kSpace});
+    for (int tick = 0; tick < 40; ++tick) app_tick();
+    ASSERT_EQ(selected_game, 3);
+    ASSERT_EQ(maze_phase, 1);
 }
 
 // Keys typed faster than frames each act once, in the order typed, each on
@@ -451,10 +469,7 @@ TEST_F(HostKeys, KeysTypedWithinOneFrameActInTheOrderTyped) {
 // The maze from the catalog by a burst, then Space and an arrow typed
 // within one frame: one bomb, and a turn's walk after it.
 TEST_F(HostKeys, MazeKeysTypedWithinOneFrameBombAndWalk) {
-    type_within_one_frame({kRight, kReturn, kRight, kRight, kSpace});
-    ticks(40);
-    ASSERT_EQ(selected_game, 3);
-    ASSERT_EQ(maze_phase, 1);
+    ASSERT_NO_FATAL_FAILURE(maze_by_a_burst());
     EXPECT_EQ(host_bombs(), 0);
     type_within_one_frame({kSpace, kDown});
     bool walked = false;
@@ -464,6 +479,119 @@ TEST_F(HostKeys, MazeKeysTypedWithinOneFrameBombAndWalk) {
     }
     EXPECT_EQ(host_bombs(), 1);
     EXPECT_TRUE(walked);
+}
+
+// Keys typed with rollover, the next pressed before the last is let go,
+// handed on frame by frame as the runtime's press order hands them: one
+// step (a key going down, or up) a frame, then frames until every key
+// shows up again.
+struct KeyStep {
+    int key;
+    bool down;
+};
+KeyStep down(int key) {
+    return {key, true};
+}
+KeyStep up(int key) {
+    return {key, false};
+}
+void type_overlapping(std::initializer_list<KeyStep> steps, int ticks_a_step = 1) {
+    static KeyPressOrder order;
+    static bool held[kKeyCodes];
+    key_press_order_reset(order);
+    for (bool &key : held) key = false;
+    for (KeyStep step : steps) {
+        held[step.key] = step.down;
+        if (step.down) {
+            ASSERT_TRUE(key_press_order_push(order, step.key));
+        }
+        for (int tick = 0; tick < ticks_a_step; ++tick) key_frame(order, held);
+    }
+    frames_until_keys_up(order, held);
+}
+
+// Each key of an overlapping pair acts once, in the order pressed, on the
+// screen the key before it left; the key held on through the next press
+// never acts again: home's Down then Right ends on "Quick demo"; Return
+// held into Escape opens the demo and its leave dialog; Escape held into
+// Right and Return leaves; the catalog's Right held into Down; a digit held
+// into Escape claims its square and opens the dialog.
+TEST_F(HostKeys, OverlappingKeysEachActOnceInTheOrderPressed) {
+    for (int ticks_a_step : {1, 4}) {
+        SCOPED_TRACE(ticks_a_step);
+        TearDown();
+        SetUp();
+        type_overlapping({down(kDown), down(kRight), up(kDown), up(kRight)}, ticks_a_step);
+        EXPECT_EQ(entry_navigation::focused_action, 3);  // "Quick demo"
+        type_overlapping({down(kRight), down(kDown), up(kDown), up(kRight)}, ticks_a_step);
+        EXPECT_EQ(entry_navigation::focused_action, 3);  // at the edge: Right stays, Down stays
+        type_overlapping({down(kReturn), down(kEscape), up(kReturn), up(kEscape)}, ticks_a_step);
+        ASSERT_EQ(entry_navigation::route, 3);
+        ASSERT_EQ(app::lobby, 2);
+        EXPECT_EQ(game_shell_state::modal, 2);  // "Leave this game?"
+        type_overlapping({down(kEscape), up(kEscape)}, ticks_a_step);
+        ASSERT_EQ(game_shell_state::modal, 0);
+        type_overlapping({down(kEscape), down(kRight), down(kReturn), up(kEscape), up(kRight), up(kReturn)},
+                         ticks_a_step);
+        ASSERT_EQ(entry_navigation::route, 0);  // home again
+        ASSERT_EQ(app::lobby, 0);
+
+        type_overlapping({down(kUp), down(kRight), up(kUp), down(kReturn), up(kRight), up(kReturn)}, ticks_a_step);
+        ASSERT_EQ(entry_navigation::route, 4);  // "Solo practice"
+        ASSERT_EQ(app::lobby, 1);
+        type_overlapping({down(kRight), down(kDown), up(kRight), up(kDown)}, ticks_a_step);
+        EXPECT_EQ(catalog_preview_focus_slot, 6);
+        type_overlapping({down(kUp), down(kLeft), up(kUp), down(kReturn), up(kLeft), up(kReturn)}, ticks_a_step);
+        ASSERT_EQ(app::lobby, 2);
+        ASSERT_EQ(selected_game, 1);
+        ASSERT_EQ(tic_tac_toe::phase, 1);
+        type_overlapping({down(kDigit1 + 4), down(kEscape), up(kDigit1 + 4), up(kEscape)}, ticks_a_step);
+        EXPECT_EQ(tic_tac_toe::board[4], 1);
+        EXPECT_EQ(marks(), 1);
+        EXPECT_EQ(game_shell_state::modal, 2);
+    }
+}
+
+// In the maze a direction held walks on, every turn, while Space is
+// pressed and let go (one bomb asked for); Space pressed again and held
+// while the walk turns right asks for one more, not two.
+TEST_F(HostKeys, MazeWalksOnThroughOverlappingPressesAndBombsOncePerPress) {
+    ASSERT_NO_FATAL_FAILURE(maze_by_a_burst());
+    static KeyPressOrder order;
+    static bool held[kKeyCodes];
+    key_press_order_reset(order);
+    auto press = [](int key) {
+        held[key] = true;
+        ASSERT_TRUE(key_press_order_push(order, key));
+    };
+    int bombs_asked = 0;
+    // Frames, counting the ticks not walking in this direction (0: none).
+    auto frames = [&bombs_asked](int n, int direction) {
+        int off = 0;
+        for (int i = 0; i < n; ++i) {
+            bool bomb_before = (maze_input[0] & 8) != 0;
+            key_frame(order, held);
+            bombs_asked += !bomb_before && (maze_input[0] & 8) != 0 ? 1 : 0;
+            off += direction != 0 && maze_input[0] % 8 != direction ? 1 : 0;
+        }
+        return off;
+    };
+    press(kDown);
+    frames(18, 0);
+    press(kSpace);
+    EXPECT_EQ(frames(12, 3), 0);
+    held[kSpace] = false;
+    EXPECT_EQ(frames(12, 3), 0);
+    EXPECT_EQ(bombs_asked, 1);
+    EXPECT_EQ(host_bombs(), 1);
+
+    press(kSpace);
+    frames(12, 3);
+    held[kDown] = false;
+    press(kRight);
+    frames(18, 0);
+    EXPECT_EQ(frames(12, 2), 0);  // walking right
+    EXPECT_EQ(bombs_asked, 2);
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
 #include <cstring>
 #include <vector>
 
 #include "runtime/gfx/perf_overlay.h"
+#include "runtime/x11_key_releases.h"
 #include "window_fixture.h"
 
 namespace talvex::test {
@@ -26,8 +29,6 @@ struct FakeDevices {
         *count = SDL_SCANCODE_COUNT;
         return keys;
     }
-    static inline Uint64 now_ns = 1'000'000'000;
-    static Uint64 clock() { return now_ns; }
 };
 
 class Input : public WindowFixture {
@@ -37,7 +38,7 @@ protected:
         FakeDevices::x = FakeDevices::y = 0;
         FakeDevices::buttons = 0;
         memset(FakeDevices::keys, 0, sizeof FakeDevices::keys);
-        const InputDevices devices = {FakeDevices::mouse, FakeDevices::keyboard, FakeDevices::clock};
+        const InputDevices devices = {FakeDevices::mouse, FakeDevices::keyboard};
         input_set_devices(&devices);
     }
     int32_t key_lane(SDL_Scancode scancode) {
@@ -50,9 +51,7 @@ protected:
 
 // Each case is a run of frames, 16 ms apart: the key events of the frame (A,
 // B and C a press of that key, a, b and c its release, R a repeat of A as a
-// keyboard's autorepeat sends it, F a repeat of A right after its press, as
-// SDL's X11 driver makes of a release and a press back to back or as it
-// stamps a repeat read after a stall, ~ the frame a second late), the keys
+// keyboard's autorepeat sends it, also read at once after a stall), the keys
 // the keyboard state has held after them, and the keys down in that frame's host frame. Every
 // press shows as down for one frame at least, one press a frame in the
 // order typed, with a frame of no press after a key goes up; however short
@@ -77,12 +76,15 @@ TEST_F(Input, EveryPressShowsOnceInTheOrderTypedAndAHeldKeyStaysDown) {
         {"a tap in the frame after a tap", {{"Aa", "", "A"}, {"Aa", "", ""}, {"", "", "A"}, {"", "", ""}}},
         {"three keys tapped in one frame",
          {{"BbAaCc", "", "B"}, {"", "", ""}, {"", "", "A"}, {"", "", ""}, {"", "", "C"}, {"", "", ""}}},
-        {"a repeat right after the press is a tap", {{"AFa", "", "A"}, {"", "", ""}, {"", "", "A"}, {"", "", ""}}},
         {"a held key stays down while another is tapped",
          {{"A", "A", "A"}, {"Bb", "A", "AB"}, {"", "A", "A"}, {"R", "A", "A"}, {"a", "", ""}}},
         {"a key held after a tap waits for its turn",
          {{"BbA", "A", "B"}, {"", "A", ""}, {"", "A", "A"}, {"", "A", "A"}, {"a", "", ""}}},
-        {"a key held through a stall is one press", {{"", "", ""}, {"~AFFF", "A", "A"}, {"", "A", "A"}, {"a", "", ""}}},
+        {"a key pressed before the last is let go shows with it",
+         {{"A", "A", "A"}, {"B", "AB", "AB"}, {"a", "B", "B"}, {"", "B", "B"}, {"b", "", ""}}},
+        {"two keys pressed in one frame and held: the second in its turn, with the first",
+         {{"AB", "AB", "A"}, {"", "AB", "AB"}, {"a", "B", "B"}, {"b", "", ""}}},
+        {"a key held through a stall is one press", {{"", "", ""}, {"ARRR", "A", "A"}, {"", "A", "A"}, {"a", "", ""}}},
     };
     const SDL_Scancode codes[] = {SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C};
     const SDL_Keycode keys[] = {SDLK_A, SDLK_B, SDLK_C};
@@ -91,21 +93,12 @@ TEST_F(Input, EveryPressShowsOnceInTheOrderTypedAndAHeldKeyStaysDown) {
         input_reset(false);
         for (size_t f = 0; f < c.frames.size(); ++f) {
             const Frame &frame = c.frames[f];
-            FakeDevices::now_ns += 16'000'000;
-            uint64_t at = FakeDevices::now_ns;
             for (const char *e = frame.events; *e != '\0'; ++e) {
-                if (*e == '~') {
-                    FakeDevices::now_ns += 1'000'000'000;
-                    at = FakeDevices::now_ns;
-                    continue;
-                }
-                const bool repeat = *e == 'R' || *e == 'F';
+                const bool repeat = *e == 'R';
                 const char key = repeat ? 'A' : *e;
                 const int k = (key >= 'a' ? key - 'a' : key - 'A');
                 const bool down = repeat || (key >= 'A' && key <= 'C');
-                at += 1'000'000;
-                push_key(down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP, codes[k], keys[k], repeat,
-                         at + (*e == 'R' ? 500'000'000 : 0));
+                push_key(down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP, codes[k], keys[k], repeat);
             }
             for (int k = 0; k < 3; ++k) FakeDevices::keys[codes[k]] = strchr(frame.held, 'A' + k) != nullptr;
             pump_frame();
@@ -116,6 +109,29 @@ TEST_F(Input, EveryPressShowsOnceInTheOrderTypedAndAHeldKeyStaysDown) {
             }
         }
     }
+}
+
+// SDL's X11 driver takes a key's release for its autorepeat when a press of
+// the key follows within 2 ms of server time (the difference of the two
+// times, unsigned, below 2). The hook moves every release 2 ms back, so a
+// release and a press typed in the same millisecond stay two events; a
+// press, and other events, are let on unchanged.
+TEST(X11KeyReleases, AReleaseIsNeverPairedWithThePressAfterIt) {
+    const unsigned long driver_pairs_within = 2;
+    for (unsigned long at : {0ul, 1ul, 5000ul}) {
+        SCOPED_TRACE(at);
+        XEvent release = {};
+        release.type = KeyRelease;
+        release.xkey.time = at;
+        EXPECT_TRUE(x11_key_release_hook(nullptr, &release));
+        for (unsigned long press_at : {at, at + 1}) EXPECT_GE(press_at - release.xkey.time, driver_pairs_within);
+    }
+    XEvent press = {};
+    press.type = KeyPress;
+    press.xkey.time = 7;
+    EXPECT_TRUE(x11_key_release_hook(nullptr, &press));
+    EXPECT_EQ(press.xkey.time, 7ul);
+    EXPECT_TRUE(x11_key_release_hook(nullptr, nullptr));
 }
 
 // In a live run Escape is only a key the guest reads; a replay run stops on

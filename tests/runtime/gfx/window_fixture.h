@@ -76,20 +76,15 @@ protected:
         runtime_pump_once();
     }
     static void push(const SDL_Event &event) { ASSERT_TRUE(SDL_PushEvent(const_cast<SDL_Event *>(&event))); }
-    // A repeat comes as a keyboard's autorepeat does, long after the press,
-    // unless the test gives the event's time (nanoseconds; 0 is now).
-    static void push_key(SDL_EventType type, SDL_Scancode scancode, SDL_Keycode key, bool repeat = false,
-                         uint64_t timestamp = 0) {
+    static void push_key(SDL_EventType type, SDL_Scancode scancode, SDL_Keycode key, bool repeat = false) {
         SDL_Event e = {};
         e.type = type;
         e.key.scancode = scancode;
         e.key.key = key;
         e.key.down = type == SDL_EVENT_KEY_DOWN;
         e.key.repeat = repeat;
-        e.key.timestamp = timestamp != 0 ? timestamp : SDL_GetTicksNS() + (repeat ? kAutorepeatDelayNs : 0);
         push(e);
     }
-    static constexpr uint64_t kAutorepeatDelayNs = 500'000'000;
     static void push_finger(SDL_EventType type, SDL_FingerID id, float x = 0.5f, float y = 0.5f) {
         SDL_Event e = {};
         e.type = type;
