@@ -196,6 +196,27 @@ bool catalog_of_three(const Screen &s) {
                    palette_rgb(kPaletteCream));
 }
 
+// The program started and its room's invite open, for test phones to join.
+void open_the_invite(DesktopRun &run) {
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+}
+
+// Two test phones take seats 1 and 2 and the host starts a rally of three;
+// back once the race counts down.
+void start_a_rally_of_three(DesktopRun &run, TestPhone &a, TestPhone &b) {
+    ASSERT_TRUE(a.connect()) << a.notes();
+    ASSERT_EQ(a.join(), 1) << a.notes() << run.report();
+    ASSERT_TRUE(b.connect()) << b.notes();
+    ASSERT_EQ(b.join(), 2) << b.notes() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog of three", catalog_of_three)) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kRallyTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kRallyGame)))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("rally of three ready", counting_down)) << run.report();
+}
+
 // A phone page's report of the place it shows and the race's words it
 // showed them from.
 struct PagePlace {
@@ -272,19 +293,9 @@ TEST(RallyScreenDesktop, TheHostAndTwoPagesShowOneRunningOrder) {
 TEST(RallyScreenDesktop, TwoPhonesCarDrivenIntoFromBehindDrivesOffOnceItLetsGo) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_the_invite(run));
     TestPhone a(run.join_link()), b(run.join_link());
-    ASSERT_TRUE(a.connect()) << a.notes();
-    ASSERT_EQ(a.join(), 1) << a.notes() << run.report();
-    ASSERT_TRUE(b.connect()) << b.notes();
-    ASSERT_EQ(b.join(), 2) << b.notes() << run.report();
-    ASSERT_TRUE(run.wait_for_screen("catalog of three", catalog_of_three)) << run.report();
-    ASSERT_TRUE(run.click(catalog_tile_centre(kRallyTile))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kRallyGame)))) << run.report();
-    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("rally of three ready", counting_down)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(start_a_rally_of_three(run, a, b));
 
     std::optional<std::vector<int32_t>> view = a.newest_game_view(kRallyGame);
     ASSERT_TRUE(view) << a.notes();
@@ -387,19 +398,9 @@ TEST(RallyScreenDesktop, TwoPhonesCarDrivenIntoFromBehindDrivesOffOnceItLetsGo) 
 TEST(RallyScreenDesktop, TwoPhonesCarTurnedIntoTheOthersSideBothDriveOff) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(open_the_invite(run));
     TestPhone a(run.join_link()), b(run.join_link());
-    ASSERT_TRUE(a.connect()) << a.notes();
-    ASSERT_EQ(a.join(), 1) << a.notes() << run.report();
-    ASSERT_TRUE(b.connect()) << b.notes();
-    ASSERT_EQ(b.join(), 2) << b.notes() << run.report();
-    ASSERT_TRUE(run.wait_for_screen("catalog of three", catalog_of_three)) << run.report();
-    ASSERT_TRUE(run.click(catalog_tile_centre(kRallyTile))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kRallyGame)))) << run.report();
-    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("rally of three ready", counting_down)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(start_a_rally_of_three(run, a, b));
 
     std::optional<std::vector<int32_t>> view = a.newest_game_view(kRallyGame);
     ASSERT_TRUE(view) << a.notes();
