@@ -217,6 +217,30 @@ void start_a_rally_of_three(DesktopRun &run, TestPhone &a, TestPhone &b) {
     ASSERT_TRUE(run.wait_for_screen("rally of three ready", counting_down)) << run.report();
 }
 
+// Where the grid put the cars, from the first phone's view of the race: the
+// phones' cars in front and behind, and whether the host's car starts ahead
+// of both (it then turns off its row; else it waits braked).
+struct GridOrder {
+    std::vector<int32_t> view;  // the view it was read from
+    int32_t front = 0, rear = 0;
+    bool host_leaves = false;
+};
+void read_grid_order(TestPhone &a, GridOrder &grid) {
+    std::optional<std::vector<int32_t>> view = a.newest_game_view(kRallyGame);
+    ASSERT_TRUE(view) << a.notes();
+    grid.front = race_car(*view, 1).x > race_car(*view, 2).x ? 1 : 2;
+    grid.rear = 3 - grid.front;
+    grid.host_leaves = race_car(*view, 0).x > std::max(race_car(*view, 1).x, race_car(*view, 2).x);
+    grid.view = std::move(*view);
+}
+
+// The host holds Left (to leave its row) or the brake (to wait on the grid).
+void hold_the_hosts_control(DesktopRun &run, bool host_leaves) {
+    ASSERT_TRUE(run.pointer_to(control_centre(host_leaves ? kRallyControlLeft : kRallyControlBrake)))
+        << run.report();
+    ASSERT_TRUE(run.pointer_down()) << run.report();
+}
+
 // A phone page's report of the place it shows and the race's words it
 // showed them from.
 struct PagePlace {
@@ -297,20 +321,18 @@ TEST(RallyScreenDesktop, TwoPhonesCarDrivenIntoFromBehindDrivesOffOnceItLetsGo) 
     TestPhone a(run.join_link()), b(run.join_link());
     ASSERT_NO_FATAL_FAILURE(start_a_rally_of_three(run, a, b));
 
-    std::optional<std::vector<int32_t>> view = a.newest_game_view(kRallyGame);
-    ASSERT_TRUE(view) << a.notes();
-    const bool a_in_front = race_car(*view, 1).x > race_car(*view, 2).x;
-    const int32_t front = a_in_front ? 1 : 2, rear = 3 - front;
-    TestPhone &front_phone = a_in_front ? a : b, &rear_phone = a_in_front ? b : a;
+    GridOrder grid;
+    ASSERT_NO_FATAL_FAILURE(read_grid_order(a, grid));
+    std::optional<std::vector<int32_t>> view = grid.view;
+    const int32_t front = grid.front, rear = grid.rear;
+    TestPhone &front_phone = grid.front == 1 ? a : b, &rear_phone = grid.front == 1 ? b : a;
     // The host's car: from the front of the grid it turns north-east off
     // its row onto the grass and crawls toward the bend; from further back
     // it stays braked on the grid till both phones' cars have gone by, then
     // follows and parks short of the bend. Either way the host's camera
     // shows the two cars at the bend.
-    const bool host_leaves = race_car(*view, 0).x > std::max(race_car(*view, 1).x, race_car(*view, 2).x);
-    ASSERT_TRUE(run.pointer_to(control_centre(host_leaves ? kRallyControlLeft : kRallyControlBrake)))
-        << run.report();
-    ASSERT_TRUE(run.pointer_down()) << run.report();
+    const bool host_leaves = grid.host_leaves;
+    ASSERT_NO_FATAL_FAILURE(hold_the_hosts_control(run, host_leaves));
     enum class Host { kStarting, kFollowing, kParked } host_stage = Host::kStarting;
 
     // Until the front phone lets go; the race's ticks bound every stage.
@@ -402,15 +424,13 @@ TEST(RallyScreenDesktop, TwoPhonesCarTurnedIntoTheOthersSideBothDriveOff) {
     TestPhone a(run.join_link()), b(run.join_link());
     ASSERT_NO_FATAL_FAILURE(start_a_rally_of_three(run, a, b));
 
-    std::optional<std::vector<int32_t>> view = a.newest_game_view(kRallyGame);
-    ASSERT_TRUE(view) << a.notes();
-    const bool a_in_front = race_car(*view, 1).x > race_car(*view, 2).x;
-    const int32_t front = a_in_front ? 1 : 2, rear = 3 - front;
-    TestPhone &front_phone = a_in_front ? a : b, &rear_phone = a_in_front ? b : a;
-    const bool host_leaves = race_car(*view, 0).x > std::max(race_car(*view, 1).x, race_car(*view, 2).x);
-    ASSERT_TRUE(run.pointer_to(control_centre(host_leaves ? kRallyControlLeft : kRallyControlBrake)))
-        << run.report();
-    ASSERT_TRUE(run.pointer_down()) << run.report();
+    GridOrder grid;
+    ASSERT_NO_FATAL_FAILURE(read_grid_order(a, grid));
+    std::optional<std::vector<int32_t>> view = grid.view;
+    const int32_t front = grid.front, rear = grid.rear;
+    TestPhone &front_phone = grid.front == 1 ? a : b, &rear_phone = grid.front == 1 ? b : a;
+    const bool host_leaves = grid.host_leaves;
+    ASSERT_NO_FATAL_FAILURE(hold_the_hosts_control(run, host_leaves));
     bool host_turning = host_leaves;
 
     enum class Stage { kDriving, kLiningUp, kBothBraked, kLetGo, kTurning, kTouched } stage = Stage::kDriving;
