@@ -2,7 +2,10 @@
 // the authoritative game, queues it in a ring of eight, and plays it through
 // stages counted in ticks: the slide, the jumped piece fading, the crowning,
 // the pause before the same piece jumps again, the settle and the game-over
-// pause. A new game (a new reset identity) is shown at once.
+// pause. A new game (a new reset identity) is shown at once. The screen
+// keeps pace with the game: a move that arrives while another plays hurries
+// the one playing to the reduced-motion lengths, and of the moves waiting
+// only the newest is animated, the older ones put on the board at once.
 #include "guest/core/checked_index.h"
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/checkers_screen.h"
@@ -53,8 +56,10 @@ int32_t jumped_square(void) {
     return checkers_present_captured < 0 ? -1 : checkers_present_captured % 32;
 }
 
-// Starts the oldest queued move, with the shown board rewound to just before
-// it; an empty ring ends the animation.
+// Starts the newest queued move, with the shown board rewound to just
+// before it; the older ones are past and go onto the board at once (the
+// staged board is the game after the newest). An empty ring ends the
+// animation.
 void pop(void) {
     if (checkers_present_queue_count <= 0) {
         checkers_present_queue_count = 0;
@@ -64,6 +69,14 @@ void pop(void) {
     }
     int32_t head = checkers_present_queue_head;
     if (head < 0 || head >= kRing) head = 0;
+    if (checkers_present_queue_count > 1) {
+        int32_t count = checkers_present_queue_count > kRing ? kRing : checkers_present_queue_count;
+        head = (head + count - 1) % kRing;
+        checkers_present_queue_count = 1;
+        for (int32_t square = 0; square < kCheckersSquares; ++square) {
+            checkers_present_board[square] = checkers_present_staged_board[square];
+        }
+    }
     checkers_present_from = checkers_present_queue_from[head];
     checkers_present_to = checkers_present_queue_to[head];
     checkers_present_captured = checkers_present_queue_captured[head];
@@ -138,9 +151,10 @@ int32_t checkers_post_phase(int32_t post) {
     return (post / 66) % 4;
 }
 
+// The reduced-motion length also hurries a move while a newer one waits.
 int32_t checkers_stage_length(int32_t stage) {
     const Duration &d = stage >= 1 && stage <= 7 ? kStageLengths[stage] : kStageLengths[0];
-    return checkers_present_reduced_motion != 0 ? d.reduced : d.normal;
+    return checkers_present_reduced_motion != 0 || checkers_present_queue_count > 0 ? d.reduced : d.normal;
 }
 
 void checkers_present_reset(void) {

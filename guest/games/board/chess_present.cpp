@@ -3,7 +3,10 @@
 // derived from (the authority), and the position shown. Each new ply is
 // explained as one move of the authority position, queued (at most eight)
 // and played through timed stages; anything it cannot explain snaps the
-// shown board to the game's.
+// shown board to the game's. The screen keeps pace with the game: a move
+// that arrives while another plays hurries the one playing to the
+// reduced-motion lengths, and of the moves waiting only the newest is
+// animated, the older ones put on the board at once.
 #include "guest/core/checked_index.h"
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
@@ -225,8 +228,10 @@ void rewind_shown(const Move &m) {
     }
 }
 
-// Starts the oldest queued move; with none, the shown board becomes the
-// staged one and the presentation idles (the post fields stay).
+// Starts the newest queued move, the older ones past and put on the board
+// at once (the authority board is the position after the newest); with
+// none, the shown board becomes the staged one and the presentation idles
+// (the post fields stay).
 void pop(void) {
     int32_t count = queue_count();
     if (count == 0) {
@@ -238,6 +243,11 @@ void pop(void) {
         return;
     }
     int32_t head = queue_head();
+    if (count > 1) {
+        head = (head + count - 1) % kQueueSlots;
+        count = 1;
+        copy_board(chess_present_board, chess_present_authority_board);
+    }
     Move m = read_slot(head);
     chess_present_queue_head = (head + 1) % kQueueSlots;
     chess_present_queue_count = count - 1;
@@ -407,9 +417,10 @@ int32_t chess_present_settled(void) {
     return chess_present_stage == kIdle && queue_count() == 0 ? 1 : 0;
 }
 
+// The reduced-motion length also hurries a move while a newer one waits.
 int32_t chess_present_stage_ticks(int32_t stage) {
     if (stage < 0 || stage > kNewGame) return 1;
-    return chess_present_reduced_motion != 0 ? kReducedTicks[stage] : kNormalTicks[stage];
+    return chess_present_reduced_motion != 0 || queue_count() > 0 ? kReducedTicks[stage] : kNormalTicks[stage];
 }
 
 int32_t chess_present_square_piece(int32_t square) {

@@ -1,8 +1,12 @@
 // Go fish's presentation on the host: each newly accepted view is compared
 // with the one committed before it, the difference becomes one event (an
 // ask, a hand-over, a fish, a book, a turn hand-off, the end, a new deal)
-// queued eight deep, and events play one at a time as timed stages. The
-// host's own ask shows as pending from the tap until the game answers.
+// that plays as timed stages. The screen keeps pace with the table: a new
+// event cuts the one playing short (what it told is past), so the banner
+// always tells of the last move, the one the seat list and the last-move
+// card show, never of a move long over. The queue (eight deep) holds an
+// event only on its way to playing. The host's own ask shows as pending
+// from the tap until the game answers.
 #include "guest/core/checked_index.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
@@ -293,6 +297,7 @@ int32_t go_fish_present_new_snapshot(int32_t revision, int32_t hash, int32_t red
             e.direct_stage = e.kind != 0 ? 0 : ended ? kGoFishStageEnd : kGoFishStageHandOff;
             e.terminal = ended ? 1 : 0;
             e.handoff = handoff ? 1 : 0;
+            stop_stage();  // what played is past
             push_event(e);
         }
         start_next_event();

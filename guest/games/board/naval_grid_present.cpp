@@ -3,7 +3,10 @@
 // ring of eight and played as stages counted in ticks: the marker's flight,
 // the impact, the miss, hit or sunk ship, the settle and, after the winning
 // shot, the held game over. The host's own pick and Fire show as the aim,
-// firing and waiting stages until the shot comes back.
+// firing and waiting stages until the shot comes back. The screen keeps
+// pace with the game: a shot that arrives while another plays hurries the
+// one playing to the reduced-motion lengths, and of the shots waiting only
+// the newest plays (the boards show every shot from the game itself).
 #include "guest/games/board/naval_grid.h"
 #include "guest/games/board/naval_grid_screen.h"
 #include "guest/guest_state.h"
@@ -46,8 +49,7 @@ bool shot_pending(void) {
 }
 
 // Stages 4..12 play a shot or a new game; the host's aim and Fire wait
-// behind them rather than cut them short, and the shots queued behind them
-// still play in turn.
+// behind them rather than cut them short.
 bool playing(void) {
     return naval_present_stage > kNavalStageWaiting;
 }
@@ -56,7 +58,8 @@ bool in_sea(int32_t cell) {
     return cell >= 0 && cell < kNavalCells;
 }
 
-// Plays the oldest queued shot, or idles when none is queued.
+// Plays the newest queued shot, dropping the older ones, which are past;
+// idles when none is queued.
 void start_next_shot(void) {
     if (naval_present_queue_count <= 0) {
         naval_present_queue_count = 0;
@@ -65,6 +68,11 @@ void start_next_shot(void) {
     }
     int32_t head = naval_present_queue_head;
     if (head < 0 || head >= kRing) head = 0;
+    if (naval_present_queue_count > 1) {
+        int32_t count = naval_present_queue_count > kRing ? kRing : naval_present_queue_count;
+        head = (head + count - 1) % kRing;
+        naval_present_queue_count = 1;
+    }
     naval_present_shooter = naval_present_queue_shooter[head];
     naval_present_target = naval_present_queue_target[head];
     naval_present_outcome = naval_present_queue_outcome[head];
@@ -138,10 +146,12 @@ bool valid_shot(int32_t shot_count, int32_t shooter, int32_t target, int32_t out
 
 }  // namespace
 
+// The reduced-motion length also hurries a shot while a newer one waits.
 int32_t naval_stage_length(int32_t stage) {
     if (stage < 0 || stage > kNavalStageNewGame) return 0;
     int32_t normal = kStageLengths[stage];
-    return naval_present_reduced_motion != 0 && normal > 0 ? 1 : normal;
+    bool short_stages = naval_present_reduced_motion != 0 || naval_present_queue_count > 0;
+    return short_stages && normal > 0 ? 1 : normal;
 }
 
 void naval_present_reset(void) {

@@ -138,7 +138,9 @@ TEST_F(CheckersPresent, TheFirstIdentitySnapsAndStaleOnesChangeNothing) {
     EXPECT_EQ(checkers_present_stage, 0);
 }
 
-TEST_F(CheckersPresent, MovesOfConsecutiveTicksPlayOneAfterTheOther) {
+// The screen keeps pace: a move that arrives while another plays hurries
+// the one playing to its reduced-motion stages, then plays in full.
+TEST_F(CheckersPresent, AMoveArrivingWhileAnotherPlaysHurriesIt) {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_EQ(offer_latest(apply(kStep0)), 1);
     EXPECT_EQ(checkers_present_stage, kCheckersStageSlide);
@@ -152,11 +154,27 @@ TEST_F(CheckersPresent, MovesOfConsecutiveTicksPlayOneAfterTheOther) {
     EXPECT_EQ(checkers_present_queue_count, 1);
     EXPECT_EQ(checkers_present_from, 21);  // the first move plays on
 
-    // The second starts once the first's settle has ended.
-    EXPECT_EQ(play(), (Timeline{{1, 9}, {5, 4}, {1, 10}, {5, 4}}));
+    // The first's slide, past its reduced length of 2, ends at the next
+    // tick and its settle takes 1; the second then plays in full.
+    EXPECT_EQ(play(), (Timeline{{1, 1}, {5, 1}, {1, 10}, {5, 4}}));
     EXPECT_EQ(checkers_present_from, 9);
     EXPECT_EQ(checkers_present_queue_count, 0);
     EXPECT_EQ(shown(), authoritative());
+}
+
+// Of the moves waiting behind the one playing only the newest is animated:
+// the older ones are past and the board shows them at once.
+TEST_F(CheckersPresent, OfTheMovesWaitingOnlyTheNewestPlays) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(offer_latest(apply(kStep0)), 1);
+    ASSERT_EQ(offer_latest(apply(kStep1)), 1);
+    const Move last = apply({17, 14, -1, 1, 1, post(-1, 1, 1, -1)});
+    ASSERT_EQ(offer_latest(last), 1);
+    EXPECT_EQ(checkers_present_queue_count, 2);
+    EXPECT_EQ(play(), (Timeline{{1, 2}, {5, 1}, {1, 10}, {5, 4}}));
+    EXPECT_EQ(shown(), authoritative());
+    EXPECT_EQ(checkers_present_from, 17);
+    EXPECT_EQ(checkers_present_to, 14);
 }
 
 TEST_F(CheckersPresent, OnlyTheLatestMoveOfATickIsQueued) {
@@ -293,10 +311,10 @@ TEST_F(CheckersPresent, ANewResetIdentityShowsTheNewGameAtOnce) {
     EXPECT_EQ(checkers_present_ticks, 1);
     EXPECT_EQ(checkers_present_queue_count, 0);
     EXPECT_EQ(shown(), authoritative());
-    // A move of the new game waits for the new-game stage to end.
+    // A move of the new game waits for the new-game stage, which it hurries.
     board_[11] = 0, board_[15] = 3;
     ASSERT_EQ(offer(revision_ + 2, 1, 2, {11, 15, -1, 3, 3, post(-1, 0, 1, -1)}), 1);
-    EXPECT_EQ(play(), (Timeline{{7, 8}, {1, 10}, {5, 4}}));
+    EXPECT_EQ(play(), (Timeline{{7, 1}, {1, 10}, {5, 4}}));
     EXPECT_EQ(shown(), authoritative());
 }
 

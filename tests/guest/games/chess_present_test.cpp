@@ -337,7 +337,10 @@ void shuffle(int32_t ply) {
     move(rook[k % 2], rook[1 - k % 2]);
 }
 
-TEST_F(ChessPresent, MovesQueueInOrderAndANinthWaitingMoveSnaps) {
+// The screen keeps pace: moves waiting behind the one playing hurry it to
+// its reduced-motion stages, and then only the newest of them plays, the
+// older ones shown at once; a ninth waiting move still snaps.
+TEST_F(ChessPresent, WaitingMovesHurryThePlayingOneAndOnlyTheNewestPlays) {
     start_with({{"a1", kWRook}, {"h8", kBRook}});
     // The first move plays at once, eight more wait.
     for (int32_t ply = 1; ply <= 9; ++ply) {
@@ -347,23 +350,38 @@ TEST_F(ChessPresent, MovesQueueInOrderAndANinthWaitingMoveSnaps) {
     EXPECT_EQ(chess_present_stage, 1);
     EXPECT_EQ(chess_present_from, sq("a1"));
     EXPECT_EQ(chess_present_queue_count, 8);
-    // The queued moves play one after another, each from the board the last left.
-    ASSERT_TRUE(tick_to_stage(5));
-    ASSERT_TRUE(tick_to_stage(1));
-    EXPECT_EQ(chess_present_from, sq("h8"));
-    EXPECT_EQ(chess_present_square_piece(sq("a2")), kWRook);
-    EXPECT_EQ(chess_present_queue_count, 7);
+    // The slide takes 2 ticks, the settle 1; then the ninth ply, a1-a2,
+    // slides from the board the eighth left.
+    std::vector<StageRun> hurried;
+    for (int n = 0; n < 3; ++n) {
+        if (hurried.empty() || hurried.back().first != chess_present_stage) {
+            hurried.push_back({chess_present_stage, 0});
+        }
+        hurried.back().second += 1;
+        chess_present_tick();
+    }
+    EXPECT_EQ(hurried, (std::vector<StageRun>{{1, 2}, {5, 1}}));
+    EXPECT_EQ(chess_present_stage, 1);
+    EXPECT_EQ(chess_present_from, sq("a1"));
+    EXPECT_EQ(chess_present_to, sq("a2"));
+    EXPECT_EQ(chess_present_queue_count, 0);
+    EXPECT_EQ(chess_present_board[sq("a1")], kWRook);
+    EXPECT_EQ(chess_present_board[sq("h8")], kBRook);
+    EXPECT_EQ(play_out(), (std::vector<StageRun>{{1, 10}, {5, 4}}));
+    EXPECT_TRUE(shown_equals_staged());
 
-    // Refill the queue to eight; one more ply finds it full and snaps.
-    shuffle(10);
-    EXPECT_EQ(offer(), 1);
+    // One plays, eight wait: one more ply finds the queue full and snaps.
+    for (int32_t ply = 10; ply <= 18; ++ply) {
+        shuffle(ply);
+        EXPECT_EQ(offer(), 1) << ply;
+    }
     EXPECT_EQ(chess_present_queue_count, 8);
-    shuffle(11);
+    shuffle(19);
     EXPECT_EQ(offer(), 0);
     EXPECT_EQ(chess_present_queue_count, 0);
     EXPECT_EQ(chess_present_stage, 0);
     EXPECT_TRUE(shown_equals_staged());
-    EXPECT_EQ(chess_present_last_ply, 11);
+    EXPECT_EQ(chess_present_last_ply, 19);
 }
 
 TEST_F(ChessPresent, ANewGameIsShownAtOnceThenIdles) {

@@ -1,7 +1,7 @@
 // Go fish's presentation timeline, tick by tick: the stages each kind of
 // change plays at normal and reduced motion, the first view taken silently,
-// an older view ignored, a new deal, an overflowing queue, and the host's
-// own ask shown pending until the game answers.
+// an older view ignored, a new deal, a new event cutting the one playing
+// short, and the host's own ask shown pending until the game answers.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -186,18 +186,28 @@ TEST_F(GoFishPresent, OnlyNewerChangedViewsQueue) {
     EXPECT_EQ(go_fish_present_turn, 0);
 }
 
-// One event plays while eight wait; a ninth waiting is dropped and counted.
-TEST_F(GoFishPresent, ANinthWaitingEventIsDroppedAndCounted) {
+// The screen keeps pace with the table: a new event cuts the one playing
+// short and plays in full, so the banner never tells of a move long over;
+// nothing waits, however many come.
+TEST_F(GoFishPresent, ANewEventCutsThePlayingOneShort) {
     Table t = table_;
     ASSERT_EQ(show(t), 1);
-    for (int32_t n = 0; n < 10; ++n) {
-        t.turn = 1 - t.turn;  // each view hands the turn on
+    ASSERT_EQ(show(host_misses(t)), 1);  // plays its ask
+    go_fish_present_tick();
+    go_fish_present_tick();
+    ASSERT_EQ(show(seat_one_catches(host_misses(t))), 1);
+    EXPECT_EQ(go_fish_present_event_asker, 1);
+    EXPECT_EQ(go_fish_present_stage_ticks, 1);
+    EXPECT_EQ(play(), (Timeline{{1, 10}, {2, 12}, {5, 16}}));
+
+    for (int32_t n = 0; n < 11; ++n) {
+        t.turn = 1 - t.turn;  // each view from the second on hands the turn on
         ASSERT_EQ(show(t), 1);
+        EXPECT_EQ(go_fish_present_queue_count, 0);
     }
-    EXPECT_EQ(go_fish_present_queue_count, 8);
-    EXPECT_EQ(go_fish_present_queue_overflow_count, 1);
-    EXPECT_EQ(play(), Timeline(1, {6, 12 * 9}));  // nine hand-offs in a row
-    EXPECT_EQ(go_fish_present_queue_count, 0);
+    EXPECT_EQ(go_fish_present_queue_overflow_count, 0);
+    EXPECT_EQ(play(), (Timeline{{6, 12}}));  // the tenth hand-off alone, in full
+    EXPECT_EQ(go_fish_present_turn, t.turn);
 }
 
 // The host's ask: a refused one stops showing at once, an accepted one

@@ -112,18 +112,27 @@ TEST_F(NavalPresent, ANinthQueuedShotEmptiesTheQueueAndIsRefused) {
     EXPECT_EQ(naval_present_take_event(revision_, 2, 9, 1, 9, 1, 1, 0, -1, 12, 12, 0), 0);
 }
 
-TEST_F(NavalPresent, QueuedShotsPlayInTheirOrder) {
-    first_game(true);
-    ASSERT_EQ(shot(0, 11, 1, true), 1);
-    ASSERT_EQ(shot(1, 22, 2, true), 1);
-    ASSERT_EQ(shot(0, 33, 3, true), 1);
+// The screen keeps pace: shots waiting behind the one playing hurry it to
+// a tick a stage, and of them only the newest plays, in full.
+TEST_F(NavalPresent, WaitingShotsHurryThePlayingOneAndOnlyTheNewestPlays) {
+    first_game();
+    ASSERT_EQ(shot(0, 11, 1), 1);
+    ASSERT_EQ(shot(1, 22, 2), 1);
+    ASSERT_EQ(shot(0, 33, 3), 1);
     EXPECT_EQ(naval_present_queue_count, 2);
     std::vector<int32_t> targets;
-    for (int32_t i = 0; i < 40 && naval_present_stage != kNavalStageIdle; ++i) {
-        if (naval_present_stage == kNavalStageFlight) targets.push_back(naval_present_target);
+    std::vector<Run> runs;
+    for (int32_t i = 0; i < 200 && naval_present_stage != kNavalStageIdle; ++i) {
+        if (naval_present_stage == kNavalStageFlight && naval_present_ticks == 1) {
+            targets.push_back(naval_present_target);
+        }
+        if (runs.empty() || runs.back().stage != naval_present_stage) runs.push_back({naval_present_stage, 0});
+        runs.back().ticks += 1;
         naval_present_step();
     }
-    EXPECT_EQ(targets, (std::vector<int32_t>{11, 22, 33}));
+    EXPECT_EQ(targets, (std::vector<int32_t>{11, 33}));
+    EXPECT_EQ(runs, (std::vector<Run>{{4, 1}, {5, 1}, {6, 1}, {9, 1}, {10, 1}, {4, 8}, {5, 4}, {8, 12}, {9, 4},
+                                      {10, 4}}));
 }
 
 TEST_F(NavalPresent, StaleAndMalformedEventsAreRefused) {
@@ -212,8 +221,8 @@ TEST_F(NavalPresent, TheHostsAimAndFireWaitBehindAPlayingShot) {
 // The host fires while the opponent's shot still plays, and the opponent
 // fires back before the host's shot has started playing (a slow frame rate
 // and a quick phone): on its next turn the host can aim and fire again,
-// since its last shot is in the game; the screen still plays both shots in
-// order, and the host's new shot after them.
+// since its last shot is in the game; the screen hurries the shot playing
+// and then plays the newest, the host's new shot: the ones between are past.
 TEST_F(NavalPresent, AShotTakenByTheGameIsNoLongerPendingWhileItWaitsToPlay) {
     first_game();
     ASSERT_EQ(shot(1, 17, 2), 1);
@@ -240,7 +249,7 @@ TEST_F(NavalPresent, AShotTakenByTheGameIsNoLongerPendingWhileItWaitsToPlay) {
         if (starts) played.push_back(naval_present_target);
         naval_present_step();
     }
-    EXPECT_EQ(played, (std::vector<int32_t>{17, 42, 18, 43}));
+    EXPECT_EQ(played, (std::vector<int32_t>{17, 43}));
     EXPECT_EQ(naval_present_host_shot_waiting(), 0);
 }
 
