@@ -11,6 +11,7 @@
 // waited for and checked at layout-fixed points against the palette.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -178,13 +179,18 @@ constexpr std::chrono::milliseconds kOtherTurnSlice{1000};
 // Waits for the host's turn holding `held` ranks (any number when -1), then
 // asks the bot's or phone's row for the rank in `slot` by clicks: the rank
 // button, the seat row, Ask!.
-void host_asks(DesktopRun &run, const std::string &name, int held, int slot, const ChildProcess *page = nullptr) {
+// Unhurried, the program's clock keeps its own pace, which a test of that
+// pace watches.
+void host_asks(DesktopRun &run, const std::string &name, int held, int slot, const ChildProcess *page = nullptr,
+               bool hurried = true) {
     const auto notes = [&] { return (page != nullptr ? page->log() : std::string()) + run.report(); };
     const ScreenCheck turn = held >= 0 ? host_to_ask_holding(held) : ScreenCheck(host_to_ask);
     // The bot's asks and the asks' animations run on the game clock; the
     // host's turn then waits for its clicks, so a slice of any length passes
     // nothing by.
-    ASSERT_TRUE(run.wait_for_screen_hurried(name + " turn", turn, kOtherTurnSlice)) << notes();
+    const std::optional<Screen> seen = hurried ? run.wait_for_screen_hurried(name + " turn", turn, kOtherTurnSlice)
+                                               : run.wait_for_screen(name + " turn", turn);
+    ASSERT_TRUE(seen.has_value()) << notes();
     ASSERT_TRUE(run.click(centre(rank_button(slot)))) << name << "\n" << notes();
     ASSERT_TRUE(run.wait_for_screen(name + " rank", rank_chosen(slot))) << notes();
     ASSERT_TRUE(run.click(centre(seat_row(1)))) << name << "\n" << notes();
@@ -332,6 +338,68 @@ TEST(DesktopGoFish, WithThePondEmptyAMissSaysNothingPassedOnBothPhones) {
     // in place of the gold button.
     ASSERT_TRUE(run.click(kPlayAgain)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("rematch asked of both phones", results_overlay_waiting)) << run.report();
+    finish_room_with_page(run, page);
+}
+
+// The round's result on the host's screen: go fish's own, the status card
+// at the top of the right panel turned cream, or the results card over the
+// table.
+bool round_result_shown(const Screen &s) {
+    return results_overlay(s) || s.shows({1760, 420}, palette_rgb(kCream), 10);
+}
+
+// Milliseconds from `then` (ms since the epoch, as a page's clock gives it)
+// to `now`.
+long long ms_since(long long then, std::chrono::system_clock::time_point now) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() - then;
+}
+
+// A full table of four: the host and three phones, all three played by one
+// player script as fast as their pages let a person (each asks the host for
+// the first rank it holds the moment its turn shows), while the host asks
+// seat 1 for its first rank on each of its turns. The program's clock is
+// never hurried: its pace is what is watched. The pages show the result at
+// once; the host's screen must show it a moment later, not replay moves long
+// over, and its results card follows. The delays from the pages' result to
+// the host's are printed (a loaded machine draws fewer frames a second, so
+// they are reported, not judged; the guest's own test counts the ticks).
+TEST(DesktopGoFish, WithThreePhonesAskingAtOnceTheHostsScreenKeepsPace) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, "go_fish_three_phones_page.mjs");
+    // Four seats, as in the room: the host's rows are laid out for three others.
+    ASSERT_EQ(board_games::go_fish_start(kPracticeSeed, 15, 4), 1);
+    ASSERT_NO_FATAL_FAILURE(accept_host_view());
+
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, ""));
+    kill(page.pid(), SIGUSR1);  // the second and third phones join
+    ASSERT_TRUE(wait_for_log(page, "step lobby seat=3", kStartLimit)) << page.log();
+    ASSERT_NO_FATAL_FAILURE(host_starts_go_fish(run));
+    std::optional<std::chrono::system_clock::time_point> result_at;
+    for (int asked = 0; asked < 300 && !result_at; ++asked) {
+        const std::string name = "ask " + std::to_string(asked + 1);
+        const std::optional<Screen> now = run.wait_for_screen(
+            name + " or result", [](const Screen &s) { return round_result_shown(s) || host_to_ask(s); });
+        ASSERT_TRUE(now.has_value()) << page.log() << run.report();
+        if (round_result_shown(*now)) {
+            result_at = std::chrono::system_clock::now();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(host_asks(run, name, -1, 0, &page, false));
+        }
+    }
+    ASSERT_TRUE(result_at.has_value()) << "no result after 300 asks of the host's\n" << page.log();
+    ASSERT_TRUE(run.wait_for_screen("results card", results_overlay)) << page.log() << run.report();
+    const auto card_at = std::chrono::system_clock::now();
+
+    const std::string over = wait_for_page_line(page, "step over at=", 0, kStepLimit);
+    ASSERT_NE(over, "") << page.log();
+    const long long pages_at = std::stoll(over.substr(std::string("step over at=").size()));
+    const std::string asks = wait_for_page_line(page, "step asks ", 0, kStepLimit);
+    std::printf("go fish, four seats: %s; the host's result %lld ms and its results card %lld ms after the pages'\n",
+                asks.c_str(), ms_since(pages_at, *result_at), ms_since(pages_at, card_at));
+    const std::string round = wait_for_page_line(page, "round {", 0, kStepLimit);
+    EXPECT_NE(round.find("\"errors\":[]"), std::string::npos) << round;
     finish_room_with_page(run, page);
 }
 

@@ -17,47 +17,8 @@
 // entries are taken after the first such miss (the first phone's
 // screenshots); the end is "round {...}" for the first phone, then
 // page_player.mjs's.
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { runPlayer, shoot, signal, START_MS, STEP_MS, step, waitForGame } from "./page_player.mjs";
-import { PHONE_SIZES } from "../phone/page_layout.mjs";
-
-const here = fileURLToPath(new URL(".", import.meta.url));
-const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
-
-const GAME = 'section[data-game="2"]';
-const HOST = 0;
-const RANKS = 13;
-
-async function shown(page) {
-  return page.evaluate((game) => {
-    const { hand, pond, turn, books, status } = document.body.dataset;
-    const last = document.querySelector(game + " .fish-last");
-    return {
-      hand, pond, turn, books, status,
-      last: last.querySelector(".fish-last-text").textContent + " | " + last.querySelector(".fish-last-detail").textContent,
-    };
-  }, GAME);
-}
-
-// Which phone (0 or 1) is to ask, with its cards open; -1 once the round is
-// over. The host's asks before it may take minutes on a loaded machine.
-async function nextAsker(phones) {
-  const deadline = Date.now() + 5 * STEP_MS;
-  while (Date.now() < deadline) {
-    for (let i = 0; i < phones.length; i++) {
-      const ready = await phones[i].page.evaluate((game) => {
-        const data = document.body.dataset;
-        if (data.status === "won" || data.status === "draw") return -1;
-        return data.turn === data.seat && document.querySelector(game + " button[data-rank]:enabled") !== null ? 1 : 0;
-      }, GAME);
-      if (ready === -1) return -1;
-      if (ready === 1) return i;
-    }
-    await phones[0].page.waitForTimeout(50);
-  }
-  throw new Error("neither phone's turn nor the round's end came");
-}
+import { openPhone, runPlayer, shoot, signal, STEP_MS, step, waitForGame } from "./page_player.mjs";
+import { answered, ask, HOST, nextAsker, RANKS, shown } from "./go_fish_pages.mjs";
 
 // With the pond empty every card is in a hand, and a rank this phone holds
 // is not booked: what it lacks of it, the other phone and the host hold.
@@ -85,24 +46,6 @@ function sureCatch(mine, other, otherSeat) {
   return null;
 }
 
-async function ask(phone, rank, target) {
-  await phone.page.click(`${GAME} button[data-rank="${rank}"]`, { timeout: STEP_MS });
-  await phone.page.click(`${GAME} button[data-seat="${target}"]`, { timeout: STEP_MS });
-  await phone.page.click(`${GAME} button[data-action="ask"]`, { timeout: STEP_MS });
-}
-
-// Waits until the page shows a view other than `before`.
-async function answered(page, before) {
-  await page.waitForFunction(([game, before]) => {
-    const data = document.body.dataset;
-    const last = document.querySelector(game + " .fish-last");
-    const text = last.querySelector(".fish-last-text").textContent + " | " +
-      last.querySelector(".fish-last-detail").textContent;
-    return data.status !== "playing" || text !== before.last ||
-      ["hand", "pond", "turn", "books"].some((name) => data[name] !== before[name]);
-  }, [GAME, before], { timeout: STEP_MS });
-}
-
 async function play(page, steps, { prefix, errors, problems }) {
   const link = process.argv[2];
   // The second phone joins once the host's game list shows the first one in,
@@ -111,15 +54,7 @@ async function play(page, steps, { prefix, errors, problems }) {
   const first = waitForGame(page);
   if (!(await told)) throw new Error("the host never showed the first phone in");
   // The second phone is a browser of its own, as a second phone would be.
-  const browser = await chromium.launch({
-    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
-    timeout: START_MS,
-  });
-  const second = await (await browser.newContext({ viewport: PHONE_SIZES[0] })).newPage();
-  second.on("pageerror", (error) => errors.push(error.message));
-  await second.goto(link, { timeout: START_MS });
+  const second = await openPhone(link, errors);
   const seats = await Promise.all([first, waitForGame(second)]);
   const phones = [
     { page, seat: Number(seats[0]), next: 0, misses: 0 }, { page: second, seat: Number(seats[1]), next: 0, misses: 0 },

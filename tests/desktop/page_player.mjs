@@ -98,6 +98,27 @@ export async function shoot(page, prefix, name, problems) {
   problems.push(...found);
 }
 
+// A headless Chromium of its own, as each phone is a browser of its own.
+function launch() {
+  return chromium.launch({
+    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
+    timeout: START_MS,
+  });
+}
+
+// A further phone for a player that plays several seats: the join link
+// opened in a browser of its own on a portrait phone's screen, its errors
+// added to `errors`. The browser ends with the player's process.
+export async function openPhone(link, errors) {
+  const browser = await launch();
+  const page = await (await browser.newContext({ viewport: PHONE_SIZES[0] })).newPage();
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(link, { timeout: START_MS });
+  return page;
+}
+
 // Runs a player: `play(page, steps, { prefix, errors, problems, watch })`
 // takes the steps and returns the page it ends on (a step may open another
 // tab: `watch` it). Arguments: JOIN_LINK STEPS SCREENSHOT_PREFIX, the steps
@@ -110,12 +131,7 @@ export async function runPlayer(usage, play) {
     return 1;
   }
   const steps = stepList.split(",").filter((s) => s !== "");
-  const browser = await chromium.launch({
-    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
-    timeout: START_MS,
-  });
+  const browser = await launch();
   const errors = [];
   const problems = [];
   let page;

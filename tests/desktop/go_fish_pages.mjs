@@ -1,0 +1,56 @@
+// What the go fish players of several phones share: a phone's view as its
+// page shows it, an ask through the page's buttons, the wait for the room's
+// answer, and which phone is to ask.
+import { STEP_MS } from "./page_player.mjs";
+
+export const GAME = 'section[data-game="2"]';
+export const HOST = 0;
+export const RANKS = 13;
+
+export async function shown(page) {
+  return page.evaluate((game) => {
+    const { hand, pond, turn, books, status } = document.body.dataset;
+    const last = document.querySelector(game + " .fish-last");
+    return {
+      hand, pond, turn, books, status,
+      last: last.querySelector(".fish-last-text").textContent + " | " + last.querySelector(".fish-last-detail").textContent,
+    };
+  }, GAME);
+}
+
+// Which phone is to ask, with its cards open; -1 once the round is over.
+// The host's asks before it may take minutes on a loaded machine.
+export async function nextAsker(phones) {
+  const deadline = Date.now() + 5 * STEP_MS;
+  while (Date.now() < deadline) {
+    for (let i = 0; i < phones.length; i++) {
+      const ready = await phones[i].page.evaluate((game) => {
+        const data = document.body.dataset;
+        if (data.status === "won" || data.status === "draw") return -1;
+        return data.turn === data.seat && document.querySelector(game + " button[data-rank]:enabled") !== null ? 1 : 0;
+      }, GAME);
+      if (ready === -1) return -1;
+      if (ready === 1) return i;
+    }
+    await phones[0].page.waitForTimeout(50);
+  }
+  throw new Error("no phone's turn and no round's end came");
+}
+
+export async function ask(phone, rank, target) {
+  await phone.page.click(`${GAME} button[data-rank="${rank}"]`, { timeout: STEP_MS });
+  await phone.page.click(`${GAME} button[data-seat="${target}"]`, { timeout: STEP_MS });
+  await phone.page.click(`${GAME} button[data-action="ask"]`, { timeout: STEP_MS });
+}
+
+// Waits until the page shows a view other than `before`.
+export async function answered(page, before) {
+  await page.waitForFunction(([game, before]) => {
+    const data = document.body.dataset;
+    const last = document.querySelector(game + " .fish-last");
+    const text = last.querySelector(".fish-last-text").textContent + " | " +
+      last.querySelector(".fish-last-detail").textContent;
+    return data.status !== "playing" || text !== before.last ||
+      ["hand", "pond", "turn", "books"].some((name) => data[name] !== before[name]);
+  }, [GAME, before], { timeout: STEP_MS });
+}
