@@ -298,6 +298,20 @@ TEST(DesktopGoFish, ThePhonePageAsksThroughItsButtonsToTheEnd) {
     finish_room_with_page(run, page);
 }
 
+// A room of the host and `phones` phones, all played by one player script
+// with `steps`, and go fish started in it: the first phone joins, then the
+// others once the test tells the script (SIGUSR1) that the host shows it.
+void start_with_phones(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps,
+                       int phones) {
+    // As many seats as in the room: the host's rows are laid out for them.
+    ASSERT_EQ(board_games::go_fish_start(kPracticeSeed, (1 << (phones + 1)) - 1, phones + 1), 1);
+    ASSERT_NO_FATAL_FAILURE(accept_host_view());
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, player, steps));
+    kill(page.pid(), SIGUSR1);
+    ASSERT_TRUE(wait_for_log(page, "step lobby seat=" + std::to_string(phones), kStartLimit)) << page.log();
+    ASSERT_NO_FATAL_FAILURE(host_starts_go_fish(run));
+}
+
 // Three seats: the host and two phones, both played by one player script
 // that knows both phones' hands. Once the pond is empty it asks, from
 // either phone, for a rank the asked seat holds none of (the host, or the
@@ -307,16 +321,9 @@ TEST(DesktopGoFish, ThePhonePageAsksThroughItsButtonsToTheEnd) {
 TEST(DesktopGoFish, WithThePondEmptyAMissSaysNothingPassedOnBothPhones) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, "go_fish_two_phones_page.mjs");
-    // Three seats, as in the room: the host's rows are laid out for two others.
-    ASSERT_EQ(board_games::go_fish_start(kPracticeSeed, 7, 3), 1);
-    ASSERT_NO_FATAL_FAILURE(accept_host_view());
-
     DesktopRun run;
     ChildProcess page;
-    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "shoot:dry-miss"));
-    kill(page.pid(), SIGUSR1);  // the second phone joins
-    ASSERT_TRUE(wait_for_log(page, "step lobby seat=2", kStartLimit)) << page.log();
-    ASSERT_NO_FATAL_FAILURE(host_starts_go_fish(run));
+    ASSERT_NO_FATAL_FAILURE(start_with_phones(run, page, *player, "shoot:dry-miss", 2));
     int host_asked = 0;
     ASSERT_NO_FATAL_FAILURE(host_asks_to_the_end(run, page, &host_asked));
     ASSERT_NE(wait_for_page_line(page, "round {", 0, kStepLimit), "") << page.log();
@@ -366,16 +373,9 @@ long long ms_since(long long then, std::chrono::system_clock::time_point now) {
 TEST(DesktopGoFish, WithThreePhonesAskingAtOnceTheHostsScreenKeepsPace) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, "go_fish_three_phones_page.mjs");
-    // Four seats, as in the room: the host's rows are laid out for three others.
-    ASSERT_EQ(board_games::go_fish_start(kPracticeSeed, 15, 4), 1);
-    ASSERT_NO_FATAL_FAILURE(accept_host_view());
-
     DesktopRun run;
     ChildProcess page;
-    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, ""));
-    kill(page.pid(), SIGUSR1);  // the second and third phones join
-    ASSERT_TRUE(wait_for_log(page, "step lobby seat=3", kStartLimit)) << page.log();
-    ASSERT_NO_FATAL_FAILURE(host_starts_go_fish(run));
+    ASSERT_NO_FATAL_FAILURE(start_with_phones(run, page, *player, "", 3));
     std::optional<std::chrono::system_clock::time_point> result_at;
     for (int asked = 0; asked < 300 && !result_at; ++asked) {
         const std::string name = "ask " + std::to_string(asked + 1);

@@ -69,7 +69,8 @@ TEST_F(CheckersHostPlay, TwoTapsMoveAndThePresentationPlaysTheMovesInTurn) {
     EXPECT_EQ(checkers_present_stage, 1);  // taken at the end of the move's tick
     EXPECT_EQ(checkers_present_from, 21);
 
-    // The friend answers at once; the answer waits for the host's move.
+    // The friend answers at once; the answer waits for the host's move,
+    // which it hurries to its reduced-motion stages.
     ASSERT_EQ(shell::session_seat_checkers_move(1, 9, 13), 0);
     app_tick();
     EXPECT_EQ(checkers_present_queue_count, 1);
@@ -80,7 +81,7 @@ TEST_F(CheckersHostPlay, TwoTapsMoveAndThePresentationPlaysTheMovesInTurn) {
         ++ticks;
     }
     EXPECT_EQ(checkers_present_from, 9);
-    EXPECT_EQ(1 + ticks, 10 + 4);  // the friend's tick and these: the slide and the settle
+    EXPECT_EQ(1 + ticks, 2 + 1);  // the friend's tick and these: the hurried slide and settle
     for (int i = 0; i < 20; ++i) app_tick();
     EXPECT_EQ(checkers_present_stage, 0);
     for (int32_t square = 0; square < 32; ++square) EXPECT_EQ(checkers_present_board[square], checkers_board[square]);
