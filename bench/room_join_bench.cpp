@@ -7,29 +7,25 @@
 // each on a connection of its own (the room closes each after its answer);
 // then it opens its session and sends its join. The host's side answers each
 // join with one message from a 60 Hz loop that takes up to 16 events a tick,
-// as the game does. Measured: from the page's first request to the answer.
+// as the game does (bench_room.h). Measured: from the page's first request to the answer.
 // Each run the seventh phone leaves and comes back with its credential, as
 // a page loaded again does.
-#include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "bench_phone.h"
-#include "guest_bundle.h"
+#include "bench_room.h"
 #include "talvex_network.h"
 
 using talvex::bench::BenchPhone;
+using talvex::bench::fetch;
+using talvex::bench::HostLoop;
+using talvex::bench::percentile;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -39,64 +35,6 @@ constexpr uint32_t kSeventhCredential = 7;
 constexpr int kRuns = 25;
 constexpr size_t kBrowserConnections = 6;
 constexpr int kAnswerWaitMs = 60000;
-
-std::vector<uint8_t> read_bundle() {
-    std::ifstream in(TALVEX_PHONE_BUNDLE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The host's side: a 60 Hz loop taking up to 16 events a tick and answering
-// every message with one message.
-class HostLoop {
-public:
-    explicit HostLoop(TalvexNetworkHost *room) : room_(room), thread_([this] { run(); }) {}
-    ~HostLoop() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    void run() {
-        HostEvent event{};
-        const uint8_t seat[4] = {1, 2, 3, 4};
-        auto tick = Clock::now();
-        while (!stop_) {
-            for (int i = 0; i < 16 && talvex_network_host_poll(room_, &event) == 1; ++i) {
-                if (event.kind == TALVEX_EVENT_MESSAGE) talvex_network_host_send(room_, event.connection_id, seat, 4);
-            }
-            tick += std::chrono::nanoseconds(16666667);
-            std::this_thread::sleep_until(tick);
-        }
-    }
-
-    TalvexNetworkHost *room_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-// One GET on a connection of its own, read to the room's close; whether the
-// answer was a 200.
-bool fetch(uint16_t port, const std::string &path) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        if (fd >= 0) close(fd);
-        return false;
-    }
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    bool ok = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
-    std::string head;
-    char buffer[16384];
-    ssize_t n = 0;
-    while (ok && (n = recv(fd, buffer, sizeof buffer, 0)) > 0) {
-        if (head.size() < 16) head.append(buffer, static_cast<size_t>(std::min<ssize_t>(n, 16)));
-    }
-    close(fd);
-    return ok && n == 0 && head.rfind("HTTP/1.1 200 OK", 0) == 0;
-}
 
 // The page, then the rest of its files six at a time; whether all came.
 bool load_page(uint16_t port, const std::vector<std::string> &files) {
@@ -121,38 +59,18 @@ bool take_seat(BenchPhone &phone, uint16_t port, const std::string &secret, uint
     return phone.join(port, secret, credential) && phone.send(join) && phone.receive(kAnswerWaitMs).has_value();
 }
 
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
-}
-
 }  // namespace
 
 int main() {
-    const std::vector<uint8_t> bundle = read_bundle();
-    talvex::net::BundleResult parsed = talvex::net::parse_guest_bundle(bundle.data(), bundle.size());
-    if (!std::holds_alternative<talvex::net::PathMap>(parsed)) {
-        std::fprintf(stderr, "bench_room_join: cannot read %s\n", TALVEX_PHONE_BUNDLE);
-        return 1;
-    }
-    std::vector<std::string> files;
-    for (const auto &[path, entry] : std::get<talvex::net::PathMap>(parsed)) {
-        if (path != "index.html") files.push_back(path);
-    }
-
-    uint16_t port = 0;
-    TalvexNetworkHost *room = talvex_network_host_start(0, bundle.data(), bundle.size(), &port);
-    char link[256];
-    size_t length = 0;
-    if (room == nullptr || talvex_network_host_copy_join_url(room, link, sizeof link, &length) != 0) {
-        std::fprintf(stderr, "bench_room_join: the room did not start\n");
-        return 1;
-    }
-    const std::string secret = talvex::bench::secret_token_of_link(std::string(link, length));
+    talvex::bench::PageRoom room = talvex::bench::start_page_room("bench_room_join", TALVEX_PHONE_BUNDLE);
+    if (room.handle == nullptr) return 1;
+    const uint16_t port = room.port;
+    const std::string &secret = room.secret;
+    const std::vector<std::string> &files = room.files;
     bool ok = true;
     std::vector<double> ms;
     {
-        HostLoop host(room);
+        HostLoop host(room.handle);
         std::vector<std::unique_ptr<BenchPhone>> seated;
         for (uint32_t n = 1; n <= kSeatedPhones && ok; ++n) {
             seated.push_back(std::make_unique<BenchPhone>());
@@ -167,13 +85,13 @@ int main() {
         }
         for (auto &phone : seated) phone->leave();
     }
-    talvex_network_host_stop(room);
+    talvex_network_host_stop(room.handle);
     if (!ok) {
         std::fprintf(stderr, "bench_room_join: a phone's page did not load or it got no seat\n");
         return 1;
     }
     std::printf("bench_room_join: the seventh phone with six seated, %zu files of %zu bytes, %u hardware threads\n",
-                files.size() + 1, bundle.size(), std::thread::hardware_concurrency());
+                files.size() + 1, room.bundle_bytes, std::thread::hardware_concurrency());
     std::printf("  link opened -> seat answered, %d runs: median %.1f ms, p90 %.1f ms, max %.1f ms (target < 3000 ms)\n",
                 kRuns, percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 1.0));
     return percentile(ms, 0.5) < 3000 ? 0 : 1;

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "host_event_queue.h"
 #include "queues/bounded_queue.h"
-#include "queues/shared_queue.h"
 
 namespace talvex::net {
 
@@ -21,23 +21,13 @@ inline constexpr size_t kEventQueueCapacity = 256;
 // gone, or never learn that one came, so a flood of messages must not crowd
 // them out.
 inline constexpr size_t kSessionEventReserve = 64;
+// The places of the notices: files served, requests answered without a
+// session, connections refused (host_event_queue.h). They are kept apart
+// from the 256 above, and their data to one connection's share of the byte
+// budget, so a flood of them takes nothing the players' messages need.
+inline constexpr size_t kNoticeCapacity = 256;
 inline constexpr size_t kCommandQueueCapacity = 256;
 inline constexpr size_t kMaxMessageBytes = 65536;
-
-enum class HostEventKind : uint32_t {
-    session_started = 1,
-    file_served = 2,
-    message = 3,
-    session_ended = 4,
-    no_session = 5,
-    overflow = 6,
-};
-
-struct HostEventEntry {
-    HostEventKind kind;
-    uint32_t connection_id;
-    std::vector<uint8_t> data;
-};
 
 struct OutgoingMessage {
     uint32_t connection_id;
@@ -51,10 +41,10 @@ struct Command {
     OutgoingMessage message;  // only for Type::message
 };
 
-using EventQueue = SharedQueue<HostEventEntry>;
 using CommandQueue = BoundedQueue<Command>;
 
-// An event queue with its 256 places and the reserve above them.
+// An event queue: the sessions' 256 places and the reserve above them, and
+// the notices' places.
 std::shared_ptr<EventQueue> make_event_queue();
 
 struct RoomServerState;
@@ -63,6 +53,9 @@ struct HostRecord;
 // Posts a host event of kinds 1 to 5: reserves budget for its data and offers
 // it to the event queue. Without budget it becomes a kind-6 event for the same
 // connection; a full or closed queue drops it. Both count one overflow.
+// Kinds 2 and 5 are notices and go to the notices' lane, which the caller
+// polls only when no session event waits; the rest of this comment is about
+// the sessions' lane.
 // Every event is its connection's, and each connection has a fair share of
 // the queue (256 places and the byte budget split evenly between the room's
 // connections). Past its share an event is refused as by a full queue while
@@ -88,10 +81,12 @@ MessageOffer offer_message_event(RoomServerState &state, uint32_t connection_id,
 void set_session_live(RoomServerState &state, uint32_t connection_id, bool live);
 
 // Offers a data-less kind-6 event straight to the event queue; when the queue
-// refuses it, it is dropped without a second count.
+// refuses it, it is dropped without a second count. One for connection id 0
+// (a connection refused unanswered) is a notice.
 void offer_overflow_event(RoomServerState &state, uint32_t connection_id);
 
-// Takes the oldest event without waiting and gives its bytes back to the budget.
+// Takes the oldest session event, else the oldest notice, without waiting,
+// and gives its bytes back to the budget.
 std::optional<HostEventEntry> take_event(HostRecord &host);
 
 enum class SendOutcome { queued, refused_budget, refused_full, refused_closed };

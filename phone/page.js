@@ -27,7 +27,9 @@
 // window of this phone is in the room says so instead, checks now and then
 // whether that one is still there, and joins as soon as it leaves (see
 // tabs.js). A phone beyond the room's last seat is told at once that the
-// room is full; the page says so, lets the room go and offers to try again.
+// room is full (its join's answer, or a socket the room closes at once as
+// full when every place in it is held); the page says so, lets the room go
+// and offers to try again.
 // `document.body.dataset.connection` is "open", "retrying", "lost",
 // "ended", "elsewhere" or "full"; a page opened without the room's secret
 // tries nothing, says where the link comes from, and is "no-invite".
@@ -43,6 +45,10 @@ import { OtherTabs } from "./tabs.js";
 const ANSWER_WAIT_MS = 3000;
 const END_HOLD_MS = 1500;
 const ROOM_ENDED_CLOSE = 1001;
+// A room whose every place is held by phones in it takes a new phone's
+// socket only to close it at once with this code (a refused socket tells a
+// page nothing): the room is full, as for a join beyond the last seat.
+const ROOM_FULL_CLOSE = 4015;
 const RETRY_FIRST_MS = 500;
 const RETRY_LONGEST_MS = 8000;
 const RETRY_FOR_MS = 30000;
@@ -233,6 +239,8 @@ class PhonePage {
       this.message = "";
       if (event.code === ROOM_ENDED_CLOSE) {
         this.connection = "ended";
+      } else if (event.code === ROOM_FULL_CLOSE) {
+        this.connection = "full";
       } else if (this.tabs.elsewhere) {
         this.waitForOtherTab();
       } else {

@@ -60,7 +60,7 @@ TSAN_OPTIONS="halt_on_error=1" setarch "$(uname -m)" -R \
 
 echo "== benchmarks (Release)"
 BENCH=(bench_frame_pacing bench_capture bench_sprite_bake bench_render_frame bench_guest_frame bench_replay
-  bench_startup bench_chess bench_maze_step bench_rally_tick bench_rally_frame bench_room_join)
+  bench_startup bench_chess bench_maze_step bench_rally_tick bench_rally_frame bench_room_join bench_flood_round_trip)
 cmake --build build/release-tests -j "$JOBS" --target "${BENCH[@]}"
 for bench in "${BENCH[@]}"; do
   "build/release-tests/bench/$bench"

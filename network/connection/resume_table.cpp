@@ -1,5 +1,7 @@
 #include "connection/resume_table.h"
 
+#include <algorithm>
+
 namespace talvex::net {
 
 namespace {
@@ -40,6 +42,13 @@ std::optional<uint32_t> claim_resume_credential(RoomServerState &state, const Re
     uint32_t id = draw_connection_id(state);
     entries.emplace(credential, ResumeEntry{id, true});
     return id;
+}
+
+bool every_credential_held(RoomServerState &state, const ResumeCredential &credential) {
+    std::lock_guard<std::mutex> lock(state.resumes.lock);
+    const ResumeEntries &entries = state.resumes.entries;
+    if (entries.count(credential) != 0 || entries.size() < kMaxResumeCredentials) return false;
+    return std::all_of(entries.begin(), entries.end(), [](const auto &entry) { return entry.second.active; });
 }
 
 void release_resume_credential(RoomServerState &state, uint32_t connection_id) {

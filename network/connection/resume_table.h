@@ -25,6 +25,10 @@ uint32_t draw_connection_id(RoomServerState &state);
 // credential is held.
 std::optional<uint32_t> claim_resume_credential(RoomServerState &state, const ResumeCredential &credential);
 
+// True when this credential is new to the room and every credential the room
+// remembers is held: a new phone finds the room full until one leaves.
+bool every_credential_held(RoomServerState &state, const ResumeCredential &credential);
+
 // Marks the credential of this connection id as free again.
 void release_resume_credential(RoomServerState &state, uint32_t connection_id);
 

@@ -158,7 +158,7 @@ SessionCheckResult check_session_request(const UpgradeRequest &request, RoomServ
     std::optional<ResumeCredential> credential = read_credential(request, state);
     if (!credential) return {SessionCheck::rejected};
     std::optional<uint32_t> id = claim_resume_credential(state, *credential);
-    if (!id) return {SessionCheck::unavailable};
+    if (!id) return {every_credential_held(state, *credential) ? SessionCheck::room_full : SessionCheck::unavailable};
     return {SessionCheck::accepted, *id};
 }
 

@@ -37,7 +37,11 @@ bool meets_websocket_rules(const UpgradeRequest &request);
 
 bool origin_matches_host(const UpgradeRequest &request, const std::string &origin);
 
-enum class SessionCheck { accepted, rejected, unavailable };
+// `unavailable`: the phone's own credential is still held (its old session
+// has not ended yet); it tries again. `room_full`: the credential is new and
+// every credential the room remembers is held by a live session, so no new
+// phone gets in until one leaves.
+enum class SessionCheck { accepted, rejected, unavailable, room_full };
 
 struct SessionCheckResult {
     SessionCheck outcome;

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "connection/closing.h"
@@ -29,6 +30,14 @@ constexpr size_t kReadBufferSize = 8192;
 // (no Close at all) and stops trying to come back.
 constexpr uint16_t kRoomStoppedCloseCode = ws::kCloseGoingAway;
 const ws::MaskKey kNoMask{};
+
+// The Close a new phone gets when every credential is held: a page cannot
+// read a refused handshake (the browser reports every refusal alike), so the
+// room accepts it only to close it at once with a code of its own, which the
+// page tells apart and says that the room is full. The same 15 a join gets
+// when every seat is taken.
+constexpr uint16_t kRoomFullCloseCode = 4015;
+constexpr std::string_view kRoomFullReason = "room full";
 
 // How often a session holding a message looks again for room in the event
 // queue: the game makes room at its own pace (a few events each tick), and a
@@ -187,6 +196,23 @@ void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &st
     end_session(session);
 }
 
+// Accepts the handshake and closes the connection at once as room full.
+// Writes the 101 answer that accepts the upgrade; false when it could not.
+bool accept_upgrade(const Socket &socket, const UpgradeRequest &request, RoomServerState &state) {
+    ws::AcceptKey accept{};
+    return ws::compute_accept_key(*request.header("Sec-WebSocket-Key"), accept) &&
+           write_text(socket, switching_protocols_answer(std::string(accept.data(), accept.size())), state.stop_flag);
+}
+
+void answer_room_full(Socket &socket, const UpgradeRequest &request, RoomServerState &state) {
+    std::array<uint8_t, 2 + ws::kMaxControlPayload> frame{};
+    auto reason = std::span(reinterpret_cast<const uint8_t *>(kRoomFullReason.data()), kRoomFullReason.size());
+    size_t size = ws::encode_close(ws::Role::server, kRoomFullCloseCode, reason, kNoMask, frame);
+    bool written =
+        accept_upgrade(socket, request, state) && size != 0 && write_all(socket, frame.data(), size, state.stop_flag);
+    close_after_answer(socket, written, state.stop_flag);
+}
+
 // Reads the head and answers it. Returns the accepted connection id, or
 // nothing when the handshake failed (a claimed credential is released).
 std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t head_length) {
@@ -197,16 +223,16 @@ std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t
     if (!meets_websocket_rules(request) || has_unread_bytes(socket)) return std::nullopt;
 
     SessionCheckResult check = check_session_request(request, state);
+    if (check.outcome == SessionCheck::room_full) {
+        answer_room_full(socket, request, state);
+        return std::nullopt;
+    }
     if (check.outcome != SessionCheck::accepted) {
         bool written = write_text(socket, rejection_answer(check.outcome), state.stop_flag);
         close_after_answer(socket, written, state.stop_flag);
         return std::nullopt;
     }
-    ws::AcceptKey accept{};
-    bool answered =
-        ws::compute_accept_key(*request.header("Sec-WebSocket-Key"), accept) &&
-        write_text(socket, switching_protocols_answer(std::string(accept.data(), accept.size())), state.stop_flag);
-    if (!answered) {
+    if (!accept_upgrade(socket, request, state)) {
         release_resume_credential(state, check.connection_id);
         return std::nullopt;
     }

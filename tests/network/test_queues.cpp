@@ -154,8 +154,9 @@ TEST(HostEvents, AConnectionHoldsAtMostItsShare) {
     for (size_t i = 0; i < kShare; ++i) EXPECT_EQ(seen[i], std::make_pair(HostEventKind::message, 1u)) << i;
     EXPECT_EQ(seen[kShare], std::make_pair(HostEventKind::message, 2u));
     EXPECT_EQ(seen[kShare + 1], std::make_pair(HostEventKind::session_ended, 1u));
-    EXPECT_EQ(seen[kShare + 2], std::make_pair(HostEventKind::overflow, 0u));
-    EXPECT_EQ(seen[kShare + 5], std::make_pair(HostEventKind::message, 3u));
+    for (size_t i = kShare + 2; i < kShare + 5; ++i) EXPECT_EQ(seen[i], std::make_pair(HostEventKind::message, 3u));
+    // The refused connection is a notice: it waits behind every session event.
+    EXPECT_EQ(seen[kShare + 5], std::make_pair(HostEventKind::overflow, 0u));
     EXPECT_EQ(state.budget.queued(), 0u);
 
     // Taken events give the share back.
@@ -269,12 +270,13 @@ TEST(HostEvents, SessionEdgesTakeTheReserveOfAFullQueue) {
     auto host = detached_host();
     RoomServerState &state = *host->state;
     fill_event_queue(state);
-    // Every other kind still finds the queue full at 256.
+    // Every other session event still finds the queue full at 256.
     push_event(state, HostEventKind::message, 9, bytes(10));
-    push_event(state, HostEventKind::no_session, 9);
-    push_event(state, HostEventKind::file_served, 9, bytes(5));
     offer_overflow_event(state, 9);
-    EXPECT_EQ(state.overflow_count.load(), 3u);
+    std::vector<uint8_t> held = bytes(10);
+    EXPECT_EQ(offer_message_event(state, 9, held), MessageOffer::no_room);
+    EXPECT_EQ(state.overflow_count.load(), 1u);
+    EXPECT_EQ(state.budget.queued(), 10 * kEventQueueCapacity);
 
     // Joins and leaves fill the reserve; past it they are dropped and counted.
     for (size_t i = 0; i < kSessionEventReserve; ++i) {
@@ -284,9 +286,9 @@ TEST(HostEvents, SessionEdgesTakeTheReserveOfAFullQueue) {
             push_event(state, HostEventKind::session_ended, 100 + static_cast<uint32_t>(i));
         }
     }
-    EXPECT_EQ(state.overflow_count.load(), 3u);
+    EXPECT_EQ(state.overflow_count.load(), 1u);
     push_event(state, HostEventKind::session_ended, 999);
-    EXPECT_EQ(state.overflow_count.load(), 4u);
+    EXPECT_EQ(state.overflow_count.load(), 2u);
 
     for (size_t i = 0; i < kEventQueueCapacity; ++i) {
         auto event = take_event(*host);
@@ -300,6 +302,86 @@ TEST(HostEvents, SessionEdgesTakeTheReserveOfAFullQueue) {
         EXPECT_EQ(event->connection_id, 100 + i);
     }
     EXPECT_FALSE(take_event(*host));
+    EXPECT_EQ(state.budget.queued(), 0u);
+}
+
+// What the room answered without a session (files served, requests and
+// handshakes answered or refused, connections refused at the door) waits
+// apart from the sessions' events and is taken only when none of those
+// waits: a flood of it never stands ahead of a player's message, never takes
+// its place, and never spends the budget its messages need.
+TEST(HostEvents, NoticesWaitBehindEverySessionEventInPlacesOfTheirOwn) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    set_live(state, 1, 2);
+    for (size_t i = 0; i < kNoticeCapacity; ++i) {
+        uint32_t number = 1000 + static_cast<uint32_t>(i);
+        if (i % 3 == 0) push_event(state, HostEventKind::file_served, number, bytes(8));
+        if (i % 3 == 1) push_event(state, HostEventKind::no_session, number);
+        if (i % 3 == 2) offer_overflow_event(state, 0);
+    }
+    EXPECT_EQ(state.overflow_count.load(), 0u);
+    push_event(state, HostEventKind::file_served, 5000, bytes(8));
+    push_event(state, HostEventKind::no_session, 5001);
+    EXPECT_EQ(state.overflow_count.load(), 2u);  // past the notices' places
+
+    // The players' events all find room, and come first.
+    fill_event_queue(state);
+    EXPECT_EQ(state.overflow_count.load(), 2u);
+    for (size_t i = 0; i < kEventQueueCapacity; ++i) {
+        auto event = take_event(*host);
+        ASSERT_TRUE(event);
+        ASSERT_EQ(event->kind, HostEventKind::message);
+    }
+    std::vector<uint8_t> message = bytes(144);
+    ASSERT_EQ(offer_message_event(state, 2, message), MessageOffer::accepted);
+    push_event(state, HostEventKind::session_ended, 1);
+    auto first = take_event(*host);
+    auto second = take_event(*host);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->kind, HostEventKind::message);
+    EXPECT_EQ(second->kind, HostEventKind::session_ended);
+
+    // Then the notices, oldest first.
+    for (size_t i = 0; i < kNoticeCapacity; ++i) {
+        auto event = take_event(*host);
+        ASSERT_TRUE(event);
+        HostEventKind kind = i % 3 == 0 ? HostEventKind::file_served
+                             : i % 3 == 1 ? HostEventKind::no_session
+                                          : HostEventKind::overflow;
+        ASSERT_EQ(event->kind, kind) << i;
+        ASSERT_EQ(event->connection_id, kind == HostEventKind::overflow ? 0u : 1000 + i);
+    }
+    EXPECT_FALSE(take_event(*host));
+    EXPECT_EQ(state.budget.queued(), 0u);
+}
+
+// The notices' data together stay within one connection's share of the byte
+// budget: the long request targets of a flood are dropped and counted past
+// it, and the budget keeps its room for the players.
+TEST(HostEvents, NoticesKeepToOneShareOfTheBudget) {
+    auto host = detached_host();
+    RoomServerState &state = *host->state;
+    const size_t share = state.budget.limit() / kMaxConnectionsLimit;
+    const size_t target = 8000;  // a request head's target can be almost 8 KiB
+    const size_t fit = share / target;
+    for (size_t i = 0; i < fit + 5; ++i) push_event(state, HostEventKind::file_served, 1000 + i, bytes(target));
+    EXPECT_EQ(state.overflow_count.load(), 5u);
+    EXPECT_EQ(state.budget.queued(), fit * target);
+    std::vector<uint8_t> message = bytes(65536);
+    EXPECT_EQ(offer_message_event(state, 2, message), MessageOffer::accepted);
+
+    auto first = take_event(*host);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->kind, HostEventKind::message);
+    size_t served = 0;
+    size_t dropped = 0;
+    while (auto event = take_event(*host)) {
+        served += event->kind == HostEventKind::file_served ? 1 : 0;
+        dropped += event->kind == HostEventKind::overflow && event->connection_id >= 1000 ? 1 : 0;
+    }
+    EXPECT_EQ(served, fit);
+    EXPECT_EQ(dropped, 0u);  // a notice refused for its lane is dropped without an event, as by a full queue
     EXPECT_EQ(state.budget.queued(), 0u);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -169,6 +170,46 @@ TEST(WebSocketSessions, ALiveCredentialIsNeverGivenAway) {
     }
     expect_session_ended(room, staying_id);
     EXPECT_EQ(join_and_leave(room, 1), staying_id);
+}
+
+// Every credential the room can remember is held by a live session (phones,
+// or sessions opened with the secret that never join): a new phone cannot get
+// in until one leaves, and its page must say that the room is full instead of
+// retrying. A page cannot read a refused handshake, so the room accepts this
+// one only to close it at once with the room-full code; a phone whose own
+// credential is still held keeps the 403 it tries again on.
+TEST(WebSocketSessions, ANewPhoneFindingEveryCredentialHeldIsToldTheRoomIsFull) {
+    Room room;
+    std::vector<std::unique_ptr<WsClient>> holders;
+    std::vector<uint32_t> ids;
+    for (int credential = 1; credential <= 8; ++credential) {
+        holders.push_back(std::make_unique<WsClient>(room.port()));
+        ids.push_back(open_session(room, *holders.back(), credential));
+    }
+
+    WsClient newcomer(room.port());
+    UpgradeOptions options;
+    options.protocols = session_protocols(secret_token_of(room.handle()), 9);
+    EXPECT_TRUE(session_accepted(newcomer.upgrade(options)));
+    talvex::ws::Event full = newcomer.next();
+    EXPECT_EQ(full.kind, talvex::ws::EventKind::close);
+    EXPECT_EQ(full.close_code, 4015);
+    EXPECT_EQ(std::string(full.payload.begin(), full.payload.end()), "room full");
+    EXPECT_TRUE(newcomer.peer_closed());
+    std::optional<PolledEvent> refused = room.next_event();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, 5u);  // no session started
+
+    expect_credential_busy(room, 3);
+
+    // One leaves: the new phone gets in, with an id of its own.
+    holders[0]->send_frame(talvex::ws::Opcode::close, {});
+    EXPECT_TRUE(holders[0]->peer_closed());
+    expect_session_ended(room, ids[0]);
+    WsClient again(room.port());
+    uint32_t id = open_session(room, again, 9);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0);
 }
 
 TEST(WebSocketSessions, MessagesBothWaysAndLimits) {

@@ -3,7 +3,9 @@
 // without the room's secret (the bare address typed in) says the room needs
 // its private invite link from the host and tries nothing; a second tab of a
 // phone already in the room says so, and joins the moment the first tab
-// closes. Screenshots go to TALVEX_SCREENSHOTS.
+// closes; a page the room closes at once as full (every place in it held by
+// phones in the room) says the room is full and tries again only when asked.
+// Screenshots go to TALVEX_SCREENSHOTS.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -18,6 +20,9 @@ const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
 // Longer than the page's whole retry time, in steps of its clock.
 const CLOCK_STEP_MS = 1000;
 const CLOCK_STEPS = 90;
+
+// The room's Close for a new phone when every place in it is held.
+const ROOM_FULL_CLOSE = { code: 4015, reason: "room full" };
 
 // Stops the page's clock a moment ahead of its present time. The clock runs
 // on between reading the time and stopping it, so on a busy machine the
@@ -102,5 +107,33 @@ test("a second tab of a phone in the room says so, and joins when the first tab 
     assert.equal(await hook(second, "seat"), "1");
     assert.equal((await notice(second)).shown, false);
     await second.screenshot({ path: join(shots, "second-tab-joined-portrait.png") });
+  });
+});
+
+test("a page the room closes as full says the room is full and tries again only when asked", async () => {
+  await withRoom({ clock: true, refuse: ROOM_FULL_CLOSE }, async ({ page, link }) => {
+    await waitFor(page, () => document.body.dataset.connection === "full");
+    // Longer than the page's whole retry time: no retry, and the notice
+    // stays.
+    for (let step = 0; step < CLOCK_STEPS; step++) await page.clock.runFor(CLOCK_STEP_MS);
+    assert.equal(link.attempts, 1, "the page pressed a full room");
+    assert.equal(await hook(page, "connection"), "full");
+    const shown = await notice(page);
+    assert.equal(shown.shown, true);
+    assert.equal(shown.onFirstScreen, true);
+    assert.equal(shown.title, "ROOM FULL");
+    assert.equal(shown.detail, "Every seat in this room is taken.");
+    assert.equal(shown.hint, "Try again when a player has left the room.");
+    assert.equal(shown.tryAgain, "Try again");
+    assert.doesNotMatch(shown.words, /RECONNECTING|interrupted/, "a full room told as a dropped connection");
+    assert.deepEqual(await shootBothWays(page, join(shots, "room-full-at-the-door")), []);
+
+    // A player has left: asked, the page joins.
+    link.refuse = false;
+    await page.click("#try-again");
+    await waitFor(page, () => document.body.dataset.connection === "open" &&
+      document.body.dataset.status === "lobby");
+    assert.equal(link.attempts, 2);
+    assert.equal((await notice(page)).shown, false);
   });
 });

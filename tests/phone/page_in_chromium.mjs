@@ -23,10 +23,12 @@ const REMATCH_SEED = 393;
 // collects the payload of every command it sends, `views` every view of
 // `gameId` the room sends it; `link.attempts` counts the sockets the page
 // opened. While `link.refuse` is set, a new socket is
-// closed as soon as it opens (a room that cannot be reached). With
+// closed as soon as it opens (a room that cannot be reached), or, when it
+// is a close's `{ code, reason }`, closed with that code. With
 // `options.clock` the page's timers run on Playwright's clock, which the test
 // moves on. `options.hash` replaces the link's "#secret=..." (a page opened
-// without its secret). The page's browser context holds the routes, so a
+// without its secret); `options.refuse` sets `link.refuse` from the first
+// socket on. The page's browser context holds the routes, so a
 // second tab (openTab) reaches the same room through the same link.
 export async function openPage(room, gameId, options = {}) {
   const browser = await chromium.launch({
@@ -47,7 +49,7 @@ export async function openPage(room, gameId, options = {}) {
   });
   const commands = [];
   const views = [];
-  const link = { socket: null, refuse: false, attempts: 0 };
+  const link = { socket: null, refuse: options.refuse ?? false, attempts: 0 };
   // Everything the room sends the phone goes down the page's socket.
   link.forward = (messages) => {
     for (const bytes of messages || []) {
@@ -59,7 +61,7 @@ export async function openPage(room, gameId, options = {}) {
   await context.routeWebSocket(ORIGIN.replace("http", "ws") + "/session", (socket) => {
     link.attempts += 1;
     if (link.refuse) {
-      socket.close();
+      socket.close(link.refuse === true ? undefined : link.refuse);
       return;
     }
     link.socket = socket;
