@@ -187,11 +187,9 @@ void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &st
     end_session(session);
 }
 
-// Reads the head and answers it. Returns the accepted connection id, or
-// nothing when the handshake failed (a claimed credential is released).
-std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t head_length) {
-    std::vector<uint8_t> head(head_length);
-    if (!read_exact(socket, head.data(), head.size())) return std::nullopt;
+// Answers the head. Returns the accepted connection id, or nothing when the
+// handshake failed (a claimed credential is released).
+std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, const std::vector<uint8_t> &head) {
     UpgradeRequest request = parse_upgrade_request(head.data(), head.size());
     // Bytes sent beyond the head before our answer break the handshake rules.
     if (!meets_websocket_rules(request) || has_unread_bytes(socket)) return std::nullopt;
@@ -216,8 +214,8 @@ std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t
 }  // namespace
 
 void run_websocket_connection(Socket socket, Endpoint peer, const std::shared_ptr<RoomServerState> &state,
-                              uint32_t connection_number, size_t head_length, RequestSlot &slot) {
-    std::optional<uint32_t> id = handshake(socket, *state, head_length);
+                              uint32_t connection_number, const std::vector<uint8_t> &head, RequestSlot &slot) {
+    std::optional<uint32_t> id = handshake(socket, *state, head);
     if (id) {
         slot.release();
         run_session(socket, *id, peer, *state);
