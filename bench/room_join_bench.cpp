@@ -9,7 +9,11 @@
 // join with one message from a 60 Hz loop that takes up to 16 events a tick,
 // as the game does (bench_room.h). Measured: from the page's first request to the answer.
 // Each run the seventh phone leaves and comes back with its credential, as
-// a page loaded again does.
+// a page loaded again does. The runs are made twice: in a quiet room, and
+// while a device on the network without the link keeps 64 connections
+// sending their request heads a byte every 2 s (opened again as the room
+// closes them); the ratio of the two medians is the slow heads' cost to a
+// newcomer (target at most 2), printed, not judged.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +24,7 @@
 
 #include "bench_phone.h"
 #include "bench_room.h"
+#include "hostile_peers.h"
 #include "talvex_network.h"
 
 using talvex::bench::BenchPhone;
@@ -35,6 +40,9 @@ constexpr uint32_t kSeventhCredential = 7;
 constexpr int kRuns = 25;
 constexpr size_t kBrowserConnections = 6;
 constexpr int kAnswerWaitMs = 60000;
+constexpr int kSlowHeads = 64;
+constexpr auto kSlowHeadPace = std::chrono::seconds(2);
+constexpr double kSlowHeadsTargetRatio = 2.0;
 
 // The page, then the rest of its files six at a time; whether all came.
 bool load_page(uint16_t port, const std::vector<std::string> &files) {
@@ -59,6 +67,20 @@ bool take_seat(BenchPhone &phone, uint16_t port, const std::string &secret, uint
     return phone.join(port, secret, credential) && phone.send(join) && phone.receive(kAnswerWaitMs).has_value();
 }
 
+// The seventh phone opens the link, takes its seat and leaves, kRuns times;
+// the time of each. False when a page did not load or got no seat.
+bool seventh_phone_runs(uint16_t port, const std::vector<std::string> &files, const std::string &secret,
+                        std::vector<double> &ms) {
+    for (int run = 0; run < kRuns; ++run) {
+        BenchPhone seventh;
+        const auto opened = Clock::now();
+        if (!load_page(port, files) || !take_seat(seventh, port, secret, kSeventhCredential)) return false;
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - opened).count());
+        seventh.leave();
+    }
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -68,7 +90,8 @@ int main() {
     const std::string &secret = room.secret;
     const std::vector<std::string> &files = room.files;
     bool ok = true;
-    std::vector<double> ms;
+    std::vector<double> quiet_ms;
+    std::vector<double> slow_heads_ms;
     {
         HostLoop host(room.handle);
         std::vector<std::unique_ptr<BenchPhone>> seated;
@@ -76,12 +99,11 @@ int main() {
             seated.push_back(std::make_unique<BenchPhone>());
             ok = load_page(port, files) && take_seat(*seated.back(), port, secret, n);
         }
-        for (int run = 0; run < kRuns && ok; ++run) {
-            BenchPhone seventh;
-            const auto opened = Clock::now();
-            ok = load_page(port, files) && take_seat(seventh, port, secret, kSeventhCredential);
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - opened).count());
-            seventh.leave();
+        ok = ok && seventh_phone_runs(port, files, secret, quiet_ms);
+        if (ok) {
+            talvex::test::SlowHeads slow(port, kSlowHeads, kSlowHeadPace);
+            while (slow.bytes_sent() < kSlowHeads) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ok = seventh_phone_runs(port, files, secret, slow_heads_ms) && slow.open() > 0;
         }
         for (auto &phone : seated) phone->leave();
     }
@@ -92,7 +114,15 @@ int main() {
     }
     std::printf("bench_room_join: the seventh phone with six seated, %zu files of %zu bytes, %u hardware threads\n",
                 files.size() + 1, room.bundle_bytes, std::thread::hardware_concurrency());
-    std::printf("  link opened -> seat answered, %d runs: median %.1f ms, p90 %.1f ms, max %.1f ms (target < 3000 ms)\n",
-                kRuns, percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 1.0));
-    return percentile(ms, 0.5) < 3000 ? 0 : 1;
+    auto report = [](const char *when, const std::vector<double> &ms) {
+        std::printf("  %s: link opened -> seat answered, %d runs: median %.1f ms, p90 %.1f ms, max %.1f ms\n", when,
+                    kRuns, percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 1.0));
+    };
+    report("quiet room", quiet_ms);
+    report("during 64 slow heads", slow_heads_ms);
+    const double ratio = percentile(slow_heads_ms, 0.5) / percentile(quiet_ms, 0.5);
+    std::printf("  median during slow heads / quiet: %.2fx (target <= %.0fx: %s); quiet median %.1f ms (target < 3000 ms)\n",
+                ratio, kSlowHeadsTargetRatio, ratio <= kSlowHeadsTargetRatio ? "met" : "missed",
+                percentile(quiet_ms, 0.5));
+    return percentile(quiet_ms, 0.5) < 3000 ? 0 : 1;
 }

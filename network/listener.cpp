@@ -53,11 +53,13 @@ void start_connection_thread(RoomServerState &state, const std::shared_ptr<RoomS
     state.requests_in_progress.fetch_add(1, std::memory_order_acq_rel);
     uint32_t number = state.id_counter.fetch_add(1, std::memory_order_acq_rel);
     auto socket = std::make_shared<Socket>(std::move(waiting.socket));
+    auto head = std::make_shared<std::vector<uint8_t>>(waiting.head.take());
     Endpoint peer = waiting.peer;
     NamedThread thread;
-    bool started = thread.start(kConnectionThreadPrefix + std::to_string(number), [socket, peer, shared, number] {
-        serve_connection(std::move(*socket), peer, shared, number);
-    });
+    bool started =
+        thread.start(kConnectionThreadPrefix + std::to_string(number), [socket, head, peer, shared, number] {
+            serve_connection(std::move(*socket), peer, shared, number, std::move(*head));
+        });
     if (!started) {
         state.requests_in_progress.fetch_sub(1, std::memory_order_acq_rel);
         socket->close();
@@ -66,14 +68,14 @@ void start_connection_thread(RoomServerState &state, const std::shared_ptr<RoomS
     threads.push_back(std::move(thread));
 }
 
-// Hands the waiting connections whose requests have begun, oldest first, to
+// Hands the waiting connections whose heads are whole, oldest first, to
 // threads while request slots are free. True when it started any.
-bool start_begun_connections(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
-                             std::vector<NamedThread> &threads) {
+bool start_whole_requests(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
+                          std::vector<NamedThread> &threads) {
     RoomServerState &state = *shared;
     bool started = false;
     while (state.requests_in_progress.load(std::memory_order_acquire) < state.max_connections) {
-        std::optional<WaitingConnection> next = waiting.take_oldest_begun();
+        std::optional<WaitingConnection> next = waiting.take_oldest_whole();
         if (!next) break;
         start_connection_thread(state, shared, std::move(*next), threads);
         started = true;
@@ -81,15 +83,30 @@ bool start_begun_connections(const std::shared_ptr<RoomServerState> &shared, Wai
     return started;
 }
 
+// A connection the room answers without a thread: closed unanswered, and
+// told to the game as a connection of its own number that ended without a
+// session.
+void end_without_answer(RoomServerState &state, WaitingConnection ended) {
+    uint32_t number = state.id_counter.fetch_add(1, std::memory_order_acq_rel);
+    ended.socket.close();
+    push_event(state, HostEventKind::no_session, number);
+}
+
+// Heads that ran past the largest head: closed unanswered.
+void end_too_long_heads(RoomServerState &state, WaitingConnections &waiting) {
+    for (WaitingConnection &ended : waiting.take_too_long()) end_without_answer(state, std::move(ended));
+}
+
 // A place among the waiting connections for a newcomer: whatever can start
-// now starts, and else the oldest connection that has sent nothing gives
-// way. False when every place is held by a request that has begun.
+// now starts, and else the oldest connection whose head is not whole gives
+// way. False when every place is held by a whole request.
 bool make_waiting_place(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
                         std::vector<NamedThread> &threads) {
     if (!waiting.full()) return true;
-    waiting.look_for_begun();
-    start_begun_connections(shared, waiting, threads);
-    return !waiting.full() || waiting.drop_oldest_silent();
+    waiting.read_heads();
+    end_too_long_heads(*shared, waiting);
+    start_whole_requests(shared, waiting, threads);
+    return !waiting.full() || waiting.drop_oldest_unfinished();
 }
 
 // Accepts the connections waiting in the listening socket (a few a pass, so
@@ -113,25 +130,30 @@ bool accept_connections(const Socket &listening, const std::shared_ptr<RoomServe
 }
 
 // A connection that waited its whole time: one that never spoke is closed
-// without a word, as a peer that connects and leaves; one whose request
-// began but found no slot is refused.
+// without a word, as a peer that connects and leaves; one whose head began
+// and never ended is closed unanswered, as a request that went wrong; one
+// whose whole request found no slot is refused.
 void expire_waiting(RoomServerState &state, WaitingConnections &waiting) {
     const auto limit = std::chrono::milliseconds(kRequestHeadDeadlineMs);
     for (WaitingConnection &expired : waiting.take_expired(std::chrono::steady_clock::now(), limit)) {
-        if (expired.begun) refuse_connection(state, std::move(expired.socket));
+        if (expired.progress == HeadProgress::whole) {
+            refuse_connection(state, std::move(expired.socket));
+        } else if (expired.head.begun()) {
+            end_without_answer(state, std::move(expired));
+        }
     }
 }
 
 // Waits up to `wait_ms` for a connection, a newly queued command, a freed
-// request slot or a waiting connection's first bytes, and marks the waiting
-// connections that have begun.
+// request slot or more of a waiting connection's head, and reads the heads
+// that have more.
 void wait_for_work(const Socket &listening, RoomServerState &state, WaitingConnections &waiting, int wait_ms,
                    std::vector<pollfd> &entries) {
     constexpr size_t kFixed = 2;
     waiting.poll_entries(entries, kFixed);
     entries[0] = pollfd{listening.fd(), POLLIN, 0};
     entries[1] = pollfd{state.listener_wake.fd(), POLLIN, 0};
-    if (poll(entries.data(), entries.size(), wait_ms) > 0) waiting.mark_polled(entries, kFixed);
+    if (poll(entries.data(), entries.size(), wait_ms) > 0) waiting.read_polled(entries, kFixed);
 }
 
 // Joins connection threads that have already ended, so a long-running room
@@ -195,7 +217,8 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
         if (routed == Pass::end) break;
         bool accepted_any = false;
         if (!accept_connections(listening, state, waiting, threads, accepted_any)) break;
-        bool started_any = start_begun_connections(state, waiting, threads);
+        end_too_long_heads(*state, waiting);
+        bool started_any = start_whole_requests(state, waiting, threads);
         expire_waiting(*state, waiting);
         bool idle = routed == Pass::idle && !accepted_any && !started_any;
         if (idle) reap_finished_threads(threads);

@@ -4,28 +4,55 @@
 
 namespace talvex::net {
 
-void WaitingConnections::add(Socket socket, Endpoint peer, Clock::time_point now) {
-    waiting_.push_back(WaitingConnection{std::move(socket), peer, now, false});
+namespace {
+
+bool is(HeadProgress progress, const WaitingConnection &c) {
+    return c.progress == progress;
 }
 
-void WaitingConnections::look_for_begun() {
+}  // namespace
+
+void WaitingConnections::add(Socket socket, Endpoint peer, Clock::time_point now) {
+    WaitingConnection &added = waiting_.emplace_back(WaitingConnection{std::move(socket), peer, now, {}});
+    // A browser's head is usually in the socket before the listener takes
+    // the connection.
+    added.progress = added.head.read_from(added.socket);
+    if (added.progress == HeadProgress::gone) waiting_.pop_back();
+}
+
+void WaitingConnections::read_heads() {
     std::vector<pollfd> entries;
     poll_entries(entries, 0);
     if (entries.empty()) return;
     poll(entries.data(), entries.size(), 0);
-    mark_polled(entries, 0);
+    read_polled(entries, 0);
 }
 
-std::optional<WaitingConnection> WaitingConnections::take_oldest_begun() {
-    auto found = std::find_if(waiting_.begin(), waiting_.end(), [](const WaitingConnection &c) { return c.begun; });
+std::optional<WaitingConnection> WaitingConnections::take_oldest_whole() {
+    auto found = std::find_if(waiting_.begin(), waiting_.end(),
+                              [](const WaitingConnection &c) { return is(HeadProgress::whole, c); });
     if (found == waiting_.end()) return std::nullopt;
     WaitingConnection taken = std::move(*found);
     waiting_.erase(found);
     return taken;
 }
 
-bool WaitingConnections::drop_oldest_silent() {
-    auto found = std::find_if(waiting_.begin(), waiting_.end(), [](const WaitingConnection &c) { return !c.begun; });
+std::vector<WaitingConnection> WaitingConnections::take_too_long() {
+    std::vector<WaitingConnection> taken;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (is(HeadProgress::too_long, *it)) {
+            taken.push_back(std::move(*it));
+            it = waiting_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
+bool WaitingConnections::drop_oldest_unfinished() {
+    auto found = std::find_if(waiting_.begin(), waiting_.end(),
+                              [](const WaitingConnection &c) { return is(HeadProgress::arriving, c); });
     if (found == waiting_.end()) return false;
     waiting_.erase(found);  // closes its socket
     return true;
@@ -45,20 +72,25 @@ std::vector<WaitingConnection> WaitingConnections::take_expired(Clock::time_poin
 void WaitingConnections::poll_entries(std::vector<pollfd> &entries, size_t fixed) const {
     entries.resize(fixed);
     for (const WaitingConnection &c : waiting_) {
-        if (!c.begun) entries.push_back(pollfd{c.socket.fd(), POLLIN, 0});
+        if (is(HeadProgress::arriving, c)) entries.push_back(pollfd{c.socket.fd(), POLLIN, 0});
     }
 }
 
-void WaitingConnections::mark_polled(const std::vector<pollfd> &entries, size_t fixed) {
+void WaitingConnections::read_polled(const std::vector<pollfd> &entries, size_t fixed) {
     size_t next = fixed;
     for (WaitingConnection &c : waiting_) {
-        if (c.begun) continue;
-        if (next >= entries.size()) return;
-        // Bytes, an orderly close or an error: a connection thread finds out
-        // which and ends the connection as for any other peer.
-        if (entries[next].revents != 0) c.begun = true;
+        if (!is(HeadProgress::arriving, c)) continue;
+        if (next >= entries.size()) break;
+        // Bytes, an orderly close or an error: the read tells which.
+        if (entries[next].revents != 0) c.progress = c.head.read_from(c.socket);
         ++next;
     }
+    drop_gone();
+}
+
+void WaitingConnections::drop_gone() {
+    // Erasing closes their sockets.
+    std::erase_if(waiting_, [](const WaitingConnection &c) { return is(HeadProgress::gone, c); });
 }
 
 void WaitingConnections::close_all() {

@@ -1,10 +1,12 @@
 // The connections the listener has accepted and not yet handed to a
-// connection thread. A browser opens several connections at once for a
-// page's files, more than the room's request slots when phones arrive
-// together; each waits here, in the order it came, until its peer has sent
-// something and a slot is free, instead of being dropped. A connection that
-// sends nothing never takes a slot: it waits here until its time is up or a
-// newcomer needs its place.
+// connection thread. Each waits here, in the order it came, while its request
+// head arrives (the listener reads it: arriving_head.h) and then until one of
+// the room's request slots is free: a browser opens several connections at
+// once for a page's files, more than the room's slots when phones arrive
+// together, and a request beyond the busy slots waits instead of being
+// dropped. A connection whose head is not whole never takes a slot, and when
+// the waiting places run out it gives way to a newcomer: browsers send a
+// head at once, so one that is silent or trickles is not a phone's.
 #ifndef TALVEX_NETWORK_WAITING_CONNECTIONS_H
 #define TALVEX_NETWORK_WAITING_CONNECTIONS_H
 
@@ -16,19 +18,22 @@
 
 #include <poll.h>
 
+#include "arriving_head.h"
 #include "platform/socket.h"
 
 namespace talvex::net {
 
-// How many accepted connections may wait for a request slot at once.
+// How many accepted connections may wait at once.
 inline constexpr size_t kMaxWaitingConnections = 64;
+// A connection waits at most this long, for its head and then for a slot.
+inline constexpr int kRequestHeadDeadlineMs = 10000;
 
 struct WaitingConnection {
     Socket socket;
     Endpoint peer;
     std::chrono::steady_clock::time_point since;
-    // The peer has sent something (or closed): its request has begun.
-    bool begun = false;
+    ArrivingHead head;
+    HeadProgress progress = HeadProgress::arriving;
 };
 
 class WaitingConnections {
@@ -39,32 +44,40 @@ public:
     bool empty() const { return waiting_.empty(); }
     size_t size() const { return waiting_.size(); }
 
+    // Adds a connection and reads what has already come of its head; one
+    // whose peer has already gone is closed at once.
     void add(Socket socket, Endpoint peer, Clock::time_point now);
 
-    // Marks every connection whose peer has sent something since the last
-    // look; never waits.
-    void look_for_begun();
+    // Reads every head that has more bytes; never waits.
+    void read_heads();
 
-    // The oldest connection whose request has begun, taken out of the list.
-    std::optional<WaitingConnection> take_oldest_begun();
+    // The oldest connection whose head is whole, taken out of the list.
+    std::optional<WaitingConnection> take_oldest_whole();
 
-    // Closes the oldest connection that has sent nothing, making a place for
-    // a newcomer; false when every waiting one has begun.
-    bool drop_oldest_silent();
+    // Takes out every connection whose head ran past the largest head.
+    std::vector<WaitingConnection> take_too_long();
+
+    // Closes the oldest connection whose head is not whole, making a place
+    // for a newcomer; false when every waiting one has a whole head.
+    bool drop_oldest_unfinished();
 
     // Takes out every connection that has waited `limit` or longer; the
     // caller closes them.
     std::vector<WaitingConnection> take_expired(Clock::time_point now, std::chrono::milliseconds limit);
 
-    // The poll entries of the connections still silent, after `fixed`
-    // entries the caller fills; `mark_polled` reads their results back.
+    // The poll entries of the connections whose heads are still arriving,
+    // after `fixed` entries the caller fills; `read_polled` reads the heads
+    // of those that have something.
     void poll_entries(std::vector<pollfd> &entries, size_t fixed) const;
-    void mark_polled(const std::vector<pollfd> &entries, size_t fixed);
+    void read_polled(const std::vector<pollfd> &entries, size_t fixed);
 
     // Closes every waiting connection.
     void close_all();
 
 private:
+    // Closes the connections whose peers have gone.
+    void drop_gone();
+
     std::deque<WaitingConnection> waiting_;
 };
 

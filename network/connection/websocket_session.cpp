@@ -213,11 +213,9 @@ void answer_room_full(Socket &socket, const UpgradeRequest &request, RoomServerS
     close_after_answer(socket, written, state.stop_flag);
 }
 
-// Reads the head and answers it. Returns the accepted connection id, or
-// nothing when the handshake failed (a claimed credential is released).
-std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t head_length) {
-    std::vector<uint8_t> head(head_length);
-    if (!read_exact(socket, head.data(), head.size())) return std::nullopt;
+// Answers the head. Returns the accepted connection id, or nothing when the
+// handshake failed (a claimed credential is released).
+std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, const std::vector<uint8_t> &head) {
     UpgradeRequest request = parse_upgrade_request(head.data(), head.size());
     // Bytes sent beyond the head before our answer break the handshake rules.
     if (!meets_websocket_rules(request) || has_unread_bytes(socket)) return std::nullopt;
@@ -242,8 +240,8 @@ std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, size_t
 }  // namespace
 
 void run_websocket_connection(Socket socket, Endpoint peer, const std::shared_ptr<RoomServerState> &state,
-                              uint32_t connection_number, size_t head_length, RequestSlot &slot) {
-    std::optional<uint32_t> id = handshake(socket, *state, head_length);
+                              uint32_t connection_number, const std::vector<uint8_t> &head, RequestSlot &slot) {
+    std::optional<uint32_t> id = handshake(socket, *state, head);
     if (id) {
         slot.release();
         run_session(socket, *id, peer, *state);

@@ -159,10 +159,6 @@ static ReadResult receive(const Socket &socket, uint8_t *buffer, size_t capacity
     }
 }
 
-ReadResult peek_bytes(const Socket &socket, uint8_t *buffer, size_t capacity) {
-    return receive(socket, buffer, capacity, MSG_PEEK);
-}
-
 ReadResult read_some(const Socket &socket, uint8_t *buffer, size_t capacity) {
     return receive(socket, buffer, capacity, 0);
 }
@@ -178,14 +174,22 @@ bool read_exact(const Socket &socket, uint8_t *buffer, size_t length) {
     return true;
 }
 
-IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity) {
+static IoResult receive_without_waiting(const Socket &socket, uint8_t *buffer, size_t capacity, int flags) {
     while (true) {
-        ssize_t got = recv(socket.fd(), buffer, capacity, MSG_DONTWAIT);
+        ssize_t got = recv(socket.fd(), buffer, capacity, MSG_DONTWAIT | flags);
         if (got > 0) return {IoStatus::done, static_cast<size_t>(got)};
         if (got == 0) return {IoStatus::closed, 0};
         if (errno == EINTR) continue;
         return {would_block(errno) ? IoStatus::would_block : IoStatus::failed, 0};
     }
+}
+
+IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity) {
+    return receive_without_waiting(socket, buffer, capacity, 0);
+}
+
+IoResult peek_now(const Socket &socket, uint8_t *buffer, size_t capacity) {
+    return receive_without_waiting(socket, buffer, capacity, MSG_PEEK);
 }
 
 IoResult send_now(const Socket &socket, const uint8_t *data, size_t length) {

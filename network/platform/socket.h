@@ -83,8 +83,6 @@ struct ReadResult {
     size_t length;
 };
 
-// Reads without consuming: the bytes stay in the socket.
-ReadResult peek_bytes(const Socket &socket, uint8_t *buffer, size_t capacity);
 // Reads what is there, up to capacity, waiting at most the receive time-out.
 ReadResult read_some(const Socket &socket, uint8_t *buffer, size_t capacity);
 // Reads exactly `length` bytes, repeating interrupted and timed-out reads.
@@ -99,6 +97,8 @@ struct IoResult {
 
 // One receive that never waits; `closed` when the peer ended the stream.
 IoResult receive_now(const Socket &socket, uint8_t *buffer, size_t capacity);
+// As receive_now, but the bytes stay in the socket.
+IoResult peek_now(const Socket &socket, uint8_t *buffer, size_t capacity);
 // One send that never waits (and never raises SIGPIPE); may move fewer bytes.
 IoResult send_now(const Socket &socket, const uint8_t *data, size_t length);
 

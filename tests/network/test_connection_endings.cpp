@@ -19,15 +19,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Far more than the server's kernel buffers for a kSlowReader client, and
-// small, since it sets the deadline: 10 s + 1 s per 256 KiB = 11 s.
-constexpr size_t kLargeFileSize = 256 * 1024;
+// The answer's deadline for the large file: 10 s + 1 s per 256 KiB.
 constexpr auto kLargeFileDeadline = 11s;
-
-std::vector<uint8_t> bundle_with_large_file() {
-    return make_bundle({{"index.html", "text/html", bytes_of("<p>")},
-                        {"big.bin", "application/octet-stream", std::vector<uint8_t>(kLargeFileSize, 'b')}});
-}
 
 // Tries to open a session until one is accepted or `timeout` passes: a slot
 // freed by another thread may take a moment to show.

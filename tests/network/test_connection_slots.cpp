@@ -1,6 +1,7 @@
 // A full room still serves its page: the players' sessions and the page's
 // file requests hold slots apart, a request beyond the busy slots waits for
-// one instead of being dropped, and connections that send nothing hold none.
+// one instead of being dropped, and connections whose request heads are not
+// whole hold none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/bundle_bytes.h"
 #include "support/room_fixture.h"
 #include "support/tcp_client.h"
 #include "support/ws_client.h"
@@ -27,10 +29,6 @@ constexpr int kPhoneSeats = 7;
 constexpr int kPageBurst = 40;
 // Far past what a quiet machine needs; a loaded one may be slow.
 constexpr auto kAnswerWait = 60s;
-
-bool served(const std::string &answer) {
-    return answer.rfind("HTTP/1.1 200 OK\r\n", 0) == 0;
-}
 
 // Sends `count` requests for the page at once, each on its own connection,
 // then reads every answer; the number served.
@@ -96,11 +94,12 @@ TEST(ConnectionSlots, ConnectionsThatSendNothingKeepNoPhoneOut) {
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 }
 
-TEST(ConnectionSlots, ARequestBeyondTheBusySlotsWaitsForOne) {
+TEST(ConnectionSlots, UnfinishedHeadsHoldNoSlot) {
     Room room;
     ASSERT_NE(room.handle(), nullptr);
-    // Eight requests whose heads are not finished hold the eight request
-    // slots; a ninth is not dropped but waits, and is served when they are.
+    // Eight requests whose heads are not finished hold none of the eight
+    // request slots: a ninth is served while they wait, and each of them
+    // is served once its head is whole.
     std::vector<std::unique_ptr<TcpClient>> slow;
     for (int i = 0; i < 8; ++i) {
         slow.push_back(std::make_unique<TcpClient>(room.port()));
@@ -108,31 +107,52 @@ TEST(ConnectionSlots, ARequestBeyondTheBusySlotsWaitsForOne) {
     }
     TcpClient ninth(room.port());
     ASSERT_TRUE(ninth.send_text(get_request("/")));
-    for (auto &client : slow) ASSERT_TRUE(client->send_text("\r\n"));
-
     EXPECT_TRUE(served(ninth.read_to_end(kAnswerWait)));
+
+    for (auto &client : slow) ASSERT_TRUE(client->send_text("\r\n"));
     for (auto &client : slow) EXPECT_TRUE(served(client->read_to_end(kAnswerWait)));
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 }
 
-TEST(ConnectionSlots, BeyondTheWaitingPlacesAConnectionIsRefusedAtOnce) {
-    Room room;
+TEST(ConnectionSlots, BeyondTheWaitingPlacesOnlyWholeRequestsRefuseANewcomer) {
+    Room room(bundle_with_large_file());
     ASSERT_NE(room.handle(), nullptr);
-    // Every slot and every waiting place taken by requests that have begun:
-    // the next connection is closed unanswered and counted, as a refusal.
-    std::vector<std::unique_ptr<TcpClient>> begun;
-    for (int i = 0; i < 8 + 64; ++i) {
-        begun.push_back(std::make_unique<TcpClient>(room.port()));
-        ASSERT_TRUE(begun.back()->send_text("GET / HTTP/1.1\r\n"));
+    // Eight peers that never read hold the eight slots with answers that
+    // cannot be written, and 64 unfinished
+    // heads fill the waiting places. Each newcomer takes the place of the
+    // oldest unfinished head and waits for a slot with its whole request.
+    std::vector<std::unique_ptr<TcpClient>> stalled;
+    for (int i = 0; i < 8; ++i) {
+        stalled.push_back(std::make_unique<TcpClient>(room.port(), kSlowReader));
+        ASSERT_TRUE(stalled.back()->send_text(get_request("/big.bin")));
     }
+    std::vector<std::unique_ptr<TcpClient>> unfinished;
+    for (int i = 0; i < 64; ++i) {
+        unfinished.push_back(std::make_unique<TcpClient>(room.port()));
+        ASSERT_TRUE(unfinished.back()->send_text("GET / HTTP/1.1\r\n"));
+    }
+    std::vector<std::unique_ptr<TcpClient>> whole;
+    for (int i = 0; i < 64; ++i) {
+        whole.push_back(std::make_unique<TcpClient>(room.port()));
+        ASSERT_TRUE(whole.back()->send_text(get_request("/")));
+    }
+    // Every unfinished head has given way, closed unanswered.
+    for (auto &client : unfinished) {
+        bool closed = false;
+        EXPECT_EQ(client->read_to_end(kAnswerWait, &closed), "");
+        EXPECT_TRUE(closed);
+    }
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+
+    // Every place is held by a whole request: the next is refused, counted.
     expect_refused_at_the_limit(room);
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 1u);
 
-    // Finished, every one of them is served.
-    for (auto &client : begun) ASSERT_TRUE(client->send_text("\r\n"));
+    // Once the stalled peers leave, every waiting one is served.
+    stalled.clear();
     int answered = 0;
-    for (auto &client : begun) answered += served(client->read_to_end(kAnswerWait)) ? 1 : 0;
-    EXPECT_EQ(answered, 8 + 64);
+    for (auto &client : whole) answered += served(client->read_to_end(kAnswerWait)) ? 1 : 0;
+    EXPECT_EQ(answered, 64);
 }
 
 // A client flooding the room with file requests on many connections, as fast

@@ -49,6 +49,16 @@ inline std::vector<uint8_t> bytes_of(const std::string &text) {
     return {text.begin(), text.end()};
 }
 
+// A bundle with the page and one file far larger than the server's kernel
+// buffers for a client that never reads (tcp_client.h's kSlowReader), so
+// its answer stalls; small, since it sets the answer's deadline.
+inline constexpr size_t kLargeFileSize = 256 * 1024;
+
+inline std::vector<uint8_t> bundle_with_large_file() {
+    return make_bundle({{"index.html", "text/html", bytes_of("<p>")},
+                        {"big.bin", "application/octet-stream", std::vector<uint8_t>(kLargeFileSize, 'b')}});
+}
+
 }  // namespace talvex::test
 
 #endif

@@ -115,6 +115,11 @@ inline const std::string kNotFoundAnswer =
     "\r\n"
     "not found\n";
 
+// True for the room's answer that serves a file.
+inline bool served(const std::string &answer) {
+    return answer.rfind("HTTP/1.1 200 OK\r\n", 0) == 0;
+}
+
 inline std::string get_request(const std::string &target, const std::string &method = "GET") {
     return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
