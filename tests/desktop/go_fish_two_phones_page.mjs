@@ -17,13 +17,9 @@
 // entries are taken after the first such miss (the first phone's
 // screenshots); the end is "round {...}" for the first phone, then
 // page_player.mjs's.
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { runPlayer, shoot, signal, START_MS, STEP_MS, step, waitForGame } from "./page_player.mjs";
-import { PHONE_SIZES } from "../phone/page_layout.mjs";
-
-const here = fileURLToPath(new URL(".", import.meta.url));
-const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
+import {
+  launchPhoneBrowser, newPhonePage, runPlayer, shoot, signal, step, WAIT_MS, waitForGame,
+} from "./page_player.mjs";
 
 const GAME = 'section[data-game="2"]';
 const HOST = 0;
@@ -43,7 +39,7 @@ async function shown(page) {
 // Which phone (0 or 1) is to ask, with its cards open; -1 once the round is
 // over. The host's asks before it may take minutes on a loaded machine.
 async function nextAsker(phones) {
-  const deadline = Date.now() + 5 * STEP_MS;
+  const deadline = Date.now() + WAIT_MS;
   while (Date.now() < deadline) {
     for (let i = 0; i < phones.length; i++) {
       const ready = await phones[i].page.evaluate((game) => {
@@ -86,9 +82,9 @@ function sureCatch(mine, other, otherSeat) {
 }
 
 async function ask(phone, rank, target) {
-  await phone.page.click(`${GAME} button[data-rank="${rank}"]`, { timeout: STEP_MS });
-  await phone.page.click(`${GAME} button[data-seat="${target}"]`, { timeout: STEP_MS });
-  await phone.page.click(`${GAME} button[data-action="ask"]`, { timeout: STEP_MS });
+  await phone.page.click(`${GAME} button[data-rank="${rank}"]`);
+  await phone.page.click(`${GAME} button[data-seat="${target}"]`);
+  await phone.page.click(`${GAME} button[data-action="ask"]`);
 }
 
 // Waits until the page shows a view other than `before`.
@@ -100,7 +96,7 @@ async function answered(page, before) {
       last.querySelector(".fish-last-detail").textContent;
     return data.status !== "playing" || text !== before.last ||
       ["hand", "pond", "turn", "books"].some((name) => data[name] !== before[name]);
-  }, [GAME, before], { timeout: STEP_MS });
+  }, [GAME, before]);
 }
 
 async function play(page, steps, { prefix, errors, problems }) {
@@ -111,15 +107,10 @@ async function play(page, steps, { prefix, errors, problems }) {
   const first = waitForGame(page);
   if (!(await told)) throw new Error("the host never showed the first phone in");
   // The second phone is a browser of its own, as a second phone would be.
-  const browser = await chromium.launch({
-    executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
-    timeout: START_MS,
-  });
-  const second = await (await browser.newContext({ viewport: PHONE_SIZES[0] })).newPage();
+  const browser = await launchPhoneBrowser();
+  const second = await newPhonePage(browser);
   second.on("pageerror", (error) => errors.push(error.message));
-  await second.goto(link, { timeout: START_MS });
+  await second.goto(link);
   const seats = await Promise.all([first, waitForGame(second)]);
   const phones = [
     { page, seat: Number(seats[0]), next: 0, misses: 0 }, { page: second, seat: Number(seats[1]), next: 0, misses: 0 },
@@ -154,7 +145,7 @@ async function play(page, steps, { prefix, errors, problems }) {
       for (const item of steps) if (item.startsWith("shoot:")) await shoot(page, prefix, item.slice(6), problems);
     }
   }
-  await page.waitForFunction(() => ["won", "draw"].includes(document.body?.dataset.status), null, { timeout: STEP_MS });
+  await page.waitForFunction(() => ["won", "draw"].includes(document.body?.dataset.status));
   console.log("round " + JSON.stringify({ data: await page.evaluate(() => ({ ...document.body.dataset })), errors }));
   return page;
 }
