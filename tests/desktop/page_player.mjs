@@ -40,14 +40,14 @@ export function signal(name) {
   });
 }
 
-// The page's state for the report.
+// The page's state for the report, read at one moment.
 export async function pageState(page, errors) {
-  return {
-    data: await page.evaluate(() => ({ ...document.body?.dataset })),
-    result: await page.textContent("#result"),
-    flow: await page.textContent("#flow-state"),
-    errors,
-  };
+  const state = await page.evaluate(() => ({
+    data: { ...document.body?.dataset },
+    result: document.getElementById("result")?.textContent ?? null,
+    flow: document.getElementById("flow-state")?.textContent ?? null,
+  }));
+  return { ...state, errors };
 }
 
 // Waits for the page's seat in the room's lobby ("lobby seat=N"), then for
@@ -65,15 +65,18 @@ export async function waitForGame(page) {
   return seat;
 }
 
-// The steps every player takes alike: "over" waits for the round to end and
-// prints the page's state as one line "round {...}"; "settled" waits until
+// The steps every player takes alike: "over" waits for the round to end, the
+// end-of-game flow open with it (the room sends it apart from the game's
+// view, and a loaded machine may bring it a while later), and prints the
+// page's state as one line "round {...}"; "settled" waits until
 // the end-of-game flow shows the settled result and prints its words
 // ("step settled words=..."); "gone" takes the screenshots ("gone") and
 // closes the page for good, so it must be the last step; "shoot:NAME" takes
 // the screenshots. True when `item` was one of them.
 export async function sharedStep(page, item, { prefix, errors, problems }) {
   if (item === "over") {
-    await page.waitForFunction(() => ["won", "draw"].includes(document.body?.dataset.status));
+    await page.waitForFunction(() =>
+      ["won", "draw"].includes(document.body?.dataset.status) && document.body?.dataset.flow !== "closed");
     console.log("round " + JSON.stringify(await pageState(page, errors)));
     return true;
   }
