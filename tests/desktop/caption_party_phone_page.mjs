@@ -15,7 +15,7 @@
 // - "shoot:NAME": takes screenshots on a portrait and a landscape phone
 //   (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png).
 // The end is page_player.mjs's.
-import { pageState, runPlayer, shoot, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { pageState, runPlayer, shoot, step, waitForGame } from "./page_player.mjs";
 
 const card = (n) => `section[data-game="8"] button[data-card="${n}"]`;
 const entry = (n) => `section[data-game="8"] button[data-entry="${n}"]`;
@@ -29,12 +29,12 @@ async function play_round(page, round, position) {
       const button = document.querySelector(selector);
       return data.round === round && data.phase === "1" && data.choice === "-1" && button && !button.disabled;
     },
-    [String(round), card(position)], { timeout: 5 * STEP_MS });
+    [String(round), card(position)]);
   const hand = (await page.evaluate(() => document.body.dataset.hand)).split(",");
-  await page.click(card(position), { timeout: STEP_MS });
+  await page.click(card(position));
   await page.waitForFunction(
     (round) => document.body.dataset.round !== round || document.body.dataset.choice !== "-1",
-    String(round), { timeout: STEP_MS });
+    String(round));
   const chosen = await page.evaluate(() => document.body.dataset.choice);
   step(`played ${round}-${position} card=${hand[position]} ` + (chosen === String(position) ? "ok" : "mismatch"));
 
@@ -43,16 +43,16 @@ async function play_round(page, round, position) {
       const data = document.body.dataset;
       return data.round === round && data.phase === "2" && data.vote === "-1" && data.ownEntry !== "-1";
     },
-    String(round), { timeout: 5 * STEP_MS });
+    String(round));
   const seen = await page.evaluate(() => ({ ...document.body.dataset }));
   const own = Number(seen.ownEntry);
   const other = own === 0 ? 1 : 0;
   const ownDisabled = await page.evaluate((s) => document.querySelector(s).disabled, entry(own));
-  await page.click(entry(other), { timeout: STEP_MS });
+  await page.click(entry(other));
   await page.waitForFunction(
     (round) => document.body.dataset.round !== round || document.body.dataset.phase !== "2" ||
       document.body.dataset.vote !== "-1",
-    String(round), { timeout: STEP_MS });
+    String(round));
   step(`voted ${round} entry=${other} own=${own} entries=${seen.entries} ` +
     (ownDisabled ? "ok" : "own-enabled"));
 }
@@ -62,7 +62,7 @@ async function play(page, steps, { prefix, errors, problems }) {
   for (const item of steps) {
     if (item === "over") {
       await page.waitForFunction(
-        () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: 5 * STEP_MS });
+        () => ["won", "draw"].includes(document.body.dataset.status));
       console.log("round " + JSON.stringify(await pageState(page, errors)));
     } else if (item.startsWith("shoot:")) {
       await shoot(page, prefix, item.slice(6), problems);

@@ -15,7 +15,7 @@
 //   (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png), the layout
 //   checked at both.
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, step, waitForGame } from "./page_player.mjs";
 
 const square = (n) => `section[data-game="4"] button[data-square="${n}"]`;
 
@@ -24,15 +24,15 @@ const square = (n) => `section[data-game="4"] button[data-square="${n}"]`;
 async function move(page, from, to) {
   await page.waitForFunction(
     ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
-    [await page.evaluate(() => document.body.dataset.seat), square(from)], { timeout: 5 * STEP_MS });
+    [await page.evaluate(() => document.body.dataset.seat), square(from)]);
   step("saw board=" + (await page.evaluate(() => document.body.dataset.board)));
   if (!(await page.evaluate((selector) => "chosen" in document.querySelector(selector).dataset, square(from)))) {
-    await page.click(square(from), { timeout: STEP_MS });
+    await page.click(square(from));
   }
-  await page.click(square(to), { timeout: STEP_MS });
+  await page.click(square(to));
   await page.waitForFunction(
     ([from, to]) => document.body.dataset.board[from] === "0" && document.body.dataset.board[to] !== "0",
-    [from, to], { timeout: STEP_MS });
+    [from, to]);
   step(`moved ${from}-${to} board=` + (await page.evaluate(() => document.body.dataset.board)));
 }
 

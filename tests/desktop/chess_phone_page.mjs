@@ -16,7 +16,7 @@
 //   (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png), the layout
 //   checked at both.
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, START_MS, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, step, waitForGame } from "./page_player.mjs";
 
 const square = (n) => `section[data-game="9"] button[data-square="${n}"]`;
 const SET_OUT = "RNBQKBNR" + "P".repeat(8) + ".".repeat(32) + "p".repeat(8) + "rnbqkbnr";
@@ -26,23 +26,23 @@ const SET_OUT = "RNBQKBNR" + "P".repeat(8) + ".".repeat(32) + "p".repeat(8) + "r
 async function move(page, from, to) {
   await page.waitForFunction(
     ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
-    [await page.evaluate(() => document.body.dataset.seat), square(from)], { timeout: 5 * STEP_MS });
+    [await page.evaluate(() => document.body.dataset.seat), square(from)]);
   const seen = await page.evaluate(() => [document.body.dataset.board, document.body.dataset.check]);
   step(`saw board=${seen[0]} check=${seen[1]}`);
-  await page.click(square(from), { timeout: STEP_MS });
-  await page.click(square(to), { timeout: STEP_MS });
+  await page.click(square(from));
+  await page.click(square(to));
   await page.waitForFunction(
     ([from, to]) => document.body.dataset.board[from] === "." && document.body.dataset.board[to] !== ".",
-    [from, to], { timeout: STEP_MS });
+    [from, to]);
   step(`moved ${from}-${to} board=` + (await page.evaluate(() => document.body.dataset.board)));
 }
 
-// The host's way to its next game (the lobby dialog, the catalog, the
-// pregame card) gets a start's time.
+// Waits through the host's way to its next game (the lobby dialog, the
+// catalog, the pregame card).
 async function next(page) {
   await page.waitForFunction(
     (board) => document.body.dataset.status === "playing" && document.body.dataset.board === board,
-    SET_OUT, { timeout: START_MS });
+    SET_OUT);
   step("next game seat=" + (await page.evaluate(() => document.body.dataset.seat)));
 }
 

@@ -14,19 +14,18 @@
 //   ROUND-SLOT");
 // - "over", "gone" and "shoot:NAME": page_player.mjs's.
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, START_MS, step, STEP_MS } from "./page_player.mjs";
+import { runPlayer, sharedStep, step } from "./page_player.mjs";
 
 async function seated(page) {
   // The seat is the host program's answer to the join, which a loaded
   // machine may hold up as long as a start.
   await page.waitForFunction(
-    () => document.body?.dataset.status === "lobby" && document.body?.dataset.connection === "open", null,
-    { timeout: START_MS });
+    () => document.body?.dataset.status === "lobby" && document.body?.dataset.connection === "open");
   return page.evaluate(() => `seat=${document.body.dataset.seat} who=${document.getElementById("seat").textContent}`);
 }
 
 async function full(page) {
-  await page.waitForFunction(() => document.body?.dataset.connection === "full", null, { timeout: START_MS });
+  await page.waitForFunction(() => document.body?.dataset.connection === "full");
   const words = await page.evaluate(() => {
     const text = (id) => document.getElementById(id).textContent;
     const button = document.getElementById("try-again");
@@ -44,11 +43,11 @@ async function pick(page, round, slot) {
       return data.round === round && data.phase === "1" && data.pick === "-1" &&
         !document.querySelector(selector).disabled;
     },
-    [String(round), selector], { timeout: 5 * STEP_MS });
-  await page.click(selector, { timeout: STEP_MS });
+    [String(round), selector]);
+  await page.click(selector);
   await page.waitForFunction(
     (round) => document.body.dataset.round !== round || document.body.dataset.pick !== "-1",
-    String(round), { timeout: STEP_MS });
+    String(round));
   step(`picked ${round}-${slot}`);
 }
 
@@ -58,7 +57,7 @@ async function play(page, steps, context) {
     if (item === "lobby") {
       step("lobby " + (await seated(page)));
     } else if (item === "reload") {
-      await page.reload({ timeout: START_MS });
+      await page.reload();
       step("reloaded " + (await seated(page)));
     } else if (item === "full") {
       await full(page);

@@ -1,7 +1,7 @@
 // What the go fish players of several phones share: a phone's view as its
 // page shows it, an ask through the page's buttons, the wait for the room's
 // answer, and which phone is to ask.
-import { STEP_MS } from "./page_player.mjs";
+import { WAIT_MS } from "./page_player.mjs";
 
 export const GAME = 'section[data-game="2"]';
 export const HOST = 0;
@@ -21,7 +21,7 @@ export async function shown(page) {
 // Which phone is to ask, with its cards open; -1 once the round is over.
 // The host's asks before it may take minutes on a loaded machine.
 export async function nextAsker(phones) {
-  const deadline = Date.now() + 5 * STEP_MS;
+  const deadline = Date.now() + WAIT_MS;
   while (Date.now() < deadline) {
     for (let i = 0; i < phones.length; i++) {
       const ready = await phones[i].page.evaluate((game) => {
@@ -38,9 +38,9 @@ export async function nextAsker(phones) {
 }
 
 export async function ask(phone, rank, target) {
-  await phone.page.click(`${GAME} button[data-rank="${rank}"]`, { timeout: STEP_MS });
-  await phone.page.click(`${GAME} button[data-seat="${target}"]`, { timeout: STEP_MS });
-  await phone.page.click(`${GAME} button[data-action="ask"]`, { timeout: STEP_MS });
+  await phone.page.click(`${GAME} button[data-rank="${rank}"]`);
+  await phone.page.click(`${GAME} button[data-seat="${target}"]`);
+  await phone.page.click(`${GAME} button[data-action="ask"]`);
 }
 
 // Waits until the page shows a view other than `before`.
@@ -52,5 +52,5 @@ export async function answered(page, before) {
       last.querySelector(".fish-last-detail").textContent;
     return data.status !== "playing" || text !== before.last ||
       ["hand", "pond", "turn", "books"].some((name) => data[name] !== before[name]);
-  }, [GAME, before], { timeout: STEP_MS });
+  }, [GAME, before]);
 }

@@ -18,7 +18,7 @@
 //   (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png), the layout
 //   checked at both.
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, step, waitForGame } from "./page_player.mjs";
 
 const GAME = 'section[data-game="2"]';
 const HOST = 0;
@@ -41,7 +41,7 @@ async function myTurn(page) {
     const data = document.body.dataset;
     if (data.status === "won" || data.status === "draw") return true;
     return data.turn === data.seat && document.querySelector(game + " button[data-rank]:enabled") !== null;
-  }, GAME, { timeout: 5 * STEP_MS });
+  }, GAME);
   return page.evaluate(() => document.body.dataset.status === "playing");
 }
 
@@ -52,15 +52,15 @@ async function ask(page, next) {
   step("saw " + line(before));
   let rank = next;
   for (let i = 0; i < RANKS && before.hand[rank] === "0"; i++) rank = (rank + 1) % RANKS;
-  await page.click(`${GAME} button[data-rank="${rank}"]`, { timeout: STEP_MS });
-  await page.click(`${GAME} button[data-seat="${HOST}"]`, { timeout: STEP_MS });
-  await page.click(`${GAME} button[data-action="ask"]`, { timeout: STEP_MS });
+  await page.click(`${GAME} button[data-rank="${rank}"]`);
+  await page.click(`${GAME} button[data-seat="${HOST}"]`);
+  await page.click(`${GAME} button[data-action="ask"]`);
   // Every ask changes the hand (a catch), the pond (a fish) or the turn (a
   // miss with the pond empty).
   await page.waitForFunction((before) => {
     const data = document.body.dataset;
     return data.status !== "playing" || ["hand", "pond", "turn", "books"].some((name) => data[name] !== before[name]);
-  }, before, { timeout: STEP_MS });
+  }, before);
   step(`asked ${rank} ` + line(await shown(page)));
   return (rank + 1) % RANKS;
 }

@@ -12,7 +12,7 @@
 // "step over at=MS", the wall clock (ms since the epoch) when a page first
 // showed the result, and "step asks N", the phones' asks, then "round {...}"
 // for the first phone; the end is page_player.mjs's.
-import { openPhone, runPlayer, signal, STEP_MS, step, waitForGame } from "./page_player.mjs";
+import { openPhone, runPlayer, signal, step, waitForGame } from "./page_player.mjs";
 import { answered, ask, HOST, nextAsker, RANKS, shown } from "./go_fish_pages.mjs";
 
 const PHONES = 3;
@@ -56,7 +56,7 @@ async function play(page, steps, { errors }) {
   }
   step("over at=" + Date.now());
   step("asks " + asks);
-  await page.waitForFunction(() => ["won", "draw"].includes(document.body?.dataset.status), null, { timeout: STEP_MS });
+  await page.waitForFunction(() => ["won", "draw"].includes(document.body?.dataset.status));
   console.log("round " + JSON.stringify({ data: await page.evaluate(() => ({ ...document.body.dataset })), errors }));
   return page;
 }

@@ -17,7 +17,7 @@
 // entries are taken after the first such miss (the first phone's
 // screenshots); the end is "round {...}" for the first phone, then
 // page_player.mjs's.
-import { openPhone, runPlayer, shoot, signal, STEP_MS, step, waitForGame } from "./page_player.mjs";
+import { openPhone, runPlayer, shoot, signal, step, waitForGame } from "./page_player.mjs";
 import { answered, ask, HOST, nextAsker, RANKS, shown } from "./go_fish_pages.mjs";
 
 // With the pond empty every card is in a hand, and a rank this phone holds
@@ -89,7 +89,7 @@ async function play(page, steps, { prefix, errors, problems }) {
       for (const item of steps) if (item.startsWith("shoot:")) await shoot(page, prefix, item.slice(6), problems);
     }
   }
-  await page.waitForFunction(() => ["won", "draw"].includes(document.body?.dataset.status), null, { timeout: STEP_MS });
+  await page.waitForFunction(() => ["won", "draw"].includes(document.body?.dataset.status));
   console.log("round " + JSON.stringify({ data: await page.evaluate(() => ({ ...document.body.dataset })), errors }));
   return page;
 }

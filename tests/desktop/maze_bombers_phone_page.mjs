@@ -22,7 +22,7 @@
 // - "over": the match's end, "settled" the settled result's words,
 //   "shoot:NAME" screenshots (page_player.mjs).
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, shoot, signal, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, shoot, signal, step, waitForGame } from "./page_player.mjs";
 
 const section = 'section[data-game="3"]';
 const arrow = (dir) => `${section} button[data-dir="${dir}"]`;
@@ -47,7 +47,7 @@ async function settledCell(page) {
 }
 
 async function walk(page, dir) {
-  await page.waitForFunction((s) => !document.querySelector(s).disabled, arrow(dir), { timeout: STEP_MS });
+  await page.waitForFunction((s) => !document.querySelector(s).disabled, arrow(dir));
   // The previous step left the player standing.
   const from = await page.evaluate(() => document.body.dataset.cell);
   const box = await page.locator(arrow(dir)).boundingBox();
@@ -55,7 +55,7 @@ async function walk(page, dir) {
   await page.mouse.down();
   let moved = true;
   try {
-    await page.waitForFunction((from) => document.body.dataset.cell !== from, from, { timeout: STEP_MS });
+    await page.waitForFunction((from) => document.body.dataset.cell !== from, from);
   } catch {
     moved = false;
   }
@@ -66,9 +66,9 @@ async function walk(page, dir) {
 
 async function bomb(page, seat) {
   const cell = await page.evaluate(() => document.body.dataset.cell);
-  await page.click(`${section} button[data-bomb]`, { timeout: STEP_MS });
+  await page.click(`${section} button[data-bomb]`);
   const own = `${section} .mz-bomb-mark[data-seat-colour="${seat}"]`;
-  await page.waitForSelector(own, { timeout: STEP_MS });
+  await page.waitForSelector(own);
   const at = await page.evaluate((s) => {
     const mark = document.querySelector(s).parentElement;
     return `${mark.dataset.x},${mark.dataset.y}`;
@@ -96,21 +96,19 @@ async function away(page, seat, { prefix, problems, watch }) {
   if (!(await told)) throw new Error("never told to come back");
   const back = await context.newPage();
   watch(back);
-  await back.goto(link, { timeout: STEP_MS });
+  await back.goto(link);
   await back.waitForFunction(
-    (seat) => document.body.dataset.seat === seat && document.body.dataset.flow !== "closed", seat,
-    { timeout: STEP_MS });
+    (seat) => document.body.dataset.seat === seat && document.body.dataset.flow !== "closed", seat);
   step("back seat=" + seat + " flow=" + (await back.evaluate(() => document.body.dataset.flow)));
   return back;
 }
 
 async function accept(page) {
   const button = 'button[data-flow="rematch"]';
-  await page.waitForSelector(button, { state: "visible", timeout: STEP_MS });
-  await page.click(button, { timeout: STEP_MS });
+  await page.waitForSelector(button, { state: "visible" });
+  await page.click(button);
   await page.waitForFunction(
-    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed",
-    null, { timeout: STEP_MS });
+    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed");
   step("rematch playing");
 }
 

@@ -14,7 +14,7 @@
 //   (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png), the layout
 //   checked at both.
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, step, waitForGame } from "./page_player.mjs";
 
 const SECTION = 'section[data-game="5"]';
 const cell = (n) => `${SECTION} button[data-cell="${n}"]`;
@@ -26,12 +26,12 @@ const FIRE = `${SECTION} button[data-action="fire"]`;
 async function fire(page, n) {
   await page.waitForFunction(
     ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
-    [await page.evaluate(() => document.body.dataset.seat), cell(n)], { timeout: 5 * STEP_MS });
+    [await page.evaluate(() => document.body.dataset.seat), cell(n)]);
   step("saw own=" + (await page.evaluate(() => document.body.dataset.own)) +
     " sea=" + (await page.evaluate(() => document.body.dataset.sea)));
-  await page.click(cell(n), { timeout: STEP_MS });
-  await page.click(FIRE, { timeout: STEP_MS });
-  await page.waitForFunction((n) => document.body.dataset.sea[n] !== ".", n, { timeout: STEP_MS });
+  await page.click(cell(n));
+  await page.click(FIRE);
+  await page.waitForFunction((n) => document.body.dataset.sea[n] !== ".", n);
   const sea = await page.evaluate(() => document.body.dataset.sea);
   step(`fired ${n} ${sea[n] === "x" ? "hit" : "miss"} sea=` + sea);
 }

@@ -23,7 +23,7 @@
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { runPlayer, sharedStep, signal, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, signal, step, WAIT_MS, waitForGame } from "./page_player.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { decodeEnvelope, CODEC_OK } = await import(join(here, "../../phone/envelope.js"));
@@ -62,10 +62,10 @@ function watchViews(page) {
   return seen;
 }
 
-// The next view, or a step's time.
+// The next view, or the player's wait.
 function nextView(seen) {
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error("no view of the race came")), STEP_MS);
+    const timer = setTimeout(() => reject(new Error("no view of the race came")), WAIT_MS);
     seen.waiters.push(() => {
       clearTimeout(timer);
       resolve();
@@ -112,14 +112,14 @@ async function play(page, steps, shared) {
   for (const item of steps) {
     if (await sharedStep(page, item, shared)) continue;
     if (item === "racing") {
-      await page.waitForFunction(() => document.body.dataset.phase === "racing", null, { timeout: 5 * STEP_MS });
+      await page.waitForFunction(() => document.body.dataset.phase === "racing");
       told = signal("SIGUSR1");  // listening before the host can hold Left
       step("racing");
     } else if (item === "host-left") {
       if (!(await (told ?? signal("SIGUSR1")))) throw new Error("the host never held Left");
       step("host-left " + (await follow(seen, 0, -1)));
     } else if (item === "place") {
-      await page.waitForFunction(() => document.body.dataset.phase === "racing", null, { timeout: 5 * STEP_MS });
+      await page.waitForFunction(() => document.body.dataset.phase === "racing");
       while (seen.words === null || seen.words[1] !== 1 || seen.words[10] !== 0) await nextView(seen);
       const shown = (await page.textContent('section[data-game="10"] .ra-place')).trim();
       step(`place shown=${shown} view=${seen.words.slice(0, RACE_WORDS).join(",")}`);
@@ -128,8 +128,7 @@ async function play(page, steps, shared) {
       await page.mouse.move(right.x + right.width / 2, right.y + right.height / 2);
       await page.mouse.down();
       await page.waitForFunction(
-        () => document.querySelector('section[data-game="10"] button[data-control="2"]').dataset.held !== undefined,
-        null, { timeout: STEP_MS });
+        () => document.querySelector('section[data-game="10"] button[data-control="2"]').dataset.held !== undefined);
       step("right " + (await follow(seen, seat, 1)) + " heading=" +
         (await page.evaluate(() => document.body.dataset.heading)));
       await page.mouse.up();

@@ -7,11 +7,18 @@
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-// Each step waits at most this long: the host's side of a step (a person at
-// the program, under sanitizers) is the slow part. Chromium's start gets
-// longer: it takes minutes on a machine loaded with tests side by side.
-export const STEP_MS = 60000;
-export const START_MS = 600000;
+// How long the player waits for any one thing: a sign of the program on its
+// page, an element to act on, a load, Chromium's start, the test's word to go
+// on. The desktop harness hands it over (TALVEX_PAGE_WAIT_MS, its
+// kPageWaitLimit): longer than any run of the harness's own steps one wait of
+// the player spans, so the harness, which waits for the program step by step,
+// always gives up first, names the step that did not come and ends the
+// player. Every Playwright call on a phone opened here waits as long unless
+// told otherwise, so the players pass no time-outs of their own.
+export const WAIT_MS = Number(process.env.TALVEX_PAGE_WAIT_MS);
+if (!Number.isInteger(WAIT_MS) || WAIT_MS <= 0) {
+  throw new Error("TALVEX_PAGE_WAIT_MS is not set: the desktop harness starts the players");
+}
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
 const { PHONE_SIZES, shootBothWays } = await import(join(here, "../phone/page_layout.mjs"));
@@ -20,12 +27,12 @@ export function step(text) {
   console.log("step " + text);
 }
 
-// True once the signal arrives, false when it has not within a start's time
-// (the host's steps before it sends a signal may take minutes on a loaded
-// machine).
+// True once the signal arrives, false when it has not within the player's
+// wait (the host's steps before the test sends it may take minutes on a
+// loaded machine).
 export function signal(name) {
   return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(false), START_MS);
+    const timer = setTimeout(() => resolve(false), WAIT_MS);
     process.once(name, () => {
       clearTimeout(timer);
       resolve(true);
@@ -33,47 +40,48 @@ export function signal(name) {
   });
 }
 
-// The page's state for the report.
+// The page's state for the report, read at one moment.
 export async function pageState(page, errors) {
-  return {
-    data: await page.evaluate(() => ({ ...document.body?.dataset })),
-    result: await page.textContent("#result"),
-    flow: await page.textContent("#flow-state"),
-    errors,
-  };
+  const state = await page.evaluate(() => ({
+    data: { ...document.body?.dataset },
+    result: document.getElementById("result")?.textContent ?? null,
+    flow: document.getElementById("flow-state")?.textContent ?? null,
+  }));
+  return { ...state, errors };
 }
 
 // Waits for the page's seat in the room's lobby ("lobby seat=N"), then for
 // the game the host starts ("playing"); the seat. The seat is the host
 // program's answer to the page's join, which a loaded machine may hold up as
 // long as a start: the page keeps asking (and loads itself again when a file
-// of it did not arrive) until the room answers, so the wait is a start's.
-// The host's way to the game (the catalog, the pregame card) may wait on
-// this browser's start.
+// of it did not arrive) until the room answers. The host's way to the game
+// (the catalog, the pregame card) may wait on this browser's start.
 export async function waitForGame(page) {
-  await page.waitForFunction(() => document.body?.dataset.status === "lobby", null, { timeout: START_MS });
+  await page.waitForFunction(() => document.body?.dataset.status === "lobby");
   const seat = await page.evaluate(() => document.body?.dataset.seat);
   step("lobby seat=" + seat);
-  await page.waitForFunction(() => document.body?.dataset.status === "playing", null, { timeout: 5 * STEP_MS });
+  await page.waitForFunction(() => document.body?.dataset.status === "playing");
   step("playing");
   return seat;
 }
 
-// The steps every player takes alike: "over" waits for the round to end and
-// prints the page's state as one line "round {...}"; "settled" waits until
+// The steps every player takes alike: "over" waits for the round to end, the
+// end-of-game flow open with it (the room sends it apart from the game's
+// view, and a loaded machine may bring it a while later), and prints the
+// page's state as one line "round {...}"; "settled" waits until
 // the end-of-game flow shows the settled result and prints its words
 // ("step settled words=..."); "gone" takes the screenshots ("gone") and
 // closes the page for good, so it must be the last step; "shoot:NAME" takes
 // the screenshots. True when `item` was one of them.
 export async function sharedStep(page, item, { prefix, errors, problems }) {
   if (item === "over") {
-    await page.waitForFunction(
-      () => ["won", "draw"].includes(document.body?.dataset.status), null, { timeout: 5 * STEP_MS });
+    await page.waitForFunction(() =>
+      ["won", "draw"].includes(document.body?.dataset.status) && document.body?.dataset.flow !== "closed");
     console.log("round " + JSON.stringify(await pageState(page, errors)));
     return true;
   }
   if (item === "settled") {
-    await page.waitForFunction(() => document.body?.dataset.flow === "settled", null, { timeout: STEP_MS });
+    await page.waitForFunction(() => document.body?.dataset.flow === "settled");
     step("settled words=" + (await page.textContent("#flow-state")));
     return true;
   }
@@ -98,24 +106,32 @@ export async function shoot(page, prefix, name, problems) {
   problems.push(...found);
 }
 
-// A headless Chromium of its own, as each phone is a browser of its own.
-function launch() {
+// A headless Chromium for a phone (Debian's /usr/bin/chromium, or
+// TALVEX_CHROMIUM).
+export function launchPhoneBrowser() {
   return chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update"],
-    timeout: START_MS,
+    timeout: WAIT_MS,
   });
+}
+
+// A new tab on a portrait phone's screen in a context of its own, whose
+// every wait is the player's.
+export async function newPhonePage(browser) {
+  const context = await browser.newContext({ viewport: PHONE_SIZES[0] });
+  context.setDefaultTimeout(WAIT_MS);
+  return context.newPage();
 }
 
 // A further phone for a player that plays several seats: the join link
 // opened in a browser of its own on a portrait phone's screen, its errors
 // added to `errors`. The browser ends with the player's process.
 export async function openPhone(link, errors) {
-  const browser = await launch();
-  const page = await (await browser.newContext({ viewport: PHONE_SIZES[0] })).newPage();
+  const page = await newPhonePage(await launchPhoneBrowser());
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(link, { timeout: START_MS });
+  await page.goto(link);
   return page;
 }
 
@@ -131,7 +147,7 @@ export async function runPlayer(usage, play) {
     return 1;
   }
   const steps = stepList.split(",").filter((s) => s !== "");
-  const browser = await launch();
+  const browser = await launchPhoneBrowser();
   const errors = [];
   const problems = [];
   let page;
@@ -142,9 +158,9 @@ export async function runPlayer(usage, play) {
       p.on("pageerror", (error) => errors.push(error.message));
     };
     // One context for every tab, so a new tab shares the page's storage.
-    page = await (await browser.newContext({ viewport: PHONE_SIZES[0] })).newPage();
+    page = await newPhonePage(browser);
     watch(page);
-    await page.goto(link, { timeout: START_MS });
+    await page.goto(link);
     step("opened");
     page = await play(page, steps, { prefix, errors, problems, watch });
     // Listening for SIGTERM before the line that lets the test send it.

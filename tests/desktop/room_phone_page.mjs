@@ -18,7 +18,7 @@
 // Every line ends with "page=same" while the page is the one first opened,
 // "page=reloaded" should it ever have loaded again. The end is
 // page_player.mjs's.
-import { runPlayer, sharedStep, START_MS, step, STEP_MS } from "./page_player.mjs";
+import { runPlayer, sharedStep, step } from "./page_player.mjs";
 
 // What the page says of its seat, and whether it is still the page first
 // opened (a mark set on its window at the start, which a load clears).
@@ -34,8 +34,7 @@ async function who(page) {
 
 async function waitForHost(page, where) {
   await page.waitForFunction(
-    (where) => document.body?.dataset.status === "lobby" && document.body?.dataset.host === where, where,
-    { timeout: START_MS });
+    (where) => document.body?.dataset.status === "lobby" && document.body?.dataset.host === where, where);
   const s = await who(page);
   step(`${where} ${s.tail} hint=${s.hint} ${s.end}`);
 }
@@ -47,19 +46,19 @@ async function play(page, steps, context) {
     if (item === "lobby") {
       // The seat is the host program's answer to the join, which a loaded
       // machine may hold up as long as a start.
-      await page.waitForFunction(() => document.body?.dataset.status === "lobby", null, { timeout: START_MS });
+      await page.waitForFunction(() => document.body?.dataset.status === "lobby");
       const s = await who(page);
       step(`lobby ${s.tail} ${s.end}`);
     } else if (item === "away" || item === "here") {
       await waitForHost(page, item);
     } else if (item === "gameon") {
-      await page.waitForFunction(() => document.body?.dataset.waiting === "game", null, { timeout: START_MS });
+      await page.waitForFunction(() => document.body?.dataset.waiting === "game");
       const s = await who(page);
       step(`gameon ${s.tail} message=${await page.textContent("#message")} ${s.end}`);
     } else if (item.startsWith("focus:")) {
       const title = item.slice(6);
       await page.waitForFunction(
-        (line) => document.getElementById("game").textContent === line, "On screen: " + title, { timeout: STEP_MS });
+        (line) => document.getElementById("game").textContent === line, "On screen: " + title);
       const s = await who(page);
       step(`focus ${title} ${s.tail} ${s.end}`);
     } else {

@@ -18,7 +18,7 @@
 //   line "round {...}";
 // - "shoot:NAME": takes screenshots on a portrait and a landscape phone.
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, step, waitForGame } from "./page_player.mjs";
 
 const section = 'section[data-game="7"]';
 const canvas = `${section} canvas[data-grid]`;
@@ -45,7 +45,7 @@ async function draw(page, round) {
   const expected = DRAWN.map(([c, r], k) => c + 32 * r + (k === 0 ? 1024 : 0)).join(",");
   await page.waitForFunction(
     (expected) => document.body.dataset.strokes === expected || document.body.dataset.phase !== "1",
-    expected, { timeout: STEP_MS });
+    expected);
   const strokes = (await data(page)).strokes;
   step(`drew ${round} strokes=${strokes} ` + (strokes === expected ? "ok" : "mismatch"));
 }
@@ -53,22 +53,22 @@ async function draw(page, round) {
 async function watch(page, round, points) {
   await page.waitForFunction(
     (points) => Number(document.body.dataset.points) >= points || document.body.dataset.phase !== "1",
-    points, { timeout: 5 * STEP_MS });
+    points);
   const seen = await data(page);
   step(`watched ${round} phase=${seen.phase} word=${seen.word} strokes=${seen.strokes}`);
-  await page.click(choice(0), { timeout: STEP_MS });
+  await page.click(choice(0));
 }
 
 async function playRound(page, round, points) {
   await page.waitForFunction(
     (round) => document.body.dataset.round === round && document.body.dataset.phase === "1",
-    String(round), { timeout: 5 * STEP_MS });
+    String(round));
   const seen = await data(page);
   if (seen.artist === seen.seat) await draw(page, round);
   else await watch(page, round, points);
   await page.waitForFunction(
     (round) => document.body.dataset.round !== round || document.body.dataset.phase !== "1",
-    String(round), { timeout: 5 * STEP_MS });
+    String(round));
   const after = await data(page);
   step(`revealed ${round} phase=${after.phase} word=${after.word} guess=${after.guess}`);
 }

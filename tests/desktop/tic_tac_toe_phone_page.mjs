@@ -33,7 +33,7 @@
 // (SCREENSHOT_PREFIX-NAME-portrait.png, -landscape.png) and the layout is
 // checked at both. Progress goes to standard output as "step ..." lines; the
 // end is page_player.mjs's.
-import { runPlayer, sharedStep, shoot, signal, START_MS, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, shoot, signal, step, waitForGame } from "./page_player.mjs";
 
 // Tic-tac-toe draws into its own section; its controls are looked up there.
 const GAME = 'section[data-game="1"]';
@@ -48,12 +48,12 @@ async function waitForSeatAndMarks(page, seat, board) {
       return data.seat === seat && (data.board || "").length === 9 &&
         [...board].every((mark, i) => mark === "0" || data.board[i] === mark);
     },
-    [seat, board], { timeout: STEP_MS });
+    [seat, board]);
 }
 
 async function reload(page, seat) {
   const board = await page.evaluate(() => document.body.dataset.board);
-  await page.reload({ timeout: STEP_MS });
+  await page.reload();
   await waitForSeatAndMarks(page, seat, board);
   step("reloaded seat=" + seat + " board=" + board);
 }
@@ -71,7 +71,7 @@ async function leave(page, seat, prefix, problems, watch) {
   if (!(await told)) throw new Error("never told to come back");
   const back = await context.newPage();
   watch(back);
-  await back.goto(link, { timeout: STEP_MS });
+  await back.goto(link);
   await waitForSeatAndMarks(back, seat, board);
   step("back seat=" + seat + " board=" + board);
   await shoot(back, prefix, "back", problems);
@@ -79,14 +79,12 @@ async function leave(page, seat, prefix, problems, watch) {
 }
 
 async function next(page) {
-  await page.waitForFunction(
-    () => ["won", "draw"].includes(document.body.dataset.status), null, { timeout: STEP_MS });
+  await page.waitForFunction(() => ["won", "draw"].includes(document.body.dataset.status));
   step("round over");
   // The host takes several steps to the next game (the results, the lobby
-  // dialog, the catalog, the pregame card): they get a start's time.
+  // dialog, the catalog, the pregame card), all within one wait.
   await page.waitForFunction(
-    () => document.body.dataset.status === "playing" && document.body.dataset.board === "000000000",
-    null, { timeout: START_MS });
+    () => document.body.dataset.status === "playing" && document.body.dataset.board === "000000000");
   step("next game seat=" + (await page.evaluate(() => document.body.dataset.seat)));
 }
 
@@ -94,33 +92,32 @@ async function place(page, seat, cell) {
   // The page enables a cell only on its seat's turn while it is empty.
   await page.waitForFunction(
     ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
-    [seat, cellButton(cell)], { timeout: STEP_MS });
-  await page.click(cellButton(cell), { timeout: STEP_MS });
+    [seat, cellButton(cell)]);
+  await page.click(cellButton(cell));
   await page.waitForFunction(
     ([index, seat]) => document.body.dataset.board[index] === String(Number(seat) + 1),
-    [cell, seat], { timeout: STEP_MS });
+    [cell, seat]);
   step("placed " + cell + " board=" + (await page.evaluate(() => document.body.dataset.board)));
 }
 
 async function rematch(page, prefix, problems) {
   const button = 'button[data-flow="rematch"]';
-  await page.waitForSelector(button, { state: "visible", timeout: STEP_MS });
+  await page.waitForSelector(button, { state: "visible" });
   step("asked flow=" + (await page.evaluate(() => document.body.dataset.flow)) +
     " words=" + (await page.textContent("#flow-state")));
   await shoot(page, prefix, "rematch", problems);
-  await page.click(button, { timeout: STEP_MS });
+  await page.click(button);
   await page.waitForFunction(
-    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed",
-    null, { timeout: STEP_MS });
+    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed");
   step("rematch board=" + (await page.evaluate(() => document.body.dataset.board)));
 }
 
 async function decline(page, prefix, problems) {
-  await page.waitForSelector('button[data-flow="leave"]', { state: "visible", timeout: STEP_MS });
-  await page.click('button[data-flow="leave"]', { timeout: STEP_MS });
-  await page.waitForSelector('button[data-flow="room"]', { state: "visible", timeout: STEP_MS });
-  await page.click('button[data-flow="room"]', { timeout: STEP_MS });
-  await page.waitForSelector("#room", { state: "visible", timeout: STEP_MS });
+  await page.waitForSelector('button[data-flow="leave"]', { state: "visible" });
+  await page.click('button[data-flow="leave"]');
+  await page.waitForSelector('button[data-flow="room"]', { state: "visible" });
+  await page.click('button[data-flow="room"]');
+  await page.waitForSelector("#room", { state: "visible" });
   const piece = await page.evaluate(() => {
     const p = document.getElementById("piece");
     return p.hidden ? "hidden" : document.getElementById("piece-text").textContent;
@@ -131,14 +128,13 @@ async function decline(page, prefix, problems) {
 
 async function ready(page) {
   const button = 'button[data-flow="ready"]';
-  await page.waitForSelector(button, { state: "visible", timeout: STEP_MS });
-  await page.click(button, { timeout: STEP_MS });
+  await page.waitForSelector(button, { state: "visible" });
+  await page.click(button);
   await page.waitForFunction(
-    () => document.getElementById("flow-state").textContent.startsWith("You're ready."), null, { timeout: STEP_MS });
+    () => document.getElementById("flow-state").textContent.startsWith("You're ready."));
   step("readied");
   await page.waitForFunction(
-    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed",
-    null, { timeout: STEP_MS });
+    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed");
   step("ready rematch board=" + (await page.evaluate(() => document.body.dataset.board)));
 }
 

@@ -400,7 +400,9 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
     ASSERT_TRUE(wait_for_log(page, "step left board=100200000", 2 * kStepLimit)) << page.log();
     kill(page.pid(), SIGUSR1);  // the page comes back in a new tab
     ASSERT_TRUE(run.wait_for_screen("friend back", friend_back("100200000"))) << page.log() << run.report();
-    EXPECT_NE(page.log().find("step back seat=1 board=100200000"), std::string::npos) << page.log();
+    // The host shows the seat back once the new tab has joined; the tab says
+    // so once it also shows every mark, which may come a while later.
+    EXPECT_NE(wait_for_page_line(page, "step back seat=1 board=100200000", 0, kStepLimit), "") << page.log();
 
     ASSERT_NO_FATAL_FAILURE(host_places(run, 1));
     ASSERT_TRUE(run.wait_for_screen("page took 4", board_shows("110220000"))) << page.log() << run.report();

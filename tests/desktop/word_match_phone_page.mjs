@@ -12,7 +12,7 @@
 //   one line "round {...}", the page closed for good, screenshots on a
 //   portrait and a landscape phone, the layout checked at both).
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, step, STEP_MS, waitForGame } from "./page_player.mjs";
+import { runPlayer, sharedStep, step, waitForGame } from "./page_player.mjs";
 
 const slot = (n) => `section[data-game="6"] button[data-slot="${n}"]`;
 
@@ -26,15 +26,15 @@ async function pick(page, round, n) {
       return data.round === round && data.phase === "1" && data.pick === "-1" &&
         !document.querySelector(selector).disabled;
     },
-    [String(round), slot(n)], { timeout: 5 * STEP_MS });
+    [String(round), slot(n)]);
   const seen = await page.evaluate(() => ({ ...document.body.dataset }));
   step(`saw round=${seen.round} prompt=${seen.prompt} choices=${seen.choices}`);
-  await page.click(slot(n), { timeout: STEP_MS });
+  await page.click(slot(n));
   // The room answers with the pick, or with the reveal when the host had
   // picked already: either way the own pick is no longer -1.
   await page.waitForFunction(
     (round) => document.body.dataset.round !== round || document.body.dataset.pick !== "-1",
-    String(round), { timeout: STEP_MS });
+    String(round));
   const taken = await page.evaluate(() => document.body.dataset.pick);
   const shown = seen.choices.split(",")[n];
   step(`picked ${round}-${n} pick=${taken} ` + (taken === shown ? "ok" : "mismatch"));

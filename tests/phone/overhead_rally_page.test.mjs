@@ -17,7 +17,7 @@ import { fileURLToPath } from "node:url";
 import rally, { heldInput } from "../../phone/games/overhead_rally.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { hook, openPage, STEP_MS, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -33,7 +33,7 @@ const BRAKE = 4;
 
 // Waits until the page has sent a command that passes `fits`.
 async function sentCommand(commands, fits, what) {
-  const deadline = Date.now() + 60000;
+  const deadline = Date.now() + STEP_MS;
   while (!commands.some(fits)) {
     assert.ok(Date.now() < deadline, `${what}: ${JSON.stringify(commands)}`);
     await new Promise((resolve) => setTimeout(resolve, 20));

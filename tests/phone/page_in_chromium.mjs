@@ -12,7 +12,14 @@ const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
 const { PHONE_SIZES } = await import(join(here, "page_layout.mjs"));
 
-export const STEP_MS = 60000;
+// Each wait for the page (a sign of it, an element to act on, a load) is
+// given at most a step's time, and Chromium's start a start's: a machine
+// loaded with tests side by side stretches a browser's start to minutes and
+// its answer to a tap to many seconds. page_joins_program.mjs, the page
+// against the running program, gives the program as long. Every Playwright
+// call on a page opened here waits a step's time unless told otherwise.
+export const STEP_MS = 300000;
+export const START_MS = 600000;
 const ORIGIN = "http://phone.test";
 const SECRET = "ab".repeat(32);
 const KIND_VIEW = 4;
@@ -33,11 +40,12 @@ const REMATCH_SEED = 393;
 export async function openPage(room, gameId, options = {}) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
-    headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: 10 * STEP_MS,
+    headless: true, args: ["--no-sandbox", "--disable-gpu"], timeout: START_MS,
   });
   const site = process.env.TALVEX_PHONE_SITE;
   assert.ok(site, "TALVEX_PHONE_SITE names the packed phone site");
   const context = await browser.newContext({ viewport: PHONE_SIZES[0] });
+  context.setDefaultTimeout(STEP_MS);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -73,7 +81,7 @@ export async function openPage(room, gameId, options = {}) {
     });
   });
   if (options.clock) await page.clock.install();
-  await page.goto(ORIGIN + "/index.html" + (options.hash ?? "#secret=" + SECRET), { timeout: STEP_MS });
+  await page.goto(ORIGIN + "/index.html" + (options.hash ?? "#secret=" + SECRET));
   return { browser, context, page, commands, views, errors, link };
 }
 
@@ -82,7 +90,7 @@ export async function openPage(room, gameId, options = {}) {
 export async function openTab(opened) {
   const page = await opened.context.newPage();
   page.on("pageerror", (error) => opened.errors.push(error.message));
-  await page.goto(ORIGIN + "/index.html#secret=" + SECRET, { timeout: STEP_MS });
+  await page.goto(ORIGIN + "/index.html#secret=" + SECRET);
   return page;
 }
 
@@ -127,7 +135,7 @@ export async function hook(page, name) {
 }
 
 export async function waitFor(page, fn, arg) {
-  await page.waitForFunction(fn, arg, { timeout: STEP_MS });
+  await page.waitForFunction(fn, arg);
 }
 
 // The host asks for a rematch of the finished game, and the page shows the

@@ -25,13 +25,14 @@ import { createReadStream, mkdirSync, mkdtempSync, openSync, rmSync } from "node
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { START_MS, STEP_MS } from "./page_in_chromium.mjs";
 
-// Each step waits at most a minute, and start-up ten: Chromium's, and the
-// program's to its first tick, which answers the page's join (a sanitized
-// program bakes its sprites and fonts first, several seconds of CPU time that
-// a loaded machine running tests side by side stretches to minutes).
-const STEP_MS = 60000;
-const START_MS = 600000;
+// Each step waits at most a step's time, and start-up a start's
+// (page_in_chromium.mjs): Chromium's, and the program's to its room's link
+// and first tick, which answers the page's join (a sanitized program bakes
+// its sprites and fonts first, several seconds of CPU time that a loaded
+// machine running tests side by side stretches to minutes). Every Playwright
+// call on the page waits a step's time unless told otherwise.
 const MAGIC = "TALVEX-SUPERVISION/1\n";
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
@@ -56,7 +57,7 @@ function readLink(fifo) {
   return new Promise((resolve, reject) => {
     let buffer = Buffer.alloc(0);
     const stream = createReadStream(null, { fd: fifo, autoClose: false });
-    const timer = setTimeout(() => reject(new Error(`no join link within ${STEP_MS / 1000} s`)), STEP_MS);
+    const timer = setTimeout(() => reject(new Error(`no join link within ${START_MS / 1000} s`)), START_MS);
     stream.on("data", (data) => {
       buffer = Buffer.concat([buffer, data]);
       if (buffer.length < 25) return;
@@ -73,7 +74,7 @@ function readLink(fifo) {
 // Stops the program and reads what the page then says.
 async function afterTheHostStops(page, child, screenshots) {
   child.kill("SIGTERM");
-  await page.waitForFunction(() => document.body?.dataset.connection === "ended", null, { timeout: STEP_MS })
+  await page.waitForFunction(() => document.body?.dataset.connection === "ended")
     .catch((error) => {
       throw new Error(`the page did not see the room end within ${STEP_MS / 1000} s: ${error.message.split("\n")[0]}`);
     });
@@ -102,7 +103,7 @@ async function refuseOnce(page, path) {
 
 // The notice's title once the page's connection hook reads `connection`.
 async function noticeWhen(page, connection) {
-  await page.waitForFunction((c) => document.body?.dataset.connection === c, connection, { timeout: STEP_MS })
+  await page.waitForFunction((c) => document.body?.dataset.connection === c, connection)
     .catch((error) => {
       throw new Error(`the page was never "${connection}": ${error.message.split("\n")[0]}`);
     });
@@ -115,7 +116,7 @@ async function withoutSecret(context, link, screenshots) {
   const page = await context.newPage();
   let sockets = 0;
   page.on("websocket", () => { sockets += 1; });
-  await page.goto(link.replace(/#.*$/, ""), { timeout: STEP_MS });
+  await page.goto(link.replace(/#.*$/, ""));
   const title = await noticeWhen(page, "no-invite");
   await page.screenshot({ path: join(screenshots, "program-no-invite-portrait.png") });
   await page.close();
@@ -127,13 +128,13 @@ async function withoutSecret(context, link, screenshots) {
 // open, in the room.
 async function secondTab(context, first, link, screenshots) {
   const second = await context.newPage();
-  await second.goto(link, { timeout: STEP_MS });
+  await second.goto(link);
   const waiting = await noticeWhen(second, "elsewhere");
   await second.screenshot({ path: join(screenshots, "program-second-tab-portrait.png") });
   const firstStillIn = await first.evaluate(() => document.body?.dataset.connection);
   await first.close();
   await second.waitForFunction(() => document.body?.dataset.connection === "open" &&
-    document.body?.dataset.status === "lobby", null, { timeout: STEP_MS })
+    document.body?.dataset.status === "lobby")
     .catch((error) => {
       throw new Error(`the second tab did not join once the first closed: ${error.message.split("\n")[0]}`);
     });
@@ -147,6 +148,7 @@ async function pageState(link, screenshots, child, refusedFile) {
   });
   try {
     const context = await browser.newContext({ viewport: PHONE_SIZES[0] });
+    context.setDefaultTimeout(STEP_MS);
     const page = await context.newPage();
     const refused = refusedFile ? await refuseOnce(page, refusedFile) : { count: 0 };
     const errors = [];
@@ -162,7 +164,7 @@ async function pageState(link, screenshots, child, refusedFile) {
         errors.push(`${path}: ${response.status()} ${type}`);
       }
     });
-    await page.goto(link, { timeout: STEP_MS });
+    await page.goto(link);
     // A refused module makes the page load itself again, so there may be no
     // body for a moment while this waits.
     await page.waitForFunction(() => document.body?.dataset.status === "lobby", null, { timeout: START_MS })

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "step_limit.h"
+
 extern char **environ;
 
 namespace talvex::desktop {
@@ -43,6 +45,7 @@ std::vector<std::string> child_environment(const std::vector<std::string> &extra
     for (char **e = environ; *e != nullptr; ++e) {
         if (!steered_variable(*e)) env.emplace_back(*e);
     }
+    env.push_back("TALVEX_PAGE_WAIT_MS=" + std::to_string(kPageWaitLimit.count()));
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }

@@ -23,7 +23,8 @@ struct ToolResult {
 
 // The environment a child gets: this process's own, without the variables
 // that steer SDL, the program, the X display or the address sanitizer, plus
-// `extra` ("NAME=value").
+// a phone page player's wait (TALVEX_PAGE_WAIT_MS, step_limit.h's
+// kPageWaitLimit in milliseconds) and `extra` ("NAME=value").
 std::vector<std::string> child_environment(const std::vector<std::string> &extra);
 
 // Runs argv[0] (looked up on PATH) to its end, at most `limit`; a run that
