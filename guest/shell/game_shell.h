@@ -80,6 +80,10 @@ void game_shell_results_hold_step(void);
 // enough. Until then the final position is drawn undimmed and the card's
 // buttons do nothing.
 int32_t game_shell_results_card_shown(void);
+// The hint under a finished game's status card: "See the result card." once
+// the card is shown, and nothing during the hold before it, while the final
+// position stands alone and there is no card to see yet.
+uint32_t game_shell_results_card_hint(void);
 int32_t game_shell_is_viewer_turn(void);
 int32_t game_shell_viewer_accepted(void);
 int32_t game_shell_viewer_declined(void);

@@ -5,6 +5,7 @@
 // that never settles holds the card for a bounded wait only. The counters
 // advance in the tick, never in the render, so a replay holds alike.
 #include "guest/core/app_selected_game.h"
+#include "guest/core/guest_text.h"
 #include "guest/core/host_keys.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
@@ -72,6 +73,10 @@ int32_t game_shell_results_card_shown(void) {
     bool held_after_settling = game_shell_state::results_settled_ticks >= hold;
     bool waited_out = game_shell_state::results_wait_ticks >= kSettleWaitCap + hold;
     return held_after_settling || waited_out ? 1 : 0;
+}
+
+uint32_t game_shell_results_card_hint(void) {
+    return game_shell_results_card_shown() != 0 ? guest::text_key("See the result card.") : guest::text_key("");
 }
 
 }  // namespace shell

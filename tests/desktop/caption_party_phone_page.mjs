@@ -9,6 +9,12 @@
 //   submitted position is not POSITION); then waits for the vote, taps the
 //   caption that is not its own (its own button disabled) and waits until
 //   the room has taken the vote ("step voted ROUND entry=E own=O ok");
+// - "card:ROUND-POSITION": the card alone: waits for round ROUND open to
+//   its card, taps the hand card at POSITION and waits until the room has
+//   taken it ("step carded ROUND-POSITION");
+// - "rematch": waits (as long as a hosted match on its clocks may take)
+//   until the end-of-game flow offers the rematch the host asked for, taps
+//   it and waits for the new match ("step rematch round=R phase=P");
 // - "over": waits for the match to end and prints the page's state as one
 //   line "round {...}" (document.body.dataset, the result text, the flow's
 //   words, any page errors);
@@ -22,7 +28,7 @@ const entry = (n) => `section[data-game="8"] button[data-entry="${n}"]`;
 
 // The host's way to the round (its own clicks, each waiting on its screen)
 // may take minutes on a loaded machine.
-async function play_round(page, round, position) {
+async function waitForCardTurn(page, round, position) {
   await page.waitForFunction(
     ([round, selector]) => {
       const data = document.body.dataset;
@@ -30,6 +36,30 @@ async function play_round(page, round, position) {
       return data.round === round && data.phase === "1" && data.choice === "-1" && button && !button.disabled;
     },
     [String(round), card(position)]);
+}
+
+async function play_card(page, round, position) {
+  await waitForCardTurn(page, round, position);
+  await page.click(card(position));
+  await page.waitForFunction(
+    (round) => document.body.dataset.round !== round || document.body.dataset.choice !== "-1",
+    String(round));
+  step(`carded ${round}-${position}`);
+}
+
+async function rematch(page) {
+  const button = 'button[data-flow="rematch"]';
+  await page.waitForSelector(button, { state: "visible" });
+  await page.click(button);
+  await page.waitForFunction(
+    () => document.body.dataset.status === "playing" && document.body.dataset.flow === "closed",
+    null);
+  const data = await page.evaluate(() => ({ ...document.body.dataset }));
+  step(`rematch round=${data.round} phase=${data.phase}`);
+}
+
+async function play_round(page, round, position) {
+  await waitForCardTurn(page, round, position);
   const hand = (await page.evaluate(() => document.body.dataset.hand)).split(",");
   await page.click(card(position));
   await page.waitForFunction(
@@ -66,6 +96,11 @@ async function play(page, steps, { prefix, errors, problems }) {
       console.log("round " + JSON.stringify(await pageState(page, errors)));
     } else if (item.startsWith("shoot:")) {
       await shoot(page, prefix, item.slice(6), problems);
+    } else if (item === "rematch") {
+      await rematch(page);
+    } else if (item.startsWith("card:")) {
+      const [round, position] = item.slice(5).split("-").map(Number);
+      await play_card(page, round, position);
     } else {
       const [round, position] = item.split("-").map(Number);
       await play_round(page, round, position);

@@ -11,6 +11,8 @@
 // from the game's own layout functions against the palette.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
 #include "support/desktop_run.h"
 #include "support/page_player.h"
 #include "support/screens.h"
@@ -91,6 +94,21 @@ bool both_win(const Screen &s) {
 // right panel turns cream.
 bool party_over(const Screen &s) {
     return prompt_card_up(s) && !results_overlay(s) && s.shows({1760, 420}, palette_rgb(kPaletteCream));
+}
+
+// The new match's first round on the host's screen, open to the host's
+// caption: the prompt up, the host's four hand cards open to pick (whose
+// faces lie in the gaps between the last match's eight captions), and the
+// gold status card that asks for the caption, where the finished party's was
+// cream.
+bool new_round_with_the_hosts_cards(const Screen &s) {
+    return round_open(s) && s.shows({1760, 420}, palette_rgb(kPaletteGold));
+}
+
+// The results card has left the screen: its cream no longer lies between
+// the card grid's two columns.
+bool results_card_gone(const Screen &s) {
+    return !s.shows({1000, 570}, palette_rgb(kPaletteCream));
 }
 
 bool draw_results(const Screen &s) {
@@ -255,6 +273,80 @@ TEST(DesktopCaptionParty, ThePhonePageVotesTheHostToADraw) {
         EXPECT_NE(end.find(text), std::string::npos) << text << " in " << end << "\n" << page.log();
     }
     finish_room_with_page(run, page);
+}
+
+// Seven pages, each in a Chromium of its own, fill the room with the host.
+// The first match runs on its clocks (the pages and the host let every
+// deadline pass, hurried here), then the host asks for a rematch and the
+// seven pages accept it. The first capture of the host's screen without the
+// results card is the new match with the host's four cards to pick, and so
+// is every capture after it while the pages' captions come in, one after
+// another, until seven of eight are in.
+TEST(DesktopCaptionParty, SevenPagesRematchAndTheHostSeesTheNewMatchWithItsCardsFromItsFirstFrame) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    constexpr int kPhones = 7;
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    std::vector<std::unique_ptr<ChildProcess>> pages;
+    auto logs = [&pages] {
+        std::string out;
+        for (size_t i = 0; i < pages.size(); ++i) out += "page " + std::to_string(i + 1) + ":\n" + pages[i]->log();
+        return out;
+    };
+    for (int n = 1; n <= kPhones; ++n) {
+        pages.push_back(std::make_unique<ChildProcess>());
+        ASSERT_TRUE(start_page(run, *pages.back(), *player, "rematch,card:1-0", "page-" + std::to_string(n)));
+    }
+    for (auto &page : pages) ASSERT_NE(wait_for_page_line(*page, "step lobby ", 0, kStartLimit), "") << logs();
+
+    auto tile_open = [](const Screen &s) {
+        return has_top_bar(s) && s.shows(catalog_tile_point(kCaptionTile, shell::catalog_tile_w() / 2,
+                                                            shell::catalog_tile_h() - 14),
+                                          palette_rgb(kPaletteCream));
+    };
+    ASSERT_TRUE(run.wait_for_screen("catalog of eight", tile_open)) << logs() << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kCaptionTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kCaptionGame))))
+        << logs() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << logs() << run.report();
+    for (auto &page : pages) ASSERT_NE(wait_for_page_line(*page, "step playing", 0, kStepLimit), "") << logs();
+
+    // Nobody acts: every deadline passes, a round's 38 s each, hurried.
+    ASSERT_TRUE(run.wait_for_screen_hurried("results of the first match", results_overlay, kPhaseSlice))
+        << logs() << run.report();
+    ASSERT_TRUE(run.click({824, 670})) << run.report();  // "Play again"
+
+    // The seven acceptances start the rematch: the first screen without the
+    // card is its first round with the host's cards.
+    std::optional<Screen> first = run.wait_for_screen("rematch first frame", results_card_gone);
+    ASSERT_TRUE(first) << logs() << run.report();
+    EXPECT_TRUE(new_round_with_the_hosts_cards(*first)) << "see rematch first frame.png\n" << run.report();
+    for (auto &page : pages) {
+        EXPECT_EQ(wait_for_page_line(*page, "step rematch ", 0, kStepLimit).rfind("step rematch round=1 phase=1", 0),
+                  0u)
+            << logs();
+    }
+    // The pages' captions come in one after another while the host has not
+    // picked: each capture meanwhile shows the host's cards to pick.
+    auto carded = [&pages] {
+        size_t n = 0;
+        for (auto &page : pages) n += page->log().find("step carded 1-0") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+    int captures = 0;
+    for (; carded() < pages.size(); ++captures) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << logs();
+        std::optional<Screen> screen = run.capture();
+        ASSERT_TRUE(screen) << run.report();
+        ASSERT_TRUE(new_round_with_the_hosts_cards(*screen)) << "capture " << captures << "\n" << run.report();
+    }
+    EXPECT_TRUE(run.wait_for_screen("captions in 7 of 8", new_round_with_the_hosts_cards)) << run.report();
+    for (auto &page : pages) finish_page(*page);
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

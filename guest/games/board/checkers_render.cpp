@@ -153,7 +153,7 @@ StatusRow status_row(void) {
             return {mover, text_key("Watch the board."), 1};
         }
         default:
-            return {text_key("Game over"), text_key("See the result card."), 4};
+            return {text_key("Game over"), shell::game_shell_results_card_hint(), 4};
     }
 }
 

@@ -165,7 +165,7 @@ StatusRow status_row(void) {
     using guest::text_key;
     int32_t status = status_case();
     if (status == 0) return {text_key("Waiting for a friend"), text_key("Starts when both join."), 1};
-    if (status >= 3) return {text_key("Game over"), text_key("See the result card."), 4};
+    if (status >= 3) return {text_key("Game over"), shell::game_shell_results_card_hint(), 4};
     if (chess_scene_pending_promotion != 0) {
         return {text_key("Promote your pawn"), text_key("Pick a new piece below."), 5};
     }

@@ -18,6 +18,7 @@
 #include "guest/games/board/go_fish.h"
 #include "guest/games/board/go_fish_screen.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 #include "runtime/state_key.h"
 
 namespace board_games {
@@ -223,7 +224,7 @@ void draw_ask_button(void) {
 }
 
 void draw_results(void) {
-    ui_draw_status_card(ui_winners_text_key(go_fish_view_winners(), viewer()), text_key("See the result card."), 4);
+    ui_draw_status_card(ui_winners_text_key(go_fish_view_winners(), viewer()), shell::game_shell_results_card_hint(), 4);
 }
 
 void draw_flying_card(void) {

@@ -167,7 +167,7 @@ void draw_fleet_card(int32_t seat, float y, int32_t remaining) {
 StatusRow status_row(void) {
     using guest::text_key;
     if (naval_scene_ready == 0) return {text_key("Waiting for a friend"), text_key("Starts when both join."), 1};
-    if (finished()) return {text_key("Battle over"), text_key("See the result card."), 4};
+    if (finished()) return {text_key("Battle over"), shell::game_shell_results_card_hint(), 4};
     if (naval_present_stage == kNavalStageHit) return {text_key("Hit!"), text_key("You struck a ship."), 3};
     if (naval_present_stage == kNavalStageSunk) return {text_key("Ship sunk!"), text_key("One less to find."), 3};
     if (naval_present_stage == kNavalStageMiss)

@@ -105,7 +105,7 @@ StatusRow status_row(void) {
     }
     if (ttt_present_pending_cell >= 0) return {text_key("Placing your mark"), text_key("Just a moment..."), 2};
     if (::ttt_scene_phase == 1 || ::ttt_scene_phase == 2) {
-        return {text_key("Round over"), text_key("See the result card."), 4};
+        return {text_key("Round over"), shell::game_shell_results_card_hint(), 4};
     }
     if (shell::game_shell_opponent_departed() != 0) {
         return {shell::game_shell_departed_title(), shell::game_shell_departed_hint(), 3};

@@ -1,10 +1,12 @@
 // Caption party's presentation on the host: takes a new authoritative state
 // for seat 0 only for a newer session revision with a changed state hash,
-// and turns each change into timed stages (dealing, the host's card or vote
-// on its way, the reveal, the spotlight, the points, a new round or game).
-// The staged copy is filled from the scene every tick, the target copy takes
-// it when the state changed, and the shown copy follows the target when the
-// stages say so.
+// and turns each change into timed stages (the captions dealt, the host's
+// card or vote on its way, the reveal, the spotlight, the points, a new
+// round or game). The staged copy is filled from the scene every tick, the
+// target copy takes it when the state changed, and the shown copy follows
+// the target when the stages say so. A new round or game is shown whole from
+// its first frame, the host's hand with it: the screen asks the host to pick
+// its caption only with the cards there to pick.
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_copies.h"
 #include "guest/games/party/caption_party_screen.h"
@@ -23,10 +25,7 @@ void set_stage(int32_t stage) {
     bool timed = (stage >= kCaptionStageRound && stage <= kCaptionStageNextRoundHold) ||
                  stage == kCaptionStageNewGame || stage == kCaptionStageNewGameHold;
     if (timed) caption_present_stage_ticks = caption_present_stage_duration();
-    if (stage == kCaptionStageRound || stage == kCaptionStageDealing) {
-        caption_present_hand_visible_count = 0;
-        caption_present_entry_visible_count = 0;
-    }
+    if (stage == kCaptionStageRound || stage == kCaptionStageDealing) caption_present_entry_visible_count = 0;
 }
 
 void show_target(void) {
@@ -69,15 +68,12 @@ int32_t spotlight_entry(void) {
     return -1;
 }
 
-// Stage 2 shows the hand (choosing) or the captions (later phases) one a
-// tick.
+// Stage 2 shows the captions (voting and later) one a tick; the hand is
+// shown whole with its round.
 void deal_one(void) {
-    if (caption_present_target_phase == 1) {
-        if (caption_present_hand_visible_count < kCaptionHandCards) ++caption_present_hand_visible_count;
-    } else if (caption_present_target_phase >= 2) {
-        if (caption_present_entry_visible_count < caption_present_target_entry_count) {
-            ++caption_present_entry_visible_count;
-        }
+    if (caption_present_target_phase < 2) return;
+    if (caption_present_entry_visible_count < caption_present_target_entry_count) {
+        ++caption_present_entry_visible_count;
     }
 }
 
@@ -147,13 +143,18 @@ void apply_change(const TargetBefore &old) {
     int32_t phase = caption_present_target_phase;
     int32_t stage = old.stage;
     bool quiet = stage == kCaptionStageIdle || stage == kCaptionStageCardSent || stage == kCaptionStageVoteSent;
+    // A new game or round is shown at once, its prompt with its hand: the
+    // counters already follow it, and the last results under them would mix
+    // two rounds on one screen.
     if (old.phase == 4 && phase == 1) {  // a new game
         caption_present_terminal_pending = 0;
         clear_pending();
+        show_target();
         set_stage(kCaptionStageNewGame);
     } else if (caption_present_target_round > old.round && phase == 1) {  // the next round
         caption_present_terminal_pending = 0;
         clear_pending();
+        show_target();
         set_stage(kCaptionStageNextRound);
     } else if (old.phase == 1 && phase == 2) {  // voting opened
         show_target();

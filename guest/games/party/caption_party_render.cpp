@@ -15,6 +15,7 @@
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 
 namespace party_games {
@@ -112,7 +113,7 @@ struct StatusRow {
 
 StatusRow status_row(void) {
     int32_t phase = caption_scene_phase, stage = caption_present_stage;
-    if (phase == 4) return {text_key("Party's over"), text_key("See the result card."), 4};
+    if (phase == 4) return {text_key("Party's over"), shell::game_shell_results_card_hint(), 4};
     if (stage == kCaptionStageSpotlight || stage == kCaptionStagePoints) {
         // Every caption with the most votes wins the round: with more than
         // one, the round is tied and says so.

@@ -204,11 +204,18 @@ bool host_drew_revealed_round(void) {
     return sketch_scene_ready != 0 && sketch_scene_phase != 1 && sketch_scene_viewer == sketch_scene_artist;
 }
 
+// The game is over: the last round's word stays revealed, and no word is
+// anyone's to guess any more.
+bool game_over(void) {
+    return sketch_scene_ready != 0 && sketch_scene_phase == 3;
+}
+
 // The right column's heading says what the host does with the words: it
-// guesses them, draws one, or, having drawn, watches its word revealed.
+// guesses them, draws one, or, having drawn or once the game is over,
+// watches the word revealed.
 uint32_t word_panel_heading(void) {
     if (host_draws()) return text_key("You're drawing");
-    if (host_drew_revealed_round()) return text_key("The reveal");
+    if (host_drew_revealed_round() || game_over()) return text_key("The reveal");
     return text_key("Guess it!");
 }
 

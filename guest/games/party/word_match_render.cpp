@@ -12,6 +12,7 @@
 #include "guest/games/party/word_match.h"
 #include "guest/games/party/word_match_screen.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 
 namespace party_games {
@@ -113,7 +114,7 @@ StatusRow reveal_row(void) {
 }
 
 StatusRow status_row(void) {
-    if (word_scene_phase == kOver) return {guest::text_key("Match over"), guest::text_key("See the result card."), 4};
+    if (word_scene_phase == kOver) return {guest::text_key("Match over"), shell::game_shell_results_card_hint(), 4};
     if (word_scene_phase == kRevealing) return reveal_row();
     return picking_row();
 }

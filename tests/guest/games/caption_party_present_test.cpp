@@ -121,21 +121,20 @@ protected:
     int32_t revision_ = 0;
 };
 
-// The first state shows the round, then deals the hand card by card.
-TEST_F(CaptionPartyPresent, FirstStateAnnouncesTheRoundAndDealsTheHand) {
+// The first state shows the round with the host's whole hand at once, so
+// the screen that asks for a caption has the cards to pick; the round's
+// stages then play over it.
+TEST_F(CaptionPartyPresent, FirstStateShowsTheRoundWithItsWholeHand) {
     ASSERT_EQ(take(choosing()), 1);
     EXPECT_EQ(caption_present_stage, kCaptionStageRound);
     EXPECT_EQ(caption_present_stage_ticks, 12);
     EXPECT_EQ(caption_present_prompt, 1);
     EXPECT_EQ(caption_present_hand[3], 10);
+    EXPECT_EQ(caption_present_hand_visible_count, 4);
     ticks(12);
     EXPECT_EQ(caption_present_stage, kCaptionStageDealing);
-    EXPECT_EQ(caption_present_hand_visible_count, 0);
-    for (int32_t dealt = 1; dealt <= 4; ++dealt) {
-        ticks(1);
-        EXPECT_EQ(caption_present_hand_visible_count, dealt);
-    }
-    ticks(8);
+    EXPECT_EQ(caption_present_hand_visible_count, 4);
+    ticks(12);
     EXPECT_EQ(caption_present_stage, kCaptionStageIdle);
     EXPECT_EQ(caption_present_hand_visible_count, 4);
 
@@ -178,9 +177,9 @@ TEST_F(CaptionPartyPresent, EachChangePlaysItsStage) {
     chosen.own_choice = 2;
     Game last_results = results(2);
     const Row rows[] = {
-        {"a: a new game after the last", {results(2), finished()}, -1, choosing(), kCaptionStageNewGame, 4},
+        {"a: a new game after the last", {results(2), finished()}, -1, choosing(), kCaptionStageNewGame, 1},
         {"b: the next round during the points", {voting(1), results(0)}, 2 * 12 + 3, choosing(1),
-         kCaptionStageNextRound, 3},
+         kCaptionStageNextRound, 1},
         {"c: voting opens", {choosing()}, -1, voting(), kCaptionStageDealing, 2},
         {"d: the results", {voting(1)}, -1, results(0), kCaptionStageReveal, 3},
         {"e: the game ends", {voting(1), last_results}, -1, finished(), kCaptionStageGameOver, 4},
@@ -210,9 +209,9 @@ TEST_F(CaptionPartyPresent, EachChangePlaysItsStage) {
     }
 }
 
-// The next round cuts the points short; its record is shown at the end of
-// the announcement, and the new hand is dealt again card by card.
-TEST_F(CaptionPartyPresent, NextRoundDuringPointsDealsTheNewHand) {
+// The next round cuts the points short and is shown at once, its prompt
+// with its new hand, whole, while its announcement plays.
+TEST_F(CaptionPartyPresent, NextRoundDuringPointsShowsTheNewHandAtOnce) {
     take(voting(1));
     play();
     take(results(0));
@@ -220,12 +219,13 @@ TEST_F(CaptionPartyPresent, NextRoundDuringPointsDealsTheNewHand) {
     ASSERT_EQ(caption_present_stage, kCaptionStagePoints);
     take(choosing(1));
     EXPECT_EQ(caption_present_stage, kCaptionStageNextRound);
-    EXPECT_EQ(caption_present_round, 2);  // the counters follow at once
-    EXPECT_EQ(caption_present_hand[0], 1);  // the hand waits
-    ticks(12);
-    EXPECT_EQ(caption_present_stage, kCaptionStageNextRoundHold);
+    EXPECT_EQ(caption_present_round, 2);
+    EXPECT_EQ(caption_present_phase, 1);
     EXPECT_EQ(caption_present_hand[0], 2);
-    EXPECT_EQ(play(), (std::vector<int32_t>{9, 1, 2, 0}));
+    EXPECT_EQ(caption_present_hand_visible_count, 4);
+    EXPECT_EQ(caption_present_entry_count, 0);  // the last round's captions are gone
+    EXPECT_EQ(play(), (std::vector<int32_t>{8, 9, 1, 2, 0}));
+    EXPECT_EQ(caption_present_hand[0], 2);
     EXPECT_EQ(caption_present_hand_visible_count, 4);
 }
 
@@ -270,8 +270,8 @@ TEST_F(CaptionPartyPresent, UnchangedHashMovesOnlyTheRevision) {
 }
 
 // With reduced motion every timed stage lasts one tick: the results play
-// 5, 6, 7 and rest in three ticks, and the dealing ends in its first tick
-// with the whole hand shown.
+// 5, 6, 7 and rest in three ticks, and the round's stages end in a tick
+// each, the whole hand shown throughout.
 TEST_F(CaptionPartyPresent, ReducedMotionPlaysEachStageInOneTick) {
     take(choosing(), 1);
     EXPECT_EQ(caption_present_stage_ticks, 1);
@@ -337,16 +337,16 @@ TEST_F(CaptionPartyPresent, HostCardRefusedOrAccepted) {
     EXPECT_EQ(caption_present_stage, kCaptionStageIdle);
 }
 
-// The host's tap on a card while the hand is still being dealt picks the
+// The host's tap on a card while the round's stages still play picks the
 // position under it and brackets the command; the session refuses it here
 // (no game was started), so the card is cleared and the stage idles again.
 TEST_F(CaptionPartyPresent, HostTapOnACardIsBracketedAndARefusalClearsIt) {
     take(choosing());
     ticks(13);
     ASSERT_EQ(caption_present_stage, kCaptionStageDealing);
-    ASSERT_EQ(caption_present_hand_visible_count, 1);
+    ASSERT_EQ(caption_present_hand_visible_count, 4);
     selected_game = 8;
-    EXPECT_TRUE(app_host_release_party({1200, 700}));  // position 3, not yet dealt
+    EXPECT_TRUE(app_host_release_party({1200, 700}));  // position 3
     EXPECT_NE(app::last_result, 0);
     EXPECT_GT(caption_present_last_ack_sequence, 0);  // answered under the sequence it was sent with
     EXPECT_EQ(caption_present_pending_kind, kCaptionPendingNone);

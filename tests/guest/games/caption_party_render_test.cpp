@@ -15,6 +15,7 @@
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
+#include "shell/game_shell_fixture.h"
 
 namespace guest_test {
 namespace {
@@ -296,6 +297,7 @@ TEST_F(CaptionPartyRender, StatusRows) {
         {1, 0, -1, -1, 0, "Pick your caption", "The funniest one wins."},
         {1, 0, 2, -1, 0, "Caption locked", "Waiting for others."},
     };
+    host_game_over(8, true);
     for (const Case &c : cases) {
         caption_scene_winning_entries = c.winning_entries;
         caption_scene_phase = c.phase, caption_present_stage = c.stage;
@@ -308,6 +310,12 @@ TEST_F(CaptionPartyRender, StatusRows) {
         EXPECT_EQ(drew("Captions in"), c.phase == 1) << c.title;
         EXPECT_TRUE(drew("Round")) << c.title;
     }
+    // While the final position stands alone there is no card to point to.
+    host_game_over(8, false);
+    caption_scene_phase = 4, caption_present_stage = kCaptionStageGameOver;
+    render();
+    EXPECT_TRUE(drew("Party's over"));
+    EXPECT_FALSE(drew("See the result card."));
 }
 
 }  // namespace

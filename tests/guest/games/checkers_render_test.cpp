@@ -236,6 +236,7 @@ TEST_F(CheckersRender, StatusCardFollowsTheCase) {
         {"pick a piece", 1, 0, -1, -1, -1, 1, 0, "Pick a piece", "Tap a blue piece."},
         {"pick a square", 1, 0, -1, 22, -1, 1, 0, "Pick a square", "Tap where it should go."},
     };
+    host_game_over(4, true);
     for (const StatusCase &c : cases) {
         SCOPED_TRACE(c.name);
         scene(kStartBoard, c.phase, c.current, c.forced, c.selected, c.winner);
@@ -247,6 +248,12 @@ TEST_F(CheckersRender, StatusCardFollowsTheCase) {
         // A seat card is lit only while the game is in play.
         EXPECT_EQ(seat_highlighted(c.current), c.phase == 1);
     }
+    // While the final position stands alone there is no card to point to.
+    host_game_over(4, false);
+    scene(kStartBoard, 2, 1, -1, -1, 0);
+    render();
+    EXPECT_TRUE(drew_text("Game over"));
+    EXPECT_FALSE(drew_text("See the result card."));
 }
 
 TEST_F(CheckersRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {

@@ -256,6 +256,7 @@ TEST_F(ChessRender, StatusCardTakesTheFirstMatchingRow) {
         {"nothing selected", 1, 1, 0, -1, 0, 0, 1, 0, -1, 0, "Pick a piece", "Tap a cream piece."},
         {"a square selected", 1, 1, 0, -1, 0, 0, 1, 0, 12, 0, "Pick a square", "Dots show legal moves."},
     };
+    host_game_over(9, true);
     for (const StatusCase &c : cases) {
         SCOPED_TRACE(c.name);
         chess_scene_ready = c.ready;
@@ -272,6 +273,13 @@ TEST_F(ChessRender, StatusCardTakesTheFirstMatchingRow) {
         EXPECT_TRUE(drew_text(c.title));
         EXPECT_TRUE(drew_text(c.text));
     }
+    // While the final position stands alone there is no card to point to.
+    host_game_over(9, false);
+    chess_scene_phase = 2;
+    chess_scene_winner = 0;
+    render();
+    EXPECT_TRUE(drew_text("Game over"));
+    EXPECT_FALSE(drew_text("See the result card."));
 }
 
 TEST_F(ChessRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {

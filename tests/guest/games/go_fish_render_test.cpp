@@ -17,6 +17,7 @@
 #include "guest/core/ui/text.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/board/go_fish_screen.h"
+#include "shell/game_shell_fixture.h"
 
 namespace guest_test {
 namespace {
@@ -443,6 +444,7 @@ TEST_F(GoFishRender, TheResultsCardWaitsForThePresentationsEnd) {
         {"a book still playing", 0b01, 0, 5, 0, nullptr},
         {"an event still queued", 0b01, 0, 0, 1, nullptr},
     };
+    host_game_over(2, true);
     for (const ResultCase &c : cases) {
         SCOPED_TRACE(c.name);
         view(0b11, {0, 1, 0, 0, 2}, 2);
@@ -464,6 +466,13 @@ TEST_F(GoFishRender, TheResultsCardWaitsForThePresentationsEnd) {
         EXPECT_TRUE(drew_text("Players"));
         EXPECT_TRUE(drew_text("Your move"));
     }
+    // While the final position stands alone there is no card to point to.
+    host_game_over(2, false);
+    go_fish_present_stage = 0;
+    go_fish_present_queue_count = 0;
+    render();
+    EXPECT_TRUE(drew_text("You win"));
+    EXPECT_FALSE(drew_text("See the result card."));
 }
 
 TEST_F(GoFishRender, NothingWithoutAReadySceneAndTheWaitingPanelWithoutAView) {

@@ -266,6 +266,7 @@ TEST_F(NavalRender, TheStatusCardSaysWhatIsGoingOn) {
         {"nothing picked", [](NavalView &) {}, "Pick a target", "Tap a square on the sea.", 5},
         {"a pick", [](NavalView &) { naval_scene_selected_cell = 12; }, "Ready to fire", "Tap Fire, or pick again.", 5},
     };
+    host_game_over(5, true);
     for (const StatusCase &c : cases) {
         SCOPED_TRACE(c.name);
         view = NavalView();
@@ -278,6 +279,14 @@ TEST_F(NavalRender, TheStatusCardSaysWhatIsGoingOn) {
         EXPECT_TRUE(drew_text(c.body));
         EXPECT_TRUE(rect_in(1588, 236, 1932, 436, c.style));
     }
+    // While the final position stands alone there is no card to point to.
+    host_game_over(5, false);
+    view = NavalView();
+    naval_present_reset();
+    view.phase() = 2;
+    render();
+    EXPECT_TRUE(drew_text("Battle over"));
+    EXPECT_FALSE(drew_text("See the result card."));
 }
 
 TEST_F(NavalRender, AFriendsPhoneLeftIsSaidWithTheWayBack) {

@@ -253,6 +253,32 @@ TEST_F(SketchGuessPixels, ARematchShowsTheNewMatchFromItsFirstFrame) {
     EXPECT_TRUE(near(pixel(centre_x(8), centre_y(12)), 4));  // the last match's drawing is gone
 }
 
+// The host guessed the last round's word and the game is over: behind the
+// results card the words are nobody's to guess any more. The panel shows
+// the word it was, lit, under "The reveal".
+TEST_F(SketchGuessPixels, AtTheEndTheHostWhoGuessedSeesTheRevealNotAGuess) {
+    round_of(2, 1, kFishPoints);
+    sketch_guess_round_index = 1;
+    take(true);
+    guess(0, 2);
+    sketch_guess_phase = 2;
+    sketch_guess_remaining_seconds = 3;
+    sketch_guess_correct_guessers_mask = 1;
+    sketch_guess_scores[0] = 2, sketch_guess_scores[1] = 1;
+    take(true);
+    sketch_guess_phase = 3;
+    sketch_guess_remaining_seconds = 0;
+    sketch_guess_winners_mask = 1;
+    take(true);
+    ASSERT_EQ(sketch_present_stage, kSketchStageGameOver);
+    game_shell_state::results_settled_ticks = 90;  // past the hold: the card is up
+    render("sketch-guess-over-behind-the-card");
+    ASSERT_EQ(shell::game_shell_results_card_shown(), 1);
+    EXPECT_TRUE(drew("The reveal", kRightColumn));
+    EXPECT_FALSE(drew("Guess it!"));
+    EXPECT_TRUE(drew("It was"));
+}
+
 TEST_F(SketchGuessPixels, TheHostWatchesThenLocksIn) {
     round_of(3, 1, 9);
     take(true);

@@ -152,6 +152,7 @@ TEST_F(TicTacToeRender, StatusCardTakesTheFirstMatchingRow) {
         {"a friend's turn", -1, -1, 0, 0, 1, 0, "Friend is choosing", "Watch for their mark."},
         {"the bot's turn", -1, -1, 0, 0, 1, 1, "Bot is choosing", "Watch for their mark."},
     };
+    host_game_over(1, true);
     for (const StatusCase &c : cases) {
         SCOPED_TRACE(c.name);
         ttt_present_rejection_cell = c.rejection;
@@ -163,6 +164,12 @@ TEST_F(TicTacToeRender, StatusCardTakesTheFirstMatchingRow) {
         EXPECT_TRUE(drew_text(c.title));
         EXPECT_TRUE(drew_text(c.subtitle));
     }
+    // While the final position stands alone there is no card to point to.
+    host_game_over(1, false);
+    scene("111220000", 1, 1, 0);
+    render();
+    EXPECT_TRUE(drew_text("Round over"));
+    EXPECT_FALSE(drew_text("See the result card."));
 }
 
 // The friend's phone has left: the card says so and where Back leads, on

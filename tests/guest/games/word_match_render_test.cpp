@@ -12,6 +12,7 @@
 #include "guest/core/ui/layout.h"
 #include "guest/games/party/word_match.h"
 #include "guest/games/party/word_match_screen.h"
+#include "shell/game_shell_fixture.h"
 #include "word_match_game_fixture.h"
 
 namespace guest_test {
@@ -127,6 +128,7 @@ TEST_F(WordMatchRender, TheStatusCardFollowsThePhaseAndTheStage) {
         {3, kWordStageOver, -1, false, "Match over", "See the result card.", 4},
         {3, kWordStageIdle, -1, false, "The reveal", "See who matched.", 2},  // the finish not yet shown
     };
+    host_game_over(6, true);
     for (const Case &c : cases) {
         word_match_phase = c.game_phase;
         word_match_locked_choice[0] = c.own_slot;
@@ -138,6 +140,13 @@ TEST_F(WordMatchRender, TheStatusCardFollowsThePhaseAndTheStage) {
         EXPECT_TRUE(drew_text(c.hint)) << c.hint;
         EXPECT_EQ(status_tone(), c.tone) << c.title;
     }
+    // While the final position stands alone there is no card to point to.
+    host_game_over(6, false);
+    word_match_phase = 3;
+    word_present_stage = kWordStageOver;
+    render();
+    EXPECT_TRUE(drew_text("Match over"));
+    EXPECT_FALSE(drew_text("See the result card."));
     // After the last round's reveal the results card follows, not a round.
     word_match_phase = 2;
     word_present_stage = kWordStageNextRound;

@@ -29,4 +29,14 @@ inline void friends_phone_left_mid_game(int32_t game_id) {
     shell::game_shell_open(game_id, 1, 0, 1, 1, 1, 1, 1, 0);
 }
 
+// A game over on the host's screen: the shell at its results, with the card
+// still held back while the final position stands alone, or, with
+// `card_shown`, past that hold and on the screen.
+inline void host_game_over(int32_t game_id, bool card_shown) {
+    shell::game_shell_open(game_id, 0, 0, -1, 1, 1, 2, shell::kShellResults, 0);
+    shell::game_shell_set_terminal(1, 1, 1, 1, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0);
+    game_shell_state::results_wait_ticks = 0;
+    game_shell_state::results_settled_ticks = card_shown ? 90 : 0;
+}
+
 }  // namespace guest_test
