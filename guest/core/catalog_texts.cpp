@@ -30,7 +30,7 @@ constexpr uint32_t kCapsTitles[kColumns] = {
 
 constexpr uint32_t kControlsHints[kColumns] = {
     text_key("No controls available."),    text_key("Tap a square or press 1-9."),
-    text_key("Tap rank, then seat."),      text_key("Tap direction or use WASD."),
+    text_key("Tap rank, then seat, then Ask!"),text_key("Tap direction or use WASD."),
     text_key("Tap piece, then square."),   text_key("Tap a cell to fire."),
     text_key("Tap one word to lock."),     text_key("Drag to draw; tap submit."),
     text_key("Tap caption, then submit."), text_key("Tap from, then to."),

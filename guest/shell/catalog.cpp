@@ -96,6 +96,20 @@ void catalog_preview_reset(void) {
     catalog_preview_pressed_slot = -1;
     mark_changed();
     publish_focus();
+    catalog_preview_fit_room(room_connected_count);
+}
+
+int32_t catalog_preview_fit_room(int32_t connected_count) {
+    if (selected_game != 0 || pregame_game_id > 0 || ui_practice_mode != 0) return 0;
+    const int32_t focus = catalog_preview_focus_game_id;
+    if (game_seat_count_valid(focus, connected_count) != 0) return 0;
+    for (int32_t step = 1; step < kSlots; ++step) {
+        const int32_t slot = (catalog_preview_focus_slot + step) % kSlots;
+        const int32_t game = catalog_slot_game_id(catalog_preview_page, slot);
+        if (game_registry_is_enabled(game) == 0 || game_seat_count_valid(game, connected_count) == 0) continue;
+        return catalog_preview_refocus_slot(slot);
+    }
+    return 0;
 }
 
 void catalog_preview_close(void) {

@@ -8,8 +8,15 @@
 
 namespace shell {
 
-// Page 0, focus on game 1, nothing chosen or pressed; publishes the focus.
+// Page 0, focus on game 1 (or the next game the room can play), nothing
+// chosen or pressed; publishes the focus.
 void catalog_preview_reset(void);
+// Moves the focus off a game the room's connected seats cannot play onto
+// the next one they can, in tile order, so that the host's screen and the
+// phones name a game this room can start; 1 when it moved. Nothing while a
+// game or its pregame card is open, in practice (every game is open to the
+// bot), or when the room can play no game.
+int32_t catalog_preview_fit_room(int32_t connected_count);
 // Drops the chosen game and the pressed tile; publishes the focus.
 void catalog_preview_close(void);
 // The same as catalog_preview_close, for the shell's callers.

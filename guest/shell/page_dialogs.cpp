@@ -30,6 +30,15 @@ void dialog_button(float x, uint32_t key, int32_t style, int32_t button) {
     ui_draw_text_in_box(kit::fonts::label, x, kRowTop, kButtonW, kButtonH, key, style, 0, focus_on(button));
 }
 
+// The body says where the host goes and who goes with it: in practice there
+// is no one else at the table.
+uint32_t results_dialog_body(bool demo) {
+    using guest::text_key;
+    if (demo) return text_key("This result will close and the demo ends.");
+    if (ui_practice_mode != 0) return text_key("This result will close and you return to the catalog.");
+    return text_key("This result will close and everyone returns to the catalog.");
+}
+
 }  // namespace
 
 void game_shell_draw_help_dialog(void) {
@@ -55,9 +64,7 @@ void game_shell_draw_results_dialog(void) {
     using guest::text_key;
     bool demo = solo_demo_is_active() != 0;
     ui_draw_modal_dialog(demo ? text_key("Back to the home screen?") : text_key("Back to the lobby?"),
-                         demo ? text_key("This result will close and the demo ends.")
-                              : text_key("This result will close and everyone returns to the catalog."),
-                         10, 5);
+                         results_dialog_body(demo), 10, 5);
     dialog_button(kLeftX, text_key("Stay here"), 1, kShellButtonStayHere);
     dialog_button(kRightX, demo ? text_key("Go home") : text_key("Go to lobby"), 0, kShellButtonGoToLobby);
 }

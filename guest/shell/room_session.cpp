@@ -5,6 +5,7 @@
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/family/family_table.h"
 #include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
 #include "guest/shell/game_contract.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/pregame.h"
@@ -47,6 +48,7 @@ void room_refresh_connected(void) {
     room_active_mask = session_connected_mask();
     room_connected_count = session_connected_count();
     pregame_update_seats(room_active_mask, room_connected_count);
+    catalog_preview_fit_room(room_connected_count);
     if (terminal_flow_is_open()) terminal_flow_update_connected(room_active_mask);
 }
 

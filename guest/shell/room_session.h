@@ -13,7 +13,7 @@ namespace shell {
 void session_new(void);
 
 // `room_active_mask` and `room_connected_count` from the seats, passed on to
-// the pregame card's seat panel.
+// the pregame card's seat panel and the catalog's focus.
 void room_refresh_connected(void);
 
 // The seats that play `game_id`: every assigned and connected seat when the

@@ -18,8 +18,9 @@
 // does, and the page must still get there: it loads itself again (and the
 // other ways in are not tried). Last it stops the program as a host does
 // (SIGTERM) and waits until the page says the host ended the room, at the top
-// of its first screen (host-ended-portrait.png). Exits 0 when all holds, 1
-// otherwise.
+// of its first screen (host-ended-portrait.png). No file the page or the
+// browser asks for is missing (no 404 on the console), and the page's icon
+// comes from the room as an SVG image. Exits 0 when all holds, 1 otherwise.
 import { execFileSync, spawn } from "node:child_process";
 import { createReadStream, mkdirSync, mkdtempSync, openSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -141,6 +142,17 @@ async function secondTab(context, first, link, screenshots) {
   return { page: second, waiting, firstStillIn, seat: await second.evaluate(() => document.body?.dataset.seat) };
 }
 
+// The icon the page names, fetched from the room as the browser does: its
+// path, status and type.
+function pageIcon(page) {
+  return page.evaluate(async () => {
+    const link = document.querySelector('link[rel="icon"]');
+    if (!link) return { path: "", status: 0, type: "" };
+    const response = await fetch(link.href);
+    return { path: new URL(link.href).pathname, status: response.status, type: response.headers.get("content-type") };
+  });
+}
+
 async function pageState(link, screenshots, child, refusedFile) {
   const browser = await chromium.launch({
     executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
@@ -153,6 +165,11 @@ async function pageState(link, screenshots, child, refusedFile) {
     const refused = refusedFile ? await refuseOnce(page, refusedFile) : { count: 0 };
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
+    // No file the page or the browser asks the room for is missing: a 404
+    // (such as the browser's own look for an icon) is logged on the console.
+    page.on("console", (message) => {
+      if (message.type() === "error" && message.text().includes("404")) errors.push(message.text());
+    });
     // Every module the page loads comes from the bundle as JavaScript.
     const modules = [];
     page.on("response", (response) => {
@@ -178,6 +195,7 @@ async function pageState(link, screenshots, child, refusedFile) {
       heading: await page.textContent("h1"),
       message: await page.textContent("#message"),
       refused: refused.count,
+      icon: await pageIcon(page),
       layout: await shootBothWays(page, join(screenshots, refusedFile ? "lobby-after-refusal" : "lobby")),
       modules: modules.sort(),
     };
@@ -220,6 +238,7 @@ async function main() {
     const ok = state.data.seat === "1" && state.data.game === "0" && state.data.flow === "closed" &&
       state.players === "Players: Host, You" && state.who === "You are Red" && state.heading === "Quilby & Derariv" &&
       state.message === "" && state.refused === (refusedFile ? 1 : 0) &&
+      state.icon.path === "/favicon.svg" && state.icon.status === 200 && state.icon.type === "image/svg+xml" &&
       state.modules.includes("/games/tic_tac_toe.js") && state.layout.length === 0 && state.errors.length === 0 &&
       state.ended.title === "HOST ENDED THE ROOM" && state.ended.detail === "The host ended this room." &&
       state.ended.onFirstScreen && (refusedFile ? true : otherWaysIn(state));

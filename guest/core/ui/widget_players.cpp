@@ -1,5 +1,6 @@
 // Player cards, seat cards and the player grid's slots.
 #include "guest/core/guest_text.h"
+#include "guest/core/ui/kit_fonts.h"
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/numbers.h"
@@ -57,13 +58,33 @@ void player_card_texts(float x, float y, float w, float h, uint32_t label_key, u
         return;
     }
     ui_draw_departed_dim(x, y, w, h, h * 0.5f);
-    float text_x = x + m + 32, text_w = x + 0.72f * w - text_x;
-    ui_draw_text_fitted(kit::fonts::label, label_key, text_x, y + 4, text_w, h * 0.5f, kAlignStart, text);
-    ui_draw_text_fitted(kit::fonts::body, guest::text_key("Offline"), text_x, y + h * 0.5f - 4, text_w, h * 0.5f,
-                        kAlignStart, text);
+    ui_draw_player_card_lines(x, y, w, h, label_key, guest::text_key("Offline"), text);
 }
 
 }  // namespace
+
+void ui_draw_player_card_lines(float x, float y, float w, float h, uint32_t first_key, uint32_t second_key,
+                               int32_t colour) {
+    constexpr int32_t kSteps = 4;
+    constexpr float kClear = 8;  // kept free above and below the two lines
+    float text_x = x + (h - 24) + 32, text_w = x + 0.72f * w - text_x;
+    int32_t first = ui_fit_font(kit::fonts::label, first_key, text_w);
+    int32_t second = ui_fit_font(kit::fonts::body, second_key, text_w);
+    // A card too low for both lines at their sizes (a crowded panel's rows)
+    // takes the second line down first, then the name, so the two never
+    // overlap.
+    for (int32_t step = 0; step < kSteps && kit_font_size(first) + kit_font_size(second) > h - kClear; ++step) {
+        if (second != kit::fonts::small) {
+            second = kit_font_step_down(second);
+        } else if (first != kit::fonts::small) {
+            first = kit_font_step_down(first);
+        }
+    }
+    float first_h = kit_font_size(first), second_h = kit_font_size(second);
+    float top = y + (h - first_h - second_h) * 0.5f;
+    ui_draw_text_aligned(first, first_key, text_x, top, text_w, first_h, kAlignStart, colour);
+    ui_draw_text_aligned(second, second_key, text_x, top + first_h, text_w, second_h, kAlignStart, colour);
+}
 
 int32_t ui_seat_departed(int32_t seat) {
     if (seat < 0 || seat >= kMaxSeats) return 0;

@@ -50,6 +50,11 @@ void kit_draw_numbered_line(int32_t n, uint32_t key, float x, float y, float w);
 // Players.
 void ui_draw_player_card(float x, float y, float w, float h, int32_t seat, uint32_t label_key, uint32_t status_key,
                          int32_t focused, int32_t is_self);
+// Two lines on a player card's left part, the name over a second line
+// ("Offline", "Top score"), fitted to the part's width and, on a low card,
+// made smaller until both lie inside it without overlapping.
+void ui_draw_player_card_lines(float x, float y, float w, float h, uint32_t first_key, uint32_t second_key,
+                               int32_t colour);
 void ui_draw_seat_card(int32_t row, int32_t seat, uint32_t status_key, int32_t focused);
 void ui_draw_seat_card_heading(int32_t row, int32_t seat, int32_t value, int32_t focused);
 // 1 when the seat is held in the room for a phone whose connection has

@@ -69,11 +69,7 @@ bool marked_winner(int32_t seat) {
 }
 
 void draw_winner_texts(float y, float h, int32_t seat, int32_t colour) {
-    float text_x = kRowX + (h - 24) + 32, text_w = kRowX + 0.72f * kRowW - text_x;
-    ui_draw_text_fitted(kit::fonts::label, ui_seat_label_key(seat, viewer()), text_x, y + 4, text_w, h * 0.5f,
-                        kAlignStart, colour);
-    ui_draw_text_fitted(kit::fonts::body, text_key("Top score"), text_x, y + h * 0.5f - 4, text_w, h * 0.5f,
-                        kAlignStart, colour);
+    ui_draw_player_card_lines(kRowX, y, kRowW, h, ui_seat_label_key(seat, viewer()), text_key("Top score"), colour);
 }
 
 void draw_player(int32_t row, int32_t rows, int32_t seat) {

@@ -318,5 +318,28 @@ TEST_F(CaptionPartyRender, StatusRows) {
     EXPECT_FALSE(drew("See the result card."));
 }
 
+// A full party of eight: the rows close up, and no two texts of the screen
+// overlap, a winner's "Top score" under its name and a departed seat's
+// "Offline" under its own among them, while choosing, in the reveal and at
+// the end.
+TEST_F(CaptionPartyRender, EightSeatsTextsNeverOverlap) {
+    caption_scene_active_mask = 0xff, caption_scene_active_count = 8;
+    for (int32_t s = 0; s < 8; ++s) caption_scene_scores[s] = 3 + s % 3;
+    session::seats::assigned[5] = 1;
+    session::seats::connected[5] = 0;
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "choosing";
+    results(0b101);
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "the reveal";
+    caption_scene_phase = 4;
+    caption_scene_winners = 0b1001;  // the host and Mint share the top score
+    render();
+    EXPECT_TRUE(drew("Top score"));
+    EXPECT_TRUE(drew("Mint"));
+    EXPECT_TRUE(drew("Offline"));
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "the party's end";
+}
+
 }  // namespace
 }  // namespace guest_test

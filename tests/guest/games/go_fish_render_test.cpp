@@ -548,5 +548,24 @@ TEST_F(GoFishRender, TheAskButtonSitsAtTheFootOfTheRightPanel) {
     EXPECT_EQ(go_fish_practice_exit_hit(), 0);
 }
 
+// A full table of eight: no two texts of the screen overlap on the host's
+// turn with a rank and a seat picked, on another seat's turn with a
+// departed seat, and at the end.
+TEST_F(GoFishRender, EightSeatsTextsNeverOverlap) {
+    view(0xff, {0, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1});
+    scene(4, 7, 1);
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "the host's turn";
+    session::seats::assigned[3] = 1;
+    session::seats::connected[3] = 0;
+    view(0xff, {0, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1}, 1, 5);
+    scene(-1, -1, 0);
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "another's turn";
+    view(0xff, {0, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1}, 2);
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "the end";
+}
+
 }  // namespace
 }  // namespace guest_test

@@ -262,5 +262,20 @@ TEST_F(RallyScreenTest, SteeringLeftAtHeadingZeroTurnsTheMarkerToThirty) {
     }
 }
 
+// A full grid of eight: no two texts of the screen overlap during the race
+// and once it is over.
+TEST_F(RallyScreenTest, EightCarsTextsNeverOverlap) {
+    rally_present_reset(0);
+    rally_race_by_hand(8);
+    rally_present_update();
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "racing";
+    rally_phase = 2, rally_winner_mask = 0b100;
+    rally_next_tick();
+    rally_present_update();
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "the end";
+}
+
 }  // namespace
 }  // namespace guest_test

@@ -311,5 +311,19 @@ TEST_F(SketchGuessScreen, EightPlayersFitThePanel) {
     EXPECT_EQ(text_in(248, 758, 164, 90), "17");
 }
 
+// A full room of eight: no two texts of the screen overlap while guessing,
+// with a departed seat, and in the reveal.
+TEST_F(SketchGuessScreen, EightSeatsTextsNeverOverlap) {
+    sketch_scene_active_mask = 0xff, sketch_scene_active_count = 8, sketch_scene_total_rounds = 8;
+    for (int32_t s = 0; s < 8; ++s) sketch_scene_scores[s] = 10 * s;
+    session::seats::assigned[4] = 1;
+    session::seats::connected[4] = 0;
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "guessing";
+    sketch_scene_phase = 2, sketch_scene_correct_choice = 2;
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "the reveal";
+}
+
 }  // namespace
 }  // namespace guest_test

@@ -293,5 +293,27 @@ TEST_F(WordMatchRender, PlayersRoundTimerAndThePromptCardSlidingIn) {
     EXPECT_TRUE(drew_text("Round"));
 }
 
+// A full room of eight: no two texts of the screen overlap while picking,
+// in the reveal and at the match's end.
+TEST_F(WordMatchRender, EightSeatsTextsNeverOverlap) {
+    game.start(0xff);
+    game.take();
+    session::seats::assigned[6] = 1;
+    session::seats::connected[6] = 0;
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "picking";
+    int32_t same = word_match_choice_id(1), other = word_match_choice_id(3);
+    game.reveal({same, other, same, same, other, -1, same, other}, {12, 10, 12, 12, 10, 0, 12, 10});
+    game.take();
+    word_present_advance(18 * 3);
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "the reveal";
+    game.finish(0b1101);
+    game.take();
+    word_present_advance(18 * 3);
+    render();
+    EXPECT_EQ(overlapping_texts(), std::vector<std::string>{}) << "the match's end";
+}
+
 }  // namespace
 }  // namespace guest_test

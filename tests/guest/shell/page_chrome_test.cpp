@@ -217,6 +217,25 @@ TEST_F(PageChrome, TheDemosDialogsSayTheyLeadHome) {
     }
 }
 
+// In solo practice the host is alone at the table: going back to the lobby
+// takes only the host to the catalog, and the dialog says so.
+TEST_F(PageChrome, PracticesLobbyDialogSpeaksToTheHostAlone) {
+    ui_practice_mode = 1;
+    game_shell_state::modal = 3;
+    shell::game_shell_update();
+    for (const char *text : {"Back to the lobby?", "This result will close and you return to the catalog.",
+                             "Stay here", "Go to lobby"}) {
+        EXPECT_TRUE(drew(text)) << text;
+    }
+    EXPECT_FALSE(drew("This result will close and everyone returns to the catalog."));
+
+    // A room's host still hears that everyone goes.
+    new_frame();
+    ui_practice_mode = 0;
+    shell::game_shell_update();
+    EXPECT_TRUE(drew("This result will close and everyone returns to the catalog."));
+}
+
 TEST_F(PageChrome, UpdateDrawsTheOpenDialogUnlessTheRecoveryOverlayShows) {
     game_shell_state::modal = 1;
     shell::game_shell_update();

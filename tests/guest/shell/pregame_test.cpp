@@ -270,5 +270,17 @@ TEST_F(PregameDrawing, TheButtonAndStatusFollowTheCard) {
     EXPECT_FALSE(drew("Start!"));
 }
 
+// Go fish's ask is three taps, the last on its "Ask!" button: the card's
+// controls name all three, in the order the host and the phones tap them.
+TEST_F(PregameDrawing, GoFishsControlsEndWithTheAskButton) {
+    room_active_mask = 0b111;
+    room_connected_count = 3;
+    shell::pregame_open(2, 0b111, 3);
+    shell::pregame_draw();
+    EXPECT_TRUE(drew("Controls"));
+    EXPECT_TRUE(drew("Tap rank, then seat, then Ask!"));
+    EXPECT_FALSE(drew("Tap rank, then seat."));
+}
+
 }  // namespace
 }  // namespace guest_test

@@ -6,17 +6,21 @@
 
 #include <SDL3/SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/gfx/writer_fixture.h"
 #include "guest/core/guest_text.h"
+#include "guest/core/ui/kit_fonts.h"
 #include "guest/core/ui/palette.h"
+#include "guest/core/ui/text.h"
 #include "../../../runtime/gfx/window_fixture.h"
 #include "runtime/gfx/fonts.h"
 #include "runtime/gfx/sprite_lifecycle.h"
 #include "runtime/gfx/sprite_table.h"
 #include "runtime/guest_fonts.h"
+#include "runtime/state_key.h"
 
 namespace guest_test {
 
@@ -77,6 +81,39 @@ protected:
             const float *f = gfx_cmd::text_floats(gfx_cmd_f32, t);
             std::string text(reinterpret_cast<const char *>(gfx_cmd_u8) + w[1], static_cast<size_t>(w[2]));
             out.push_back({w[0], text, f[0], f[1], f[2], f[3], f[4], f[5]});
+        }
+        return out;
+    }
+
+    // Each text's box as the kit lays it out: from its left and top, as wide
+    // as the font measures it and as high as the font's nominal size.
+    struct TextBox {
+        std::string text;
+        float x, y, w, h;
+    };
+    static std::vector<TextBox> text_boxes() {
+        std::vector<TextBox> out;
+        for (const EmittedText &t : texts()) {
+            if (t.text.empty()) continue;
+            float w = ui_measure_text(t.font, talvex::fnv1a(t.text.c_str()));
+            out.push_back({t.text, t.x, t.y, w, kit_font_size(t.font)});
+        }
+        return out;
+    }
+    // Every two texts of the frame whose boxes overlap, as "A / B" with
+    // where they are. A text's drop shadow (the same text 4 lower) is not
+    // another text.
+    static std::vector<std::string> overlapping_texts() {
+        std::vector<TextBox> boxes = text_boxes();
+        std::vector<std::string> out;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const TextBox &a = boxes[i], &b = boxes[j];
+                if (a.text == b.text && a.x == b.x && std::fabs(std::fabs(a.y - b.y) - 4) < 0.01f) continue;
+                if (a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y) continue;
+                out.push_back(a.text + " (" + std::to_string(a.x) + ", " + std::to_string(a.y) + ") / " + b.text + " (" +
+                              std::to_string(b.x) + ", " + std::to_string(b.y) + ")");
+            }
         }
         return out;
     }
