@@ -36,6 +36,7 @@ void recovery_press(DesignPoint point) {
 // answered.
 void press_feedback(DesignPoint point) {
     if (shell::game_shell_takes_press(point.x, point.y) != 0) return;
+    if (shell::game_shell_pointer_from_start_held() != 0) return;
     if (app::lobby == kScreenPlaying && selected_game == 1 && tic_tac_toe::phase == 1) {
         int32_t cell = ttt_board_hit_test(point.x, point.y);
         if (cell >= 0) board_games::ttt_present_set_pending(cell, app_local_sequence_tag());

@@ -10,6 +10,7 @@
 #include "guest/games/party/sketch_guess.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/session.h"
 
 namespace {
@@ -104,11 +105,15 @@ void app_host_catalog_press(void) {
 }
 
 int32_t app_host_seat_input(void) {
+    // The press that started the game acts in it only once let go.
+    bool pointer_free = shell::game_shell_pointer_from_start_held() == 0;
     app_host_selection_upkeep();
-    app_host_sketch_strokes();
-    app_host_rally_steering();
+    if (pointer_free) {
+        app_host_sketch_strokes();
+        app_host_rally_steering();
+    }
     app_host_catalog_press();
     app_game_keys();
-    if (!app_pointer_released()) return 0;
+    if (!pointer_free || !app_pointer_released()) return 0;
     return app_host_release(app_pointer_design(0));
 }

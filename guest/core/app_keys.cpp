@@ -15,6 +15,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
 #include "guest/shell/entry_navigation.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/pregame.h"
 #include "guest/shell/recovery_flow.h"
@@ -106,7 +107,8 @@ void tic_tac_toe_keys(void) {
 // replaces the latch as a tap does; a key keeps a pending bomb, so that
 // walking on with the bomb just asked for still drops it.
 void maze_keys(void) {
-    if (host_frame_pointer_count() >= 1 && host_frame_pointer_down(0) != 0) {
+    bool pointer_free = shell::game_shell_pointer_from_start_held() == 0;
+    if (pointer_free && host_frame_pointer_count() >= 1 && host_frame_pointer_down(0) != 0) {
         int32_t at_pointer = app_maze_input_at_pointer();
         if (at_pointer != 0) app::maze_latched_input = at_pointer;
     }
@@ -123,7 +125,7 @@ void maze_keys(void) {
 void app_consume_held_keys(void) {
     int32_t down = host_keys_taken_once_down();
     entry_navigation::keyboard_latched = down;
-    game_shell_state::keyboard_latched = down;
+    game_shell_state::keyboard_latched = down | (game_shell_state::keyboard_latched & host_key_bit::kPointerFromStart);
 }
 
 int32_t app_entry_keys(void) {

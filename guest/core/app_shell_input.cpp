@@ -115,6 +115,8 @@ int32_t app_shell_input(void) {
         app_consume_held_keys();
         return 1;
     }
+    // The press that started the game is no press on the shell's controls.
+    if (shell::game_shell_pointer_from_start_held() != 0) return shell::game_shell_captures_pointer();
     DesignPoint point = app_pointer_design(0);
     if (app_pointer_pressed()) shell::game_shell_pointer_hit(point.x, point.y);
     if (app_pointer_released() && app_handle_shell_intent(shell::game_shell_pointer_input(point.x, point.y)) == 1) {

@@ -45,8 +45,14 @@ int32_t host_keys_taken_once_down(void) {
 
 int32_t host_keys_unlatched_down(int32_t &latched) {
     int32_t down = host_keys_taken_once_down();
-    latched &= down;
+    latched &= down | host_key_bit::kPointerFromStart;
     return down & ~latched;
+}
+
+bool host_pointer_in_use(void) {
+    if (host_frame_pointer_count() < 1) return false;
+    return host_frame_pointer_down(0) != 0 || host_frame_pointer_pressed(0) != 0 ||
+           host_frame_pointer_released(0) != 0;
 }
 
 int32_t host_keys_digit_in(int32_t keys) {

@@ -43,6 +43,12 @@ inline constexpr int32_t kArrows = kUp | kRight | kDown | kLeft;
 inline constexpr int32_t kNavigation = kReturn | kSpace | kEscape | kTab | kArrows;
 // The keys a game's shell and its games take in play.
 inline constexpr int32_t kInGame = kEscape | kReturn | kSpace | kDigits;
+// Not a key: in the game shell's latch, the host's pointer that was down
+// as a game opened (the click or touch that started it, or a second click
+// on a slow frame). It stays latched whatever the keys do, until the
+// pointer has been up for a whole tick, so that press never acts in the
+// game.
+inline constexpr int32_t kPointerFromStart = 1 << 24;
 
 }  // namespace host_key_bit
 
@@ -58,7 +64,9 @@ int32_t host_keys_taken_once_down(void);
 // bit each, so that a held key acts once while a key pressed meanwhile, even
 // before the held one is let go, acts in its turn. Lets go of the latched
 // keys that are up and returns the keys down and not latched: those pressed
-// since the side last took a key.
+// since the side last took a key. The pointer's bit stays as it is.
 int32_t host_keys_unlatched_down(int32_t &latched);
+// 1 while the host's pointer is down, went down or went up this tick.
+bool host_pointer_in_use(void);
 // The lowest digit 1..9 among these bits, else 0.
 int32_t host_keys_digit_in(int32_t keys);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "guest/core/catalog_texts.h"
+#include "guest/core/host_keys.h"
 #include "guest/guest_state.h"
 #include "guest/shell/recovery_flow.h"
 #include "guest/shell/terminal_flow.h"
@@ -38,6 +39,9 @@ void game_shell_open(int32_t game_id, int32_t variant, int32_t viewer_seat, int3
         return;
     }
     using namespace game_shell_state;
+    // A pointer in use as the shell opens on a new game is the press that
+    // started it (or a second click on a slow frame): latched until let go.
+    if (active == 0 && host_pointer_in_use()) keyboard_latched |= host_key_bit::kPointerFromStart;
     active = 1;
     game_shell_state::game_id = game_id;
     game_shell_state::variant = in_range_or(variant, 1, 4, catalog_category(game_id));
@@ -165,6 +169,14 @@ int32_t game_shell_connection_state(void) {
 
 int32_t game_shell_variant(void) {
     return in_range_or(game_shell_state::variant, 1, 4, 1);
+}
+
+int32_t game_shell_pointer_from_start_held(void) {
+    int32_t &latched = game_shell_state::keyboard_latched;
+    if ((latched & host_key_bit::kPointerFromStart) == 0) return 0;
+    if (host_pointer_in_use()) return 1;
+    latched &= ~host_key_bit::kPointerFromStart;
+    return 0;
 }
 
 }  // namespace shell

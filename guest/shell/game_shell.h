@@ -173,6 +173,11 @@ int32_t game_shell_pointer_hit(float design_x, float design_y);
 int32_t game_shell_pointer_input(float design_x, float design_y);
 // 1 while the shell holds the pointer (a dialog open or a press held).
 int32_t game_shell_captures_pointer(void);
+// 1 while the host's pointer that was in use as the game opened is still
+// down, or goes up in this tick: until then it acts on nothing in the game
+// nor on the shell. Lets go of that latch once the pointer has been up for
+// a whole tick.
+int32_t game_shell_pointer_from_start_held(void);
 
 // Drawing around a game's screen (page_chrome.cpp): the backdrop and column
 // cards before it, the shell's layers after it.

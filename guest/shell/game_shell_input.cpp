@@ -173,7 +173,10 @@ int32_t game_shell_keyboard_input(void) {
     } else {
         return 0;
     }
-    game_shell_state::keyboard_latched = host_keys_taken_once_down();  // the keys down with it too
+    // The keys down with it too; a pointer latched from the game's start
+    // stays latched.
+    game_shell_state::keyboard_latched =
+        host_keys_taken_once_down() | (game_shell_state::keyboard_latched & kPointerFromStart);
     return game_shell_take_intent();
 }
 

@@ -594,5 +594,54 @@ TEST_F(HostKeys, MazeWalksOnThroughOverlappingPressesAndBombsOncePerPress) {
     EXPECT_EQ(bombs_asked, 2);
 }
 
+// The room's maze opened by a click on "Start!", which lies over the bomb
+// button, and clicked again on a slow frame: the first click's press and
+// release came in one tick, the second press in the next. That press was
+// down as the game opened: held, let go and its tick after, it walks and
+// bombs nothing, on the board nor on the shell; a new press of the bomb
+// button then bombs.
+TEST_F(HostKeys, TheClickThatStartedAGameActsNotInIt) {
+    press(kReturn);  // "Host a game"
+    room.message(3, phone_envelope(1, 0, 0, -1, 1));
+    for (int tick = 0; tick < 60 && app::lobby != kScreenCatalog; ++tick) app_tick();
+    ASSERT_EQ(app::lobby, kScreenCatalog);
+    press(kRight);
+    press(kRight);
+    press(kReturn);
+    ASSERT_EQ(pregame_game_id, 3);
+    const float start_on_bomb_x = 1700, start_on_bomb_y = 780;
+    host_i32[7] = 1;
+    host_f32[0] = start_on_bomb_x;
+    host_f32[1] = start_on_bomb_y;
+    host_i32[546] = 1, host_i32[547] = 1;  // pressed and released in one tick
+    app_tick();
+    ASSERT_EQ(app::game_started, 1);
+    ASSERT_EQ(selected_game, 3);
+    host_i32[547] = 0;
+    host_i32[545] = 1;  // the second press, held
+    bool latched_a_bomb = false;
+    for (int tick = 0; tick < 20; ++tick) {
+        app_tick();
+        host_i32[546] = 0;
+        latched_a_bomb = latched_a_bomb || (app::maze_latched_input & 8) != 0;
+    }
+    host_i32[545] = 0, host_i32[547] = 1;
+    app_tick();
+    latched_a_bomb = latched_a_bomb || (app::maze_latched_input & 8) != 0;
+    host_i32[547] = 0;
+    app_tick();
+    EXPECT_EQ(app::lobby, kScreenPlaying);
+    EXPECT_FALSE(latched_a_bomb);
+    EXPECT_EQ(game_shell_state::modal, shell::kShellNoModal);
+    host_i32[545] = 1, host_i32[546] = 1;  // a new press on the bomb button
+    bool bombs = false;
+    for (int tick = 0; tick < 3; ++tick) {
+        app_tick();
+        host_i32[546] = 0;
+        bombs = bombs || (app::maze_latched_input & 8) != 0;
+    }
+    EXPECT_TRUE(bombs);
+}
+
 }  // namespace
 }  // namespace guest_test

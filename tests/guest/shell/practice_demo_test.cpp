@@ -63,12 +63,14 @@ protected:
         ASSERT_EQ(app::last_result, 0);
         ASSERT_EQ(app::game_started, 1);
         ASSERT_EQ(tic_tac_toe::phase, 1);
+        shell::game_shell_sync_host_view();  // the start's frame draws the new game in its shell
     }
     void start_demo(void) {
         entry_navigation::route = 3;
         app_start_solo_demo();
         ASSERT_EQ(app::last_result, 0);
         ASSERT_EQ(app::lobby, 2);
+        shell::game_shell_sync_host_view();  // the start's frame draws the new game in its shell
     }
     // Pointer slot 0 in the host buffers the tick reads, on a design-sized
     // display.
