@@ -179,11 +179,14 @@ TEST_F(CommandApplicationMatch, HostAndTwoPhonesFromSelectionToRematchAndBack) {
     EXPECT_EQ(sent[0].word(9), 1);
     expect_view(sent[1], kPhoneA);
     expect_view(sent[2], kPhoneA);
+    // The third in the room moves the catalog's focus off tic-tac-toe, a
+    // game for two, which resends every view at the end of the tick.
     sent = join(kPhoneB);
-    ASSERT_EQ(sent.size(), 3u);
+    ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].word(9), 2);
     expect_view(sent[1], kPhoneB);
     expect_view(sent[2], kPhoneA);
+    expect_view(sent[3], kPhoneB);
 
     // The host selects the race: both phones now see the game.
     ASSERT_EQ(session_seat_select_game(0, kRaceGameId), 0);
