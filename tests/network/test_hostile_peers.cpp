@@ -160,6 +160,10 @@ TEST(HostilePeers, ConnectAndCloseCyclesRefuseNoNewcomer) {
         newcomer.send_text(get_request("/"));
         ++newcomers;
         served_newcomers += served(newcomer.read_to_end(kAnswerWait)) ? 1 : 0;
+        // The next newcomer comes once the game has taken this one's event,
+        // so that any overflow is the cycles' doing, not served files coming
+        // faster than the game takes their events.
+        if (!events.wait_for(2, newcomers)) break;
     }
     cycles.join();
     EXPECT_EQ(served_newcomers, newcomers);
