@@ -1,4 +1,4 @@
-// node drive_page.mjs JOIN_LINK
+// node drive_page.mjs JOIN_LINK WAIT_MS
 //
 // Opens the join link in headless Chromium (Debian's /usr/bin/chromium, or
 // TALVEX_CHROMIUM) with a fresh profile and waits until the page puts its
@@ -9,10 +9,12 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-// Each step waits at most a minute, Chromium's start ten: it takes minutes on
-// a machine loaded with tests side by side.
-const TIMEOUT_MS = 60000;
-const START_MS = 600000;
+// Each step (Chromium's start, the load, the room's reply) waits at most
+// WAIT_MS, which the test hands over: longer than the test's own wait for the
+// whole exchange, so the test, not the page, gives up first and says which
+// step did not come. On a loaded machine each step can take minutes.
+const TIMEOUT_MS = Number(process.argv[3]);
+if (!Number.isInteger(TIMEOUT_MS) || TIMEOUT_MS <= 0) throw new Error("usage: drive_page.mjs JOIN_LINK WAIT_MS");
 const CHROMIUM_ARGS = [
   "--no-sandbox",
   "--disable-gpu",
@@ -30,7 +32,7 @@ async function titleOfPage(link) {
       executablePath: process.env.TALVEX_CHROMIUM || "/usr/bin/chromium",
       headless: true,
       args: CHROMIUM_ARGS,
-      timeout: START_MS,
+      timeout: TIMEOUT_MS,
     });
     const page = context.pages()[0] ?? (await context.newPage());
     await page.goto(link, { timeout: TIMEOUT_MS });

@@ -27,9 +27,12 @@ const std::string kE2eDir = std::string(TALVEX_SOURCE_DIR) + "/tests/e2e";
 // Chromium and node take minutes to start on a machine loaded with tests
 // side by side: the longest one step may take, the whole exchange (the
 // peer's start and three steps), and the grace for events still on their way
-// after the peer ended.
-constexpr std::chrono::seconds kStepLimit{60};
-constexpr std::chrono::seconds kExchangeLimit{600 + 3 * 60};
+// after the peer ended. The peer waits longer for any one step than the test
+// waits for the whole exchange, so the test gives up first and names what
+// did not come.
+constexpr std::chrono::seconds kStepLimit{240};
+constexpr std::chrono::seconds kExchangeLimit{600 + 3 * kStepLimit.count()};
+constexpr std::chrono::seconds kPeerWaitLimit = kExchangeLimit + kStepLimit;
 constexpr std::chrono::seconds kAfterPeerEnded{20};
 
 // What the page (and the ws peer) sends: text followed by non-ASCII bytes.
@@ -132,7 +135,8 @@ void start_peer(PeerProcess &peer, const std::string &script, const std::string 
     std::optional<std::string> node = find_on_path("node");
     ASSERT_TRUE(node) << "node is not on PATH: run scripts/setup.sh";
     std::string error;
-    ASSERT_TRUE(peer.start({*node, kE2eDir + "/" + script, link}, error)) << error;
+    const std::string wait_ms = std::to_string(std::chrono::milliseconds(kPeerWaitLimit).count());
+    ASSERT_TRUE(peer.start({*node, kE2eDir + "/" + script, link, wait_ms}, error)) << error;
 }
 
 // One whole exchange with the peer that `script` runs. `serves_page` says

@@ -1,4 +1,4 @@
-// node ws_peer.mjs JOIN_LINK
+// node ws_peer.mjs JOIN_LINK WAIT_MS
 //
 // A second peer on another WebSocket implementation (the npm "ws" client):
 // joins with the same three sub-protocol tokens a phone's page sends, sends
@@ -7,9 +7,11 @@
 import { randomBytes } from "node:crypto";
 import WebSocket from "ws";
 
-// The handshake and the reply each wait at most this long (a loaded
-// machine's room).
-const TIMEOUT_MS = 60000;
+// The handshake and the reply each wait at most WAIT_MS, which the test hands
+// over: longer than its own wait for the whole exchange, so the test gives up
+// first.
+const TIMEOUT_MS = Number(process.argv[3]);
+if (!Number.isInteger(TIMEOUT_MS) || TIMEOUT_MS <= 0) throw new Error("usage: ws_peer.mjs JOIN_LINK WAIT_MS");
 const MESSAGE = Buffer.concat([
   Buffer.from("hello from the page"), Buffer.from([0x00, 0xc3, 0xa9, 0xff, 0x80]),
 ]);
