@@ -1,10 +1,11 @@
 // A room through a busy evening: phones keep arriving after many have come
 // and gone, and one phone flooding the room with 3,000 commands, as a stuck
 // page or a script would, does not keep another phone's command from being
-// answered within seconds.
+// answered within a few hundred of the program's ticks.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
+#include <thread>
 
 #include "support/desktop_run.h"
 #include "support/screens.h"
@@ -14,8 +15,6 @@
 
 namespace talvex::desktop {
 namespace {
-
-using namespace std::chrono_literals;
 
 // A command any seat may send in the room: asking to select a game, which
 // only the host may do, is answered with result 4.
@@ -68,11 +67,23 @@ TEST(DesktopBusyRoom, AnotherPhonesCommandIsAnsweredDuringAFlood) {
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_of_three)) << run.report();
 
     ASSERT_EQ(flooder.flood(kSelectGame, 3000), 3000) << flooder.notes();
-    const auto sent = std::chrono::steady_clock::now();
-    EXPECT_EQ(player.command(kSelectGame), kHostOnly) << player.notes() << run.report();
-    // A second at 60 ticks a second; the margin is for a loaded machine. One
-    // event a tick behind a full queue took minutes or never came.
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, 15s);
+    // The player asks while the flood waits in the room; the program's
+    // presented frames, one a tick, are counted until the answer comes.
+    std::atomic<bool> answered{false};
+    int32_t answer = -1;
+    std::thread asking([&] {
+        answer = player.command(kSelectGame);
+        answered = true;
+    });
+    const int ticks = run.frames_until([&] { return answered.load(); });
+    asking.join();
+    EXPECT_EQ(answer, kHostOnly) << player.notes() << run.report();
+    // A few ticks here (the room keeps the flooder to its share of the event
+    // queue and the program takes 16 events a tick); a flood that filled the
+    // queue ahead of everyone, taken one event a tick, took thousands. Ticks,
+    // not seconds: a loaded machine slows the program's ticks, not their count.
+    EXPECT_GE(ticks, 0) << run.report();
+    EXPECT_LT(ticks, 600) << run.report();
 
     ASSERT_TRUE(run.wait_for_screen("catalog after the flood", catalog_of_three)) << run.report();
     EXPECT_EQ(run.close_window(), 0) << run.report();

@@ -379,6 +379,16 @@ bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
 
 // Every input was synced with the X server, so it has queued the input to
 // the program before the frames start to count.
+int DesktopRun::frames_until(const std::function<bool()> &done) {
+    const int frames = frames_.count_frames_until([&] { return done() || !program_.running(); }, kStepLimit);
+    if (!program_.running()) {
+        note("the program ended");
+        return -1;
+    }
+    if (frames < 0) note("the frames were counted for " + std::to_string(kStepLimit.count() / 1000) + " s");
+    return frames;
+}
+
 bool DesktopRun::stay_for_frames() {
     if (wait_program_frames()) return true;
     if (!program_.running()) note("the program ended");

@@ -160,6 +160,10 @@ public:
     // cells one move at a time).
     bool settle() { return stay_for_frames(); }
 
+    // The frames the program presents (its ticks) until `done` says so,
+    // waiting a step at most; -1 when the step ran out or the program ended.
+    int frames_until(const std::function<bool()> &done);
+
     // A key by its X key name ("Return", "Right", "Escape"): pressed, held
     // until `while_held` passes (or for a few presented frames), then
     // released for a few presented frames.

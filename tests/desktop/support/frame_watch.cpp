@@ -87,4 +87,25 @@ bool FrameWatch::wait_frames(int frames, std::chrono::milliseconds limit, const 
     return true;
 }
 
+int FrameWatch::count_frames_until(const std::function<bool()> &done, std::chrono::milliseconds limit) {
+    if (display_ == nullptr) return -1;
+    constexpr int kDoneCheckMs = 10;
+    const auto deadline = Clock::now() + limit;
+    unsigned long cleared = rearm();
+    XEvent event;
+    int seen = 0;
+    while (!done()) {
+        if (Clock::now() >= deadline) return -1;
+        while (XPending(display_) > 0) {
+            XNextEvent(display_, &event);
+            if (event.type != event_base_ + XDamageNotify || event.xany.serial < cleared) continue;
+            ++seen;
+            cleared = rearm();
+        }
+        pollfd p = {ConnectionNumber(display_), POLLIN, 0};
+        poll(&p, 1, kDoneCheckMs);
+    }
+    return seen;
+}
+
 }  // namespace talvex::desktop

@@ -37,6 +37,11 @@ public:
     // given) says the program still runs. False when it gave up first.
     bool wait_frames(int frames, std::chrono::milliseconds limit, const std::function<bool()> &alive = {});
 
+    // Counts the presents reported from this call until `done` says so
+    // (checked every hundredth of a second); -1 when `limit` passed first.
+    // The program runs one tick a presented frame, so this counts its ticks.
+    int count_frames_until(const std::function<bool()> &done, std::chrono::milliseconds limit);
+
     const std::string &error() const { return error_; }
 
 private:
