@@ -78,11 +78,11 @@ TEST(AnswerDeadline, StalledReadersLoseTheirSlotsAndANinthRequestAndPhoneGetIn) 
     EXPECT_GE(Clock::now() - begin, kLargeFileDeadline);
     for (auto &client : stalled) {
         StreamEnd end = StreamEnd::open;
-        std::string received = client->read_to_end(5s, end);
+        std::string received = client->read_to_end(TcpClient::kAnswerWait, end);
         EXPECT_EQ(end, StreamEnd::reset);
         EXPECT_LT(received.size(), kLargeFileSize);
     }
-    EXPECT_EQ(ninth.read_to_end(5s).rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+    EXPECT_EQ(ninth.read_to_end(TcpClient::kAnswerWait).rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 
     EXPECT_TRUE(join_within(room, 1, 5s));
@@ -122,7 +122,7 @@ TEST(GracefulClose, AnswersWithBytesLeftUnreadArriveWholeBeforeAnOrderlyClose) {
         TcpClient client(room.port());
         ASSERT_TRUE(client.send_text(c.request));
         StreamEnd end = StreamEnd::open;
-        EXPECT_EQ(client.read_to_end(5s, end), c.answer);
+        EXPECT_EQ(client.read_to_end(TcpClient::kAnswerWait, end), c.answer);
         EXPECT_EQ(end, StreamEnd::orderly);
         std::optional<PolledEvent> event = room.next_event();
         ASSERT_TRUE(event);
@@ -142,7 +142,7 @@ TEST(GracefulClose, PeersThatNeverCloseAreLetGoAfterTheGracePeriod) {
     }
     for (auto &peer : lingering) {
         StreamEnd end = StreamEnd::open;
-        EXPECT_EQ(peer->read_to_end(5s, end), kNotFoundAnswer);
+        EXPECT_EQ(peer->read_to_end(TcpClient::kAnswerWait, end), kNotFoundAnswer);
         EXPECT_EQ(end, StreamEnd::orderly);
         peer->send_text("more");
     }

@@ -7,6 +7,7 @@
 #include "support/bundle_bytes.h"
 #include "support/room_fixture.h"
 #include "support/tcp_client.h"
+#include "waiting_connections.h"
 
 using namespace talvex::test;
 using namespace std::chrono_literals;
@@ -17,7 +18,7 @@ std::string fetch(uint16_t port, const std::string &request) {
     TcpClient client(port);
     EXPECT_TRUE(client.connected());
     client.send_text(request);
-    return client.read_to_end(5s);
+    return client.read_to_end(TcpClient::kAnswerWait);
 }
 
 std::string ok_answer(const std::string &type, const std::string &body) {
@@ -153,7 +154,7 @@ TEST(RoomServer, RequestHeadLimit) {
         TcpClient client(room.port());
         client.send_text(std::string(8192, 'a'));
         bool closed = false;
-        EXPECT_EQ(client.read_to_end(5s, &closed), "");
+        EXPECT_EQ(client.read_to_end(TcpClient::kAnswerWait, &closed), "");
         EXPECT_TRUE(closed);
         std::optional<PolledEvent> event = room.next_event();
         ASSERT_TRUE(event);
@@ -183,7 +184,7 @@ TEST(RoomServer, HeadArrivingInPiecesIsServed) {
     client.send_text(".js HTTP/1.1\r\n");
     std::this_thread::sleep_for(120ms);
     client.send_text("\r\n");
-    EXPECT_EQ(client.read_to_end(5s).rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+    EXPECT_EQ(client.read_to_end(TcpClient::kAnswerWait).rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
 }
 
 // Connections that send nothing wait without a slot and draw no connection
@@ -233,7 +234,9 @@ TEST(RoomServer, StopReturnsPromptlyWhateverThePeersDo) {
     auto begin = std::chrono::steady_clock::now();
     room.stop();
     auto took = std::chrono::steady_clock::now() - begin;
-    EXPECT_LT(took, 2s) << "stop waited on a peer";
+    // Waiting on a peer would take the idle ones' head deadline or the stalled
+    // answer's time limit, both longer.
+    EXPECT_LT(took, std::chrono::milliseconds(talvex::net::kRequestHeadDeadlineMs)) << "stop waited on a peer";
 }
 
 TEST(RoomServer, IdleConnectionIsClosedAfterTheHeadDeadline) {

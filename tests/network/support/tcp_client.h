@@ -69,6 +69,11 @@ public:
         return true;
     }
 
+    // How long a test waits for the room's answer or its close: they come at
+    // once on an idle machine, and the limit only bounds how long a failing
+    // test takes on a loaded one.
+    static constexpr std::chrono::seconds kAnswerWait{60};
+
     // Reads until the peer closes or `timeout` passes; `closed` tells which.
     std::string read_to_end(std::chrono::milliseconds timeout, bool *closed = nullptr) {
         StreamEnd end = StreamEnd::open;
