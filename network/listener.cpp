@@ -97,21 +97,30 @@ void end_too_long_heads(RoomServerState &state, WaitingConnections &waiting) {
     for (WaitingConnection &ended : waiting.take_too_long()) end_without_answer(state, std::move(ended));
 }
 
-// A place among the waiting connections for a newcomer: whatever can start
-// now starts, and else the oldest connection whose head is not whole gives
-// way. False when every place is held by a whole request.
+// Whole requests beyond the waiting places, once silent connections have
+// begun their heads and no unfinished head is left to give way: refused.
+void refuse_beyond_places(RoomServerState &state, WaitingConnections &waiting) {
+    for (WaitingConnection &refused : waiting.take_beyond_places()) refuse_connection(state, std::move(refused.socket));
+}
+
+// A place among the waiting connections for a newcomer whose head has
+// begun: whatever can start now starts, and else the oldest connection whose
+// head is not whole gives way. False when every place is held by a whole
+// request.
 bool make_waiting_place(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
                         std::vector<NamedThread> &threads) {
     if (!waiting.full()) return true;
     waiting.read_heads();
     end_too_long_heads(*shared, waiting);
     start_whole_requests(shared, waiting, threads);
+    refuse_beyond_places(*shared, waiting);
     return !waiting.full() || waiting.drop_oldest_unfinished();
 }
 
 // Accepts the connections waiting in the listening socket (a few a pass, so
-// routing keeps its pace) into the waiting list. Returns false when the
-// listener must end; `accepted_any` tells whether any came.
+// routing keeps its pace) into the waiting list. A silent one needs no
+// waiting place. Returns false when the listener must end; `accepted_any`
+// tells whether any came.
 bool accept_connections(const Socket &listening, const std::shared_ptr<RoomServerState> &shared,
                         WaitingConnections &waiting, std::vector<NamedThread> &threads, bool &accepted_any) {
     accepted_any = false;
@@ -120,10 +129,13 @@ bool accept_connections(const Socket &listening, const std::shared_ptr<RoomServe
         if (accepted.status == AcceptStatus::would_block) return true;
         if (accepted.status == AcceptStatus::failed) return false;
         accepted_any = true;
-        if (make_waiting_place(shared, waiting, threads)) {
-            waiting.add(std::move(accepted.socket), accepted.peer, std::chrono::steady_clock::now());
+        WaitingConnection newcomer =
+            WaitingConnections::arrive(std::move(accepted.socket), accepted.peer, std::chrono::steady_clock::now());
+        if (WaitingConnections::silent(newcomer) || newcomer.progress == HeadProgress::gone ||
+            make_waiting_place(shared, waiting, threads)) {
+            waiting.add(std::move(newcomer));
         } else {
-            refuse_connection(*shared, std::move(accepted.socket));
+            refuse_connection(*shared, std::move(newcomer.socket));
         }
     }
     return true;
@@ -219,6 +231,7 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
         if (!accept_connections(listening, state, waiting, threads, accepted_any)) break;
         end_too_long_heads(*state, waiting);
         bool started_any = start_whole_requests(state, waiting, threads);
+        refuse_beyond_places(*state, waiting);
         expire_waiting(*state, waiting);
         bool idle = routed == Pass::idle && !accepted_any && !started_any;
         if (idle) reap_finished_threads(threads);

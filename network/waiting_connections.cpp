@@ -10,14 +10,39 @@ bool is(HeadProgress progress, const WaitingConnection &c) {
     return c.progress == progress;
 }
 
+bool unfinished(const WaitingConnection &c) {
+    return is(HeadProgress::arriving, c) && c.head.begun();
+}
+
 }  // namespace
 
-void WaitingConnections::add(Socket socket, Endpoint peer, Clock::time_point now) {
-    WaitingConnection &added = waiting_.emplace_back(WaitingConnection{std::move(socket), peer, now, {}});
+WaitingConnection WaitingConnections::arrive(Socket socket, Endpoint peer, Clock::time_point now) {
+    WaitingConnection arrived{std::move(socket), peer, now, {}};
     // A browser's head is usually in the socket before the listener takes
     // the connection.
-    added.progress = added.head.read_from(added.socket);
-    if (added.progress == HeadProgress::gone) waiting_.pop_back();
+    arrived.progress = arrived.head.read_from(arrived.socket);
+    return arrived;
+}
+
+bool WaitingConnections::silent(const WaitingConnection &c) {
+    return is(HeadProgress::arriving, c) && !c.head.begun();
+}
+
+void WaitingConnections::add(WaitingConnection connection) {
+    if (is(HeadProgress::gone, connection)) return;  // closes its socket
+    if (silent(connection) && silent_count() >= kMaxSilentConnections) {
+        auto oldest = std::find_if(waiting_.begin(), waiting_.end(), silent);
+        if (oldest != waiting_.end()) waiting_.erase(oldest);
+    }
+    waiting_.push_back(std::move(connection));
+}
+
+size_t WaitingConnections::places_taken() const {
+    return waiting_.size() - silent_count();
+}
+
+size_t WaitingConnections::silent_count() const {
+    return static_cast<size_t>(std::count_if(waiting_.begin(), waiting_.end(), silent));
 }
 
 void WaitingConnections::read_heads() {
@@ -51,11 +76,23 @@ std::vector<WaitingConnection> WaitingConnections::take_too_long() {
 }
 
 bool WaitingConnections::drop_oldest_unfinished() {
-    auto found = std::find_if(waiting_.begin(), waiting_.end(),
-                              [](const WaitingConnection &c) { return is(HeadProgress::arriving, c); });
+    auto found = std::find_if(waiting_.begin(), waiting_.end(), unfinished);
     if (found == waiting_.end()) return false;
     waiting_.erase(found);  // closes its socket
     return true;
+}
+
+std::vector<WaitingConnection> WaitingConnections::take_beyond_places() {
+    std::vector<WaitingConnection> beyond;
+    while (places_taken() > kMaxWaitingConnections && drop_oldest_unfinished()) {
+    }
+    for (auto it = waiting_.end(); places_taken() > kMaxWaitingConnections && it != waiting_.begin();) {
+        --it;
+        if (!is(HeadProgress::whole, *it)) continue;
+        beyond.push_back(std::move(*it));
+        it = waiting_.erase(it);
+    }
+    return beyond;
 }
 
 std::vector<WaitingConnection> WaitingConnections::take_expired(Clock::time_point now,

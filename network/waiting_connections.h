@@ -4,9 +4,16 @@
 // the room's request slots is free: a browser opens several connections at
 // once for a page's files, more than the room's slots when phones arrive
 // together, and a request beyond the busy slots waits instead of being
-// dropped. A connection whose head is not whole never takes a slot, and when
-// the waiting places run out it gives way to a newcomer: browsers send a
-// head at once, so one that is silent or trickles is not a phone's.
+// dropped. A connection whose head is not whole never takes a slot.
+//
+// A connection that has sent nothing yet holds no waiting place: it costs
+// only its socket, and a browser on a loaded machine may connect a while
+// before it writes. Silent connections have places of their own, and only
+// when those run out does the oldest silent one give way. A connection
+// whose head has begun takes a waiting place, and when the places run out
+// the oldest one whose head is still arriving (a head that trickles is not a
+// phone's) gives way to a newcomer; a whole request beyond the places is
+// refused.
 #ifndef TALVEX_NETWORK_WAITING_CONNECTIONS_H
 #define TALVEX_NETWORK_WAITING_CONNECTIONS_H
 
@@ -23,8 +30,10 @@
 
 namespace talvex::net {
 
-// How many accepted connections may wait at once.
+// How many accepted connections whose heads have begun may wait at once.
 inline constexpr size_t kMaxWaitingConnections = 64;
+// How many accepted connections that have sent nothing may wait besides.
+inline constexpr size_t kMaxSilentConnections = 256;
 // A connection waits at most this long, for its head and then for a slot.
 inline constexpr int kRequestHeadDeadlineMs = 10000;
 
@@ -40,13 +49,21 @@ class WaitingConnections {
 public:
     using Clock = std::chrono::steady_clock;
 
-    bool full() const { return waiting_.size() >= kMaxWaitingConnections; }
+    // A connection just accepted, with what has already come of its head.
+    static WaitingConnection arrive(Socket socket, Endpoint peer, Clock::time_point now);
+    // Whether it has sent nothing yet.
+    static bool silent(const WaitingConnection &c);
+
+    // Whether the waiting places of connections whose heads have begun are
+    // all taken.
+    bool full() const { return places_taken() >= kMaxWaitingConnections; }
     bool empty() const { return waiting_.empty(); }
     size_t size() const { return waiting_.size(); }
 
-    // Adds a connection and reads what has already come of its head; one
-    // whose peer has already gone is closed at once.
-    void add(Socket socket, Endpoint peer, Clock::time_point now);
+    // Adds a connection that has a place (the caller made sure of it), or a
+    // silent one, for which the oldest silent connection gives way when the
+    // silent ones' places are all taken.
+    void add(WaitingConnection connection);
 
     // Reads every head that has more bytes; never waits.
     void read_heads();
@@ -57,9 +74,16 @@ public:
     // Takes out every connection whose head ran past the largest head.
     std::vector<WaitingConnection> take_too_long();
 
-    // Closes the oldest connection whose head is not whole, making a place
-    // for a newcomer; false when every waiting one has a whole head.
+    // Closes the oldest connection whose head has begun and is not whole,
+    // making a place for a newcomer; false when every place holds a whole
+    // head.
     bool drop_oldest_unfinished();
+
+    // Once silent connections have begun their heads, more may hold places
+    // than there are: the oldest unfinished ones give way, and of whole
+    // requests still beyond the places the latest to come are taken out for
+    // the caller to refuse.
+    std::vector<WaitingConnection> take_beyond_places();
 
     // Takes out every connection that has waited `limit` or longer; the
     // caller closes them.
@@ -77,6 +101,8 @@ public:
 private:
     // Closes the connections whose peers have gone.
     void drop_gone();
+    size_t places_taken() const;
+    size_t silent_count() const;
 
     std::deque<WaitingConnection> waiting_;
 };

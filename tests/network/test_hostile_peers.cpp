@@ -91,30 +91,51 @@ private:
     std::thread thread_;
 };
 
+// A room with `attackers` slow heads sending, every one of them begun.
+struct RoomUnderSlowHeads {
+    explicit RoomUnderSlowHeads(int attackers) : slow(room.port(), attackers, kSlowHeadPace) {
+        while (slow.bytes_sent() < static_cast<uint64_t>(attackers)) std::this_thread::sleep_for(10ms);
+    }
+
+    Room room;
+    EventTally events{room};
+    SlowHeads slow;
+};
+
 }  // namespace
 
 // 64 slow heads fill the room's waiting places exactly; 200 keep taking the
 // places of those the room lets go. Either way a newcomer is served while
-// the slow heads are still open and still sending.
+// the slow heads are still open and still sending. So is one that connected
+// first and sends its head only a while later, as a browser on a loaded
+// machine may: its silent connection waits beside the slow heads, however
+// many of them come and go meanwhile.
 TEST(HostilePeers, ANewcomerIsServedAndJoinsDuringSlowHeads) {
     for (int attackers : {64, 200}) {
         SCOPED_TRACE(std::to_string(attackers) + " slow heads");
-        Room room;
+        RoomUnderSlowHeads attacked(attackers);
+        Room &room = attacked.room;
+        SlowHeads &slow = attacked.slow;
         ASSERT_NE(room.handle(), nullptr);
-        EventTally events(room);
-        SlowHeads slow(room.port(), attackers, kSlowHeadPace);
-        // Every slow head has begun before the newcomer comes.
-        while (slow.bytes_sent() < static_cast<uint64_t>(attackers)) std::this_thread::sleep_for(10ms);
 
+        TcpClient late(room.port());
+        const uint64_t bytes_before = slow.bytes_sent();
         ASSERT_TRUE(newcomer_loads_and_joins(room, 1));
+        // The late one's head comes after two more rounds of the slow heads'
+        // bytes.
+        while (slow.bytes_sent() < bytes_before + 2 * static_cast<uint64_t>(attackers)) {
+            std::this_thread::sleep_for(10ms);
+        }
+        late.send_text(get_request("/"));
+        EXPECT_TRUE(served(late.read_to_end(kAnswerWait))) << "the late head's connection was let go";
         const uint64_t bytes_by_then = slow.bytes_sent();
         const int open_by_then = slow.open();
-        // Still going: more bytes come after the newcomer is done.
+        // Still going: more bytes come after the newcomers are done.
         while (slow.bytes_sent() == bytes_by_then) std::this_thread::sleep_for(10ms);
         slow.stop();
         EXPECT_GE(open_by_then, attackers / 2) << "the slow heads were not open any more";
-        EXPECT_TRUE(events.wait_for(1, 1));
-        EXPECT_TRUE(events.wait_for(2, kPageFiles));
+        EXPECT_TRUE(attacked.events.wait_for(1, 1));
+        EXPECT_TRUE(attacked.events.wait_for(2, kPageFiles + 1));
         EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
     }
 }
