@@ -131,8 +131,7 @@ bool accept_connections(const Socket &listening, const std::shared_ptr<RoomServe
         accepted_any = true;
         WaitingConnection newcomer =
             WaitingConnections::arrive(std::move(accepted.socket), accepted.peer, std::chrono::steady_clock::now());
-        if (WaitingConnections::silent(newcomer) || newcomer.progress == HeadProgress::gone ||
-            make_waiting_place(shared, waiting, threads)) {
+        if (!WaitingConnections::needs_place(newcomer) || make_waiting_place(shared, waiting, threads)) {
             waiting.add(std::move(newcomer));
         } else {
             refuse_connection(*shared, std::move(newcomer.socket));

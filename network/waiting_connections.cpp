@@ -14,6 +14,10 @@ bool unfinished(const WaitingConnection &c) {
     return is(HeadProgress::arriving, c) && c.head.begun();
 }
 
+bool silent(const WaitingConnection &c) {
+    return is(HeadProgress::arriving, c) && !c.head.begun();
+}
+
 }  // namespace
 
 WaitingConnection WaitingConnections::arrive(Socket socket, Endpoint peer, Clock::time_point now) {
@@ -24,8 +28,8 @@ WaitingConnection WaitingConnections::arrive(Socket socket, Endpoint peer, Clock
     return arrived;
 }
 
-bool WaitingConnections::silent(const WaitingConnection &c) {
-    return is(HeadProgress::arriving, c) && !c.head.begun();
+bool WaitingConnections::needs_place(const WaitingConnection &c) {
+    return !silent(c) && !is(HeadProgress::gone, c);
 }
 
 void WaitingConnections::add(WaitingConnection connection) {

@@ -51,8 +51,9 @@ public:
 
     // A connection just accepted, with what has already come of its head.
     static WaitingConnection arrive(Socket socket, Endpoint peer, Clock::time_point now);
-    // Whether it has sent nothing yet.
-    static bool silent(const WaitingConnection &c);
+    // Whether it needs one of the waiting places: its head has begun and its
+    // peer is still there (a silent one waits apart).
+    static bool needs_place(const WaitingConnection &c);
 
     // Whether the waiting places of connections whose heads have begun are
     // all taken.

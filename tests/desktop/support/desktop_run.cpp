@@ -377,8 +377,6 @@ bool DesktopRun::hold(const std::string &what, const ScreenCheck &while_held) {
     return stay_for_frames();
 }
 
-// Every input was synced with the X server, so it has queued the input to
-// the program before the frames start to count.
 int DesktopRun::frames_until(const std::function<bool()> &done) {
     const int frames = frames_.count_frames_until([&] { return done() || !program_.running(); }, kStepLimit);
     if (!program_.running()) {
@@ -389,6 +387,8 @@ int DesktopRun::frames_until(const std::function<bool()> &done) {
     return frames;
 }
 
+// Every input was synced with the X server, so it has queued the input to
+// the program before the frames start to count.
 bool DesktopRun::stay_for_frames() {
     if (wait_program_frames()) return true;
     if (!program_.running()) note("the program ended");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace talvex::desktop {
 namespace {
@@ -65,19 +66,25 @@ unsigned long FrameWatch::rearm() {
 // after a clearing is never thrown away: a report comes only when clear
 // damage is drawn on, so one lost without a clearing after it would leave
 // the watch deaf for the rest of its limit.
+int FrameWatch::take_reports(unsigned long &cleared, int most) {
+    XEvent event;
+    int seen = 0;
+    while (seen < most && XPending(display_) > 0) {
+        XNextEvent(display_, &event);
+        if (event.type != event_base_ + XDamageNotify || event.xany.serial < cleared) continue;
+        ++seen;
+        cleared = rearm();
+    }
+    return seen;
+}
+
 bool FrameWatch::wait_frames(int frames, std::chrono::milliseconds limit, const std::function<bool()> &alive) {
     if (display_ == nullptr) return false;
     const auto deadline = Clock::now() + limit;
     unsigned long cleared = rearm();
-    XEvent event;
     int seen = 0;
     while (seen < frames) {
-        while (seen < frames && XPending(display_) > 0) {
-            XNextEvent(display_, &event);
-            if (event.type != event_base_ + XDamageNotify || event.xany.serial < cleared) continue;
-            ++seen;
-            cleared = rearm();
-        }
+        seen += take_reports(cleared, frames - seen);
         if (seen >= frames) break;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0 || (alive && !alive())) return false;
@@ -92,16 +99,10 @@ int FrameWatch::count_frames_until(const std::function<bool()> &done, std::chron
     constexpr int kDoneCheckMs = 10;
     const auto deadline = Clock::now() + limit;
     unsigned long cleared = rearm();
-    XEvent event;
     int seen = 0;
     while (!done()) {
         if (Clock::now() >= deadline) return -1;
-        while (XPending(display_) > 0) {
-            XNextEvent(display_, &event);
-            if (event.type != event_base_ + XDamageNotify || event.xany.serial < cleared) continue;
-            ++seen;
-            cleared = rearm();
-        }
+        seen += take_reports(cleared, std::numeric_limits<int>::max());
         pollfd p = {ConnectionNumber(display_), POLLIN, 0};
         poll(&p, 1, kDoneCheckMs);
     }

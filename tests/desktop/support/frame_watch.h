@@ -48,6 +48,9 @@ private:
     // Clears the window's damage so the next drawing is reported again; the
     // serial of the request that clears it.
     unsigned long rearm();
+    // Counts the reports already queued, at most `most`, each made after
+    // `cleared` (which every counted one moves on).
+    int take_reports(unsigned long &cleared, int most);
 
     _XDisplay *display_ = nullptr;
     unsigned long damage_ = 0;
