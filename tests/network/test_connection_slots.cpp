@@ -27,8 +27,7 @@ constexpr int kPhoneSeats = 7;
 // A browser asks for a page's files several at a time on connections of
 // their own; this is a burst of a page and a half.
 constexpr int kPageBurst = 40;
-// Far past what a quiet machine needs; a loaded one may be slow.
-constexpr auto kAnswerWait = 60s;
+constexpr auto kAnswerWait = TcpClient::kAnswerWait;
 
 // Sends `count` requests for the page at once, each on its own connection,
 // then reads every answer; the number served.

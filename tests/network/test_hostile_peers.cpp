@@ -22,9 +22,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Far past what a quiet machine needs; a loaded one may be slow. The
-// attacks go on until the newcomer is done, however long that takes.
-constexpr auto kAnswerWait = 60s;
+// The attacks go on until the newcomer is done, however long that takes;
+// each answer is waited for TcpClient::kAnswerWait.
+constexpr auto kAnswerWait = TcpClient::kAnswerWait;
 // A page's files asked for at once, each on a connection of its own.
 constexpr int kPageFiles = 6;
 constexpr auto kSlowHeadPace = 200ms;
