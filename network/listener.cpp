@@ -9,6 +9,7 @@
 
 #include "connection/serve_connection.h"
 #include "connection/session_outbox.h"
+#include "finishing_answers.h"
 #include "platform/named_thread.h"
 #include "room_server.h"
 #include "waiting_connections.h"
@@ -156,15 +157,19 @@ void expire_waiting(RoomServerState &state, WaitingConnections &waiting) {
 }
 
 // Waits up to `wait_ms` for a connection, a newly queued command, a freed
-// request slot or more of a waiting connection's head, and reads the heads
-// that have more.
-void wait_for_work(const Socket &listening, RoomServerState &state, WaitingConnections &waiting, int wait_ms,
-                   std::vector<pollfd> &entries) {
+// request slot, more of a waiting connection's head or a peer an answer waits
+// on; reads the heads that have more and moves those answers on.
+void wait_for_work(const Socket &listening, RoomServerState &state, WaitingConnections &waiting,
+                   FinishingAnswers &finishing, int wait_ms, std::vector<pollfd> &entries) {
     constexpr size_t kFixed = 2;
     waiting.poll_entries(entries, kFixed);
+    const size_t first_answer = entries.size();
+    finishing.poll_entries(entries);
     entries[0] = pollfd{listening.fd(), POLLIN, 0};
     entries[1] = pollfd{state.listener_wake.fd(), POLLIN, 0};
-    if (poll(entries.data(), entries.size(), wait_ms) > 0) waiting.read_polled(entries, kFixed);
+    if (poll(entries.data(), entries.size(), wait_ms) <= 0) return;
+    waiting.read_polled(entries, kFixed);
+    finishing.advance_polled(state, entries, first_answer);
 }
 
 // Joins connection threads that have already ended, so a long-running room
@@ -222,25 +227,32 @@ void route_message(RoomServerState &state, OutgoingMessage message) {
 void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std::shared_ptr<RoomServerState> state) {
     std::vector<NamedThread> threads;
     WaitingConnections waiting;
+    FinishingAnswers finishing;
     std::vector<pollfd> poll_entries;
     while (!state->stopping()) {
         Pass routed = route_commands(*commands, *state);
         if (routed == Pass::end) break;
+        finishing.take_handed(*state);
         bool accepted_any = false;
         if (!accept_connections(listening, state, waiting, threads, accepted_any)) break;
         end_too_long_heads(*state, waiting);
         bool started_any = start_whole_requests(state, waiting, threads);
         refuse_beyond_places(*state, waiting);
         expire_waiting(*state, waiting);
+        finishing.expire(*state, std::chrono::steady_clock::now());
         bool idle = routed == Pass::idle && !accepted_any && !started_any;
         if (idle) reap_finished_threads(threads);
         // The idle pause, cut short by anything the listener must act on;
         // after a busy pass only a look at the waiting connections.
-        wait_for_work(listening, *state, waiting, idle ? kListenerIdleWaitMs : 0, poll_entries);
+        wait_for_work(listening, *state, waiting, finishing, idle ? kListenerIdleWaitMs : 0, poll_entries);
     }
     waiting.close_all();
+    finishing.close_all();
     for (NamedThread &thread : threads) thread.join();
     threads.clear();
+    // What the threads handed over last is closed too.
+    finishing.take_handed(*state);
+    finishing.close_all();
     // From here every send is refused as closed.
     drop_queued_commands(*commands, *state);
     commands.reset();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/finishing_answer.h"
 #include "guest_bundle.h"
 #include "host_events.h"
 #include "platform/named_thread.h"
@@ -64,6 +65,13 @@ struct ResumeTable {
     uint64_t releases = 0;  // releases so far: the source of ended_order
 };
 
+// Answers whose connection threads have done their part and that now wait
+// only on their peers, handed to the listener (finishing_answers.h).
+struct HandedAnswers {
+    std::mutex lock;
+    std::vector<FinishingAnswer> answers;
+};
+
 // Shared by the host record, the listener and every connection thread; freed
 // when the last of them lets go.
 struct RoomServerState {
@@ -89,7 +97,9 @@ struct RoomServerState {
     ResumeTable resumes;
     std::atomic<uint32_t> id_counter{1};
     std::atomic<bool> stop_flag{false};
-    // Raised when a command is queued, so an idle listener wakes at once.
+    HandedAnswers handed_answers;
+    // Raised when a command is queued or an answer handed over, so an idle
+    // listener wakes at once.
     WakeSignal listener_wake;
 
     void count_overflow() { overflow_count.fetch_add(1, std::memory_order_relaxed); }

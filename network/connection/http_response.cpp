@@ -1,10 +1,12 @@
 #include "connection/http_response.h"
 
+#include <string_view>
+
 namespace talvex::net {
 
 namespace {
 constexpr char kNotFoundType[] = "text/plain; charset=utf-8";
-constexpr char kNotFoundBody[] = "not found\n";
+constexpr std::string_view kNotFoundBody = "not found\n";
 }  // namespace
 
 std::chrono::milliseconds answer_time_limit(size_t answer_length) {
@@ -23,17 +25,16 @@ std::string http_response_head(int status, const std::string &content_type, size
     return head;
 }
 
-bool write_http_response(const Socket &socket, int status, const std::string &content_type, const uint8_t *body,
-                         size_t body_length, const std::atomic<bool> &stop) {
-    std::string head = http_response_head(status, content_type, body_length);
-    const Deadline deadline = std::chrono::steady_clock::now() + answer_time_limit(head.size() + body_length);
-    return write_all(socket, reinterpret_cast<const uint8_t *>(head.data()), head.size(), stop, deadline) &&
-           write_all(socket, body, body_length, stop, deadline);
+FinishingAnswer http_answer(Socket socket, Endpoint peer, int status, const std::string &content_type,
+                            std::span<const uint8_t> body, AnswerEvent event) {
+    std::string head = http_response_head(status, content_type, body.size());
+    const std::chrono::milliseconds limit = answer_time_limit(head.size() + body.size());
+    return FinishingAnswer(std::move(socket), peer, std::move(head), body, limit, std::move(event));
 }
 
-bool write_not_found(const Socket &socket, const std::atomic<bool> &stop) {
-    return write_http_response(socket, 404, kNotFoundType, reinterpret_cast<const uint8_t *>(kNotFoundBody),
-                               sizeof kNotFoundBody - 1, stop);
+FinishingAnswer not_found_answer(Socket socket, Endpoint peer, AnswerEvent event) {
+    const auto body = std::span(reinterpret_cast<const uint8_t *>(kNotFoundBody.data()), kNotFoundBody.size());
+    return http_answer(std::move(socket), peer, 404, kNotFoundType, body, std::move(event));
 }
 
 }  // namespace talvex::net

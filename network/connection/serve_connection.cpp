@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "connection/closing.h"
+#include "connection/finishing_answer.h"
 #include "connection/http_request.h"
 #include "connection/http_response.h"
 #include "connection/request_slot.h"
@@ -13,20 +13,17 @@ namespace talvex::net {
 
 namespace {
 
-// Writes the file or the not-found answer and posts its event, also when the
-// answer could not be written whole. Returns whether it was.
-bool answer_request(const Socket &socket, RoomServerState &state, uint32_t connection_number, const RequestHead &head) {
+// The file or the not-found answer, with the event the game is told once it
+// is written (or given up).
+FinishingAnswer answer_request(Socket socket, const Endpoint &peer, RoomServerState &state,
+                               uint32_t connection_number, const RequestHead &head) {
     const BundleEntry *entry = head.method == "GET" ? resolve_target(head.target, state.path_map) : nullptr;
     if (entry == nullptr) {
-        bool written = write_not_found(socket, state.stop_flag);
-        push_event(state, HostEventKind::no_session, connection_number);
-        return written;
+        return not_found_answer(std::move(socket), peer, {HostEventKind::no_session, connection_number, {}});
     }
-    bool written =
-        write_http_response(socket, 200, entry->content_type, entry->data.data(), entry->data.size(), state.stop_flag);
-    push_event(state, HostEventKind::file_served, connection_number,
-               std::vector<uint8_t>(head.target.begin(), head.target.end()));
-    return written;
+    AnswerEvent served{HostEventKind::file_served, connection_number,
+                       std::vector<uint8_t>(head.target.begin(), head.target.end())};
+    return http_answer(std::move(socket), peer, 200, entry->content_type, entry->data, std::move(served));
 }
 
 void serve_request(Socket &socket, const Endpoint &peer, const std::shared_ptr<RoomServerState> &state,
@@ -39,8 +36,9 @@ void serve_request(Socket &socket, const Endpoint &peer, const std::shared_ptr<R
         run_websocket_connection(std::move(socket), peer, state, connection_number, head_bytes, slot);
         return;
     }
-    bool written = answer_request(socket, *state, connection_number, head);
-    close_after_answer(socket, written, state->stop_flag);
+    // The answer's start is written here; what waits on the peer is the
+    // listener's to finish.
+    finish_answer(*state, answer_request(std::move(socket), peer, *state, connection_number, head));
 }
 
 }  // namespace

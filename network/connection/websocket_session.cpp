@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "connection/closing.h"
+#include "connection/finishing_answer.h"
+#include "connection/http_response.h"
 #include "connection/http_request.h"
 #include "connection/request_slot.h"
 #include "connection/resume_table.h"
@@ -196,58 +197,81 @@ void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &st
     end_session(session);
 }
 
-// Accepts the handshake and closes the connection at once as room full.
-// Writes the 101 answer that accepts the upgrade; false when it could not.
-bool accept_upgrade(const Socket &socket, const UpgradeRequest &request, RoomServerState &state) {
+// The 101 answer that accepts the upgrade; nothing for a key that is not
+// one.
+std::optional<std::string> upgrade_answer(const UpgradeRequest &request) {
     ws::AcceptKey accept{};
-    return ws::compute_accept_key(*request.header("Sec-WebSocket-Key"), accept) &&
-           write_text(socket, switching_protocols_answer(std::string(accept.data(), accept.size())), state.stop_flag);
+    if (!ws::compute_accept_key(*request.header("Sec-WebSocket-Key"), accept)) return std::nullopt;
+    return switching_protocols_answer(std::string(accept.data(), accept.size()));
 }
 
-void answer_room_full(Socket &socket, const UpgradeRequest &request, RoomServerState &state) {
+// Writes the 101 answer that accepts the upgrade; false when it could not.
+bool accept_upgrade(const Socket &socket, const UpgradeRequest &request, RoomServerState &state) {
+    std::optional<std::string> answer = upgrade_answer(request);
+    return answer && write_text(socket, *answer, state.stop_flag);
+}
+
+// Accepts the handshake and closes the connection at once as room full.
+std::optional<std::string> room_full_answer(const UpgradeRequest &request) {
+    std::optional<std::string> upgrade = upgrade_answer(request);
+    if (!upgrade) return std::nullopt;
     std::array<uint8_t, 2 + ws::kMaxControlPayload> frame{};
     auto reason = std::span(reinterpret_cast<const uint8_t *>(kRoomFullReason.data()), kRoomFullReason.size());
     size_t size = ws::encode_close(ws::Role::server, kRoomFullCloseCode, reason, kNoMask, frame);
-    bool written =
-        accept_upgrade(socket, request, state) && size != 0 && write_all(socket, frame.data(), size, state.stop_flag);
-    close_after_answer(socket, written, state.stop_flag);
+    return *upgrade + std::string(reinterpret_cast<const char *>(frame.data()), size);
 }
 
-// Answers the head. Returns the accepted connection id, or nothing when the
-// handshake failed (a claimed credential is released).
-std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, const std::vector<uint8_t> &head) {
+// A handshake the room answers without a session: the answer is finished
+// for its peer, and the game told once it is written.
+void answer_without_session(Socket &socket, const Endpoint &peer, RoomServerState &state, uint32_t connection_number,
+                            std::string answer) {
+    const std::chrono::milliseconds limit = answer_time_limit(answer.size());
+    finish_answer(state, FinishingAnswer(std::move(socket), peer, std::move(answer), {}, limit,
+                                         AnswerEvent{HostEventKind::no_session, connection_number, {}}));
+}
+
+struct Handshake {
+    std::optional<uint32_t> id;  // the accepted session's connection id
+    bool answered = false;       // refused with an answer, which tells the game
+};
+
+// Answers the head. A failed handshake releases a claimed credential.
+Handshake handshake(Socket &socket, const Endpoint &peer, RoomServerState &state, uint32_t connection_number,
+                    const std::vector<uint8_t> &head) {
     UpgradeRequest request = parse_upgrade_request(head.data(), head.size());
     // Bytes sent beyond the head before our answer break the handshake rules.
-    if (!meets_websocket_rules(request) || has_unread_bytes(socket)) return std::nullopt;
+    if (!meets_websocket_rules(request) || has_unread_bytes(socket)) return {};
 
     SessionCheckResult check = check_session_request(request, state);
     if (check.outcome == SessionCheck::room_full) {
-        answer_room_full(socket, request, state);
-        return std::nullopt;
+        std::optional<std::string> answer = room_full_answer(request);
+        if (!answer) return {};
+        answer_without_session(socket, peer, state, connection_number, std::move(*answer));
+        return {std::nullopt, true};
     }
     if (check.outcome != SessionCheck::accepted) {
-        bool written = write_text(socket, rejection_answer(check.outcome), state.stop_flag);
-        close_after_answer(socket, written, state.stop_flag);
-        return std::nullopt;
+        answer_without_session(socket, peer, state, connection_number, rejection_answer(check.outcome));
+        return {std::nullopt, true};
     }
     if (!accept_upgrade(socket, request, state)) {
         release_resume_credential(state, check.connection_id);
-        return std::nullopt;
+        return {};
     }
-    return check.connection_id;
+    return {check.connection_id, false};
 }
 
 }  // namespace
 
 void run_websocket_connection(Socket socket, Endpoint peer, const std::shared_ptr<RoomServerState> &state,
                               uint32_t connection_number, const std::vector<uint8_t> &head, RequestSlot &slot) {
-    std::optional<uint32_t> id = handshake(socket, *state, head);
-    if (id) {
+    Handshake outcome = handshake(socket, peer, *state, connection_number, head);
+    if (outcome.id) {
         slot.release();
-        run_session(socket, *id, peer, *state);
+        run_session(socket, *outcome.id, peer, *state);
         socket.close();
         return;
     }
+    if (outcome.answered) return;
     socket.close();
     push_event(*state, HostEventKind::no_session, connection_number);
 }

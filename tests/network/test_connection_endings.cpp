@@ -1,6 +1,7 @@
 // How the room lets go of a connection after an answer: peers that never
-// read lose their slot at the answer's deadline; peers with bytes still on
-// their way get the whole answer and an orderly close, not a reset.
+// read hold no request slot and are let go at the answer's deadline; peers
+// with bytes still on their way get the whole answer and an orderly close,
+// not a reset, and peers that never close are let go after a grace period.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,9 +37,11 @@ bool join_within(Room &room, int credential, std::chrono::milliseconds timeout) 
     return false;
 }
 
-// Polls until an event of `kind` arrives, skipping others.
-std::optional<PolledEvent> next_event_of_kind(Room &room, uint32_t kind) {
-    while (std::optional<PolledEvent> event = room.next_event()) {
+// Polls until an event of `kind` arrives, skipping others; nothing when no
+// event at all came for `timeout`.
+std::optional<PolledEvent> next_event_of_kind(Room &room, uint32_t kind,
+                                              std::chrono::milliseconds timeout = TcpClient::kAnswerWait) {
+    while (std::optional<PolledEvent> event = room.next_event(timeout)) {
         if (event->kind == kind) return event;
     }
     return std::nullopt;
@@ -46,7 +49,7 @@ std::optional<PolledEvent> next_event_of_kind(Room &room, uint32_t kind) {
 
 }  // namespace
 
-TEST(AnswerDeadline, StalledReadersLoseTheirSlotsAndANinthRequestAndPhoneGetIn) {
+TEST(AnswerDeadline, StalledReadersHoldNoSlotAndAreLetGoAtTheDeadline) {
     Room room(bundle_with_large_file());
     ASSERT_NE(room.handle(), nullptr);
     const Clock::time_point begin = Clock::now();
@@ -56,25 +59,31 @@ TEST(AnswerDeadline, StalledReadersLoseTheirSlotsAndANinthRequestAndPhoneGetIn) 
         ASSERT_TRUE(stalled.back()->send_text(get_request("/big.bin")));
     }
 
-    // Well before the deadline every write is still stalled and every slot
-    // held: a ninth request waits for a slot.
-    std::this_thread::sleep_until(begin + kLargeFileDeadline / 2);
-    ASSERT_FALSE(room.next_event(0ms)) << "the file fit the kernel's buffers: nothing stalled";
+    // While every one of their answers is stalled, a ninth request and a
+    // phone are served at once: the stalled answers hold no request slot.
     TcpClient ninth(room.port());
     ASSERT_TRUE(ninth.send_text(get_request("/")));
+    EXPECT_TRUE(served(ninth.read_to_end(TcpClient::kAnswerWait)));
+    EXPECT_TRUE(join_within(room, 1, TcpClient::kAnswerWait));
+    // The first event: no stalled answer was done with by then.
+    std::optional<PolledEvent> page = room.next_event(TcpClient::kAnswerWait);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->kind, 2u);
+    EXPECT_EQ(page->data, "/") << "the file fit the kernel's buffers: nothing stalled";
+    std::optional<PolledEvent> joined = next_event_of_kind(room, 1);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->data.rfind("127.0.0.1:", 0), 0u);
+    ASSERT_LT(Clock::now() - begin, kLargeFileDeadline) << "too slow a machine to tell";
 
-    // At the deadline each answer is abandoned, its event posted all the
-    // same, and the ninth takes a freed slot and is served.
-    int big_files = 0, pages = 0;
-    for (int i = 0; i < 9; ++i) {
-        std::optional<PolledEvent> served = room.next_event(kLargeFileDeadline);
+    // At the deadline each answer is abandoned with a reset, its event posted
+    // all the same.
+    int big_files = 0;
+    for (int i = 0; i < 8; ++i) {
+        std::optional<PolledEvent> served = next_event_of_kind(room, 2);
         ASSERT_TRUE(served) << i;
-        EXPECT_EQ(served->kind, 2u);
         big_files += served->data == "/big.bin" ? 1 : 0;
-        pages += served->data == "/" ? 1 : 0;
     }
     EXPECT_EQ(big_files, 8);
-    EXPECT_EQ(pages, 1);
     EXPECT_GE(Clock::now() - begin, kLargeFileDeadline);
     for (auto &client : stalled) {
         StreamEnd end = StreamEnd::open;
@@ -82,13 +91,7 @@ TEST(AnswerDeadline, StalledReadersLoseTheirSlotsAndANinthRequestAndPhoneGetIn) 
         EXPECT_EQ(end, StreamEnd::reset);
         EXPECT_LT(received.size(), kLargeFileSize);
     }
-    EXPECT_EQ(ninth.read_to_end(TcpClient::kAnswerWait).rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
-
-    EXPECT_TRUE(join_within(room, 1, 5s));
-    std::optional<PolledEvent> joined = next_event_of_kind(room, 1);
-    ASSERT_TRUE(joined);
-    EXPECT_EQ(joined->data.rfind("127.0.0.1:", 0), 0u);
 }
 
 TEST(GracefulClose, AnswersWithBytesLeftUnreadArriveWholeBeforeAnOrderlyClose) {
@@ -130,11 +133,12 @@ TEST(GracefulClose, AnswersWithBytesLeftUnreadArriveWholeBeforeAnOrderlyClose) {
     }
 }
 
-TEST(GracefulClose, PeersThatNeverCloseAreLetGoAfterTheGracePeriod) {
+TEST(GracefulClose, PeersThatNeverCloseHoldNoSlotAndAreLetGoAfterTheGracePeriod) {
     Room room;
     ASSERT_NE(room.handle(), nullptr);
     // Eight peers take their answer and their close, send more and keep
-    // their end open: the room stops waiting for them within 2 s.
+    // their end open: a phone joins while the room still waits for them,
+    // and the room stops waiting after 2 s.
     std::vector<std::unique_ptr<TcpClient>> lingering;
     for (int i = 0; i < 8; ++i) {
         lingering.push_back(std::make_unique<TcpClient>(room.port()));
@@ -146,5 +150,18 @@ TEST(GracefulClose, PeersThatNeverCloseAreLetGoAfterTheGracePeriod) {
         EXPECT_EQ(end, StreamEnd::orderly);
         peer->send_text("more");
     }
-    EXPECT_TRUE(join_within(room, 1, 6s));
+    const Clock::time_point answered = Clock::now();
+    EXPECT_TRUE(join_within(room, 1, TcpClient::kAnswerWait));
+    // Once the room has let go of a connection, what its peer sends is
+    // answered with a reset, and the send after that fails.
+    for (auto &peer : lingering) {
+        const Clock::time_point deadline = Clock::now() + TcpClient::kAnswerWait;
+        bool let_go = false;
+        while (!let_go && Clock::now() < deadline) {
+            let_go = !peer->send_text("x");
+            if (!let_go) std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_TRUE(let_go);
+    }
+    EXPECT_GE(Clock::now() - answered, 1s) << "let go long before the grace period";
 }

@@ -1,7 +1,7 @@
 // A full room still serves its page: the players' sessions and the page's
 // file requests hold slots apart, a request beyond the busy slots waits for
-// one instead of being dropped, and connections whose request heads are not
-// whole hold none.
+// one instead of being dropped, and neither connections whose request heads
+// are not whole nor peers that do not read their answers hold one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,13 +113,13 @@ TEST(ConnectionSlots, UnfinishedHeadsHoldNoSlot) {
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 }
 
-TEST(ConnectionSlots, BeyondTheWaitingPlacesOnlyWholeRequestsRefuseANewcomer) {
+TEST(ConnectionSlots, WholeRequestsTakeThePlacesOfUnfinishedHeadsWhileStalledReadersHoldNoSlot) {
     Room room(bundle_with_large_file());
     ASSERT_NE(room.handle(), nullptr);
-    // Eight peers that never read hold the eight slots with answers that
-    // cannot be written, and 64 unfinished
-    // heads fill the waiting places. Each newcomer takes the place of the
-    // oldest unfinished head and waits for a slot with its whole request.
+    // Eight peers that never read wait for answers that cannot be written,
+    // holding no request slot, and 64 unfinished heads fill the waiting
+    // places. Each newcomer takes the place of the oldest unfinished head
+    // and is served at once with its whole request.
     std::vector<std::unique_ptr<TcpClient>> stalled;
     for (int i = 0; i < 8; ++i) {
         stalled.push_back(std::make_unique<TcpClient>(room.port(), kSlowReader));
@@ -135,23 +135,20 @@ TEST(ConnectionSlots, BeyondTheWaitingPlacesOnlyWholeRequestsRefuseANewcomer) {
         whole.push_back(std::make_unique<TcpClient>(room.port()));
         ASSERT_TRUE(whole.back()->send_text(get_request("/")));
     }
+    int answered = 0;
+    for (auto &client : whole) answered += served(client->read_to_end(kAnswerWait)) ? 1 : 0;
+    EXPECT_EQ(answered, 64);
     // Every unfinished head has given way, closed unanswered.
     for (auto &client : unfinished) {
         bool closed = false;
         EXPECT_EQ(client->read_to_end(kAnswerWait, &closed), "");
         EXPECT_TRUE(closed);
     }
+    // The stalled readers are still waiting on their answers.
+    EXPECT_TRUE(take_events_of_kind(room, 2, 64));
+    std::optional<PolledEvent> next = room.next_event(0ms);
+    EXPECT_FALSE(next && next->kind == 2) << "a stalled answer was done with already";
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
-
-    // Every place is held by a whole request: the next is refused, counted.
-    expect_refused_at_the_limit(room);
-    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 1u);
-
-    // Once the stalled peers leave, every waiting one is served.
-    stalled.clear();
-    int answered = 0;
-    for (auto &client : whole) answered += served(client->read_to_end(kAnswerWait)) ? 1 : 0;
-    EXPECT_EQ(answered, 64);
 }
 
 // A client flooding the room with file requests on many connections, as fast

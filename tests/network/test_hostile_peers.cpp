@@ -1,7 +1,9 @@
 // A device on the room's network without the private link keeps no phone
-// out: while it sends request heads a byte at a time, or opens connections
-// and closes or resets them before their heads are whole, a newcomer's page
-// files are served and its session is joined, with the attack still going.
+// out: while it sends request heads a byte at a time, opens connections and
+// closes or resets them before their heads are whole, reads its answers and
+// never closes, or asks for a large file and never reads it, a newcomer's
+// page files are served and its session is joined, with the attack still
+// going.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/bundle_bytes.h"
 #include "support/hostile_peers.h"
 #include "support/room_fixture.h"
 #include "support/tcp_client.h"
@@ -193,4 +196,51 @@ TEST(HostilePeers, ConnectAndCloseCyclesRefuseNoNewcomer) {
     EXPECT_EQ(events.of_kind(2), newcomers);
     EXPECT_EQ(events.of_kind(5) + events.of_kind(6), 0);
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+}
+
+// 72 peers each ask for the page with a byte beyond the head, read the answer
+// to its end and keep the connection open, asking again at once: waiting for
+// them to close costs the room their sockets alone, so a newcomer is served
+// and joins while they still hold connections open and still get answers.
+TEST(HostilePeers, ANewcomerIsServedAndJoinsDuringPeersThatNeverClose) {
+    constexpr int kPeers = 72;
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    EventTally events(room);
+    NeverClosingPeers peers(room.port(), kPeers, 3s);
+    // Two rounds of the room's request slots answered and held open.
+    while (peers.answers() < 16) std::this_thread::sleep_for(10ms);
+
+    ASSERT_TRUE(newcomer_loads_and_joins(room, 1));
+    const int held_by_then = peers.held();
+    const uint64_t answers_by_then = peers.answers();
+    while (peers.answers() == answers_by_then) std::this_thread::sleep_for(10ms);
+    peers.stop();
+    EXPECT_GT(held_by_then, 0) << "the peers held no connection open";
+    EXPECT_TRUE(events.wait_for(1, 1));
+}
+
+// Eight peers ask for a large file on the smallest receive buffer and never
+// read a byte: the rest of their answers costs the room their sockets alone,
+// so a newcomer is served and joins while every one of them still waits on
+// its answer, long before the answers' deadline lets them go.
+TEST(HostilePeers, ANewcomerIsServedAndJoinsDuringSlowReaders) {
+    constexpr int kReaders = 8;
+    // Its answer's deadline is 10 s + 1 s per 256 KiB: some 26 s, which the
+    // newcomer must not need.
+    constexpr size_t kLargeFile = 4 * 1024 * 1024;
+    Room room(make_bundle({{"index.html", "text/html", bytes_of("<p>")},
+                           {"app.js", "text/javascript", bytes_of("export {};")},
+                           {"big.bin", "application/octet-stream", std::vector<uint8_t>(kLargeFile, 'b')}}));
+    ASSERT_NE(room.handle(), nullptr);
+    EventTally events(room);
+    SlowReaders readers(room.port(), kReaders, "/big.bin");
+    while (readers.answers_begun() < kReaders) std::this_thread::sleep_for(10ms);
+
+    ASSERT_TRUE(newcomer_loads_and_joins(room, 1));
+    EXPECT_EQ(readers.dropped(), 0u) << "the newcomer was served only once the slow readers were let go";
+    EXPECT_EQ(readers.answers_begun(), kReaders);
+    readers.stop();
+    EXPECT_TRUE(events.wait_for(1, 1));
+    EXPECT_TRUE(events.wait_for(2, kPageFiles));
 }
