@@ -26,8 +26,13 @@ PageRoom start_page_room(const char *bench, const char *bundle_path) {
         std::fprintf(stderr, "%s: cannot read %s\n", bench, bundle_path);
         return room;
     }
+    size_t largest = 0;
     for (const auto &[path, entry] : std::get<net::PathMap>(parsed)) {
         if (path != "index.html") room.files.push_back(path);
+        if (entry.data.size() > largest) {
+            largest = entry.data.size();
+            room.largest_file = path;
+        }
     }
     room.bundle_bytes = bundle.size();
     room.handle = talvex_network_host_start(0, bundle.data(), bundle.size(), &room.port);

@@ -22,6 +22,7 @@ struct PageRoom {
     uint16_t port = 0;
     std::string secret;              // the join link's secret token
     std::vector<std::string> files;  // the page's files but index.html
+    std::string largest_file;        // the path of the page's largest file
     size_t bundle_bytes = 0;
 };
 

@@ -9,11 +9,14 @@
 // join with one message from a 60 Hz loop that takes up to 16 events a tick,
 // as the game does (bench_room.h). Measured: from the page's first request to the answer.
 // Each run the seventh phone leaves and comes back with its credential, as
-// a page loaded again does. The runs are made twice: in a quiet room, and
-// while a device on the network without the link keeps 64 connections
-// sending their request heads a byte every 2 s (opened again as the room
-// closes them); the ratio of the two medians is the slow heads' cost to a
-// newcomer (target at most 2), printed, not judged.
+// a page loaded again does. The runs are made in a quiet room and while a
+// device on the network without the link attacks it in one of three ways:
+// 64 connections sending their request heads a byte every 2 s (opened again
+// as the room closes them); 72 peers that read their answers and never
+// close, asking again at once; 8 peers asking for the page's largest file
+// on the smallest receive buffer and never reading it (asking again when
+// dropped). The ratio of each attack's median to the quiet one is its cost
+// to a newcomer (target at most 2), printed, not judged.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -42,7 +45,10 @@ constexpr size_t kBrowserConnections = 6;
 constexpr int kAnswerWaitMs = 60000;
 constexpr int kSlowHeads = 64;
 constexpr auto kSlowHeadPace = std::chrono::seconds(2);
-constexpr double kSlowHeadsTargetRatio = 2.0;
+constexpr int kNeverClosingPeers = 72;
+constexpr auto kNeverClosingHold = std::chrono::seconds(3);
+constexpr int kSlowReaders = 8;
+constexpr double kAttackTargetRatio = 2.0;
 
 // The page, then the rest of its files six at a time; whether all came.
 bool load_page(uint16_t port, const std::vector<std::string> &files) {
@@ -92,6 +98,8 @@ int main() {
     bool ok = true;
     std::vector<double> quiet_ms;
     std::vector<double> slow_heads_ms;
+    std::vector<double> never_closing_ms;
+    std::vector<double> slow_readers_ms;
     {
         HostLoop host(room.handle);
         std::vector<std::unique_ptr<BenchPhone>> seated;
@@ -105,6 +113,16 @@ int main() {
             while (slow.bytes_sent() < kSlowHeads) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             ok = seventh_phone_runs(port, files, secret, slow_heads_ms) && slow.open() > 0;
         }
+        if (ok) {
+            talvex::test::NeverClosingPeers peers(port, kNeverClosingPeers, kNeverClosingHold);
+            while (peers.answers() < 2 * kNeverClosingPeers) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ok = seventh_phone_runs(port, files, secret, never_closing_ms) && peers.held() > 0;
+        }
+        if (ok) {
+            talvex::test::SlowReaders readers(port, kSlowReaders, "/" + room.largest_file);
+            while (readers.answers_begun() < kSlowReaders) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ok = seventh_phone_runs(port, files, secret, slow_readers_ms) && readers.answers_begun() > 0;
+        }
         for (auto &phone : seated) phone->leave();
     }
     talvex_network_host_stop(room.handle);
@@ -114,15 +132,19 @@ int main() {
     }
     std::printf("bench_room_join: the seventh phone with six seated, %zu files of %zu bytes, %u hardware threads\n",
                 files.size() + 1, room.bundle_bytes, std::thread::hardware_concurrency());
-    auto report = [](const char *when, const std::vector<double> &ms) {
-        std::printf("  %s: link opened -> seat answered, %d runs: median %.1f ms, p90 %.1f ms, max %.1f ms\n", when,
-                    kRuns, percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 1.0));
+    const double quiet_median = percentile(quiet_ms, 0.5);
+    auto report = [quiet_median](const std::string &when, const std::vector<double> &ms, bool against_quiet) {
+        std::printf("  %s: link opened -> seat answered, %d runs: median %.1f ms, p90 %.1f ms, max %.1f ms\n",
+                    when.c_str(), kRuns, percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 1.0));
+        if (!against_quiet) return;
+        const double ratio = percentile(ms, 0.5) / quiet_median;
+        std::printf("    median %s / quiet: %.2fx (target <= %.0fx: %s)\n", when.c_str(), ratio, kAttackTargetRatio,
+                    ratio <= kAttackTargetRatio ? "met" : "missed");
     };
-    report("quiet room", quiet_ms);
-    report("during 64 slow heads", slow_heads_ms);
-    const double ratio = percentile(slow_heads_ms, 0.5) / percentile(quiet_ms, 0.5);
-    std::printf("  median during slow heads / quiet: %.2fx (target <= %.0fx: %s); quiet median %.1f ms (target < 3000 ms)\n",
-                ratio, kSlowHeadsTargetRatio, ratio <= kSlowHeadsTargetRatio ? "met" : "missed",
-                percentile(quiet_ms, 0.5));
-    return percentile(quiet_ms, 0.5) < 3000 ? 0 : 1;
+    report("quiet room", quiet_ms, false);
+    report("during " + std::to_string(kSlowHeads) + " slow heads", slow_heads_ms, true);
+    report("during " + std::to_string(kNeverClosingPeers) + " peers that never close", never_closing_ms, true);
+    report("during " + std::to_string(kSlowReaders) + " slow readers of " + room.largest_file, slow_readers_ms, true);
+    std::printf("  quiet median %.1f ms (target < 3000 ms)\n", quiet_median);
+    return quiet_median < 3000 ? 0 : 1;
 }

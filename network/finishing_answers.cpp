@@ -74,13 +74,4 @@ void FinishingAnswers::expire(RoomServerState &state, Clock::time_point now) {
     std::erase_if(answers_, closed);
 }
 
-int FinishingAnswers::time_to_next_deadline(Clock::time_point now, int longest) const {
-    int wait = longest;
-    for (const FinishingAnswer &answer : answers_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(answer.deadline() - now).count();
-        wait = std::min<int>(wait, static_cast<int>(std::max<decltype(left)>(left, 0)));
-    }
-    return wait;
-}
-
 }  // namespace talvex::net

@@ -41,9 +41,6 @@ public:
     // Ends the waits that have run out of time.
     void expire(RoomServerState &state, Clock::time_point now);
 
-    // Milliseconds until the first wait runs out, at most `longest`.
-    int time_to_next_deadline(Clock::time_point now, int longest) const;
-
     size_t size() const { return answers_.size(); }
 
     // Closes every connection without a word: the room is stopping.

@@ -70,7 +70,6 @@ public:
     Wait waiting_on() const { return wait_; }
     // When it began to wait on its peer alone.
     Clock::time_point waiting_since() const { return since_; }
-    Clock::time_point deadline() const { return deadline_; }
     void mark_handed_over(Clock::time_point now) { since_ = now; }
 
 private:

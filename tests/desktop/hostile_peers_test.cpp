@@ -1,8 +1,9 @@
 // A device on the room's network without the private link, at the program:
 // while it keeps 64 connections sending their request heads a byte every
-// 2 s, the project's page in headless Chromium opens the join link, loads
-// and takes its seat, and the host's screen shows the phone in the room.
-// The slow heads are still open and sending when the page is seated.
+// 2 s, or keeps 8 connections asking for the page's largest file and never
+// reading it, the project's page in headless Chromium opens the join link,
+// loads and takes its seat, and the host's screen shows the phone in the
+// room. The attack is still on when the page is seated.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,11 @@ namespace {
 
 constexpr int kSlowHeads = 64;
 constexpr std::chrono::seconds kSlowHeadPace{2};
+constexpr int kSlowReaders = 8;
+// The largest file of the page (some 130 KB): the room gives its answer
+// some 10.5 s to be read.
+constexpr char kLargestPageFile[] = "/fonts/VarelaRound-Regular.ttf";
+constexpr double kSlowAnswerDeadlineSeconds = 10.5;
 
 // The room's port in a join link ("http://ADDRESS:PORT/...").
 uint16_t port_of_link(const std::string &link) {
@@ -28,13 +34,19 @@ uint16_t port_of_link(const std::string &link) {
     return static_cast<uint16_t>(std::stoi(link.substr(colon + 1, link.find('/', colon) - colon - 1)));
 }
 
+// Starts the program and opens its room's invite screen.
+::testing::AssertionResult open_invite_screen(DesktopRun &run) {
+    if (run.start() && run.wait_for_screen("home", home_screen) && run.press_key("Return", invite_screen)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << run.report();
+}
+
 TEST(DesktopHostilePeersPage, APageOpenedDuringSlowHeadsIsSeated) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, "full_room_phone_page.mjs");
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    ASSERT_TRUE(open_invite_screen(run));
 
     test::SlowHeads slow(port_of_link(run.join_link()), kSlowHeads, kSlowHeadPace);
     // Every slow head has begun before the page comes.
@@ -52,6 +64,46 @@ TEST(DesktopHostilePeersPage, APageOpenedDuringSlowHeadsIsSeated) {
     while (slow.bytes_sent() == bytes_when_seated) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(open_when_seated, kSlowHeads / 2);
     slow.stop();
+    finish_room_with_page(run, page);
+}
+
+// Opens the page on the room's link and waits for its seat; the seconds
+// from the browser's start to the seat.
+double seconds_to_seat(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &name) {
+    const auto opened = std::chrono::steady_clock::now();
+    EXPECT_TRUE(start_page(run, page, player, "lobby", name));
+    const std::string seated = wait_for_page_line(page, "step lobby ", 0, kStartLimit);
+    EXPECT_EQ(seated.rfind("step lobby seat=", 0), 0u) << page.log();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
+}
+
+TEST(DesktopHostilePeersPage, APageOpenedDuringSlowReadersIsSeated) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, "full_room_phone_page.mjs");
+    DesktopRun run;
+    ASSERT_TRUE(open_invite_screen(run));
+
+    // How long a page takes on this machine now, in a quiet room.
+    ChildProcess quiet_page;
+    const double quiet_seconds = seconds_to_seat(run, quiet_page, *player, "quiet-page");
+    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << quiet_page.log() << run.report();
+    finish_page(quiet_page);
+
+    test::SlowReaders readers(port_of_link(run.join_link()), kSlowReaders, kLargestPageFile);
+    // Every slow reader's answer has begun, and stalled, before the page
+    // comes.
+    while (readers.answers_begun() < kSlowReaders) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ChildProcess page;
+    const double attacked_seconds = seconds_to_seat(run, page, *player, "phone-page");
+    const uint64_t dropped_when_seated = readers.dropped();
+    readers.stop();
+    // A page whose files wait for the slow answers to be let go needs a round
+    // of their deadline for every few of its 28 files; one served beside them
+    // takes about as long as in the quiet room (a round's slack for a machine
+    // whose load changed between the two).
+    EXPECT_LE(attacked_seconds, 2 * quiet_seconds + kSlowAnswerDeadlineSeconds)
+        << "seated " << attacked_seconds << " s after the browser's start, against " << quiet_seconds
+        << " s in the quiet room; the slow readers were let go " << dropped_when_seated << " times meanwhile";
     finish_room_with_page(run, page);
 }
 

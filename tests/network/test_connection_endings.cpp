@@ -65,14 +65,19 @@ TEST(AnswerDeadline, StalledReadersHoldNoSlotAndAreLetGoAtTheDeadline) {
     ASSERT_TRUE(ninth.send_text(get_request("/")));
     EXPECT_TRUE(served(ninth.read_to_end(TcpClient::kAnswerWait)));
     EXPECT_TRUE(join_within(room, 1, TcpClient::kAnswerWait));
-    // The first event: no stalled answer was done with by then.
-    std::optional<PolledEvent> page = room.next_event(TcpClient::kAnswerWait);
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->kind, 2u);
-    EXPECT_EQ(page->data, "/") << "the file fit the kernel's buffers: nothing stalled";
-    std::optional<PolledEvent> joined = next_event_of_kind(room, 1);
-    ASSERT_TRUE(joined);
-    EXPECT_EQ(joined->data.rfind("127.0.0.1:", 0), 0u);
+    // The page's event and the session's, in either order; no stalled
+    // answer was done with by then.
+    bool page_served = false, joined = false;
+    while (!(page_served && joined)) {
+        std::optional<PolledEvent> event = room.next_event(TcpClient::kAnswerWait);
+        ASSERT_TRUE(event);
+        ASSERT_FALSE(event->kind == 2 && event->data == "/big.bin") << "the file fit the kernel's buffers";
+        page_served = page_served || (event->kind == 2 && event->data == "/");
+        if (event->kind == 1) {
+            EXPECT_EQ(event->data.rfind("127.0.0.1:", 0), 0u);
+            joined = true;
+        }
+    }
     ASSERT_LT(Clock::now() - begin, kLargeFileDeadline) << "too slow a machine to tell";
 
     // At the deadline each answer is abandoned with a reset, its event posted

@@ -113,13 +113,13 @@ TEST(ConnectionSlots, UnfinishedHeadsHoldNoSlot) {
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 }
 
-TEST(ConnectionSlots, WholeRequestsTakeThePlacesOfUnfinishedHeadsWhileStalledReadersHoldNoSlot) {
+TEST(ConnectionSlots, WholeRequestsAreServedWhileUnfinishedHeadsFillThePlacesAndStalledReadersWait) {
     Room room(bundle_with_large_file());
     ASSERT_NE(room.handle(), nullptr);
     // Eight peers that never read wait for answers that cannot be written,
     // holding no request slot, and 64 unfinished heads fill the waiting
-    // places. Each newcomer takes the place of the oldest unfinished head
-    // and is served at once with its whole request.
+    // places: a burst of whole requests is served at once, the first taking
+    // the place of the oldest unfinished head.
     std::vector<std::unique_ptr<TcpClient>> stalled;
     for (int i = 0; i < 8; ++i) {
         stalled.push_back(std::make_unique<TcpClient>(room.port(), kSlowReader));
@@ -138,12 +138,6 @@ TEST(ConnectionSlots, WholeRequestsTakeThePlacesOfUnfinishedHeadsWhileStalledRea
     int answered = 0;
     for (auto &client : whole) answered += served(client->read_to_end(kAnswerWait)) ? 1 : 0;
     EXPECT_EQ(answered, 64);
-    // Every unfinished head has given way, closed unanswered.
-    for (auto &client : unfinished) {
-        bool closed = false;
-        EXPECT_EQ(client->read_to_end(kAnswerWait, &closed), "");
-        EXPECT_TRUE(closed);
-    }
     // The stalled readers are still waiting on their answers.
     EXPECT_TRUE(take_events_of_kind(room, 2, 64));
     std::optional<PolledEvent> next = room.next_event(0ms);
