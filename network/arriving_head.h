@@ -31,6 +31,9 @@ public:
     // Whether any byte of the head has come.
     bool begun() const { return !bytes_.empty(); }
 
+    // The head's bytes so far.
+    const std::vector<uint8_t> &bytes() const { return bytes_; }
+
     // The head's bytes (the whole head once read_from said so), moved out.
     std::vector<uint8_t> take() { return std::move(bytes_); }
 

@@ -41,13 +41,17 @@ public:
     // Ends the waits that have run out of time.
     void expire(RoomServerState &state, Clock::time_point now);
 
+    // Keeps an answer that waits on its peer; when every place is taken, the
+    // one that has waited longest, from the address holding the most, gives
+    // way.
+    void add(RoomServerState &state, FinishingAnswer answer);
+
     size_t size() const { return answers_.size(); }
 
     // Closes every connection without a word: the room is stopping.
     void close_all() { answers_.clear(); }
 
 private:
-    void add(RoomServerState &state, FinishingAnswer answer);
     // The place that gives way when all are taken.
     std::vector<FinishingAnswer>::iterator longest_waiting_of_busiest_address();
 

@@ -69,17 +69,33 @@ void start_connection_thread(RoomServerState &state, const std::shared_ptr<RoomS
     threads.push_back(std::move(thread));
 }
 
-// Hands the waiting connections whose heads are whole, oldest first, to
-// threads while request slots are free. True when it started any.
+// Answers a file request at once, without a thread: what the socket takes
+// now is written, and the rest waits on its peer among the finishing answers.
+void answer_file_request(RoomServerState &state, WaitingConnection request, FinishingAnswers &finishing) {
+    const uint32_t number = state.id_counter.fetch_add(1, std::memory_order_acq_rel);
+    const std::vector<uint8_t> head = request.head.take();
+    FinishingAnswer answer = answer_file_request(std::move(request.socket), request.peer, state, number, head);
+    if (answer.advance(state) != FinishingAnswer::Wait::none) finishing.add(state, std::move(answer));
+}
+
+// Answers the waiting connections whose heads are whole, oldest first: file
+// requests at once, and session requests on threads of their own while
+// request slots are free. True when it took any.
 bool start_whole_requests(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
-                          std::vector<NamedThread> &threads) {
+                          FinishingAnswers &finishing, std::vector<NamedThread> &threads) {
     RoomServerState &state = *shared;
     bool started = false;
-    while (state.requests_in_progress.load(std::memory_order_acquire) < state.max_connections) {
-        std::optional<WaitingConnection> next = waiting.take_oldest_whole();
+    while (true) {
+        const bool slot_free = state.requests_in_progress.load(std::memory_order_acquire) < state.max_connections;
+        std::optional<WaitingConnection> next = waiting.take_oldest_whole(
+            [slot_free](const WaitingConnection &c) { return slot_free || !asks_for_session(c.head.bytes()); });
         if (!next) break;
-        start_connection_thread(state, shared, std::move(*next), threads);
         started = true;
+        if (asks_for_session(next->head.bytes())) {
+            start_connection_thread(state, shared, std::move(*next), threads);
+        } else {
+            answer_file_request(state, std::move(*next), finishing);
+        }
     }
     return started;
 }
@@ -109,11 +125,11 @@ void refuse_beyond_places(RoomServerState &state, WaitingConnections &waiting) {
 // head is not whole gives way. False when every place is held by a whole
 // request.
 bool make_waiting_place(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
-                        std::vector<NamedThread> &threads) {
+                        FinishingAnswers &finishing, std::vector<NamedThread> &threads) {
     if (!waiting.full()) return true;
     waiting.read_heads();
     end_too_long_heads(*shared, waiting);
-    start_whole_requests(shared, waiting, threads);
+    start_whole_requests(shared, waiting, finishing, threads);
     refuse_beyond_places(*shared, waiting);
     return !waiting.full() || waiting.drop_oldest_unfinished();
 }
@@ -123,7 +139,8 @@ bool make_waiting_place(const std::shared_ptr<RoomServerState> &shared, WaitingC
 // waiting place. Returns false when the listener must end; `accepted_any`
 // tells whether any came.
 bool accept_connections(const Socket &listening, const std::shared_ptr<RoomServerState> &shared,
-                        WaitingConnections &waiting, std::vector<NamedThread> &threads, bool &accepted_any) {
+                        WaitingConnections &waiting, FinishingAnswers &finishing, std::vector<NamedThread> &threads,
+                        bool &accepted_any) {
     accepted_any = false;
     for (int i = 0; i < kAcceptsPerPass; ++i) {
         AcceptResult accepted = accept_connection(listening);
@@ -132,7 +149,7 @@ bool accept_connections(const Socket &listening, const std::shared_ptr<RoomServe
         accepted_any = true;
         WaitingConnection newcomer =
             WaitingConnections::arrive(std::move(accepted.socket), accepted.peer, std::chrono::steady_clock::now());
-        if (!WaitingConnections::needs_place(newcomer) || make_waiting_place(shared, waiting, threads)) {
+        if (!WaitingConnections::needs_place(newcomer) || make_waiting_place(shared, waiting, finishing, threads)) {
             waiting.add(std::move(newcomer));
         } else {
             refuse_connection(*shared, std::move(newcomer.socket));
@@ -234,9 +251,9 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
         if (routed == Pass::end) break;
         finishing.take_handed(*state);
         bool accepted_any = false;
-        if (!accept_connections(listening, state, waiting, threads, accepted_any)) break;
+        if (!accept_connections(listening, state, waiting, finishing, threads, accepted_any)) break;
         end_too_long_heads(*state, waiting);
-        bool started_any = start_whole_requests(state, waiting, threads);
+        bool started_any = start_whole_requests(state, waiting, finishing, threads);
         refuse_beyond_places(*state, waiting);
         expire_waiting(*state, waiting);
         finishing.expire(*state, std::chrono::steady_clock::now());

@@ -57,15 +57,6 @@ void WaitingConnections::read_heads() {
     read_polled(entries, 0);
 }
 
-std::optional<WaitingConnection> WaitingConnections::take_oldest_whole() {
-    auto found = std::find_if(waiting_.begin(), waiting_.end(),
-                              [](const WaitingConnection &c) { return is(HeadProgress::whole, c); });
-    if (found == waiting_.end()) return std::nullopt;
-    WaitingConnection taken = std::move(*found);
-    waiting_.erase(found);
-    return taken;
-}
-
 std::vector<WaitingConnection> WaitingConnections::take_too_long() {
     std::vector<WaitingConnection> taken;
     for (auto it = waiting_.begin(); it != waiting_.end();) {

@@ -30,8 +30,11 @@
 
 namespace talvex::net {
 
-// How many accepted connections whose heads have begun may wait at once.
-inline constexpr size_t kMaxWaitingConnections = 64;
+// How many accepted connections whose heads have begun may wait at once:
+// more than the few dozen connections one device may keep asking at once, so
+// that such a device, asking again as soon as each answer has come, can never
+// hold every place with its whole requests and leave a newcomer's refused.
+inline constexpr size_t kMaxWaitingConnections = 128;
 // How many accepted connections that have sent nothing may wait besides.
 inline constexpr size_t kMaxSilentConnections = 256;
 // A connection waits at most this long, for its head and then for a slot.
@@ -69,8 +72,18 @@ public:
     // Reads every head that has more bytes; never waits.
     void read_heads();
 
-    // The oldest connection whose head is whole, taken out of the list.
-    std::optional<WaitingConnection> take_oldest_whole();
+    // The oldest connection whose head is whole and that `wanted` accepts,
+    // taken out of the list.
+    template <typename Wanted>
+    std::optional<WaitingConnection> take_oldest_whole(Wanted wanted) {
+        for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+            if (it->progress != HeadProgress::whole || !wanted(*it)) continue;
+            WaitingConnection taken = std::move(*it);
+            waiting_.erase(it);
+            return taken;
+        }
+        return std::nullopt;
+    }
 
     // Takes out every connection whose head ran past the largest head.
     std::vector<WaitingConnection> take_too_long();

@@ -13,10 +13,19 @@ namespace talvex::net {
 
 namespace {
 
-// The file or the not-found answer, with the event the game is told once it
-// is written (or given up).
-FinishingAnswer answer_request(Socket socket, const Endpoint &peer, RoomServerState &state,
-                               uint32_t connection_number, const RequestHead &head) {
+bool is_session_upgrade(const RequestHead &head) {
+    return head.target == "/session" && head.method == "GET" && asks_for_websocket_upgrade(head.text);
+}
+
+}  // namespace
+
+bool asks_for_session(const std::vector<uint8_t> &head) {
+    return is_session_upgrade(parse_request_head(head.data(), head.size()));
+}
+
+FinishingAnswer answer_file_request(Socket socket, const Endpoint &peer, RoomServerState &state,
+                                    uint32_t connection_number, const std::vector<uint8_t> &head_bytes) {
+    RequestHead head = parse_request_head(head_bytes.data(), head_bytes.size());
     const BundleEntry *entry = head.method == "GET" ? resolve_target(head.target, state.path_map) : nullptr;
     if (entry == nullptr) {
         return not_found_answer(std::move(socket), peer, {HostEventKind::no_session, connection_number, {}});
@@ -26,27 +35,16 @@ FinishingAnswer answer_request(Socket socket, const Endpoint &peer, RoomServerSt
     return http_answer(std::move(socket), peer, 200, entry->content_type, entry->data, std::move(served));
 }
 
-void serve_request(Socket &socket, const Endpoint &peer, const std::shared_ptr<RoomServerState> &state,
-                   uint32_t connection_number, const std::vector<uint8_t> &head_bytes, RequestSlot &slot) {
-    set_receive_timeout(socket, kConnectionReadTimeoutMs);
-    set_send_timeout(socket, kConnectionReadTimeoutMs);
-    RequestHead head = parse_request_head(head_bytes.data(), head_bytes.size());
-    bool upgrade = head.target == "/session" && asks_for_websocket_upgrade(head.text);
-    if (upgrade && head.method == "GET") {
-        run_websocket_connection(std::move(socket), peer, state, connection_number, head_bytes, slot);
-        return;
-    }
-    // The answer's start is written here; what waits on the peer is the
-    // listener's to finish.
-    finish_answer(*state, answer_request(std::move(socket), peer, *state, connection_number, head));
-}
-
-}  // namespace
-
 void serve_connection(Socket socket, Endpoint peer, std::shared_ptr<RoomServerState> state, uint32_t connection_number,
                       std::vector<uint8_t> head) {
     RequestSlot slot(*state);
-    serve_request(socket, peer, state, connection_number, head, slot);
+    set_receive_timeout(socket, kConnectionReadTimeoutMs);
+    set_send_timeout(socket, kConnectionReadTimeoutMs);
+    if (asks_for_session(head)) {
+        run_websocket_connection(std::move(socket), peer, state, connection_number, head, slot);
+    } else {
+        finish_answer(*state, answer_file_request(std::move(socket), peer, *state, connection_number, head));
+    }
     socket.close();
     slot.release();
 }

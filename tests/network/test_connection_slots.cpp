@@ -117,7 +117,7 @@ TEST(ConnectionSlots, WholeRequestsAreServedWhileUnfinishedHeadsFillThePlacesAnd
     Room room(bundle_with_large_file());
     ASSERT_NE(room.handle(), nullptr);
     // Eight peers that never read wait for answers that cannot be written,
-    // holding no request slot, and 64 unfinished heads fill the waiting
+    // holding no request slot, and 128 unfinished heads fill the waiting
     // places: a burst of whole requests is served at once, the first taking
     // the place of the oldest unfinished head.
     std::vector<std::unique_ptr<TcpClient>> stalled;
@@ -126,7 +126,7 @@ TEST(ConnectionSlots, WholeRequestsAreServedWhileUnfinishedHeadsFillThePlacesAnd
         ASSERT_TRUE(stalled.back()->send_text(get_request("/big.bin")));
     }
     std::vector<std::unique_ptr<TcpClient>> unfinished;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 128; ++i) {
         unfinished.push_back(std::make_unique<TcpClient>(room.port()));
         ASSERT_TRUE(unfinished.back()->send_text("GET / HTTP/1.1\r\n"));
     }

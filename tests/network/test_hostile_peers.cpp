@@ -107,14 +107,14 @@ struct RoomUnderSlowHeads {
 
 }  // namespace
 
-// 64 slow heads fill the room's waiting places exactly; 200 keep taking the
+// 128 slow heads fill the room's waiting places exactly; 200 keep taking the
 // places of those the room lets go. Either way a newcomer is served while
 // the slow heads are still open and still sending. So is one that connected
 // first and sends its head only a while later, as a browser on a loaded
 // machine may: its silent connection waits beside the slow heads, however
 // many of them come and go meanwhile.
 TEST(HostilePeers, ANewcomerIsServedAndJoinsDuringSlowHeads) {
-    for (int attackers : {64, 200}) {
+    for (int attackers : {128, 200}) {
         SCOPED_TRACE(std::to_string(attackers) + " slow heads");
         RoomUnderSlowHeads attacked(attackers);
         Room &room = attacked.room;
