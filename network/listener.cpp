@@ -79,8 +79,9 @@ void answer_file_request(RoomServerState &state, WaitingConnection request, Fini
 }
 
 // Answers the waiting connections whose heads are whole, oldest first: file
-// requests at once, and session requests on threads of their own while
-// request slots are free. True when it took any.
+// requests at once, and those that need a thread (sessions, a file's digest)
+// on threads of their own while request slots are free. True when it took
+// any.
 bool start_whole_requests(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
                           FinishingAnswers &finishing, std::vector<NamedThread> &threads) {
     RoomServerState &state = *shared;
@@ -88,10 +89,10 @@ bool start_whole_requests(const std::shared_ptr<RoomServerState> &shared, Waitin
     while (true) {
         const bool slot_free = state.requests_in_progress.load(std::memory_order_acquire) < state.max_connections;
         std::optional<WaitingConnection> next = waiting.take_oldest_whole(
-            [slot_free](const WaitingConnection &c) { return slot_free || !asks_for_session(c.head.bytes()); });
+            [slot_free](const WaitingConnection &c) { return slot_free || !needs_connection_thread(c.head.bytes()); });
         if (!next) break;
         started = true;
-        if (asks_for_session(next->head.bytes())) {
+        if (needs_connection_thread(next->head.bytes())) {
             start_connection_thread(state, shared, std::move(*next), threads);
         } else {
             answer_file_request(state, std::move(*next), finishing);

@@ -19,8 +19,9 @@ bool is_session_upgrade(const RequestHead &head) {
 
 }  // namespace
 
-bool asks_for_session(const std::vector<uint8_t> &head) {
-    return is_session_upgrade(parse_request_head(head.data(), head.size()));
+bool needs_connection_thread(const std::vector<uint8_t> &head) {
+    RequestHead parsed = parse_request_head(head.data(), head.size());
+    return is_session_upgrade(parsed) || parsed.target.find('?') != std::string::npos;
 }
 
 FinishingAnswer answer_file_request(Socket socket, const Endpoint &peer, RoomServerState &state,
@@ -40,7 +41,7 @@ void serve_connection(Socket socket, Endpoint peer, std::shared_ptr<RoomServerSt
     RequestSlot slot(*state);
     set_receive_timeout(socket, kConnectionReadTimeoutMs);
     set_send_timeout(socket, kConnectionReadTimeoutMs);
-    if (asks_for_session(head)) {
+    if (is_session_upgrade(parse_request_head(head.data(), head.size()))) {
         run_websocket_connection(std::move(socket), peer, state, connection_number, head, slot);
     } else {
         finish_answer(*state, answer_file_request(std::move(socket), peer, *state, connection_number, head));

@@ -14,10 +14,11 @@ struct RoomServerState;
 
 inline constexpr int kConnectionReadTimeoutMs = 50;
 
-// Whether a whole request head asks for a WebSocket session (a GET upgrade
-// on /session), which a connection thread runs; every other request is
-// answered at once from the bundle, by answer_file_request.
-bool asks_for_session(const std::vector<uint8_t> &head);
+// Whether a whole request head needs a connection thread: a WebSocket
+// session (a GET upgrade on /session), or a target with a query, whose hash
+// the room checks against the whole file's digest. Every other request is
+// answered at once from the bundle, by answer_file_request, without a thread.
+bool needs_connection_thread(const std::vector<uint8_t> &head);
 
 // The file a request names, or the not-found answer, with the event the game
 // is told once it is written (or given up); finished by the caller.
@@ -26,8 +27,8 @@ FinishingAnswer answer_file_request(Socket socket, const Endpoint &peer, RoomSer
 
 // The body of a connection thread, started once the listener has read the
 // connection's whole request head (`head`, taken out of the socket) and
-// found it asks for a session: runs the WebSocket handshake and session (any
-// other request is answered as the listener answers it). Always gives back
+// found it needs one: runs the WebSocket handshake and session, or answers a
+// request as the listener answers the others. Always gives back
 // the request slot the listener counted for it (a session gives it back
 // earlier) and closes the socket before it returns.
 void serve_connection(Socket socket, Endpoint peer, std::shared_ptr<RoomServerState> state, uint32_t connection_number,
