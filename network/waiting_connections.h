@@ -1,10 +1,10 @@
-// The connections the listener has accepted and not yet handed to a
-// connection thread. Each waits here, in the order it came, while its request
-// head arrives (the listener reads it: arriving_head.h) and then until one of
-// the room's request slots is free: a browser opens several connections at
-// once for a page's files, more than the room's slots when phones arrive
-// together, and a request beyond the busy slots waits instead of being
-// dropped. A connection whose head is not whole never takes a slot.
+// The connections the listener has accepted and not yet answered or handed
+// to a connection thread. Each waits here, in the order it came, while its
+// request head arrives (the listener reads it: arriving_head.h) and then
+// until the listener answers it (a file at once; a session once one of the
+// room's request slots is free): a browser opens several connections at once
+// for a page's files, and a request beyond the busy slots waits instead of
+// being dropped. A connection whose head is not whole never takes a slot.
 //
 // A connection that has sent nothing yet holds no waiting place: it costs
 // only its socket, and a browser on a loaded machine may connect a while

@@ -1,6 +1,7 @@
-// The request slot a connection thread holds: the room answers at most its
-// connection limit of requests at once (heads being read, files being
-// written, WebSocket handshakes). A phone's session, once accepted, gives
+// The request slot a connection thread holds: the room runs at most its
+// connection limit of requests on threads at once (WebSocket handshakes, and
+// files whose digest a query asks to check; the listener answers every other
+// file itself, and nothing that waits on a peer holds a slot). A phone's session, once accepted, gives
 // its slot back, so the seated players never keep the page's files from
 // another phone; their number is bounded by the resume credentials instead.
 #ifndef TALVEX_NETWORK_CONNECTION_REQUEST_SLOT_H
