@@ -181,6 +181,9 @@ void end_session(Session &session) {
 }
 
 void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &state) {
+    // Every message goes out whole in one write and at once: none waits for
+    // the phone to acknowledge the one before it.
+    set_no_delay(socket);
     Session session{socket, state, id, std::make_shared<SessionOutbox>()};
     register_session(session);
     std::string address = format_ipv4(peer.address) + ":" + std::to_string(peer.port);
