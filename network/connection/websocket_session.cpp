@@ -179,8 +179,16 @@ void end_session(Session &session) {
     release_resume_credential(session.state, session.id);
 }
 
-void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &state) {
-    Session session{socket, state, id, std::make_shared<SessionOutbox>()};
+// A handshake that went through: the connection id and the session's
+// outgoing queue, made before the upgrade was accepted.
+struct AcceptedSession {
+    uint32_t id;
+    std::shared_ptr<SessionOutbox> outbox;
+};
+
+void run_session(Socket &socket, AcceptedSession accepted, Endpoint peer, RoomServerState &state) {
+    const uint32_t id = accepted.id;
+    Session session{socket, state, id, std::move(accepted.outbox)};
     register_session(session);
     std::string address = format_ipv4(peer.address) + ":" + std::to_string(peer.port);
     push_event(state, HostEventKind::session_started, id, std::vector<uint8_t>(address.begin(), address.end()));
@@ -213,9 +221,12 @@ void answer_room_full(Socket &socket, const UpgradeRequest &request, RoomServerS
     close_after_answer(socket, written, state.stop_flag);
 }
 
-// Answers the head. Returns the accepted connection id, or nothing when the
-// handshake failed (a claimed credential is released).
-std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, const std::vector<uint8_t> &head) {
+// Answers the head. Returns the accepted session, or nothing when the
+// handshake failed (a claimed credential is released). A session the process
+// has no descriptor for (its outgoing queue's wake signal) is refused before
+// its upgrade is accepted, with no answer: the phone tries again, as after a
+// dropped connection.
+std::optional<AcceptedSession> handshake(Socket &socket, RoomServerState &state, const std::vector<uint8_t> &head) {
     UpgradeRequest request = parse_upgrade_request(head.data(), head.size());
     // Bytes sent beyond the head before our answer break the handshake rules.
     if (!meets_websocket_rules(request) || has_unread_bytes(socket)) return std::nullopt;
@@ -230,21 +241,22 @@ std::optional<uint32_t> handshake(Socket &socket, RoomServerState &state, const 
         close_after_answer(socket, written, state.stop_flag);
         return std::nullopt;
     }
-    if (!accept_upgrade(socket, request, state)) {
+    auto outbox = std::make_shared<SessionOutbox>();
+    if (!outbox->ready() || !accept_upgrade(socket, request, state)) {
         release_resume_credential(state, check.connection_id);
         return std::nullopt;
     }
-    return check.connection_id;
+    return AcceptedSession{check.connection_id, std::move(outbox)};
 }
 
 }  // namespace
 
 void run_websocket_connection(Socket socket, Endpoint peer, const std::shared_ptr<RoomServerState> &state,
                               uint32_t connection_number, const std::vector<uint8_t> &head, RequestSlot &slot) {
-    std::optional<uint32_t> id = handshake(socket, *state, head);
-    if (id) {
+    std::optional<AcceptedSession> accepted = handshake(socket, *state, head);
+    if (accepted) {
         slot.release();
-        run_session(socket, *id, peer, *state);
+        run_session(socket, std::move(*accepted), peer, *state);
         socket.close();
         return;
     }
