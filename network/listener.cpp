@@ -20,8 +20,16 @@ namespace {
 
 enum class Pass { idle, worked, end };
 
+using Clock = std::chrono::steady_clock;
+
 // How many connections one pass accepts at most before it routes again.
 constexpr int kAcceptsPerPass = 16;
+
+// When the system has no descriptor or memory for a connection waiting in
+// the backlog, and the room has no idle connection to let go of, accepting
+// rests this long before it tries again (the connection waits in the backlog
+// meanwhile): descriptors come back as requests end and peers leave.
+constexpr auto kAcceptRest = std::chrono::milliseconds(50);
 
 // Routes every message waiting in the command queue. Taking them all in one
 // pass (rather than one per pass) keeps a busy room from backing up behind the
@@ -135,17 +143,34 @@ bool make_waiting_place(const std::shared_ptr<RoomServerState> &shared, WaitingC
     return !waiting.full() || waiting.drop_oldest_unfinished();
 }
 
+// The system had no descriptor or memory for a newcomer. When one waits in
+// the backlog, the oldest idle connection of the room's gives way to it, and
+// the accept may be tried again at once (true); with none to give way,
+// accepting rests a moment.
+bool free_descriptor_for_newcomer(const Socket &listening, WaitingConnections &waiting, Clock::time_point &rest_until) {
+    if (!connection_waiting(listening)) return false;
+    if (waiting.drop_oldest_idle()) return true;
+    rest_until = Clock::now() + kAcceptRest;
+    return false;
+}
+
 // Accepts the connections waiting in the listening socket (a few a pass, so
 // routing keeps its pace) into the waiting list. A silent one needs no
-// waiting place. Returns false when the listener must end; `accepted_any`
-// tells whether any came.
+// waiting place. Running short of descriptors or memory is only a pause.
+// Returns false when the listening socket has failed for good;
+// `accepted_any` tells whether any came.
 bool accept_connections(const Socket &listening, const std::shared_ptr<RoomServerState> &shared,
                         WaitingConnections &waiting, FinishingAnswers &finishing, std::vector<NamedThread> &threads,
-                        bool &accepted_any) {
+                        Clock::time_point &rest_until, bool &accepted_any) {
     accepted_any = false;
+    if (Clock::now() < rest_until) return true;
     for (int i = 0; i < kAcceptsPerPass; ++i) {
         AcceptResult accepted = accept_connection(listening);
         if (accepted.status == AcceptStatus::would_block) return true;
+        if (accepted.status == AcceptStatus::no_resources) {
+            if (free_descriptor_for_newcomer(listening, waiting, rest_until)) continue;
+            return true;
+        }
         if (accepted.status == AcceptStatus::failed) return false;
         accepted_any = true;
         WaitingConnection newcomer =
@@ -174,16 +199,19 @@ void expire_waiting(RoomServerState &state, WaitingConnections &waiting) {
     }
 }
 
-// Waits up to `wait_ms` for a connection, a newly queued command, a freed
-// request slot, more of a waiting connection's head or a peer an answer waits
-// on; reads the heads that have more and moves those answers on.
+// Waits up to `wait_ms` for a connection (unless accepting rests), a newly
+// queued command, a freed request slot, more of a waiting connection's head
+// or a peer an answer waits on; reads the heads that have more and moves
+// those answers on.
 void wait_for_work(const Socket &listening, RoomServerState &state, WaitingConnections &waiting,
-                   FinishingAnswers &finishing, int wait_ms, std::vector<pollfd> &entries) {
+                   FinishingAnswers &finishing, int wait_ms, bool accepting_rests, std::vector<pollfd> &entries) {
     constexpr size_t kFixed = 2;
     waiting.poll_entries(entries, kFixed);
     const size_t first_answer = entries.size();
     finishing.poll_entries(entries);
-    entries[0] = pollfd{listening.fd(), POLLIN, 0};
+    // A negative descriptor is passed over: a connection left in the backlog
+    // does not cut every wait short while accepting rests.
+    entries[0] = pollfd{accepting_rests ? -1 : listening.fd(), POLLIN, 0};
     entries[1] = pollfd{state.listener_wake.fd(), POLLIN, 0};
     if (poll(entries.data(), entries.size(), wait_ms) <= 0) return;
     waiting.read_polled(entries, kFixed);
@@ -247,12 +275,14 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
     WaitingConnections waiting;
     FinishingAnswers finishing;
     std::vector<pollfd> poll_entries;
+    Clock::time_point accepting_rests_until{};
     while (!state->stopping()) {
         Pass routed = route_commands(*commands, *state);
         if (routed == Pass::end) break;
         finishing.take_handed(*state);
         bool accepted_any = false;
-        if (!accept_connections(listening, state, waiting, finishing, threads, accepted_any)) break;
+        if (!accept_connections(listening, state, waiting, finishing, threads, accepting_rests_until, accepted_any))
+            break;
         end_too_long_heads(*state, waiting);
         bool started_any = start_whole_requests(state, waiting, finishing, threads);
         refuse_beyond_places(*state, waiting);
@@ -262,8 +292,11 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
         if (idle) reap_finished_threads(threads);
         // The idle pause, cut short by anything the listener must act on;
         // after a busy pass only a look at the waiting connections.
-        wait_for_work(listening, *state, waiting, finishing, idle ? kListenerIdleWaitMs : 0, poll_entries);
+        wait_for_work(listening, *state, waiting, finishing, idle ? kListenerIdleWaitMs : 0,
+                      Clock::now() < accepting_rests_until, poll_entries);
     }
+    // From here the room accepts nothing more, which its status tells.
+    state->listener_ended.store(true, std::memory_order_release);
     waiting.close_all();
     finishing.close_all();
     for (NamedThread &thread : threads) thread.join();

@@ -27,6 +27,17 @@ std::unique_ptr<HostRecord> make_host_record(HostConfig &config) {
     return host;
 }
 
+namespace {
+
+bool start_listener(HostRecord &host, Socket listening) {
+    auto socket = std::make_shared<Socket>(std::move(listening));
+    return host.listener.start(kListenerThreadName, [commands = host.commands, socket, state = host.state]() mutable {
+        run_listener(std::move(commands), std::move(*socket), std::move(state));
+    });
+}
+
+}  // namespace
+
 StartResult start_room_server(HostConfig config) {
     StartResult result;
     if (!host_config_is_valid(config)) {
@@ -55,12 +66,9 @@ StartResult start_room_server(HostConfig config) {
     host->local_port = local->port;
     host->advertised_address = advertised;
 
-    auto socket = std::make_shared<Socket>(std::move(*listening));
-    bool started =
-        host->listener.start(kListenerThreadName, [commands = host->commands, socket, state = host->state]() mutable {
-            run_listener(std::move(commands), std::move(*socket), std::move(state));
-        });
-    if (!started) {
+    // The listener's wake-up takes a descriptor, which the process may not
+    // have left.
+    if (!host->state->listener_wake.valid() || !start_listener(*host, std::move(*listening))) {
         host->state->stop_flag.store(true);  // nothing runs; keep the record's release quiet
         return result;
     }

@@ -98,12 +98,19 @@ struct RoomServerState {
     std::atomic<uint32_t> id_counter{1};
     std::atomic<bool> stop_flag{false};
     HandedAnswers handed_answers;
+    // Set when the listener thread has ended: the room accepts no connection
+    // and routes no message any more.
+    std::atomic<bool> listener_ended{false};
     // Raised when a command is queued or an answer handed over, so an idle
     // listener wakes at once.
     WakeSignal listener_wake;
 
     void count_overflow() { overflow_count.fetch_add(1, std::memory_order_relaxed); }
     bool stopping() const { return stop_flag.load(std::memory_order_acquire); }
+    // Whether the room takes connections: neither stopped nor its listener
+    // gone. Running short of descriptors only pauses accepting, and counts as
+    // accepting.
+    bool accepting() const { return !stopping() && !listener_ended.load(std::memory_order_acquire); }
 };
 
 // What a host handle points to.

@@ -77,6 +77,13 @@ bool WaitingConnections::drop_oldest_unfinished() {
     return true;
 }
 
+bool WaitingConnections::drop_oldest_idle() {
+    auto found = std::find_if(waiting_.begin(), waiting_.end(), silent);
+    if (found == waiting_.end()) return drop_oldest_unfinished();
+    waiting_.erase(found);  // closes its socket
+    return true;
+}
+
 std::vector<WaitingConnection> WaitingConnections::take_beyond_places() {
     std::vector<WaitingConnection> beyond;
     while (places_taken() > kMaxWaitingConnections && drop_oldest_unfinished()) {

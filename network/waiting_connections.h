@@ -93,6 +93,12 @@ public:
     // head.
     bool drop_oldest_unfinished();
 
+    // Closes the oldest connection that has sent nothing, or else the oldest
+    // whose head is still arriving, freeing its descriptor for a newcomer
+    // when the process has none left; false when every waiting connection
+    // holds a whole request.
+    bool drop_oldest_idle();
+
     // Once silent connections have begun their heads, more may hold places
     // than there are: the oldest unfinished ones give way, and of whole
     // requests still beyond the places the latest to come are taken out for

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "network/platform/descriptor_limit.h"
 #include "runtime/asset_root.h"
 #include "runtime/frame_pacing.h"
 #include "runtime/gfx/graphics.h"
@@ -144,6 +145,9 @@ int32_t report_replay(int32_t status) {
 
 int32_t runtime_main(int argc, char **argv, const runtime_guest_program *guest) {
     large_blocks_take_sdl_allocations();
+    // The room needs a descriptor for each connection; the soft limit a
+    // process starts with is often far below what the system allows it.
+    talvex::net::raise_descriptor_limit();
     // Before the room is announced: a test may hurry as soon as it has the link.
     const bool hurry = test_hurry_configure();
     uint8_t *replay = nullptr;

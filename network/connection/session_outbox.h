@@ -24,6 +24,9 @@ public:
     std::optional<OutgoingMessage> take() { return queue_.take(); }
     std::deque<OutgoingMessage> close_and_drain() { return queue_.close_and_drain(); }
 
+    // Whether its wake signal could be made: a session cannot run without.
+    bool ready() const { return wake_.valid(); }
+
     // Readable while a wake-up is pending; clear it before taking messages.
     int wake_fd() const { return wake_.fd(); }
     void clear_wake() { wake_.clear(); }

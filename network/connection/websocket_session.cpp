@@ -180,11 +180,19 @@ void end_session(Session &session) {
     release_resume_credential(session.state, session.id);
 }
 
-void run_session(Socket &socket, uint32_t id, Endpoint peer, RoomServerState &state) {
+// A handshake that went through: the connection id and the session's
+// outgoing queue, made before the upgrade was accepted.
+struct AcceptedSession {
+    uint32_t id;
+    std::shared_ptr<SessionOutbox> outbox;
+};
+
+void run_session(Socket &socket, AcceptedSession accepted, Endpoint peer, RoomServerState &state) {
     // Every message goes out whole in one write and at once: none waits for
     // the phone to acknowledge the one before it.
     set_no_delay(socket);
-    Session session{socket, state, id, std::make_shared<SessionOutbox>()};
+    const uint32_t id = accepted.id;
+    Session session{socket, state, id, std::move(accepted.outbox)};
     register_session(session);
     std::string address = format_ipv4(peer.address) + ":" + std::to_string(peer.port);
     push_event(state, HostEventKind::session_started, id, std::vector<uint8_t>(address.begin(), address.end()));
@@ -234,11 +242,14 @@ void answer_without_session(Socket &socket, const Endpoint &peer, RoomServerStat
 }
 
 struct Handshake {
-    std::optional<uint32_t> id;  // the accepted session's connection id
-    bool answered = false;       // refused with an answer, which tells the game
+    std::optional<AcceptedSession> session;  // the accepted session
+    bool answered = false;                   // refused with an answer, which tells the game
 };
 
-// Answers the head. A failed handshake releases a claimed credential.
+// Answers the head. A failed handshake releases a claimed credential. A
+// session the process has no descriptor for (its outgoing queue's wake
+// signal) is refused before its upgrade is accepted, with no answer: the
+// phone tries again, as after a dropped connection.
 Handshake handshake(Socket &socket, const Endpoint &peer, RoomServerState &state, uint32_t connection_number,
                     const std::vector<uint8_t> &head) {
     UpgradeRequest request = parse_upgrade_request(head.data(), head.size());
@@ -256,11 +267,12 @@ Handshake handshake(Socket &socket, const Endpoint &peer, RoomServerState &state
         answer_without_session(socket, peer, state, connection_number, rejection_answer(check.outcome));
         return {std::nullopt, true};
     }
-    if (!accept_upgrade(socket, request, state)) {
+    auto outbox = std::make_shared<SessionOutbox>();
+    if (!outbox->ready() || !accept_upgrade(socket, request, state)) {
         release_resume_credential(state, check.connection_id);
         return {};
     }
-    return {check.connection_id, false};
+    return {AcceptedSession{check.connection_id, std::move(outbox)}, false};
 }
 
 }  // namespace
@@ -268,9 +280,9 @@ Handshake handshake(Socket &socket, const Endpoint &peer, RoomServerState &state
 void run_websocket_connection(Socket socket, Endpoint peer, const std::shared_ptr<RoomServerState> &state,
                               uint32_t connection_number, const std::vector<uint8_t> &head, RequestSlot &slot) {
     Handshake outcome = handshake(socket, peer, *state, connection_number, head);
-    if (outcome.id) {
+    if (outcome.session) {
         slot.release();
-        run_session(socket, *outcome.id, peer, *state);
+        run_session(socket, std::move(*outcome.session), peer, *state);
         socket.close();
         return;
     }

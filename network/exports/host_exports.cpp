@@ -70,7 +70,7 @@ TALVEX_NETWORK_API void talvex_network_host_stop(TalvexNetworkHost *handle) {
 
 TALVEX_NETWORK_API int32_t talvex_network_host_status(const TalvexNetworkHost *handle) {
     if (handle == nullptr) return -1;
-    return handle->record->state->stopping() ? 0 : 1;
+    return handle->record->state->accepting() ? 1 : 0;
 }
 
 TALVEX_NETWORK_API uint16_t talvex_network_host_port(const TalvexNetworkHost *handle) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -78,6 +79,17 @@ bool is_transient_accept_error(int error) {
     }
 }
 
+// The system is short of what a new connection needs, for a while: the
+// process's or the system's descriptors, or memory.
+bool is_resource_shortage(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+AcceptStatus accept_failure(int error) {
+    if (is_transient_accept_error(error)) return AcceptStatus::would_block;
+    return is_resource_shortage(error) ? AcceptStatus::no_resources : AcceptStatus::failed;
+}
+
 }  // namespace
 
 Socket &Socket::operator=(Socket &&other) noexcept {
@@ -128,12 +140,14 @@ AcceptResult accept_connection(const Socket &listener) {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     int fd = accept4(listener.fd(), reinterpret_cast<sockaddr *>(&peer), &length, SOCK_CLOEXEC);
-    if (fd < 0) {
-        AcceptStatus status = is_transient_accept_error(errno) ? AcceptStatus::would_block : AcceptStatus::failed;
-        return AcceptResult{status, Socket(), Endpoint{}};
-    }
+    if (fd < 0) return AcceptResult{accept_failure(errno), Socket(), Endpoint{}};
     watch_for_vanished_peer(fd);
     return AcceptResult{AcceptStatus::accepted, Socket(fd), from_sockaddr(peer)};
+}
+
+bool connection_waiting(const Socket &listener) {
+    pollfd entry{listener.fd(), POLLIN, 0};
+    return poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0;
 }
 
 bool set_receive_timeout(const Socket &socket, int milliseconds) {

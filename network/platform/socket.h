@@ -45,7 +45,11 @@ std::optional<Socket> listen_tcp(Endpoint endpoint, int *error = nullptr);
 
 std::optional<Endpoint> local_endpoint(const Socket &socket);
 
-enum class AcceptStatus { accepted, would_block, failed };
+// `no_resources`: the system had no descriptor or memory to give a
+// connection (EMFILE, ENFILE, ENOBUFS, ENOMEM). It says nothing of whether a
+// connection is waiting: the descriptor is taken before the backlog is
+// looked at.
+enum class AcceptStatus { accepted, would_block, no_resources, failed };
 
 struct AcceptResult {
     AcceptStatus status;
@@ -70,6 +74,10 @@ inline constexpr int kUnacknowledgedLimitMs = 60000;
 // may carry) count as would-block: only a failure of the listening socket
 // itself ends the listener.
 AcceptResult accept_connection(const Socket &listener);
+
+// True when a connection waits in the listening socket's backlog; never
+// waits.
+bool connection_waiting(const Socket &listener);
 
 // Receive time-out for peeks and reads; returns false when it cannot be set.
 bool set_receive_timeout(const Socket &socket, int milliseconds);

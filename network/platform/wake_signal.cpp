@@ -5,25 +5,23 @@
 
 #include <cstdint>
 
-#include "platform/fault.h"
-
 namespace talvex::net {
 
-WakeSignal::WakeSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    if (fd_ < 0) fatal_fault();
-}
+WakeSignal::WakeSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 WakeSignal::~WakeSignal() {
-    close(fd_);
+    if (valid()) close(fd_);
 }
 
 void WakeSignal::raise() {
+    if (!valid()) return;
     uint64_t one = 1;
     // A counter at its maximum still leaves the descriptor readable.
     [[maybe_unused]] ssize_t ignored = write(fd_, &one, sizeof one);
 }
 
 void WakeSignal::clear() {
+    if (!valid()) return;
     uint64_t count;
     [[maybe_unused]] ssize_t ignored = read(fd_, &count, sizeof count);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -231,6 +232,25 @@ TEST_F(RuntimeMain, MainEntryStopLeavesTheLoopUnrun) {
     EXPECT_TRUE(logged("Talvex main entry failed with code 7")) << log_;
     EXPECT_FALSE(logged("Talvex mobile initialization stopped with status 1")) << log_;
     EXPECT_TRUE(logged("Talvex graphics shutdown")) << log_;
+}
+
+// The room needs a descriptor for each connection: the program starts by
+// raising its soft limit to the hard limit the system gives it.
+TEST_F(RuntimeMain, StartRaisesTheDescriptorLimitToTheHardLimit) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    ASSERT_GT(before.rlim_max, 256u);
+    rlimit lowered = before;
+    lowered.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    FakeGuest::main_code = 7;
+    const int32_t exit_value = run();
+    rlimit after{};
+    const bool read = getrlimit(RLIMIT_NOFILE, &after) == 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+    EXPECT_EQ(exit_value, 7);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(after.rlim_cur, before.rlim_max);
 }
 
 TEST_F(RuntimeMain, TickEntryCodeIsTheExitValue) {

@@ -42,15 +42,12 @@ public:
             setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &options.receive_buffer, sizeof options.receive_buffer);
         if (options.max_segment != 0)
             setsockopt(fd_, IPPROTO_TCP, TCP_MAXSEG, &options.max_segment, sizeof options.max_segment);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(0x7F000001);
-        if (connect(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-            close(fd_);
-            fd_ = -1;
-        }
+        connect_to(port);
     }
+    // A socket made now and connected later (connect_to): a test that runs
+    // the process out of descriptors makes it while there are some to spare.
+    struct Unconnected {};
+    explicit TcpClient(Unconnected) : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
     ~TcpClient() {
         if (fd_ >= 0) close(fd_);
     }
@@ -58,6 +55,18 @@ public:
     TcpClient &operator=(const TcpClient &) = delete;
 
     bool connected() const { return fd_ >= 0; }
+
+    // Connects to the room on 127.0.0.1; on failure the socket is closed.
+    bool connect_to(uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(0x7F000001);
+        if (fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) return true;
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+        return false;
+    }
 
     bool send_text(const std::string &text) {
         size_t done = 0;

@@ -1,0 +1,94 @@
+// Runs a test as a process that has run out of file descriptors: its soft
+// limit lowered to a little above what is open, and the rest of the table
+// taken by placeholder descriptors that the test gives back one by one.
+#ifndef TALVEX_TESTS_NETWORK_DESCRIPTOR_LIMIT_H
+#define TALVEX_TESTS_NETWORK_DESCRIPTOR_LIMIT_H
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace talvex::test {
+
+// The highest descriptor open in this process, or -1 when it cannot tell.
+inline int highest_open_descriptor() {
+    DIR *folder = opendir("/proc/self/fd");
+    if (folder == nullptr) return -1;
+    int highest = -1;
+    while (dirent *entry = readdir(folder)) {
+        char *end = nullptr;
+        long fd = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && fd != dirfd(folder) && fd > highest) highest = static_cast<int>(fd);
+    }
+    closedir(folder);
+    return highest;
+}
+
+// Lowers the soft descriptor limit so that `headroom` descriptors are left
+// above the highest one open now; puts the limit back when it goes.
+class LoweredDescriptorLimit {
+public:
+    explicit LoweredDescriptorLimit(int headroom) {
+        lowered_ = getrlimit(RLIMIT_NOFILE, &original_) == 0;
+        const int highest = highest_open_descriptor();
+        lowered_ = lowered_ && highest >= 0;
+        if (!lowered_) return;
+        rlimit limit = original_;
+        limit.rlim_cur = static_cast<rlim_t>(highest + 1 + headroom);
+        lowered_ = limit.rlim_cur <= original_.rlim_cur && setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    }
+    ~LoweredDescriptorLimit() {
+        if (lowered_) setrlimit(RLIMIT_NOFILE, &original_);
+    }
+    LoweredDescriptorLimit(const LoweredDescriptorLimit &) = delete;
+    LoweredDescriptorLimit &operator=(const LoweredDescriptorLimit &) = delete;
+
+    bool lowered() const { return lowered_; }
+
+private:
+    rlimit original_{};
+    bool lowered_ = false;
+};
+
+// Takes every descriptor the limit leaves, so that the next one anybody in
+// the process asks for is refused with EMFILE.
+class DescriptorFill {
+public:
+    DescriptorFill() {
+        while (true) {
+            int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                full_ = errno == EMFILE;
+                return;
+            }
+            held_.push_back(fd);
+        }
+    }
+    ~DescriptorFill() { give_back(held_.size()); }
+    DescriptorFill(const DescriptorFill &) = delete;
+    DescriptorFill &operator=(const DescriptorFill &) = delete;
+
+    // Whether the table filled up (and not some other failure).
+    bool full() const { return full_; }
+    size_t held() const { return held_.size(); }
+
+    void give_back(size_t count) {
+        for (; count > 0 && !held_.empty(); --count) {
+            close(held_.back());
+            held_.pop_back();
+        }
+    }
+
+private:
+    std::vector<int> held_;
+    bool full_ = false;
+};
+
+}  // namespace talvex::test
+
+#endif

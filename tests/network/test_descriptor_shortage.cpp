@@ -1,0 +1,239 @@
+// Running out of file descriptors for a while is not the room's end: a
+// device that holds more connections than the process may open keeps no
+// phone out once it lets go, the seated phones play on all along, the room
+// reports that it is accepting only while it is, and a session that cannot
+// get what it needs is refused without taking the process down.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/descriptor_limit.h"
+#include "support/room_fixture.h"
+#include "support/tcp_client.h"
+#include "support/ws_client.h"
+
+using namespace talvex::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kAnswerWait = TcpClient::kAnswerWait;
+
+// The next event of `kind`, passing over events of other kinds.
+std::optional<PolledEvent> next_event_of_kind(Room &room, uint32_t kind) {
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        std::optional<PolledEvent> event = room.next_event(left);
+        if (event && event->kind == kind) return event;
+    }
+    return std::nullopt;
+}
+
+// A seated phone's message reaches the game, and the game's answer reaches
+// the phone.
+void expect_round_trip(Room &room, WsClient &phone, uint32_t id) {
+    ASSERT_TRUE(phone.send_message({7, 8, 9}));
+    std::optional<PolledEvent> message = next_event_of_kind(room, 3);
+    ASSERT_TRUE(message) << "the seated phone's message did not reach the game";
+    EXPECT_EQ(message->connection_id, id);
+    EXPECT_EQ(message->data, "\x07\x08\x09");
+    const uint8_t answer[] = {4, 5, 6};
+    ASSERT_EQ(talvex_network_host_send(room.handle(), id, answer, sizeof answer), 0);
+    talvex::ws::Event event = phone.next(kAnswerWait);
+    ASSERT_EQ(event.kind, talvex::ws::EventKind::message) << "the game's answer did not reach the seated phone";
+    EXPECT_EQ(std::string(event.payload.begin(), event.payload.end()), "\x04\x05\x06");
+}
+
+// A browser opening the page: each of its files at once on a connection of
+// its own, then its session. True when every file came and it joined.
+bool page_opens_and_joins(Room &room, int credential) {
+    const std::vector<std::string> files = {"/", "/app.js", "/assets/style.css"};
+    std::vector<std::unique_ptr<TcpClient>> asked;
+    for (const std::string &file : files) {
+        asked.push_back(std::make_unique<TcpClient>(room.port()));
+        asked.back()->send_text(get_request(file));
+    }
+    size_t answered = 0;
+    for (auto &file : asked) answered += served(file->read_to_end(kAnswerWait)) ? 1 : 0;
+    EXPECT_EQ(answered, files.size()) << "page files served";
+    WsClient phone(room.port());
+    UpgradeOptions options;
+    options.protocols = session_protocols(secret_token_of(room.handle()), credential);
+    const bool joined = session_accepted(phone.upgrade(options));
+    EXPECT_TRUE(joined);
+    return answered == files.size() && joined;
+}
+
+// Reads the room's status all through a test, as the game does every tick.
+class StatusWatch {
+public:
+    explicit StatusWatch(const Room &room) : thread_([this, &room] { run(room); }) {}
+    ~StatusWatch() { stop(); }
+
+    void stop() {
+        watching_ = false;
+        if (thread_.joinable()) thread_.join();
+    }
+    // How many readings were taken, and how many of them were not 1.
+    int readings() const { return readings_.load(); }
+    int not_accepting() const { return not_accepting_.load(); }
+
+private:
+    void run(const Room &room) {
+        while (watching_) {
+            if (talvex_network_host_status(room.handle()) != 1) ++not_accepting_;
+            ++readings_;
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+
+    std::atomic<bool> watching_{true};
+    std::atomic<int> readings_{0};
+    std::atomic<int> not_accepting_{0};
+    std::thread thread_;
+};
+
+}  // namespace
+
+// A device opens connections until the process has no descriptor left and
+// holds them. A connection that comes then still gets its answer (a silent
+// one gives way to it), the seated phone plays on, and once the device lets
+// go a new phone opens the page and joins, all with the status at 1.
+TEST(DescriptorShortage, TheRoomAcceptsAgainAfterTheDescriptorsRanOut) {
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    StatusWatch status(room);
+    WsClient seated(room.port());
+    const uint32_t seated_id = open_session(room, seated, 1);
+    ASSERT_NE(seated_id, 0u);
+    TcpClient late{TcpClient::Unconnected{}};
+    ASSERT_TRUE(late.connected());
+
+    {
+        LoweredDescriptorLimit limit(64);
+        ASSERT_TRUE(limit.lowered());
+        std::vector<std::unique_ptr<TcpClient>> held;
+        while (true) {
+            auto connection = std::make_unique<TcpClient>(room.port());
+            if (!connection->connected()) break;
+            held.push_back(std::move(connection));
+        }
+        ASSERT_GE(held.size(), 8u);
+        // No descriptor is left for the listener to take this one with.
+        ASSERT_TRUE(late.connect_to(room.port()));
+        late.send_text(get_request("/"));
+        EXPECT_TRUE(served(late.read_to_end(kAnswerWait))) << "a connection that came with no descriptor left";
+        expect_round_trip(room, seated, seated_id);
+
+        held.clear();
+        EXPECT_TRUE(page_opens_and_joins(room, 2)) << "after the descriptors came back";
+    }
+    expect_round_trip(room, seated, seated_id);
+    status.stop();
+    EXPECT_GT(status.readings(), 0);
+    EXPECT_EQ(status.not_accepting(), 0) << "the status said the room was not accepting";
+}
+
+// A phone whose session would need a descriptor when none is left is
+// refused, with no answer, as a dropped connection the page tries again;
+// its seat's credential is free again, so once descriptors are back the
+// same phone joins with the connection id it had. The seated phone plays
+// on.
+TEST(DescriptorShortage, ASessionThatFindsNoDescriptorIsRefused) {
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    WsClient seated(room.port());
+    const uint32_t seated_id = open_session(room, seated, 1);
+    uint32_t returning_id = 0;
+    {
+        WsClient first_visit(room.port());
+        returning_id = open_session(room, first_visit, 2);
+    }
+    std::optional<PolledEvent> left = next_event_of_kind(room, 4);
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->connection_id, returning_id);
+
+    UpgradeOptions options;
+    options.protocols = session_protocols(secret_token_of(room.handle()), 2);
+    {
+        LoweredDescriptorLimit limit(16);
+        ASSERT_TRUE(limit.lowered());
+        DescriptorFill fill;
+        ASSERT_TRUE(fill.full());
+        // One for the phone's socket and one for the room's end of it: none
+        // for the session.
+        fill.give_back(2);
+        WsClient refused(room.port());
+        ASSERT_TRUE(refused.tcp().connected());
+        EXPECT_EQ(refused.upgrade(options), "");
+        EXPECT_TRUE(refused.peer_closed(kAnswerWait));
+        std::optional<PolledEvent> ended = next_event_of_kind(room, 5);
+        EXPECT_TRUE(ended) << "the refused handshake was not told to the game";
+        expect_round_trip(room, seated, seated_id);
+    }
+    WsClient back(room.port());
+    EXPECT_EQ(open_session(room, back, 2), returning_id);
+    expect_round_trip(room, seated, seated_id);
+}
+
+// A room that would start with no descriptor left for its own wake-up does
+// not start (and takes nothing down); with descriptors back it starts.
+TEST(DescriptorShortage, ARoomThatFindsNoDescriptorDoesNotStart) {
+    const std::vector<uint8_t> bundle = read_fixture_bundle();
+    {
+        // A room started and stopped first: the sanitizers check a type the
+        // first time it is used, and that check takes a descriptor itself.
+        Room first(bundle);
+        ASSERT_NE(first.handle(), nullptr);
+    }
+    uint16_t port = 0;
+    {
+        LoweredDescriptorLimit limit(16);
+        ASSERT_TRUE(limit.lowered());
+        DescriptorFill fill;
+        ASSERT_TRUE(fill.full());
+        fill.give_back(1);  // the listening socket's
+        EXPECT_EQ(talvex_network_host_start(0, bundle.data(), bundle.size(), &port), nullptr);
+    }
+    Room room(bundle);
+    EXPECT_NE(room.handle(), nullptr);
+}
+
+// A listening socket that fails for good ends the listener: from then on
+// the status says the room is not accepting.
+TEST(DescriptorShortage, AListenerThatEndsForGoodIsReportedAsNotAccepting) {
+    Room room;
+    ASSERT_NE(room.handle(), nullptr);
+    ASSERT_EQ(talvex_network_host_status(room.handle()), 1);
+    // Shut down, the listening socket refuses every accept as invalid.
+    int listening = -1;
+    const int highest = highest_open_descriptor();
+    for (int fd = 0; fd <= highest; ++fd) {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        int accepting = 0;
+        socklen_t option_length = sizeof accepting;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0 &&
+            address.sin_family == AF_INET && ntohs(address.sin_port) == room.port() &&
+            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &option_length) == 0 && accepting == 1) {
+            listening = fd;
+        }
+    }
+    ASSERT_GE(listening, 0);
+    ASSERT_EQ(shutdown(listening, SHUT_RDWR), 0);
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    while (talvex_network_host_status(room.handle()) == 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(talvex_network_host_status(room.handle()), 0);
+}
