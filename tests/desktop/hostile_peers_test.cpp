@@ -67,11 +67,13 @@ TEST(DesktopHostilePeersPage, APageOpenedDuringSlowHeadsIsSeated) {
     finish_room_with_page(run, page);
 }
 
-// Opens the page on the room's link and waits for its seat; the seconds
-// from the browser's start to the seat.
-double seconds_to_seat(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &name) {
+// Opens the page on the room's link with `steps`, the first of them
+// "lobby", and waits for its seat; the seconds from the browser's start to
+// the seat.
+double seconds_to_seat(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps,
+                       const std::string &name) {
     const auto opened = std::chrono::steady_clock::now();
-    EXPECT_TRUE(start_page(run, page, player, "lobby", name));
+    EXPECT_TRUE(start_page(run, page, player, steps, name));
     const std::string seated = wait_for_page_line(page, "step lobby ", 0, kStartLimit);
     EXPECT_EQ(seated.rfind("step lobby seat=", 0), 0u) << page.log();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
@@ -85,7 +87,7 @@ TEST(DesktopHostilePeersPage, APageOpenedDuringSlowReadersIsSeated) {
 
     // How long a page takes on this machine now, in a quiet room.
     ChildProcess quiet_page;
-    const double quiet_seconds = seconds_to_seat(run, quiet_page, *player, "quiet-page");
+    const double quiet_seconds = seconds_to_seat(run, quiet_page, *player, "lobby", "quiet-page");
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << quiet_page.log() << run.report();
     finish_page(quiet_page);
 
@@ -94,7 +96,9 @@ TEST(DesktopHostilePeersPage, APageOpenedDuringSlowReadersIsSeated) {
     // comes.
     while (readers.answers_begun() < kSlowReaders) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ChildProcess page;
-    const double attacked_seconds = seconds_to_seat(run, page, *player, "phone-page");
+    // Its screenshots show the page in the largest file's font, which the
+    // slow readers ask for too.
+    const double attacked_seconds = seconds_to_seat(run, page, *player, "lobby,shoot:seated", "phone-page");
     const uint64_t dropped_when_seated = readers.dropped();
     readers.stop();
     // A page whose files wait for the slow answers to be let go needs a round
