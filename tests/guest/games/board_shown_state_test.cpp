@@ -191,7 +191,12 @@ TEST_F(ShownState, CheckersWinningCaptureEndsOnBannerAndPanelAtOnce) {
 
     ASSERT_EQ(shell::session_seat_checkers_move(0, 22, 13), 0);
     ASSERT_EQ(checkers_phase, 2);
+    // Saved to be looked at: the capture sliding, then the end shown.
+    Frame sliding = tick_and_look("the winning capture, sliding");
+    draw_and_save("shown-state-checkers-winning-capture");
+    EXPECT_EQ(sliding.banner_text, "Your turn");
     look_until_settled("the winning capture");
+    draw_and_save("shown-state-checkers-won");
     EXPECT_TRUE(over_shown_);
     EXPECT_TRUE(named_.count(kHostNamed) != 0);  // the capture played before the end showed
 }
