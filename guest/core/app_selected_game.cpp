@@ -1,6 +1,7 @@
 // The selected game's end, winners, outcome kind and turn, read from each
 // game's state (or through its contract row when the row reads them itself),
-// and whether its presentation has settled.
+// the turn and end as the host's screen shows them, and whether its
+// presentation has settled.
 #include "guest/core/app_selected_game.h"
 
 #include "guest/core/ui/integer_helpers.h"
@@ -78,6 +79,24 @@ GameEnd selected_game_end(void) {
     }
 }
 
+// The turn and the end as the host's screen shows them: checkers and chess
+// show a move's mover until the move has played, and their end once the
+// last move has; the other games show their own turn.
+struct ShownPlay {
+    int32_t turn_seat, end_held_back;
+};
+
+ShownPlay shown_play(void) {
+    switch (selected_game) {
+        case 4:
+            return {board_games::checkers_shown_turn_seat(), board_games::checkers_end_held_back()};
+        case 9:
+            return {board_games::chess_shown_turn_seat(), board_games::chess_end_held_back()};
+        default:
+            return {selected_game_end().turn_seat, 0};
+    }
+}
+
 }  // namespace
 
 int32_t app_selected_game_finished(void) {
@@ -90,7 +109,11 @@ int32_t app_selected_game_result(void) {
     return selected_game_end().result;
 }
 int32_t app_current_turn_seat(void) {
-    return selected_game_end().turn_seat;
+    return shown_play().turn_seat;
+}
+
+int32_t app_selected_game_end_held_back(void) {
+    return shown_play().end_held_back;
 }
 
 int32_t app_selected_game_presentation_settled(void) {

@@ -30,11 +30,12 @@ BannerLook banner_look(void) {
     using namespace game_shell_state;
     BannerLook look{1, 14, 1, 4};
     bool moving = current_turn_seat < 0 || current_turn_seat == viewer_seat;
-    if (status == kStatusResults) {
+    int32_t shown = game_shell_banner_status();
+    if (shown == kStatusResults) {
         // "Game over" carries the host's own outcome's icon, as the
         // results card's badge does.
         look = {4, results_badge_look(game_shell_results_outcome()).icon, 0, 0};
-    } else if (status == kStatusPlaying && moving) {
+    } else if (shown == kStatusPlaying && moving) {
         look = {5, 4, 0, 0};
     }
     if (high_contrast != 0) look = {4, look.icon, 0, 0};

@@ -41,6 +41,9 @@ int32_t ui_hit_dialog_button(float x, float y, float left, float width);
 int32_t game_shell_hit_dialog_left(float x, float y);
 int32_t game_shell_hit_dialog_right(float x, float y);
 
+// The status the turn banner shows: the shell's, but play while the board
+// still plays out the move that ended the game.
+int32_t game_shell_banner_status(void);
 // String keys of the shell's texts, chosen from game_shell_state.
 uint32_t game_shell_title(void);
 uint32_t game_shell_turn_banner(void);

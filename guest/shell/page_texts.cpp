@@ -2,6 +2,7 @@
 // and the help dialog's lines, each chosen from game_shell_state.
 #include <iterator>
 
+#include "guest/core/app_selected_game.h"
 #include "guest/core/guest_text.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
@@ -72,10 +73,20 @@ uint32_t game_shell_rules_text(void) {
     return by_game(kRulesTexts);
 }
 
+// The results are open as soon as the rules end a game, but the banner tells
+// what the board shows: while the move that ended the game still plays out
+// there, the game is on, its mover's turn, as the side panel says too.
+int32_t game_shell_banner_status(void) {
+    using namespace game_shell_state;
+    if (status == kShellResults && app_selected_game_end_held_back() != 0) return kShellPlaying;
+    return status;
+}
+
 uint32_t game_shell_turn_banner(void) {
     using namespace game_shell_state;
-    if (status == 2) return guest::text_key("Game over");
-    if (status == 0) return guest::text_key("Get ready");
+    int32_t shown = game_shell_banner_status();
+    if (shown == kShellResults) return guest::text_key("Game over");
+    if (shown == kShellGetReady) return guest::text_key("Get ready");
     if (current_turn_seat < 0) {
         return variant == kVariantAction ? guest::text_key("Go go go!") : guest::text_key("Everyone plays");
     }

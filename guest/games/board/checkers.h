@@ -73,6 +73,11 @@ void checkers_scene_rematch_flags(int32_t can_rematch, int32_t game_started);
 // Draws the whole checkers screen from the scene and the presentation; the
 // font is the caller's and unused (the kit's widgets bring their own).
 void checkers_scene_draw(int32_t font);
+// What the screen shows of the play, which the shell's banner shares with
+// the side panel: the seat shown to move (-1 once the end shows), and 1
+// while the rules have ended the game but its last move still plays out.
+int32_t checkers_shown_turn_seat(void);
+int32_t checkers_end_held_back(void);
 
 // Geometry and the host's taps (checkers_input.cpp), in design units.
 // Dark square 0..31 under the point, or -1 (right and bottom edges off).

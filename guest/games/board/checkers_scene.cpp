@@ -2,7 +2,8 @@
 // draw, and the values the screen shows from it and the presentation: a move
 // that is still playing keeps its seat to move, hides the forced piece while
 // it slides, jumps and crowns, and holds back the end of the game until it
-// has played.
+// has played. The in-game shell's banner reads the same values, so the top
+// bar and the side panel name one turn and show the end together.
 #include "guest/core/checked_index.h"
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/checkers_screen.h"
@@ -24,6 +25,17 @@ bool presenting(void) {
 bool move_playing(void) {
     return presenting() && checkers_present_stage >= kCheckersStageSlide &&
            checkers_present_stage <= kCheckersStagePause;
+}
+
+// A side's seat from a piece code: codes 1 and 2 are side 0's.
+int32_t side_of(int32_t code) {
+    return checkers_piece_side(code) == 0 ? 0 : 1;
+}
+
+// The winning move stays its mover's until the game-over pause: no seat is
+// shown to move after it.
+bool mover_held(void) {
+    return move_playing() || (checkers_end_held_back() != 0 && checkers_present_stage == kCheckersStageSettle);
 }
 
 }  // namespace
@@ -61,9 +73,18 @@ int32_t checkers_shown_square(int32_t square) {
     return checkers_shown_board_square(square);
 }
 
+// The game has ended while moves still play out, its last among them: every
+// stage but the game-over pause and idleness belongs to a move that comes
+// before the end, so the end waits for it.
+int32_t checkers_end_held_back(void) {
+    bool ended = checkers_scene_phase == kSceneWon || checkers_scene_phase == kSceneOver;
+    bool playing_out =
+        checkers_present_stage != kCheckersStageIdle && checkers_present_stage != kCheckersStageGameOver;
+    return presenting() && ended && playing_out ? 1 : 0;
+}
+
 int32_t checkers_shown_mover(void) {
-    if (!move_playing()) return checkers_scene_current;
-    return checkers_piece_side(checkers_present_piece_before) == 0 ? 0 : 1;
+    return mover_held() ? side_of(checkers_present_piece_before) : checkers_scene_current;
 }
 
 int32_t checkers_shown_forced(void) {
@@ -75,11 +96,11 @@ int32_t checkers_shown_forced(void) {
 }
 
 int32_t checkers_shown_phase(void) {
-    if (presenting() && checkers_post_phase(checkers_present_post) > kScenePlaying &&
-        checkers_present_stage != kCheckersStageIdle && checkers_present_stage != kCheckersStageGameOver) {
-        return kScenePlaying;
-    }
-    return checkers_scene_phase;
+    return checkers_end_held_back() != 0 ? kScenePlaying : checkers_scene_phase;
+}
+
+int32_t checkers_shown_turn_seat(void) {
+    return checkers_shown_phase() == kScenePlaying ? checkers_shown_mover() : -1;
 }
 
 int32_t checkers_status_case(void) {

@@ -135,6 +135,11 @@ int32_t chess_present_stage_share(int32_t length);
 // Scene (chess_scene.cpp): what the screen draws, staged from the game, the
 // presentation and the host's selection before every draw and every tap.
 void chess_scene_stage(void);
+// What the screen shows of the play, which the shell's banner shares with
+// the side panel: the seat shown to move (-1 once the end shows, or before
+// a game), and 1 while the game has ended but its last move still plays out.
+int32_t chess_shown_turn_seat(void);
+int32_t chess_end_held_back(void);
 // The hint a legal move of the selected piece shows on its target: 2 for a
 // capture (an enemy piece there, or a pawn onto the en-passant square), 1
 // for a quiet move.

@@ -2,7 +2,8 @@
 // selection before every draw and before every tap of the host, and the
 // only thing the screen reads besides the presentation's animated move.
 // While a move plays, the scene still shows the mover to move and holds
-// back the game's end until the move has played.
+// back the game's end until the move has played; the in-game shell's banner
+// reads the same turn and end.
 #include "guest/core/checked_index.h"
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
@@ -17,6 +18,11 @@ constexpr int32_t kPawn = 1;
 constexpr int32_t kQueenPromotion = 4;
 constexpr int32_t kQuietCue = 1;
 constexpr int32_t kCaptureCue = 2;
+// Game phases, and piece codes above this one are black's.
+constexpr int32_t kPlaying = 1, kWon = 2, kOver = 3;
+constexpr int32_t kBlack = 6;
+// Presentation stages.
+enum : int32_t { kStageIdle = 0, kStageSlide = 1, kStageCheck = 4, kStageSettle = 5, kStageGameOver = 6 };
 
 bool on_board(int32_t square) {
     return square >= 0 && square < kSquares;
@@ -38,7 +44,40 @@ void stage_move_hints(int32_t selected) {
     }
 }
 
+bool game_ended(void) {
+    return chess_phase == kWon || chess_phase == kOver;
+}
+
+// 1 while the game is on or its end is held back, else the game's phase (0
+// before a game).
+int32_t shown_phase(void) {
+    if (chess_phase == kPlaying || chess_end_held_back() != 0) return kPlaying;
+    return game_ended() ? chess_phase : 0;
+}
+
+// The side to move, except that a move keeps its mover shown while it
+// plays, and the move that ended the game until the game-over stage.
+int32_t shown_turn(void) {
+    int32_t stage = chess_present_stage;
+    bool playing = stage >= kStageSlide && stage <= kStageCheck;
+    bool mover_shown = playing || (chess_end_held_back() != 0 && stage == kStageSettle);
+    if (!mover_shown) return chess_current_seat;
+    return chess_present_piece_before > kBlack ? 1 : 0;
+}
+
 }  // namespace
+
+// The game has ended while moves still play out, its last among them: every
+// stage but idleness and the game-over stage belongs to a move that comes
+// before the end, so the end waits for it.
+int32_t chess_end_held_back(void) {
+    int32_t stage = chess_present_stage;
+    return game_ended() && stage != kStageIdle && stage != kStageGameOver ? 1 : 0;
+}
+
+int32_t chess_shown_turn_seat(void) {
+    return shown_phase() == kPlaying ? shown_turn() : -1;
+}
 
 int32_t chess_move_hint_cue(int32_t from, int32_t to) {
     if (!on_board(from) || !on_board(to)) return 0;
@@ -55,16 +94,9 @@ void chess_scene_stage(void) {
         chess_scene_board[square] = chess_present_square_piece(square);
     }
     int32_t stage = chess_present_stage;
-    bool playing = stage >= 1 && stage <= 4;
-    bool end_pending = (chess_present_post_phase == 2 || chess_present_post_phase == 3) && stage != 0 && stage != 6;
-
-    if (chess_phase == 1 || end_pending) {
-        ::chess_scene_phase = 1;
-    } else {
-        ::chess_scene_phase = chess_phase == 2 || chess_phase == 3 ? chess_phase : 0;
-    }
-    bool mover_shown = playing || (end_pending && stage == 5);
-    chess_scene_turn = mover_shown ? 1 - chess_current_seat : chess_current_seat;
+    bool end_pending = chess_end_held_back() != 0;
+    ::chess_scene_phase = shown_phase();
+    chess_scene_turn = shown_turn();
     chess_scene_winner = end_pending ? -1 : chess_winner_seat;
     if (stage >= 1 && stage <= 3) {
         chess_scene_check = 0;

@@ -35,6 +35,11 @@ void clear_pending(void) {
     ttt_present_pending_ticks = 0;
 }
 
+void clear_rejection(void) {
+    ttt_present_rejection_cell = -1;
+    ttt_present_rejection_ticks = 0;
+}
+
 void show_win_line(void) {
     ttt_present_win_visible = 1;
     ttt_present_win_ticks = 1;
@@ -165,9 +170,11 @@ int32_t ttt_present_accept(int32_t revision, int32_t hash, int32_t phase, int32_
     }
     // Nothing waits any more for a cell that now holds a mark (the host's
     // own, taken in one state with the friend's), nor in a finished game,
-    // which takes no mark at all.
+    // which takes no mark at all: a tap refused just before the end asks for
+    // another square no more.
     bool pending_filled = guest::checked_get(ttt_present_board, ttt_present_pending_cell) != 0;
     if (pending_filled || phase != kShowPlaying) clear_pending();
+    if (phase != kShowPlaying) clear_rejection();
     ttt_present_win_visible = 0;
     ttt_present_result_visible = 0;
     if (phase == kShowPlaying) return 1;
@@ -214,8 +221,7 @@ int32_t ttt_present_set_pending(int32_t cell, int32_t sequence) {
     ttt_present_pending_cell = cell;
     ttt_present_pending_sequence = sequence;
     ttt_present_pending_ticks = 0;
-    ttt_present_rejection_cell = -1;
-    ttt_present_rejection_ticks = 0;
+    clear_rejection();
     return 1;
 }
 

@@ -289,7 +289,7 @@ TEST_F(CheckersPresent, TheEndOfAGameShowsOnlyAfterItsMoveHasPlayed) {
     const std::vector<std::vector<int32_t>> expected = {
         {1, 1, 0, kCheckersStatusYourMove},   // the winning piece slides
         {2, 1, 0, kCheckersStatusYourMove},   // the jumped piece fades
-        {5, 1, 1, kCheckersStatusTheirMove},  // settle: the scene's seat to move
+        {5, 1, 0, kCheckersStatusYourMove},   // settle: still the winner's move, no one else's turn
         {6, 2, 1, kCheckersStatusWon},       {0, 2, 1, kCheckersStatusWon},
     };
     ASSERT_EQ(frames.size(), expected.size());
