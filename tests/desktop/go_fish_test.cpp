@@ -11,6 +11,7 @@
 // waited for and checked at layout-fixed points against the palette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -400,6 +401,76 @@ TEST(DesktopGoFish, WithThreePhonesAskingAtOnceTheHostsScreenKeepsPace) {
                 asks.c_str(), ms_since(pages_at, *result_at), ms_since(pages_at, card_at));
     const std::string round = wait_for_page_line(page, "round {", 0, kStepLimit);
     EXPECT_NE(round.find("\"errors\":[]"), std::string::npos) << round;
+    finish_room_with_page(run, page);
+}
+
+// Seat `seat`'s row in the host's seat list (the host's own row first, then
+// the other playing seats in seat order) dimmed for a phone that is gone:
+// the row's face no longer the player card's. Laid out for four seats.
+ScreenCheck seat_row_dimmed(int seat, bool dimmed) {
+    return [seat, dimmed](const Screen &s) {
+        const Rect row = seat_row(seat);
+        const DesignPoint face = {row.x + row.w * 0.5, row.y + 6};
+        return s.shows(face, palette_rgb(kPaletteBoardBlue), 12) != dimmed;
+    };
+}
+
+// The host and three phones; the phones' pages are closed for good one by
+// one mid-game (go_fish_phones_leave_page.mjs), as phones are at a real
+// table. The host asks seat 1 on each of its turns. The game goes on while
+// seat 2's phone is gone (its row on the host dimmed and "Offline", the
+// other pages marking it too, the turn passing it over), seat 2's page
+// reopened takes its seat back and plays, and once seat 1's page is the last
+// to go the game ends at once: the host shows the result, and seat 1's page,
+// opened again, shows the same result, the most books winning.
+TEST(DesktopGoFish, PhonesClosedForGoodTheGameGoesOnAndEndsWithTheHostAlone) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, "go_fish_phones_leave_page.mjs");
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(start_with_phones(run, page, *player, "", 3));
+    bool seen_gone = false, seen_back = false;
+    for (int asked = 0; asked < 300; ++asked) {
+        const std::string name = "ask " + std::to_string(asked + 1);
+        const std::optional<Screen> now = run.wait_for_screen(
+            name + " or results", [](const Screen &s) { return results_overlay(s) || host_to_ask(s); });
+        ASSERT_TRUE(now.has_value()) << page.log() << run.report();
+        if (results_overlay(*now)) break;
+        // Seat 2's row as its phone goes and comes back; row 2 of the list.
+        if (!seen_gone && page.log().find("step seen offline") != std::string::npos) {
+            ASSERT_TRUE(run.wait_for_screen("seat 2 offline", seat_row_dimmed(2, true))) << page.log() << run.report();
+            seen_gone = true;
+        }
+        if (seen_gone && !seen_back && page.log().find("step back seat=2") != std::string::npos) {
+            ASSERT_TRUE(run.wait_for_screen("seat 2 back", seat_row_dimmed(2, false))) << page.log() << run.report();
+            seen_back = true;
+        }
+        ASSERT_NO_FATAL_FAILURE(host_asks(run, name, -1, 0, &page, false));
+    }
+    ASSERT_TRUE(run.wait_for_screen("result with the host alone", results_overlay)) << page.log() << run.report();
+    EXPECT_TRUE(seen_gone) << page.log();
+    EXPECT_TRUE(seen_back) << page.log();
+    for (const char *line : {"step passed over asks=3", "step back asked", "step gone seat=1"}) {
+        EXPECT_NE(page.log().find(line), std::string::npos) << line << "\n" << page.log();
+    }
+    // Seat 1's page, opened again, shows the result the books give.
+    kill(page.pid(), SIGUSR1);
+    const std::string round = wait_for_page_line(page, "round {", 0, kStepLimit);
+    ASSERT_NE(round, "") << page.log();
+    EXPECT_NE(round.find("\"errors\":[]"), std::string::npos) << round;
+    const size_t books_at = round.find("\"books\":\"");
+    ASSERT_NE(books_at, std::string::npos) << round;
+    int books[4] = {-1, -1, -1, -1};
+    ASSERT_EQ(
+        std::sscanf(round.c_str() + books_at, "\"books\":\"%d,%d,%d,%d,", &books[0], &books[1], &books[2], &books[3]),
+        4)
+        << round;
+    const int most = std::max({books[0], books[1], books[2], books[3]});
+    int winners = 0;
+    for (int seat = 0; seat < 4; ++seat) winners |= books[seat] == most ? 1 << seat : 0;
+    EXPECT_NE(round.find("\"winners\":\"" + std::to_string(winners) + "\""), std::string::npos) << round;
+    const char *result = (winners & 2) != 0 ? "\"result\":\"won\"" : "\"result\":\"lost\"";
+    EXPECT_NE(round.find(result), std::string::npos) << result << " in " << round;
     finish_room_with_page(run, page);
 }
 
