@@ -8,14 +8,17 @@
 // host). Then:
 // - after three of the phones' asks it closes seat 2's page ("step gone
 //   seat=2") and waits for the other pages to mark seat 2 offline ("step
-//   seen offline"); the others play on and the turn must never stop at
-//   seat 2 ("step passed over asks=N" after three more asks);
+//   seen offline") and for the test to tell (SIGUSR1) that the host's screen
+//   shows it; the others play on and the turn must never stop at seat 2
+//   ("step passed over asks=N" after three more asks);
 // - it opens seat 2's link again in a new tab of the same browser (the same
-//   storage), which takes its seat back ("step back seat=2") and plays its
-//   next turn ("step back asked");
+//   storage), which takes its seat back ("step back seat=2"), waits for the
+//   test to tell that the host shows it back, and plays its next turn
+//   ("step back asked");
 // - it closes seats 2 and 3 for good ("step gone seats=2,3"), seat 1 plays
-//   on for two asks, and then seat 1's page closes too ("step gone
-//   seat=1"): only the host is left, and the game must end;
+//   on for two asks ("step last phone to go"), and once the test tells, seat
+//   1's page closes too ("step gone seat=1"): only the host is left, and the
+//   game must end;
 // - told with SIGUSR1 that the host shows the result, it opens seat 1's
 //   link again and prints the page's state ("round {...}") once it shows the
 //   result.
@@ -77,8 +80,11 @@ async function play(page, steps, { prefix, errors, problems }) {
   await gone.page.close();
   step("gone seat=" + GONE_SEAT);
   for (const p of others) await awaySeen(p.page, 1 << GONE_SEAT);
-  step("seen offline");
   await shoot(others[0].page, prefix, "offline", problems);
+  // The test looks at the host's screen meanwhile, and tells when it has.
+  const hostSawGone = signal("SIGUSR1");
+  step("seen offline");
+  if (!(await hostSawGone)) throw new Error("never told the host showed seat 2 offline");
   roundOn(await playAsks(others, 3, (view) => {
     if (view.turn === String(GONE_SEAT)) throw new Error("the turn stopped at the seat whose phone is gone");
   }), "the others played on");
@@ -88,7 +94,9 @@ async function play(page, steps, { prefix, errors, problems }) {
   await gone.page.waitForFunction((seat) =>
     document.body.dataset.seat === seat && document.body.dataset.status === "playing", String(GONE_SEAT));
   for (const p of phones) await awaySeen(p.page, 0);
+  const hostSawBack = signal("SIGUSR1");
   step("back seat=" + GONE_SEAT);
+  if (!(await hostSawBack)) throw new Error("never told the host showed seat 2 back");
   for (;;) {
     const i = await nextAsker(phones);
     roundOn(i >= 0, "the seat that came back asked");
@@ -105,11 +113,16 @@ async function play(page, steps, { prefix, errors, problems }) {
   step("gone seats=2,3");
   await last.page.waitForFunction(() => document.body.dataset.away === String(0b1100));
   await playAsks([last], 2);
+  // The host stops asking before the last phone goes, when the test tells.
+  const mayGo = signal("SIGUSR1");
+  step("last phone to go");
+  if (!(await mayGo)) throw new Error("never told the last phone may go");
   const lastContext = last.page.context();
   await last.page.close();
+  const hostShowsResult = signal("SIGUSR1");
   step("gone seat=1");
 
-  if (!(await signal("SIGUSR1"))) throw new Error("never told the host shows the result");
+  if (!(await hostShowsResult)) throw new Error("never told the host shows the result");
   const back = await reopen(lastContext, link, errors);
   await back.waitForFunction(() => ["won", "draw"].includes(document.body?.dataset.status));
   await shoot(back, prefix, "result", problems);

@@ -415,6 +415,12 @@ ScreenCheck seat_row_dimmed(int seat, bool dimmed) {
     };
 }
 
+// The results card of a game whose phones have gone: "Play again" waits for
+// them.
+bool result_with_phones_gone(const Screen &s) {
+    return results_overlay(s) || results_overlay_waiting(s);
+}
+
 // The host and three phones; the phones' pages are closed for good one by
 // one mid-game (go_fish_phones_leave_page.mjs), as phones are at a real
 // table. The host asks seat 1 on each of its turns. The game goes on while
@@ -430,30 +436,46 @@ TEST(DesktopGoFish, PhonesClosedForGoodTheGameGoesOnAndEndsWithTheHostAlone) {
     ChildProcess page;
     ASSERT_NO_FATAL_FAILURE(start_with_phones(run, page, *player, "", 3));
     bool seen_gone = false, seen_back = false;
-    for (int asked = 0; asked < 300; ++asked) {
-        const std::string name = "ask " + std::to_string(asked + 1);
+    // The page's sign that the host is to look at its screen (seat 2 gone on
+    // every other page, then back) or to stop asking (the last phone is to
+    // go). The pages wait to be told (SIGUSR1).
+    const auto page_sign = [&] {
+        const std::string log = page.log();
+        if (!seen_gone) return log.find("step seen offline") != std::string::npos;
+        if (!seen_back) return log.find("step back seat=2") != std::string::npos;
+        return log.find("step last phone to go") != std::string::npos;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const std::string name = "step " + std::to_string(step + 1);
         const std::optional<Screen> now = run.wait_for_screen(
-            name + " or results", [](const Screen &s) { return results_overlay(s) || host_to_ask(s); });
+            name + " host's turn, a page's sign or results",
+            [&](const Screen &s) { return result_with_phones_gone(s) || host_to_ask(s) || page_sign(); });
         ASSERT_TRUE(now.has_value()) << page.log() << run.report();
-        if (results_overlay(*now)) break;
-        // Seat 2's row as its phone goes and comes back; row 2 of the list.
-        if (!seen_gone && page.log().find("step seen offline") != std::string::npos) {
-            ASSERT_TRUE(run.wait_for_screen("seat 2 offline", seat_row_dimmed(2, true))) << page.log() << run.report();
-            seen_gone = true;
+        if (result_with_phones_gone(*now)) break;
+        // Seat 2's row (row 2 of the list) as its phone goes and comes back.
+        if (page_sign() && seen_back) {
+            kill(page.pid(), SIGUSR1);
+            break;
         }
-        if (seen_gone && !seen_back && page.log().find("step back seat=2") != std::string::npos) {
-            ASSERT_TRUE(run.wait_for_screen("seat 2 back", seat_row_dimmed(2, false))) << page.log() << run.report();
-            seen_back = true;
+        if (page_sign()) {
+            const bool back = seen_gone;
+            ASSERT_TRUE(run.wait_for_screen(back ? "seat 2 back" : "seat 2 offline", seat_row_dimmed(2, !back)))
+                << page.log() << run.report();
+            (back ? seen_back : seen_gone) = true;
+            kill(page.pid(), SIGUSR1);
+            continue;
         }
         ASSERT_NO_FATAL_FAILURE(host_asks(run, name, -1, 0, &page, false));
     }
-    ASSERT_TRUE(run.wait_for_screen("result with the host alone", results_overlay)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("result with the host alone", result_with_phones_gone))
+        << page.log() << run.report();
     EXPECT_TRUE(seen_gone) << page.log();
     EXPECT_TRUE(seen_back) << page.log();
-    for (const char *line : {"step passed over asks=3", "step back asked", "step gone seat=1"}) {
+    for (const char *line : {"step passed over asks=3", "step back asked"}) {
         EXPECT_NE(page.log().find(line), std::string::npos) << line << "\n" << page.log();
     }
     // Seat 1's page, opened again, shows the result the books give.
+    ASSERT_TRUE(wait_for_log(page, "step gone seat=1", kStepLimit)) << page.log();
     kill(page.pid(), SIGUSR1);
     const std::string round = wait_for_page_line(page, "round {", 0, kStepLimit);
     ASSERT_NE(round, "") << page.log();
@@ -469,7 +491,12 @@ TEST(DesktopGoFish, PhonesClosedForGoodTheGameGoesOnAndEndsWithTheHostAlone) {
     int winners = 0;
     for (int seat = 0; seat < 4; ++seat) winners |= books[seat] == most ? 1 << seat : 0;
     EXPECT_NE(round.find("\"winners\":\"" + std::to_string(winners) + "\""), std::string::npos) << round;
-    const char *result = (winners & 2) != 0 ? "\"result\":\"won\"" : "\"result\":\"lost\"";
+    // Every seat tied is a draw; of several winners among losers each shares.
+    const int tied = (winners & 1) + (winners >> 1 & 1) + (winners >> 2 & 1) + (winners >> 3 & 1);
+    const char *result = winners == 0b1111    ? "\"result\":\"draw\""
+                         : (winners & 2) == 0 ? "\"result\":\"lost\""
+                         : tied > 1           ? "\"result\":\"shared\""
+                                              : "\"result\":\"won\"";
     EXPECT_NE(round.find(result), std::string::npos) << result << " in " << round;
     finish_room_with_page(run, page);
 }
