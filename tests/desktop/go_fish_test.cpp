@@ -427,8 +427,9 @@ bool result_with_phones_gone(const Screen &s) {
 // seat 2's phone is gone (its row on the host dimmed and "Offline", the
 // other pages marking it too, the turn passing it over), seat 2's page
 // reopened takes its seat back and plays, and once seat 1's page is the last
-// to go the game ends at once: the host shows the result, and seat 1's page,
-// opened again, shows the same result, the most books winning.
+// to go (the host has stopped asking first, so no click of the host's races
+// the end) the game ends at once: the host shows the result, and seat 1's
+// page, opened again, shows the same result, the most books winning.
 TEST(DesktopGoFish, PhonesClosedForGoodTheGameGoesOnAndEndsWithTheHostAlone) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, "go_fish_phones_leave_page.mjs");
