@@ -7,8 +7,10 @@
 // the two to the ten, 10 jack, 11 queen, 12 king), 17 its books, 18 its hand
 // size, then for each seat s 0..7: 19 + 3s its hand size, 20 + 3s its books,
 // 21 + 3s whether it plays; 43 the last public action, 44 the winners mask,
-// 45 the playing seats' mask, 46 their number, 47 the books laid down. Its
-// hash: h = revision * 31 + seat * 37 + 23, then h * 43 + word.
+// 45 the playing seats' mask, 46 their number, 47 the books laid down, 48
+// the playing seats whose phone is gone (the turn passes them over until
+// they are back). Its hash: h = revision * 31 + seat * 37 + 23, then
+// h * 43 + word.
 //
 // The last public action is a code: 100000 + 1000 asker + 100 target + rank
 // (asked; cards passed, or the pond was empty), 200000 + 1000 asker + rank
@@ -31,6 +33,7 @@ const FIRST_SEAT_WORD = 19;
 const ACTION_WORD = 43;
 const WINNERS_WORD = 44;
 const PLAYING_MASK_WORD = 45;
+const AWAY_MASK_WORD = 48;
 
 // As the host's screen labels the ranks.
 const RANK_LABELS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"];
@@ -79,7 +82,7 @@ function summarise(words, seat) {
   const seats = [];
   for (let s = 0; s < SEATS; s++) {
     const at = FIRST_SEAT_WORD + 3 * s;
-    seats.push({ hand: words[at], books: words[at + 1], plays: words[at + 2] === 1 });
+    seats.push({ hand: words[at], books: words[at + 1], plays: words[at + 2] === 1, away: bit(words[AWAY_MASK_WORD], s) });
   }
   const winners = words[WINNERS_WORD];
   const out = {
@@ -91,6 +94,7 @@ function summarise(words, seat) {
       pond: String(words[3]),
       turn: String(words[2]),
       winners: String(winners),
+      away: String(words[AWAY_MASK_WORD]),
     },
     // What the table needs beyond the hooks.
     goFish: {
@@ -273,7 +277,10 @@ function mark(el, name, on) {
 function drawSeat(row, summary, seat, name) {
   const info = summary.goFish.seats[seat];
   row.querySelector(".fish-seat-name").textContent = seat === summary.seat ? "You" : name(seat);
-  row.querySelector(".fish-seat-hand").textContent = cardsText(info.hand);
+  // A seat whose phone is gone says so where its cards are counted, as the
+  // host's seat list does.
+  row.querySelector(".fish-seat-hand").textContent = cardsText(info.hand) + (info.away ? " · Offline" : "");
+  mark(row, "away", info.away);
   row.querySelector(".fish-seat-books strong").textContent = String(info.books);
   row.querySelector(".fish-seat-books").setAttribute("aria-label", "books " + info.books);
   mark(row, "turn", summary.goFish.phase === PLAYING && summary.hooks.turn === String(seat));
@@ -349,7 +356,7 @@ function draw(section, summary, awaiting) {
 
 export default {
   id: 2,
-  view: { words: 48, hash: { revision: 31, seat: 37, seed: 23, step: 43 } },
+  view: { words: 49, hash: { revision: 31, seat: 37, seed: 23, step: 43 } },
   summarise,
   piece,
   mount,

@@ -1,7 +1,7 @@
 // What the go fish players of several phones share: a phone's view as its
 // page shows it, an ask through the page's buttons, the wait for the room's
 // answer, and which phone is to ask.
-import { WAIT_MS } from "./page_player.mjs";
+import { openPhone, signal, waitForGame, WAIT_MS } from "./page_player.mjs";
 
 export const GAME = 'section[data-game="2"]';
 export const HOST = 0;
@@ -16,6 +16,20 @@ export async function shown(page) {
       last: last.querySelector(".fish-last-text").textContent + " | " + last.querySelector(".fish-last-detail").textContent,
     };
   }, GAME);
+}
+
+// The player's page and `count - 1` more phones, each a browser of its own,
+// seated at the table: the others join once the host's game list shows the
+// first one in, which the test tells with SIGUSR1. Each phone as its page
+// and seat, once the game is on.
+export async function joinPhones(page, link, count, errors) {
+  const told = signal("SIGUSR1");
+  const first = waitForGame(page);
+  if (!(await told)) throw new Error("the host never showed the first phone in");
+  const pages = [page];
+  for (let n = 1; n < count; n++) pages.push(await openPhone(link, errors));
+  const seats = await Promise.all([first, ...pages.slice(1).map(waitForGame)]);
+  return pages.map((p, i) => ({ page: p, seat: Number(seats[i]) }));
 }
 
 // Which phone is to ask, with its cards open; -1 once the round is over.

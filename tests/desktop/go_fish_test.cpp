@@ -11,6 +11,7 @@
 // waited for and checked at layout-fixed points against the palette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -400,6 +401,104 @@ TEST(DesktopGoFish, WithThreePhonesAskingAtOnceTheHostsScreenKeepsPace) {
                 asks.c_str(), ms_since(pages_at, *result_at), ms_since(pages_at, card_at));
     const std::string round = wait_for_page_line(page, "round {", 0, kStepLimit);
     EXPECT_NE(round.find("\"errors\":[]"), std::string::npos) << round;
+    finish_room_with_page(run, page);
+}
+
+// Seat `seat`'s row in the host's seat list (the host's own row first, then
+// the other playing seats in seat order) dimmed for a phone that is gone:
+// the row's face no longer the player card's. Laid out for four seats.
+ScreenCheck seat_row_dimmed(int seat, bool dimmed) {
+    return [seat, dimmed](const Screen &s) {
+        const Rect row = seat_row(seat);
+        const DesignPoint face = {row.x + row.w * 0.5, row.y + 6};
+        return s.shows(face, palette_rgb(kPaletteBoardBlue), 12) != dimmed;
+    };
+}
+
+// The results card of a game whose phones have gone: "Play again" waits for
+// them.
+bool result_with_phones_gone(const Screen &s) {
+    return results_overlay(s) || results_overlay_waiting(s);
+}
+
+// The host and three phones; the phones' pages are closed for good one by
+// one mid-game (go_fish_phones_leave_page.mjs), as phones are at a real
+// table. The host asks seat 1 on each of its turns. The game goes on while
+// seat 2's phone is gone (its row on the host dimmed and "Offline", the
+// other pages marking it too, the turn passing it over), seat 2's page
+// reopened takes its seat back and plays, and once seat 1's page is the last
+// to go (the host has stopped asking first, so no click of the host's races
+// the end) the game ends at once: the host shows the result, and seat 1's
+// page, opened again, shows the same result, the most books winning.
+TEST(DesktopGoFish, PhonesClosedForGoodTheGameGoesOnAndEndsWithTheHostAlone) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, "go_fish_phones_leave_page.mjs");
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(start_with_phones(run, page, *player, "", 3));
+    bool seen_gone = false, seen_back = false;
+    // The page's sign that the host is to look at its screen (seat 2 gone on
+    // every other page, then back) or to stop asking (the last phone is to
+    // go). The pages wait to be told (SIGUSR1).
+    const auto page_sign = [&] {
+        const std::string log = page.log();
+        if (!seen_gone) return log.find("step seen offline") != std::string::npos;
+        if (!seen_back) return log.find("step back seat=2") != std::string::npos;
+        return log.find("step last phone to go") != std::string::npos;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const std::string name = "step " + std::to_string(step + 1);
+        const std::optional<Screen> now = run.wait_for_screen(
+            name + " host's turn, a page's sign or results",
+            [&](const Screen &s) { return result_with_phones_gone(s) || host_to_ask(s) || page_sign(); });
+        ASSERT_TRUE(now.has_value()) << page.log() << run.report();
+        if (result_with_phones_gone(*now)) break;
+        // Seat 2's row (row 2 of the list) as its phone goes and comes back.
+        if (page_sign() && seen_back) {
+            kill(page.pid(), SIGUSR1);
+            break;
+        }
+        if (page_sign()) {
+            const bool back = seen_gone;
+            ASSERT_TRUE(run.wait_for_screen(back ? "seat 2 back" : "seat 2 offline", seat_row_dimmed(2, !back)))
+                << page.log() << run.report();
+            (back ? seen_back : seen_gone) = true;
+            kill(page.pid(), SIGUSR1);
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(host_asks(run, name, -1, 0, &page, false));
+    }
+    ASSERT_TRUE(run.wait_for_screen("result with the host alone", result_with_phones_gone))
+        << page.log() << run.report();
+    EXPECT_TRUE(seen_gone) << page.log();
+    EXPECT_TRUE(seen_back) << page.log();
+    for (const char *line : {"step passed over asks=3", "step back asked"}) {
+        EXPECT_NE(page.log().find(line), std::string::npos) << line << "\n" << page.log();
+    }
+    // Seat 1's page, opened again, shows the result the books give.
+    ASSERT_TRUE(wait_for_log(page, "step gone seat=1", kStepLimit)) << page.log();
+    kill(page.pid(), SIGUSR1);
+    const std::string round = wait_for_page_line(page, "round {", 0, kStepLimit);
+    ASSERT_NE(round, "") << page.log();
+    EXPECT_NE(round.find("\"errors\":[]"), std::string::npos) << round;
+    const size_t books_at = round.find("\"books\":\"");
+    ASSERT_NE(books_at, std::string::npos) << round;
+    int books[4] = {-1, -1, -1, -1};
+    ASSERT_EQ(
+        std::sscanf(round.c_str() + books_at, "\"books\":\"%d,%d,%d,%d,", &books[0], &books[1], &books[2], &books[3]),
+        4)
+        << round;
+    const int most = std::max({books[0], books[1], books[2], books[3]});
+    int winners = 0;
+    for (int seat = 0; seat < 4; ++seat) winners |= books[seat] == most ? 1 << seat : 0;
+    EXPECT_NE(round.find("\"winners\":\"" + std::to_string(winners) + "\""), std::string::npos) << round;
+    // Every seat tied is a draw; of several winners among losers each shares.
+    const int tied = (winners & 1) + (winners >> 1 & 1) + (winners >> 2 & 1) + (winners >> 3 & 1);
+    const char *result = winners == 0b1111    ? "\"result\":\"draw\""
+                         : (winners & 2) == 0 ? "\"result\":\"lost\""
+                         : tied > 1           ? "\"result\":\"shared\""
+                                              : "\"result\":\"won\"";
+    EXPECT_NE(round.find(result), std::string::npos) << result << " in " << round;
     finish_room_with_page(run, page);
 }
 

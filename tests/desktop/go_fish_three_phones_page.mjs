@@ -12,8 +12,8 @@
 // "step over at=MS", the wall clock (ms since the epoch) when a page first
 // showed the result, and "step asks N", the phones' asks, then "round {...}"
 // for the first phone; the end is page_player.mjs's.
-import { openPhone, runPlayer, signal, step, waitForGame } from "./page_player.mjs";
-import { answered, ask, HOST, nextAsker, RANKS, shown } from "./go_fish_pages.mjs";
+import { runPlayer, step } from "./page_player.mjs";
+import { answered, ask, HOST, joinPhones, nextAsker, RANKS, shown } from "./go_fish_pages.mjs";
 
 const PHONES = 3;
 
@@ -34,16 +34,7 @@ function pick(views, i, phones) {
 }
 
 async function play(page, steps, { errors }) {
-  const link = process.argv[2];
-  // The other phones join once the host's game list shows the first one
-  // in, which the test tells with SIGUSR1.
-  const told = signal("SIGUSR1");
-  const first = waitForGame(page);
-  if (!(await told)) throw new Error("the host never showed the first phone in");
-  const pages = [page];
-  for (let n = 1; n < PHONES; n++) pages.push(await openPhone(link, errors));
-  const seats = await Promise.all([first, ...pages.slice(1).map(waitForGame)]);
-  const phones = pages.map((p, i) => ({ page: p, seat: Number(seats[i]) }));
+  const phones = await joinPhones(page, process.argv[2], PHONES, errors);
   let asks = 0;
   for (; asks < 1000; asks++) {
     const i = await nextAsker(phones);

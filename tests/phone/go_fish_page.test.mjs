@@ -254,3 +254,13 @@ test("the last move is read from its code only when it fits the playing seats", 
     assert.deepEqual(view(code), action, String(code));
   }
 });
+
+test("a seat whose phone is gone is read from the view's last word", () => {
+  // Seat 1's view of seats 0, 1 and 3 playing, seat 3's phone gone.
+  const words = new Array(goFish.view.words).fill(0);
+  Object.assign(words, { 0: 1, 1: 1, 2: 0, 3: 30, 21: 1, 24: 1, 30: 1, 45: 11, 46: 3, 48: 8 });
+  const summary = goFish.summarise(words, 1);
+  assert.equal(goFish.view.words, 49);
+  assert.deepEqual(summary.goFish.seats.map((s) => s.away), [false, false, false, true, false, false, false, false]);
+  assert.equal(summary.hooks.away, "8");
+});

@@ -11,7 +11,10 @@ namespace board_games {
 // game's own seeded generator, so a seed, mask and count always deal the same.
 inline constexpr int32_t kGoFishRanks = 13;
 inline constexpr int32_t kGoFishDeckSize = 52;
-inline constexpr int32_t kGoFishSnapshotWords = 48;
+inline constexpr int32_t kGoFishSnapshotWords = 49;
+// The host's view takes the first 48 of them: whose phone is gone its screen
+// reads from the room's seats, as every game's host screen does.
+inline constexpr int32_t kGoFishHostViewWords = 48;
 
 // Clears every field of the game to its idle value.
 void go_fish_reset(void);
@@ -34,18 +37,25 @@ int32_t go_fish_refill_hand(int32_t seat);
 void go_fish_next_seat(void);
 void go_fish_end_turn(void);
 void go_fish_finish(void);
+// A playing seat's phone went (0) or came back (1). The seats whose phone is
+// gone are the room's (shell::session_departed_mask): the turn order passes
+// them over, so a gone seat whose turn it was hands it on at once; when at
+// most one playing seat's phone is left, the game ends on the books as it
+// does when the cards run out. A seat back plays its turns again as the
+// order reaches it.
+void go_fish_seat_connection(int32_t seat, int32_t connected);
 int32_t go_fish_seat_in_mask(int32_t mask, int32_t seat);
 int32_t go_fish_count_mask_seats(int32_t mask);
 
 // Snapshot (go_fish_snapshot.cpp).
-// Fills the 48 words one playing seat may see; 0 (and no words) for any
-// other seat.
+// Fills the 49 words one playing seat may see (word 48: the playing seats
+// whose phone is gone); 0 (and no words) for any other seat.
 int32_t go_fish_build_snapshot(int32_t seat);
-// h = revision * 31 + seat * 37 + 23, then h * 43 + word over the 48 words.
+// h = revision * 31 + seat * 37 + 23, then h * 43 + word over the 49 words.
 int32_t go_fish_snapshot_hash(int32_t seat, int32_t revision);
 
 // Host view, scene and action codes (go_fish_scene.cpp). The host plays
-// seat 0 through the same 48 words a phone gets, checked word by word before
+// seat 0 through the same words a phone gets, checked word by word before
 // its screen uses them; the screen never reads the game itself.
 // Refusal codes of the host view (`go_fish_view_error`), in checking order.
 enum GoFishViewRefusal : int32_t {

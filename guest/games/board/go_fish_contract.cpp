@@ -37,15 +37,17 @@ int32_t no_clock(int32_t) {
 }  // namespace
 
 shell::GameContractRow go_fish_contract_row(void) {
-    return shell::GameContractRow{kGameId,
-                                  go_fish_reset,
-                                  start,
-                                  {{kAskKind, ask}, {0, nullptr}},
-                                  build_view,
-                                  go_fish_snapshot_words,
-                                  kGoFishSnapshotWords,
-                                  view_hash,
-                                  no_clock};
+    shell::GameContractRow row{kGameId,
+                               go_fish_reset,
+                               start,
+                               {{kAskKind, ask}, {0, nullptr}},
+                               build_view,
+                               go_fish_snapshot_words,
+                               kGoFishSnapshotWords,
+                               view_hash,
+                               no_clock};
+    row.seat_connection = go_fish_seat_connection;
+    return row;
 }
 
 }  // namespace board_games

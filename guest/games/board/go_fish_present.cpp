@@ -277,8 +277,11 @@ int32_t go_fish_present_new_snapshot(int32_t revision, int32_t hash, int32_t red
     bool new_deal = go_fish_present_phase == 2 && go_fish_present_staged_phase == 1;
     bool ended = go_fish_present_phase != 2 && go_fish_present_staged_phase == 2;
     bool handoff = go_fish_present_staged_turn != go_fish_present_turn && go_fish_present_staged_phase == 1;
+    // Only a new action is told again: a turn that moves on with the last
+    // action as it was (a seat whose phone went passed over) is a hand-off.
     int32_t action = go_fish_present_staged_action;
-    e.kind = go_fish_action_kind(action);
+    bool new_action = action != go_fish_present_action;
+    e.kind = new_action ? go_fish_action_kind(action) : 0;
     e.asker = go_fish_action_asker(action);
     e.target = go_fish_action_target(action);
     e.rank = go_fish_action_rank(action);
@@ -291,11 +294,19 @@ int32_t go_fish_present_new_snapshot(int32_t revision, int32_t hash, int32_t red
         go_fish_present_queue_count = 0;
         stop_stage();
         enter_stage(kGoFishStageShuffle);
+    } else if (ended) {
+        // Once the game is over nothing of it plays: the end stands alone,
+        // so no banner tells of a move after the screen said it was over.
+        clear_pending_ask();
+        go_fish_present_queue_count = 0;
+        stop_stage();
+        e.terminal = 1;
+        set_playing(e);
+        enter_stage(kGoFishStageEnd);
     } else if (changed) {
         clear_pending_ask();
-        if (e.kind != 0 || ended || handoff) {
-            e.direct_stage = e.kind != 0 ? 0 : ended ? kGoFishStageEnd : kGoFishStageHandOff;
-            e.terminal = ended ? 1 : 0;
+        if (e.kind != 0 || handoff) {
+            e.direct_stage = e.kind != 0 ? 0 : kGoFishStageHandOff;
             e.handoff = handoff ? 1 : 0;
             stop_stage();  // what played is past
             push_event(e);

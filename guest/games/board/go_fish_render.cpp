@@ -301,13 +301,15 @@ void go_fish_render(int32_t) {
     draw_seat_list();
     draw_counters();
     draw_last_move();
-    if (go_fish_view_phase() == 2 && go_fish_present_results_ready() != 0) {
+    // Once the game is over the panel says so with the top bar: no hand to
+    // pick from, no ask to make and no banner of a move.
+    if (go_fish_view_phase() == 2) {
         draw_results();
-    } else {
-        draw_hand();
-        draw_action_panel();
-        draw_ask_button();
+        return;
     }
+    draw_hand();
+    draw_action_panel();
+    draw_ask_button();
     draw_banner();
 }
 

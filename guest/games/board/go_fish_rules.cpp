@@ -1,9 +1,12 @@
 // Go fish's rules: the seeded deck and its shuffle, the deal, the ask with
 // its checks, fishing from the pond, books, turn order, the end of the game
-// and its winners (every seat with the most books).
+// and its winners (every seat with the most books). A seat whose phone is
+// gone keeps its cards and books but is passed over in the turn order until
+// it is back; with no other seat's phone left, the game ends on the books.
 #include "guest/core/checked_index.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
+#include "guest/shell/seats.h"
 
 namespace board_games {
 
@@ -33,6 +36,19 @@ bool seat_in_range(int32_t seat) {
 
 bool seat_plays(int32_t seat) {
     return seat_in_range(seat) && guest::checked_get(go_fish_active, seat) != 0;
+}
+
+// The seat's phone has gone: the room holds its seat, but no ask can come
+// from it until it is back.
+bool seat_away(int32_t seat) {
+    return shell::seat_mask_has(shell::session_departed_mask(), seat) != 0;
+}
+
+// Playing seats that could still ask: those whose phone is there.
+int32_t seats_present(void) {
+    int32_t count = 0;
+    for (int32_t seat = 0; seat < kSeats; ++seat) count += seat_plays(seat) && !seat_away(seat) ? 1 : 0;
+    return count;
 }
 
 bool pond_empty(void) {
@@ -197,7 +213,7 @@ void go_fish_next_seat(void) {
     for (int32_t step = 1; step <= kSeats; ++step) {
         // With no current seat (-1) the order is 0..7.
         int32_t seat = ((go_fish_current_seat + step) % kSeats + kSeats) % kSeats;
-        if (!seat_plays(seat)) continue;
+        if (!seat_plays(seat) || seat_away(seat)) continue;
         if (hand_size(seat) == 0 && !pond_empty()) go_fish_refill_hand(seat);
         if (hand_size(seat) > 0) {
             go_fish_current_seat = seat;
@@ -222,6 +238,15 @@ void go_fish_end_turn(void) {
     int32_t current = go_fish_current_seat;
     if (seat_plays(current) && hand_size(current) == 0 && !pond_empty()) go_fish_refill_hand(current);
     if (!seat_in_range(current) || hand_size(current) == 0) go_fish_next_seat();
+}
+
+void go_fish_seat_connection(int32_t seat, int32_t connected) {
+    if (go_fish_phase != kPlaying || connected != 0 || !seat_plays(seat)) return;
+    if (seats_present() <= 1) {
+        go_fish_finish();
+        return;
+    }
+    if (seat == go_fish_current_seat) go_fish_next_seat();
 }
 
 void go_fish_finish(void) {

@@ -1,4 +1,4 @@
-// Go fish's host view and scene: seat 0's 48 words, built like any phone's,
+// Go fish's host view and scene: seat 0's first 48 words, built like any phone's,
 // are checked word by word before they replace the accepted view; the scene
 // the host's screen and input read is loaded from that view only, and each
 // accepted view is handed on to the presentation. Also the reads of the view
@@ -160,7 +160,7 @@ int32_t go_fish_build_host_view(int32_t seat, int32_t revision) {
         go_fish_view_error = kGoFishViewStale;
         return 0;
     }
-    for (int32_t i = 0; i < kGoFishSnapshotWords; ++i) go_fish_view_candidate_words[i] = go_fish_snapshot_words[i];
+    for (int32_t i = 0; i < kGoFishHostViewWords; ++i) go_fish_view_candidate_words[i] = go_fish_snapshot_words[i];
     return go_fish_view_accept(revision);
 }
 
@@ -172,7 +172,7 @@ int32_t go_fish_view_accept(int32_t revision) {
         return 0;
     }
     uint32_t h = 31u;
-    for (int32_t i = 0; i < kGoFishSnapshotWords; ++i) {
+    for (int32_t i = 0; i < kGoFishHostViewWords; ++i) {
         go_fish_view_words[i] = w[i];
         h = h * 43u + u(w[i]);
     }

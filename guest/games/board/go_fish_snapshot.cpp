@@ -1,9 +1,10 @@
 // What one seat is sent of go fish: its own hand by rank, and of every other
-// seat only hand sizes, books and whether it plays; 48 words and their hash,
-// which chains with 43 and wraps at 32 bits (unsigned, so the wrap is
-// defined).
+// seat only hand sizes, books, whether it plays and whether its phone is
+// gone; 49 words and their hash, which chains with 43 and wraps at 32 bits
+// (unsigned, so the wrap is defined).
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
+#include "guest/shell/seats.h"
 
 namespace board_games {
 
@@ -42,6 +43,7 @@ int32_t go_fish_build_snapshot(int32_t seat) {
     w[45] = go_fish_active_mask;
     w[46] = go_fish_active_count;
     w[47] = go_fish_total_books;
+    w[48] = shell::session_departed_mask() & go_fish_active_mask;
     go_fish_snapshot_word_count = kGoFishSnapshotWords;
     return kGoFishSnapshotWords;
 }

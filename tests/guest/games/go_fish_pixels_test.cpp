@@ -54,8 +54,8 @@ protected:
     }
     // Seat 0's words of the game as the host's accepted view.
     static void take_view() {
-        ASSERT_EQ(go_fish_build_snapshot(0), 48);
-        for (int32_t i = 0; i < 48; ++i) go_fish_view_words[i] = go_fish_snapshot_words[i];
+        ASSERT_EQ(go_fish_build_snapshot(0), kGoFishSnapshotWords);
+        for (int32_t i = 0; i < kGoFishHostViewWords; ++i) go_fish_view_words[i] = go_fish_snapshot_words[i];
         go_fish_view_valid = 1;
     }
     // The scene as the loader leaves it: it may ask once a held rank and a

@@ -145,9 +145,10 @@ TEST_F(GoFishPresent, AMissWithThePondEmptyPlaysTheAskAndTheHandOffOnly) {
     EXPECT_EQ(play(), (Timeline{{1, 10}, {6, 12}}));
 }
 
-// With reduced motion each stage lasts 3 ticks: an ask that ends the game
-// plays the ask, the pass, the book and the end in 12 ticks, and the results
-// may show from the end stage on.
+// With reduced motion each stage lasts 3 ticks. An ask that ends the game
+// plays the end alone: the host's top bar says the game is over from that
+// frame, so no "Cards passed!" or "Book complete!" may follow it, and the
+// results may show at once.
 TEST_F(GoFishPresent, ReducedMotionPlaysEachStageForThreeTicks) {
     Table before = table_;
     before.turn = 1;
@@ -157,9 +158,9 @@ TEST_F(GoFishPresent, ReducedMotionPlaysEachStageForThreeTicks) {
     after.turn = -1;
     after.winners = 2;
     ASSERT_EQ(show(after, 1), 1);
-    EXPECT_EQ(go_fish_present_results_ready(), 0);
+    EXPECT_EQ(go_fish_present_results_ready(), 1);
     const Timeline timeline = play();
-    EXPECT_EQ(timeline, (Timeline{{1, 3}, {2, 3}, {5, 3}, {7, 3}}));
+    EXPECT_EQ(timeline, (Timeline{{7, 3}}));
     EXPECT_EQ(go_fish_present_results_ready(), 1);
     // A rematch deals again: the new deal plays at once.
     Table dealt = table_;
@@ -173,6 +174,43 @@ TEST_F(GoFishPresent, AHandOffWithoutAnAskPlaysItsOwnStage) {
     passed.turn = 1;
     ASSERT_EQ(show(passed), 1);
     EXPECT_EQ(play(), (Timeline{{6, 12}}));
+    // The turn passed over a seat whose phone went, the last action as it
+    // was: only the hand-off plays, not that action over again.
+    Table asked = host_misses(passed);
+    asked.turn = 0;
+    ASSERT_EQ(show(asked), 1);
+    play();
+    Table passed_over = asked;
+    passed_over.turn = 1;
+    ASSERT_EQ(show(passed_over), 1);
+    EXPECT_EQ(go_fish_present_event_kind, 0);
+    EXPECT_EQ(play(), (Timeline{{6, 12}}));
+}
+
+// The end cuts whatever plays short and stands alone, whatever the last
+// move was: a fish, a catch and a book, or the turn passing on.
+TEST_F(GoFishPresent, TheEndPlaysAloneWhateverEndedTheGame) {
+    const std::pair<const char *, Table (*)(Table)> endings[] = {
+        {"a catch and a book", seat_one_catches},
+        {"a miss", host_misses},
+        {"no move: the last other phone went", [](Table t) { return t; }},
+    };
+    for (const auto &[name, ending] : endings) {
+        SCOPED_TRACE(name);
+        go_fish_present_reset();
+        Table before = table_;
+        ASSERT_EQ(show(before), 1);
+        ASSERT_EQ(show(host_misses(before)), 1);  // a move still playing
+        go_fish_present_tick();
+        Table after = ending(before);
+        after.phase = 2;
+        after.turn = -1;
+        after.winners = 1;
+        ASSERT_EQ(show(after), 1);
+        EXPECT_EQ(go_fish_present_results_ready(), 1);
+        EXPECT_EQ(go_fish_present_queue_count, 0);
+        EXPECT_EQ(play(), (Timeline{{7, 16}}));
+    }
 }
 
 // Only a newer revision is taken; an unchanged view queues nothing.

@@ -47,7 +47,7 @@ protected:
     // match, the host to move.
     static void view(int32_t mask, std::vector<int32_t> ranks, int32_t phase = 1, int32_t turn = 0) {
         int32_t *w = go_fish_view_words;
-        std::fill(w, w + 48, 0);
+        std::fill(w, w + kGoFishHostViewWords, 0);
         int32_t hand = 0, seats = 0;
         for (int32_t r = 0; r < 13; ++r) hand += (w[4 + r] = r < static_cast<int32_t>(ranks.size()) ? ranks[r] : 0);
         for (int32_t s = 0; s < 8; ++s) {
@@ -431,18 +431,22 @@ TEST_F(GoFishRender, AskingShowsWhileTheHostsAskIsOnItsWay) {
 struct ResultCase {
     const char *name;
     int32_t winners, practice, stage, queued;
-    const char *text;  // nullptr: the hand still shows
+    const char *text;
 };
 
-TEST_F(GoFishRender, TheResultsCardWaitsForThePresentationsEnd) {
+// Once the game is over the panel says who won, with the top bar's "Game
+// over", whatever the presentation still plays: no hand to pick from, no
+// ask, no friend's turn to watch.
+TEST_F(GoFishRender, OnceTheGameIsOverThePanelOffersNoMove) {
     const ResultCase cases[] = {
         {"the host won", 0b01, 0, 0, 0, "You win"},
         {"a tie", 0b11, 0, 0, 0, "Tie game"},
         {"a friend won", 0b10, 0, 0, 0, "A friend wins"},
         {"the bot won", 0b10, 1, 0, 0, "Bot wins"},
         {"at the end stage", 0b01, 0, 7, 0, "You win"},
-        {"a book still playing", 0b01, 0, 5, 0, nullptr},
-        {"an event still queued", 0b01, 0, 0, 1, nullptr},
+        {"a book still playing", 0b01, 0, 5, 0, "You win"},
+        {"an event still queued", 0b01, 0, 0, 1, "You win"},
+        {"the turn passing on", 0b10, 0, 6, 0, "A friend wins"},
     };
     host_game_over(2, true);
     for (const ResultCase &c : cases) {
@@ -454,12 +458,11 @@ TEST_F(GoFishRender, TheResultsCardWaitsForThePresentationsEnd) {
         go_fish_present_queue_count = c.queued;
         ui_practice_mode = c.practice;
         render();
-        if (c.text == nullptr) {
-            EXPECT_TRUE(drew_text("Pick a card") || drew_text("Watch the pond."));
-            EXPECT_FALSE(drew_text("See the result card."));
-            continue;
-        }
         EXPECT_TRUE(drew_text(c.text));
+        for (const char *move :
+             {"Pick a card", "Watch the pond.", "Friend's turn", "Waiting", "Book complete!", "Turn passes on"}) {
+            EXPECT_FALSE(drew_text(move)) << move;
+        }
         EXPECT_TRUE(drew_text("See the result card."));
         EXPECT_TRUE(rank_labels(472).empty());  // the hand has gone
         EXPECT_FALSE(drew_text("Ask!"));
@@ -468,6 +471,7 @@ TEST_F(GoFishRender, TheResultsCardWaitsForThePresentationsEnd) {
     }
     // While the final position stands alone there is no card to point to.
     host_game_over(2, false);
+    go_fish_view_words[44] = 0b01;
     go_fish_present_stage = 0;
     go_fish_present_queue_count = 0;
     render();

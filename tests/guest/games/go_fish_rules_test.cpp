@@ -64,15 +64,15 @@ TEST_F(GoFishRules, SeedOneViewWordsAndHashes) {
     ASSERT_EQ(go_fish_start(1, 3, 2), 1);
     std::vector<int32_t> expected = {1, 1, 0, 38, 0, 2, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0, 0, 7, 7, 0, 1, 7, 0, 1};
     expected.insert(expected.end(), 18, 0);
-    expected.insert(expected.end(), {0, 0, 3, 2, 0});
-    ASSERT_EQ(go_fish_build_snapshot(0), 48);
-    EXPECT_EQ(go_fish_snapshot_word_count, 48);
-    EXPECT_EQ(std::vector<int32_t>(go_fish_snapshot_words, go_fish_snapshot_words + 48), expected);
-    EXPECT_EQ(go_fish_snapshot_hash(0, 0), static_cast<int32_t>(0x0953f216u));
-    EXPECT_EQ(go_fish_snapshot_hash(0, 3), static_cast<int32_t>(0x3e2bf3b3u));
-    EXPECT_EQ(go_fish_snapshot_hash(1, 3), static_cast<int32_t>(0x8bfceb60u));
+    expected.insert(expected.end(), {0, 0, 3, 2, 0, 0});  // ..., 47 the books, 48 no phone gone
+    ASSERT_EQ(go_fish_build_snapshot(0), 49);
+    EXPECT_EQ(go_fish_snapshot_word_count, 49);
+    EXPECT_EQ(std::vector<int32_t>(go_fish_snapshot_words, go_fish_snapshot_words + 49), expected);
+    EXPECT_EQ(go_fish_snapshot_hash(0, 0), static_cast<int32_t>(0x9119a9b2u));
+    EXPECT_EQ(go_fish_snapshot_hash(0, 3), static_cast<int32_t>(0x7161ef11u));
+    EXPECT_EQ(go_fish_snapshot_hash(1, 3), static_cast<int32_t>(0x837b8920u));
     // Seat 1 sees its own hand, and of seat 0 only the size.
-    ASSERT_EQ(go_fish_build_snapshot(1), 48);
+    ASSERT_EQ(go_fish_build_snapshot(1), 49);
     EXPECT_EQ(go_fish_snapshot_words[4 + 12], 1);  // its king
     EXPECT_EQ(go_fish_snapshot_words[4 + 1], 0);   // seat 0's twos stay hidden
     EXPECT_EQ(go_fish_build_snapshot(3), 0);

@@ -31,15 +31,15 @@ std::vector<int32_t> hand(int32_t seat) {
 
 Words seat_words(int32_t seat) {
     EXPECT_EQ(go_fish_build_snapshot(seat), kGoFishSnapshotWords);
-    return Words(go_fish_snapshot_words, go_fish_snapshot_words + kGoFishSnapshotWords);
+    return Words(go_fish_snapshot_words, go_fish_snapshot_words + kGoFishHostViewWords);
 }
 
 Words accepted_words(void) {
-    return Words(go_fish_view_words, go_fish_view_words + kGoFishSnapshotWords);
+    return Words(go_fish_view_words, go_fish_view_words + kGoFishHostViewWords);
 }
 
 int32_t offer(const Words &words, int32_t revision) {
-    for (int32_t i = 0; i < kGoFishSnapshotWords; ++i) go_fish_view_candidate_words[i] = words[i];
+    for (int32_t i = 0; i < kGoFishHostViewWords; ++i) go_fish_view_candidate_words[i] = words[i];
     return go_fish_view_accept(revision);
 }
 
@@ -71,7 +71,7 @@ TEST_F(GoFishPracticeView, FirstRoundDealAndHostViewHash) {
     EXPECT_EQ(go_fish_view_words[3], 38);  // the pond
     EXPECT_EQ(Words(go_fish_view_words + 4, go_fish_view_words + 17), (Words{1, 1, 1, 0, 0, 0, 0, 2, 0, 0, 0, 1, 1}));
     EXPECT_EQ(go_fish_view_seat_hand(1), 7);
-    EXPECT_EQ(go_fish_snapshot_hash(0, 0), static_cast<int32_t>(0x7c7b4e64u));
+    EXPECT_EQ(go_fish_snapshot_hash(0, 0), static_cast<int32_t>(0xe8b62accu));
 }
 
 // A new session starts its revisions at 0 again: the first view of the next

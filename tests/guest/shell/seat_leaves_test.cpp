@@ -11,7 +11,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "shell/results_hold_support.h"
-#include "fake_room.h"
+#include "hosted_room.h"
 #include "guest/core/app.h"
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_start.h"
@@ -31,43 +31,6 @@ namespace {
 constexpr int32_t kPhone = 2;  // the phone's connection id
 constexpr int32_t kJoin = 1, kCommand = 2, kResponse = 3, kView = 4;
 constexpr int32_t kPlace = 2;
-constexpr int kPointerWords = 544;  // pointer 0: id, is_down, went_down, went_up
-
-// A hosted room in a fake room server: the host opens the invite, the
-// phones join and the room reaches the game list.
-class HostedRoom : public GuestCoreTest {
-protected:
-    FakeRoom room;
-    void open_room(std::vector<int32_t> phones) {
-        room.install();
-        ASSERT_EQ(guest_entry_main(), 0);
-        host_f32[50] = 2000;
-        host_f32[51] = 900;
-        entry_navigation::route = 1;
-        app_open_host_invite();
-        for (int32_t phone : phones) room.message(phone, phone_envelope(kJoin, 0, 0, -1, 1));
-        int32_t seats = 1 + static_cast<int32_t>(phones.size());
-        for (int tick = 0; tick < 40 && (app::lobby != 1 || room_connected_count < seats); ++tick) app_tick();
-        ASSERT_EQ(app::lobby, 1);
-        ASSERT_EQ(room_connected_count, seats);
-    }
-    void TearDown() override {
-        FakeRoom::uninstall();
-        GuestCoreTest::TearDown();
-    }
-    // Pointer 0 pressed and released at a design point, a tick each.
-    static void tap(float x, float y) {
-        host_i32[7] = 1;
-        host_f32[0] = x;
-        host_f32[1] = y;
-        host_i32[kPointerWords + 2] = 1;
-        app_tick();
-        host_i32[kPointerWords + 2] = 0;
-        host_i32[kPointerWords + 3] = 1;
-        app_tick();
-        host_i32[kPointerWords + 3] = 0;
-    }
-};
 
 class SeatLeaves : public HostedRoom {
 protected:

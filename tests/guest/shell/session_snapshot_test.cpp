@@ -260,7 +260,7 @@ TEST_F(SessionSnapshotChunkTest, ViewOf33WordsTravelsAs16And16And1) {
 
 TEST_F(SessionSnapshotChunkTest, ViewOf64WordsTravelsAsFourFullChunks) {
     select_go_fish(0x03, 2);
-    use_test_game(kGoFish, 64, 64);  // go fish's array holds 64 words, its own view 48
+    use_test_game(kGoFish, 64, 64);  // go fish's array holds 64 words, its own view 49
     EXPECT_EQ(collect_chunks(0, 4), expected_view(0, 64));
     EXPECT_EQ(outbound_words()[13], 16);
 }
