@@ -84,7 +84,8 @@ function summarise(words, seat) {
     },
   };
   if (phase === FINISHED) {
-    // The last player standing wins; nobody left standing is a draw.
+    // The last player standing wins; those left standing when none of them
+    // had a phone in the room share the win; nobody left standing is a draw.
     Object.assign(out, winnersOutcome(winners, seat, words[5]));
   }
   return out;

@@ -17,6 +17,9 @@
 //   once told with SIGUSR1 (the host has seen the phone gone) it opens the
 //   link again in a new tab of the same browser, which must take the same
 //   seat back at the results ("step back seat=N flow=PHASE");
+// - "return": in the match, closes the page ("step away") and, once told
+//   with SIGUSR1, opens the link again in a new tab, which must take the
+//   same seat back in the running match ("step back seat=N playing");
 // - "accept": waits until the flow offers the rematch the host asked for,
 //   accepts it and waits for the new match ("step rematch playing");
 // - "over": the match's end, "settled" the settled result's words,
@@ -84,12 +87,14 @@ async function host(page) {
   step(`host at ${at}`);
 }
 
-// Closes the page at the results and, once told, opens its link in a new tab
-// of the same browser context (so the same storage); returns the new tab.
-async function away(page, seat, { prefix, problems, watch }) {
+// Closes the page (screenshots NAME first) and, once told, opens its link in
+// a new tab of the same browser context (so the same storage), which must
+// take the seat back and come to `ready` (a test of the page's dataset);
+// returns the new tab.
+async function reopen(page, seat, name, ready, { prefix, problems, watch }) {
   const link = page.url();
   const context = page.context();
-  await shoot(page, prefix, "away", problems);
+  await shoot(page, prefix, name, problems);
   const told = signal("SIGUSR1");  // listening before the host can see the page gone
   await page.close();
   step("away");
@@ -97,9 +102,23 @@ async function away(page, seat, { prefix, problems, watch }) {
   const back = await context.newPage();
   watch(back);
   await back.goto(link);
-  await back.waitForFunction(
-    (seat) => document.body.dataset.seat === seat && document.body.dataset.flow !== "closed", seat);
+  await back.waitForFunction(ready, seat);
+  return back;
+}
+
+// At the results: the seat back with the end-of-game flow.
+async function away(page, seat, context) {
+  const back = await reopen(page, seat, "away",
+    (seat) => document.body.dataset.seat === seat && document.body.dataset.flow !== "closed", context);
   step("back seat=" + seat + " flow=" + (await back.evaluate(() => document.body.dataset.flow)));
+  return back;
+}
+
+// In the match: the seat back in the game, still playing.
+async function comeBack(page, seat, context) {
+  const back = await reopen(page, seat, "leaving",
+    (seat) => document.body.dataset.seat === seat && document.body.dataset.status === "playing", context);
+  step("back seat=" + seat + " playing");
   return back;
 }
 
@@ -117,6 +136,7 @@ async function play(page, steps, context) {
   for (const item of steps) {
     if (await sharedStep(page, item, context)) continue;
     if (item === "away") page = await away(page, seat, context);
+    else if (item === "return") page = await comeBack(page, seat, context);
     else if (item === "accept") await accept(page);
     else if (item.startsWith("walk:")) await walk(page, Number(item.slice(5)));
     else if (item === "bomb") await bomb(page, seat);

@@ -12,7 +12,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "guest/core/catalog_texts.h"
 #include "guest/core/ui/palette.h"
@@ -201,10 +203,15 @@ TEST(DesktopMazeBombers, ThePhonePageWalksAndBombsWhileTheHostsTapsWalk) {
     finish_room_with_page(run, page);
 }
 
-// Seat 1's badge in the right column dimmed: its frame's inside, left of
-// "Offline", darker than a present player's board blue.
+// A seat's badge dimmed: its frame's inside, left of "Offline", darker than
+// a present player's board blue. The badges stand two a row, seats 0 and 1
+// on top.
+bool seat_offline(const Screen &s, int seat) {
+    const double x = 1588 + 184 * (seat % 2), y = 236 + 204 * (seat / 2);
+    return darker(s.at({x + 20, y + 150}), palette_rgb(kPaletteBoardBlue));
+}
 bool seat_one_offline(const Screen &s) {
-    return maze_playing(s) && darker(s.at({1772 + 20, 236 + 150}), palette_rgb(kPaletteBoardBlue));
+    return maze_playing(s) && seat_offline(s, 1);
 }
 
 // The page walks out of its corner and closes for good. The game goes on
@@ -256,6 +263,75 @@ TEST(DesktopMazeBombers, ARematchPausedForAPageGoneGoesOnWhenItIsBack) {
     EXPECT_NE(wait_for_page_line(page, "step rematch playing", 0, kStepLimit), "") << page.log();
     ASSERT_TRUE(run.wait_for_screen("the next match", host_at_spawn)) << page.log() << run.report();
     finish_room_with_page(run, page);
+}
+
+// The game of four under way with the pages of the seats in `offline` gone
+// and the others' in.
+auto four_with_offline(int offline) {
+    return [offline](const Screen &s) {
+        if (!maze_playing(s)) return false;
+        for (int seat = 1; seat <= 3; ++seat) {
+            if (seat_offline(s, seat) != ((offline >> seat & 1) != 0)) return false;
+        }
+        return true;
+    };
+}
+
+// The results card after the host's loss: its badge disc cyan. With
+// players gone the rematch is paused, so "Play again" is a flat "Waiting".
+bool host_loss_results_paused(const Screen &s) {
+    return results_overlay_waiting(s) && s.shows(kResultsBadge, palette_rgb(kPaletteCyan));
+}
+
+// The bomb button, a tap on its middle.
+constexpr DesignPoint kBombButton = {kMazeBombX + kMazeBombSize / 2, kMazeBombY + kMazeBombSize / 2};
+
+// Three pages play seats 1 to 3 and close mid-match. The first comes back
+// in a new tab, takes its seat and walks its player down, then closes for
+// good too. The host plants a bomb where it stands and is blown up: with
+// no player left standing whose phone is in the room, the match ends, and
+// the host's screen shows its results card (the three standing share the
+// win, the host lost).
+TEST(DesktopMazeBombers, PagesGoneForGoodThenTheHostBlownUpEndTheMatch) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess first, second, third;
+    auto logs = [&] { return first.log() + second.log() + third.log(); };
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, first, *player, "return,walk:3,gone"));
+    ASSERT_TRUE(start_page(run, second, *player, "gone", "phone-page-2"));
+    ASSERT_TRUE(start_page(run, third, *player, "gone", "phone-page-3"));
+    ASSERT_NE(wait_for_page_line(first, "step lobby seat=1", 0, kStepLimit), "") << logs();
+    // The two later pages take seats 2 and 3 in the order their browsers
+    // come up.
+    std::vector<std::string> later_seats;
+    for (ChildProcess *page : {&second, &third}) {
+        later_seats.push_back(wait_for_page_line(*page, "step lobby seat=", 0, kStartLimit));
+    }
+    std::sort(later_seats.begin(), later_seats.end());
+    ASSERT_EQ(later_seats, (std::vector<std::string>{"step lobby seat=2", "step lobby seat=3"})) << logs();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kMazeTile))) << logs() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kMazeGame)))) << logs() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << logs() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("match of four", host_at_spawn)) << logs() << run.report();
+
+    ASSERT_TRUE(wait_for_log(first, "step away", kStepLimit)) << logs();
+    ASSERT_TRUE(wait_for_log(second, "step gone", kStepLimit)) << logs();
+    ASSERT_TRUE(wait_for_log(third, "step gone", kStepLimit)) << logs();
+    ASSERT_TRUE(run.wait_for_screen("every page gone", four_with_offline(0b1110))) << logs() << run.report();
+
+    kill(first.pid(), SIGUSR1);
+    EXPECT_NE(wait_for_page_line(first, "step back seat=1 playing", 0, kStepLimit), "") << logs();
+    const std::string walked = wait_for_page_line(first, "step walked 3 ", 0, kStepLimit);
+    EXPECT_EQ(walked.rfind("step walked 3 from 7,1 to ", 0), 0u) << walked << "\n" << logs();
+    EXPECT_NE(walked.find(" ok"), std::string::npos) << walked << "\n" << logs();
+    ASSERT_TRUE(wait_for_log(first, "step gone", kStepLimit)) << logs();
+    ASSERT_TRUE(run.wait_for_screen("the page gone again", four_with_offline(0b1110))) << logs() << run.report();
+    for (ChildProcess *page : {&first, &second, &third}) ASSERT_NO_FATAL_FAILURE(finish_page(*page));
+
+    ASSERT_TRUE(run.click(kBombButton)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("the host's loss", host_loss_results_paused)) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

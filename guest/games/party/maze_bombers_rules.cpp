@@ -270,17 +270,23 @@ void tick_bombs(void) {
 }
 
 // At most one player left ends the game: the one standing wins, or nobody.
+// So does a game in which every player still standing is held for a phone
+// that has gone: they stand still for good and nobody can put them out, so
+// they share the win over the players already out, as the last one standing
+// would win alone. A seat still connected (a phone, the host, practice's
+// bot) plays its player, and the game goes on for it.
 void check_winner(void) {
-    int32_t alive = 0;
-    int32_t last = -1;
+    int32_t standing = 0;
+    bool played = false;
+    const int32_t departed = shell::session_departed_mask();
     for (int32_t seat = 0; seat < kMazeSeats; ++seat) {
         if (!is_player(seat) || !maze_player_alive[seat]) continue;
-        alive += 1;
-        last = seat;
+        standing |= 1 << seat;
+        if ((departed >> seat & 1) == 0) played = true;
     }
-    if (alive > 1) return;
+    if (seat_mask_count(standing) > 1 && played) return;
     maze_phase = kFinished;
-    maze_winner_mask = last >= 0 ? 1 << last : 0;
+    maze_winner_mask = standing;
 }
 
 void simulation_step(void) {

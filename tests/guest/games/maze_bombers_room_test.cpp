@@ -5,6 +5,7 @@
 // the simulation walks on while a silent phone holds the commits back.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "core/guest_core_fixture.h"
@@ -21,6 +22,11 @@
 #include "guest/shell/net_session.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/terminal_flow.h"
+#include "guest/shell/final_ranks.h"
+#include "guest/shell/end_of_game_overlay.h"
+#include "guest/shell/game_shell.h"
+#include "guest/shell/results_outcome.h"
+#include "guest/core/guest_text.h"
 #include "shell/fake_room.h"
 
 namespace guest_test {
@@ -43,14 +49,23 @@ protected:
 
     void SetUp() override {
         GuestCoreTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start_with_phones({kPhone}));
+    }
+    // The host's room with `phones` seated in order from seat 1, and the
+    // maze started for all of them.
+    void start_with_phones(std::initializer_list<int32_t> phones) {
         room.install();
         ASSERT_EQ(guest_entry_main(), 0);
         entry_navigation::route = 1;
         app_open_host_invite();
         app_tick();
-        room.message(kPhone, phone_envelope(1, session::session_epoch, 0, -1, 1));
-        for (int32_t i = 0; i < 60 && network_session_connection_seats[1] != kPhone; ++i) app_tick();
-        ASSERT_EQ(network_session_connection_seats[1], kPhone);
+        int32_t seat = 1;
+        for (int32_t phone : phones) {
+            room.message(phone, phone_envelope(1, session::session_epoch, 0, -1, 1));
+            for (int32_t i = 0; i < 60 && network_session_connection_seats[seat] != phone; ++i) app_tick();
+            ASSERT_EQ(network_session_connection_seats[seat], phone);
+            seat += 1;
+        }
         app_start_game(kMaze);
         ASSERT_EQ(app::last_result, 0);
         ASSERT_EQ(maze_phase, 1);
@@ -191,6 +206,99 @@ TEST_F(MazeRoom, ADepartedPhoneStandsStillWhileTheOthersPlayOnAndRejoins) {
     EXPECT_EQ(phone_input(open_turn, kLeft), 0);
     EXPECT_EQ(shell::lockstep_last_committed_turn(), open_turn);
     EXPECT_EQ(maze_input[kPhoneSeat], kLeft);
+}
+
+// The host and three phones (connections 5, 6 and 7 at seats 1, 2 and 3).
+class MazeRoomOfFour : public MazeRoom {
+protected:
+    static constexpr int32_t kPhones[3] = {5, 6, 7};
+
+    void SetUp() override {
+        GuestCoreTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start_with_phones({kPhones[0], kPhones[1], kPhones[2]}));
+        ASSERT_EQ(maze_active_count, 4);
+        for (int32_t &row : maze_crate_rows) row = 0;
+    }
+    void leave(int32_t seat) {
+        room.disconnect(kPhones[seat - 1]);
+        app_tick();
+        ASSERT_EQ(session::seats::connected[seat], 0);
+    }
+    // The phone comes back with a join naming its seat.
+    void rejoin(int32_t seat) {
+        EnvelopeWords join = maze_envelope(1, 0, 0);
+        join[9] = seat;
+        reseal(join);
+        room.message(kPhones[seat - 1], join);
+        app_tick();
+        ASSERT_EQ(session::seats::connected[seat], 1);
+    }
+    // A bomb about to go off under the host's player; ticks until it is out,
+    // then as many more as `after`.
+    static void blow_up_the_host(int32_t after) {
+        maze_bomb_active[0] = 1;
+        maze_bomb_triggered[0] = 0;
+        maze_bomb_owner[0] = 0;
+        maze_bomb_x[0] = maze_player_x[0];
+        maze_bomb_y[0] = maze_player_y[0];
+        maze_bomb_fuse[0] = 1;
+        for (int32_t i = 0; i < 2 * kMazeStepTicks && maze_player_alive[0] != 0; ++i) app_tick();
+        ASSERT_EQ(maze_player_alive[0], 0);
+        ticks(after);
+    }
+};
+
+// Every phone gone, then the host blown up: nobody left
+// standing can move again, so the game ends there. The three who stand share
+// the win; the host lost, and its card says so.
+TEST_F(MazeRoomOfFour, EveryPhoneGoneThenTheHostBlownUpEndsTheGame) {
+    for (int32_t seat = 1; seat <= 3; ++seat) ASSERT_NO_FATAL_FAILURE(leave(seat));
+    ASSERT_NO_FATAL_FAILURE(blow_up_the_host(0));
+    EXPECT_EQ(maze_phase, 2);
+    EXPECT_EQ(maze_winner_mask, 0b1110);
+    ASSERT_EQ(shell::terminal_flow_is_open(), 1);
+    EXPECT_EQ(terminal_flow::winner_mask, 0b1110);
+    EXPECT_EQ(std::vector<int32_t>(terminal_flow::ranks, terminal_flow::ranks + 4), (std::vector<int32_t>{2, 1, 1, 1}));
+    EXPECT_EQ(shell::terminal_flow_outcome_for_seat(0), shell::kOutcomeLoss);
+
+    for (int32_t i = 0; i < 600 && shell::game_shell_results_card_shown() == 0; ++i) app_tick();
+    ASSERT_EQ(shell::game_shell_results_card_shown(), 1);
+    EXPECT_EQ(shell::game_shell_results_outcome(), shell::kOutcomeLoss);
+    uint32_t words[shell::kResultsWordsMax] = {};
+    int32_t n = shell::game_shell_results_title(words);
+    ASSERT_GE(n, 2);
+    EXPECT_EQ(words[n - 1], guest::text_key("share the win"));
+}
+
+// The host out while its phones still play: the game goes on as long as one
+// of them is in, even after the others left; the last one leaving ends it.
+TEST_F(MazeRoomOfFour, TheLastPhoneStandingLeavingEndsTheGame) {
+    ASSERT_NO_FATAL_FAILURE(leave(1));
+    ASSERT_NO_FATAL_FAILURE(blow_up_the_host(4 * kMazeStepTicks));
+    ASSERT_NO_FATAL_FAILURE(leave(2));
+    ticks(4 * kMazeStepTicks);
+    EXPECT_EQ(maze_phase, 1);  // seat 3's phone still plays
+    ASSERT_NO_FATAL_FAILURE(leave(3));
+    ticks(kMazeStepTicks);
+    EXPECT_EQ(maze_phase, 2);
+    EXPECT_EQ(maze_winner_mask, 0b1110);
+}
+
+// A phone back before the end plays again: with the host out and the
+// others gone, its player walks on its inputs and the game waits for it.
+TEST_F(MazeRoomOfFour, APhoneBackBeforeTheEndPlaysOn) {
+    for (int32_t seat = 1; seat <= 3; ++seat) ASSERT_NO_FATAL_FAILURE(leave(seat));
+    ASSERT_NO_FATAL_FAILURE(rejoin(kPhoneSeat));
+    ASSERT_NO_FATAL_FAILURE(blow_up_the_host(2 * kMazeStepTicks));
+    EXPECT_EQ(maze_phase, 1);
+    const int32_t down = 3;
+    int32_t y = maze_player_y[kPhoneSeat];
+    for (int32_t turn = shell::lockstep_next_commit_turn(), sent = 0; sent < 4; ++turn, ++sent) {
+        EXPECT_EQ(phone_input(turn, down), 0) << turn;
+    }
+    ticks(8 * kMazeStepTicks);
+    EXPECT_EQ(maze_phase, 1);
+    EXPECT_GT(maze_player_y[kPhoneSeat], y);
 }
 
 // Practice, the program's own tick: the bot plays seat 1 through the ring

@@ -316,6 +316,46 @@ TEST_F(MazeRules, PlayersOutAndTheEnd) {
     EXPECT_EQ(maze_winner_mask, 0);
 }
 
+// Players still standing whose phones have all gone stand still for good:
+// the game ends at the first step that finds none of them played, and they
+// share the win over those put out. A seat still connected (a phone, the
+// host, practice's bot) keeps it going; so does a host still standing.
+TEST_F(MazeRules, EndsOnceNoPlayerStandingIsPlayed) {
+    struct Case {
+        const char *name;
+        int32_t departed;  // seats held for a phone that has gone
+        int32_t out;       // players already put out
+        bool host_blast;   // the host is caught in a blast in this step
+        bool seat1_caught;  // seat 1 stands in the same blast
+        int32_t phase;
+        int32_t winners;
+    };
+    const Case cases[] = {
+        {"every phone gone, then the host blown up", 0b1110, 0, true, false, 2, 0b1110},
+        {"the same blast takes a departed player too", 0b1110, 0, true, true, 2, 0b1100},
+        {"the host already out, the last phone gone", 0b1110, 0b0001, false, false, 2, 0b1110},
+        {"the connected phones already out", 0b1100, 0b0010, true, false, 2, 0b1100},
+        {"one phone still in plays on", 0b0110, 0, true, false, 1, 0},
+        {"every phone in plays on", 0, 0, true, false, 1, 0},
+        {"the host standing plays on", 0b1110, 0, false, false, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_arena(4);
+        for (int32_t seat = 0; seat < 4; ++seat) {
+            session::seats::assigned[seat] = 1;
+            session::seats::connected[seat] = (c.departed >> seat & 1) != 0 ? 0 : 1;
+            if ((c.out >> seat & 1) != 0) maze_player_alive[seat] = 0;
+        }
+        if (c.seat1_caught) place(1, 3, 1);
+        if (c.host_blast) plant(0, 0, 1, 1, 1);
+        step();
+        EXPECT_EQ(maze_player_alive[0], c.host_blast || (c.out & 1) != 0 ? 0 : 1);
+        EXPECT_EQ(maze_phase, c.phase);
+        EXPECT_EQ(maze_winner_mask, c.winners);
+    }
+}
+
 // Every tick of a running game counts; the simulation steps on every sixth.
 TEST_F(MazeRules, StepRunsEverySixthTick) {
     empty_arena(2);
