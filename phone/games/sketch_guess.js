@@ -3,8 +3,9 @@
 // the artist's stroke points and a guesser's word.
 //
 // The view of a playing seat (64 words): 0 format 1, 1 the phase (1
-// drawing, 2 reveal, 3 finished, 0 no game), 2 the viewing seat, 3 and 4
-// the playing seats' mask and count, 5 the round (1..), 6 the rounds in a
+// drawing, 2 reveal, 3 finished, 0 no game), 2 the viewing seat, 3 the
+// playing seats' mask, 4 those of them whose phones are gone (a mask; the
+// room waits for none of them), 5 the round (1..), 6 the rounds in a
 // game (one per playing seat), 7 the artist's seat, 8 the word group (0 the
 // animals, 1 the things), 9 the word as a choice 0..5 (-1 while this seat
 // may not see it: a guesser before the reveal), 10 the timer in seconds, 11
@@ -24,7 +25,8 @@
 //
 // The words and seat names, the ink a round allows with its words and what
 // the artist reads at the reveal are the host's own, from the page's kit
-// (`controls.kit`).
+// (`controls.kit`), and so is what every seat reads when a round's artist
+// has gone. A seat whose phone is gone is marked "Offline" in the scores.
 
 import { SEATS, TOP_SCORE, hasSeat, winnersOutcome } from "./seats.js";
 
@@ -68,6 +70,9 @@ function summarise(words, seat) {
       phase: String(phase),
       round: String(words[5]),
       artist: String(words[7]),
+      away: String(words[4]),
+      players: String(words[3]),
+      guessed: String(words[11]),
       word: String(words[9]),
       points: String(points.length),
       strokes: points.map((p) => p.cell + (p.start ? STROKE_START : 0)).join(","),
@@ -76,7 +81,8 @@ function summarise(words, seat) {
     },
     // What the round needs beyond the hooks.
     sketch: {
-      phase, players: words[3], rounds: words[6], group: words[8], seconds: words[10], guessed: words[11],
+      phase, players: words[3], away: words[4], rounds: words[6], group: words[8], seconds: words[10],
+      guessed: words[11],
       rightGuessers: words[16], points, winners,
     },
   };
@@ -298,13 +304,14 @@ function bannerText(kit, summary) {
   return ["", ""];
 }
 
-// Every guesser has picked: the round was revealed by the last guess, not
-// by the timer.
+// Every guesser still connected has picked: the round was revealed by the
+// last guess, not by the timer.
 function everyGuessIn(summary) {
   const s = summary.sketch;
   const artist = Number(summary.hooks.artist);
   for (let seat = 0; seat < SEATS; seat++) {
-    if (seat !== artist && hasSeat(s.players, seat) && !hasSeat(s.guessed, seat)) return false;
+    if (seat === artist || !hasSeat(s.players, seat) || hasSeat(s.away, seat)) continue;
+    if (!hasSeat(s.guessed, seat)) return false;
   }
   return true;
 }
@@ -317,6 +324,7 @@ function hintText(kit, summary) {
     return guess < 0 ? "Guess it! Tap a word." : "Locked in. Waiting for the others.";
   }
   if (s.phase === REVEAL) {
+    if (hasSeat(s.away, Number(summary.hooks.artist))) return kit.SKETCH_ARTIST_GONE;
     if (isArtist(summary)) {
       return everyGuessIn(summary) ? kit.SKETCH_ARTIST_REVEAL.guessesIn : kit.SKETCH_ARTIST_REVEAL.timeUp;
     }
@@ -368,7 +376,8 @@ function drawScores(list, kit, summary) {
     // Once the game is over its winners' rows are marked.
     const winner = s.phase === FINISHED && hasSeat(s.winners, seat);
     setFlag(item, "winner", winner);
-    const mark = winner ? TOP_SCORE : seat === artist && s.phase === DRAWING ? "drawing"
+    const mark = winner ? TOP_SCORE : hasSeat(s.away, seat) ? "Offline"
+      : seat === artist && s.phase === DRAWING ? "drawing"
       : s.phase === DRAWING && hasSeat(s.guessed, seat) ? "guessed" : "";
     item.append(dot(doc, kit, seat), element(doc, "span", "sg-name", seatLabel(kit, summary, seat)),
       element(doc, "span", "sg-mark", mark), element(doc, "span", "sg-score", String(scores[seat])));

@@ -6,10 +6,11 @@
 // - "ROUND:POINTS": waits for round ROUND's drawing, then plays it as the
 //   page's seat is cast:
 //   - the artist: notes the word it sees ("step drawing ROUND word=W"),
-//     draws one stroke on the canvas through the cells of DRAWN below (a
-//     press, then moves through the cells while held) and waits until the
-//     room shows its points ("step drew ROUND strokes=... ok", or
-//     "mismatch"), then waits for the reveal ("step revealed ROUND word=W");
+//     draws one stroke on the canvas through the cells of DRAWN (in
+//     sketch_guess_pages.mjs: a press, then moves through the cells while
+//     held) and waits until the room shows its points ("step drew ROUND
+//     strokes=... ok", or "mismatch"), then waits for the reveal ("step
+//     revealed ROUND word=W");
 //   - a guesser: waits until the host's POINTS stroke points have arrived,
 //     notes the word it sees then and the strokes ("step watched ROUND
 //     word=-1 strokes=..."), taps the first word and waits for the reveal
@@ -19,35 +20,11 @@
 // - "shoot:NAME": takes screenshots on a portrait and a landscape phone.
 // The end is page_player.mjs's.
 import { runPlayer, sharedStep, step, waitForGame } from "./page_player.mjs";
-
-const section = 'section[data-game="7"]';
-const canvas = `${section} canvas[data-grid]`;
-const choice = (n) => `${section} button[data-choice="${n}"]`;
-// The page's stroke, as (column, row): one press, then held through the rest.
-export const DRAWN = [[5, 5], [9, 5], [9, 9], [5, 9]];
-
-const data = (page) => page.evaluate(() => ({ ...document.body.dataset }));
-
-// The middle of a grid cell in the page's coordinates.
-async function cellPoint(page, [column, row]) {
-  const box = await page.locator(canvas).boundingBox();
-  return [box.x + ((column + 0.5) / 32) * box.width, box.y + ((row + 0.5) / 24) * box.height];
-}
+import { choice, data, drawStroke } from "./sketch_guess_pages.mjs";
 
 async function draw(page, round) {
   step(`drawing ${round} word=${(await data(page)).word}`);
-  const [first, ...rest] = DRAWN;
-  await page.mouse.move(...(await cellPoint(page, first)));
-  await page.mouse.down();
-  // One move a cell: the pointer jumps, entering no cell between.
-  for (const cell of rest) await page.mouse.move(...(await cellPoint(page, cell)));
-  await page.mouse.up();
-  const expected = DRAWN.map(([c, r], k) => c + 32 * r + (k === 0 ? 1024 : 0)).join(",");
-  await page.waitForFunction(
-    (expected) => document.body.dataset.strokes === expected || document.body.dataset.phase !== "1",
-    expected);
-  const strokes = (await data(page)).strokes;
-  step(`drew ${round} strokes=${strokes} ` + (strokes === expected ? "ok" : "mismatch"));
+  await drawStroke(page, round);
 }
 
 async function watch(page, round, points) {

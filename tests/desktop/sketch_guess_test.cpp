@@ -9,12 +9,18 @@
 // and bot run here first. In a hosted room the
 // phone page plays seat 1 in headless Chromium: each side draws in its
 // round and the other side shows the strokes, and the page sees the word
-// only once the round is revealed. The round clocks run in real time, so
+// only once the round is revealed. With three pages that leave, one the
+// artist mid-round, one a guesser for good, one reopened, the game goes on
+// without them and ends, and the reopened page draws in its turn. The round
+// clocks run in real time, so
 // every screen is waited for, never slept for, and checked at layout points
 // from the game's own layout functions against the palette.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "guest/core/catalog_texts.h"
@@ -23,6 +29,7 @@
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/sketch_guess_screen.h"
 #include "guest/guest_state.h"
+#include "guest/shell/catalog.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/practice_sketch_templates.h"
 #include "support/desktop_run.h"
@@ -292,7 +299,7 @@ constexpr const char *kPagePlayer = "sketch_guess_phone_page.mjs";
 // The host's stroke in a room: a square's three sides, then a dot.
 const std::vector<Cell> kHostStroke = {{20 + 32 * 14, 1}, {25 + 32 * 14, 0}, {25 + 32 * 19, 0},
                                        {20 + 32 * 19, 0}, {22 + 32 * 16, 1}};
-// The page's stroke (DRAWN in the player).
+// The page's stroke (DRAWN in sketch_guess_pages.mjs).
 const std::vector<int32_t> kPageCells = {5 + 32 * 5, 9 + 32 * 5, 9 + 32 * 9, 5 + 32 * 9};
 
 std::string packed(const std::vector<Cell> &points) {
@@ -370,6 +377,150 @@ TEST(DesktopSketchGuess, ThePhonePageAndTheHostDrawInTurn) {
         return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(host_badge));
     })) << end << "\n" << page.log() << run.report();
     finish_room_with_page(run, page);
+}
+
+constexpr const char *kLeavingPlayer = "sketch_guess_leaving_page.mjs";
+constexpr int kLeavingPages = 3;
+
+// The lines of every page of the room, for a report.
+std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages) {
+    std::string out;
+    for (size_t i = 0; i < pages.size(); ++i) out += "page " + std::to_string(i + 1) + ":\n" + pages[i]->log();
+    return out;
+}
+
+// The page whose log first holds `text`, waited for as long as a step; -1
+// when none did in time.
+int page_with_line(const std::vector<std::unique_ptr<ChildProcess>> &pages, const std::string &text) {
+    const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (pages[i]->log().find(text) != std::string::npos) return static_cast<int>(i);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return -1;
+}
+
+// Every line of a log that starts with `prefix`.
+std::vector<std::string> lines_of(const std::string &log, const std::string &prefix) {
+    std::vector<std::string> lines;
+    for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
+        lines.push_back(log.substr(at, log.find('\n', at) - at));
+    }
+    return lines;
+}
+
+// The results card, offering a rematch or, with a phone gone, waiting: its
+// flat "Waiting" button lies where the drawing panel is cream.
+bool card_shown(const Screen &s) {
+    return results_overlay(s) || (results_overlay_waiting(s) && !s.shows({700, 670}, palette_rgb(kPaletteCream)));
+}
+
+// The host and three pages (seats 1 to 3). Seat 1 closes for good while it
+// draws, one page closes for good as a guesser, the other closes in round 1
+// and opens again; the host holds its own move in each round until that
+// page is back. The game plays on with whoever is there: each round ends at
+// the last connected guess, the reopened page draws when its turn comes,
+// and the game ends with the results card.
+TEST(DesktopSketchGuess, PagesThatLeaveMidGameHoldNobodyUpAndAReopenedPageDraws) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kLeavingPlayer);
+    DesktopRun run;
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    std::vector<std::unique_ptr<ChildProcess>> pages;
+    for (int n = 1; n <= kLeavingPages; ++n) {
+        pages.push_back(std::make_unique<ChildProcess>());
+        ASSERT_TRUE(start_page(run, *pages.back(), *player, "over,shoot:over", "page-" + std::to_string(n)));
+        // One at a time, so page n takes seat n.
+        EXPECT_EQ(wait_for_page_line(*pages.back(), "step lobby ", 0, kStartLimit), "step lobby seat=" + std::to_string(n))
+            << logs_of(pages) << run.report();
+    }
+    // With four in the room the games for two are locked; sketch guess is open.
+    ASSERT_TRUE(run.wait_for_screen("catalog for four", [](const Screen &s) {
+        return has_top_bar(s) && s.shows(catalog_tile_point(kSketchTile, shell::catalog_tile_w() / 2,
+                                                            shell::catalog_tile_h() - 14),
+                                         palette_rgb(kPaletteCream));
+    }, kStartLimit)) << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kSketchTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kSketchGame)))) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+
+    enum class Host { Draws, Watches, Over };
+    const std::vector<int32_t> host_cells = cells_of(kHostStroke);
+    int returner = -1;
+    // A round is four at most; a host move that came as its round ended is
+    // seen again (the screen taken before the move showed), so the rounds
+    // here are waits, counted only to bound them.
+    for (int wait = 1; wait <= 12; ++wait) {
+        Host host = Host::Over;
+        const std::string name = "wait " + std::to_string(wait);
+        auto open = [&](const Screen &s) {
+            if (card_shown(s)) {
+                host = Host::Over;
+            } else if (host_draws(s) && !discs_at(s, host_cells)) {
+                host = Host::Draws;
+            } else if (host_watches(s)) {
+                host = Host::Watches;
+            } else {
+                return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(run.wait_for_screen(name + " open", open)) << logs_of(pages) << run.report();
+        if (host == Host::Over) break;
+        if (returner < 0) {
+            // The page that closed in round 1 opens again before the host
+            // moves, so the game cannot end without it.
+            returner = page_with_line(pages, "step left 1");
+            ASSERT_GE(returner, 0) << logs_of(pages) << run.report();
+            kill(pages[returner]->pid(), SIGUSR1);
+            ASSERT_NE(wait_for_page_line(*pages[returner], "step back ", 0, kStepLimit), "")
+                << logs_of(pages) << run.report();
+            ASSERT_TRUE(run.wait_for_screen(name + " open again", open)) << logs_of(pages) << run.report();
+            if (host == Host::Over) break;
+        }
+        if (host == Host::Draws) {
+            ASSERT_TRUE(draw_points(run, kHostStroke)) << logs_of(pages) << run.report();
+        } else {
+            ASSERT_TRUE(run.click(row_face(0))) << logs_of(pages) << run.report();
+        }
+        // The round is over once its word shows, or a new round is open
+        // (the round ended before the host's move reached it).
+        ASSERT_TRUE(run.wait_for_screen(name + " over", [&](const Screen &s) {
+            return revealed(s) || card_shown(s) || host_watches(s) || (host_draws(s) && !discs_at(s, host_cells));
+        })) << logs_of(pages) << run.report();
+    }
+    ASSERT_TRUE(run.wait_for_screen("game over", card_shown)) << logs_of(pages) << run.report();
+
+    // Seat 1 drew and left mid-round, the page gone for good left as a
+    // guesser, and the reopened page took its own seat back and drew.
+    EXPECT_NE(wait_for_page_line(*pages[0], "step left-drawing ", 0, kStepLimit), "") << logs_of(pages);
+    const int gone = returner == 1 ? 2 : 1;
+    EXPECT_NE(wait_for_page_line(*pages[gone], "step gone", 0, kStepLimit), "") << logs_of(pages);
+    EXPECT_EQ(wait_for_page_line(*pages[returner], "step back ", 0, kStepLimit),
+              "step back seat=" + std::to_string(returner + 1))
+        << logs_of(pages);
+    const std::string log = pages[returner]->log();
+    const size_t back = log.find("step back ");
+    const size_t drew = log.find("step drew ", back);
+    ASSERT_NE(drew, std::string::npos) << logs_of(pages);
+    EXPECT_NE(log.find(" ok", drew), std::string::npos) << logs_of(pages);
+    // Whoever guessed with every other connected guesser in saw the word at
+    // once: the round waited for nobody whose phone had gone.
+    for (const auto &page : pages) {
+        for (const std::string &line : lines_of(page->log(), "step guessed ")) {
+            if (line.find(" last=1") != std::string::npos) {
+                EXPECT_NE(line.find(" phase=2 "), std::string::npos) << line;
+            }
+        }
+    }
+    const std::string end = wait_for_page_line(*pages[returner], "round {", 0, kStepLimit);
+    EXPECT_NE(end.find("\"phase\":\"3\""), std::string::npos) << end << "\n" << logs_of(pages);
+    for (auto &page : pages) finish_page(*page);
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

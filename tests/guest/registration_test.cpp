@@ -61,7 +61,7 @@ TEST_F(RegistrationTest, BindsEveryGlobalAndLiteralByKind) {
         i32_scalars += s->kind == KEY_STORE_SCALAR_I32;
         f32_scalars += s->kind == KEY_STORE_SCALAR_F32;
     }
-    EXPECT_EQ(i32_scalars, 2478u);
+    EXPECT_EQ(i32_scalars, 2479u);
     EXPECT_EQ(f32_scalars, 34u);
 
     size_t kinds[6] = {};
@@ -92,7 +92,7 @@ TEST_F(RegistrationTest, ScalarsComeInByteOrderOfTheirDottedNames) {
         ASSERT_EQ(s->kind, kind) << expected[i]->name;
     }
     EXPECT_EQ(key_store_scalar_at(0)->state_key, key("app.checkers_selected_from"));
-    EXPECT_EQ(key_store_scalar_at(2511)->state_key, key("word_scene_winners"));
+    EXPECT_EQ(key_store_scalar_at(2512)->state_key, key("word_scene_winners"));
     // "." sorts before "_".
     EXPECT_LT(scalar_index("caption_party_active.length"), scalar_index("caption_party_active_count"));
     EXPECT_LT(scalar_index("caption_present_stage"), scalar_index("caption_present_stage_ticks"));

@@ -87,8 +87,8 @@ std::string recovery_js(void) {
            quoted(literal_text(guest::text_key("Try again"))) + ";\n";
 }
 
-// Sketch guess's artist: the ink a round allows with its words, and what
-// the artist reads at the reveal.
+// Sketch guess's artist: the ink a round allows with its words, what the
+// artist reads at the reveal, and what all read when the artist has gone.
 std::string sketch_artist_js(void) {
     using namespace party_games;
     return "// Sketch guess's ink: the points a round allows, and its words.\nexport const SKETCH_INK = { points: " +
@@ -97,7 +97,9 @@ std::string sketch_artist_js(void) {
            ", out: " + quoted(literal_text(sketch_out_of_ink_key())) +
            " };\n// What the artist reads at its round's reveal.\nexport const SKETCH_ARTIST_REVEAL = { guessesIn: " +
            quoted(literal_text(sketch_artist_reveal_key(1))) +
-           ", timeUp: " + quoted(literal_text(sketch_artist_reveal_key(0))) + " };\n";
+           ", timeUp: " + quoted(literal_text(sketch_artist_reveal_key(0))) +
+           " };\n// What every seat reads at a reveal whose artist's phone has gone.\nexport const SKETCH_ARTIST_GONE = " +
+           quoted(literal_text(sketch_artist_gone_key())) + ";\n";
 }
 
 std::string kit_js(void) {

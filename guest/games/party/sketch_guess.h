@@ -13,7 +13,11 @@ namespace party_games {
 // the six words. A round reveals once every guesser picked or its 20-second
 // timer ran out; each right guess scores 2 for the guesser and 1 for the
 // artist, the word stays shown 3 seconds, and after the last round every
-// seat with the highest total wins.
+// seat with the highest total wins. A seat whose phone is gone is not
+// waited for: its turn to draw comes once it is back, the round ends once
+// every connected guesser has picked, the artist leaving ends its round at
+// once, and the game ends when fewer than two connected players are left or
+// none of them has still to draw.
 inline constexpr int32_t kSketchColumns = 32;
 inline constexpr int32_t kSketchRows = 24;
 inline constexpr int32_t kSketchCells = kSketchColumns * kSketchRows;
@@ -38,8 +42,13 @@ int32_t sketch_guess_start(int32_t seed, int32_t active_mask, int32_t active_cou
 int32_t sketch_guess_apply_point(int32_t seat, int32_t coord, int32_t pen);
 // A guesser's pick: 12 outside the drawing phase, 3 a seat that does not
 // play, 4 the artist, 11 a choice outside 0..5, 6 a second guess, else 0.
-// The last guesser's pick reveals the round at once.
+// The last connected guesser's pick reveals the round at once.
 int32_t sketch_guess_submit(int32_t seat, int32_t choice);
+// A playing seat's phone has gone: the round is revealed at once when it
+// was the artist's, or when every guesser still connected has picked.
+void sketch_guess_seat_left(int32_t seat);
+// The playing seats held for phones that have gone.
+int32_t sketch_guess_away_mask(void);
 // Advances the round clock by `ticks` (at most 3,600 count): 1 when a timer
 // or the phase changed, else 0; nothing while `hold` is set.
 int32_t sketch_guess_advance_clock(int32_t ticks, int32_t hold);
@@ -50,6 +59,9 @@ int32_t sketch_guess_pow2(int32_t n);
 // The c-th playing seat in seat order for c = (seed mod count + round) mod
 // count; -1 when there is none.
 int32_t sketch_guess_artist_for_round(int32_t round);
+// Who draws the next round: the first seat in that order that has not
+// drawn and whose phone is there; -1 when there is none.
+int32_t sketch_guess_next_artist(void);
 // The round's word group, (seed + round) mod 2, and its word as a choice
 // of that group, (seed + 3 x (round mod 2) + round div 2) mod 6: no word
 // comes twice in the rounds 0..7 of one seed. Any round, even a negative
@@ -71,6 +83,9 @@ uint32_t sketch_out_of_ink_key(void);
 // What the artist is told at its round's reveal: "The others' guesses are
 // in." when every guesser picked, else "Time's up." (the timer ran out).
 uint32_t sketch_artist_reveal_key(int32_t every_guess_in);
+// What every screen says while a round is revealed whose artist's phone has
+// gone (its leaving ended the round): "A friend dropped out".
+uint32_t sketch_artist_gone_key(void);
 // Fills the 64 words a playing seat sees; 0 (and no words) for any other.
 int32_t sketch_guess_build_snapshot(int32_t seat);
 // h = revision * 31 + seat * 37 + 19, then h * 43 + word over the 64 words

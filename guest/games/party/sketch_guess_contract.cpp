@@ -43,10 +43,16 @@ int32_t clock(int32_t ticks) {
     return sketch_guess_advance_clock(ticks, 0);
 }
 
+// A phone leaving may end the round: its artist's, or the last guess it
+// held up. A phone back simply plays on.
+void seat_connection(int32_t seat, int32_t connected) {
+    if (connected == 0) sketch_guess_seat_left(seat);
+}
+
 }  // namespace
 
 shell::GameContractRow sketch_guess_contract_row(void) {
-    return shell::GameContractRow{kGameId,
+    shell::GameContractRow row{kGameId,
                                   sketch_guess_reset,
                                   start,
                                   {{kPointKind, point}, {kGuessKind, guess}},
@@ -55,6 +61,8 @@ shell::GameContractRow sketch_guess_contract_row(void) {
                                   kSketchViewWords,
                                   view_hash,
                                   clock};
+    row.seat_connection = seat_connection;
+    return row;
 }
 
 }  // namespace party_games

@@ -269,6 +269,19 @@ void draw_header(void) {
     }
 }
 
+// A round revealed after its artist's phone went (which ended it) says so
+// right of the word, with the artist's colour: the artist's card says
+// "Offline" too.
+void draw_artist_gone(void) {
+    if (sketch_scene_ready == 0 || sketch_scene_phase != 2 || ui_seat_departed(sketch_scene_artist) == 0) return;
+    // The badge's look, its words fitted to the room right of the word.
+    float x = sketch_canvas_left() + kWordPillW + kInkGap, y = sketch_canvas_top() - kHeaderRise;
+    float w = sketch_canvas_width() - kWordPillW - kInkGap;
+    ui_draw_badge(kit::fonts::label, x, y, w, kHeaderH, text_key(""), ui_seat_colour(sketch_scene_artist), 0);
+    ui_draw_text_fitted(kit::fonts::label, sketch_artist_gone_key(), x + kHeaderH, y, w - kHeaderH - kInkPad, kHeaderH,
+                        kAlignStart, ui_text_colour_on(0));
+}
+
 void draw_strokes(void) {
     int32_t count = sketch_scene_point_count;
     if (count > kSketchMaxPoints) count = kSketchMaxPoints;
@@ -325,6 +338,7 @@ void sketch_draw_canvas(int32_t font) {
     draw_round_and_timer();
     draw_panel_and_dots();
     draw_header();
+    draw_artist_gone();
     draw_strokes();
     draw_word_rows();
 }

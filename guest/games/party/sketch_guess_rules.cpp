@@ -2,10 +2,13 @@
 // round (no word twice in a game), the artist's stroke points and the
 // guessers' picks with their checks, the reveal and its scoring, the round
 // clock (drawing timer, then reveal timer) and the end of the game, where
-// every seat with the highest total wins.
+// every seat with the highest total wins. A seat whose phone is gone holds
+// nobody up: its turn to draw waits until it is back, its guess is not
+// waited for, and its leaving mid-drawing ends the round.
 #include "guest/core/guest_text.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/guest_state.h"
+#include "guest/shell/seats.h"
 
 namespace party_games {
 
@@ -54,6 +57,24 @@ void clear_points(void) {
     sketch_guess_point_count = 0;
 }
 
+bool seat_away(int32_t seat) {
+    return sketch_guess_mask_has_seat(sketch_guess_away_mask(), seat) != 0;
+}
+
+// Every guesser still connected has picked; the round waits for no phone
+// that is gone.
+bool every_connected_guess_in(void) {
+    int32_t waiting = sketch_guess_active_mask & ~sketch_guess_away_mask() & ~sketch_guess_guessed_mask;
+    return (waiting & ~sketch_guess_pow2(sketch_guess_artist_seat)) == 0;
+}
+
+// Another round needs two connected players and one of them still to draw.
+bool another_round_can_start(void) {
+    if (sketch_guess_round_index + 1 >= sketch_guess_active_count) return false;
+    int32_t present = sketch_guess_active_mask & ~sketch_guess_away_mask();
+    return mask_seat_count(present) >= 2 && sketch_guess_next_artist() >= 0;
+}
+
 // One second of the clock; true when it changed something.
 bool tick_one_second(void) {
     if (sketch_guess_phase != kDrawing && sketch_guess_phase != kRevealing) return false;
@@ -62,7 +83,7 @@ bool tick_one_second(void) {
     if (sketch_guess_remaining_seconds > 0) return true;
     if (sketch_guess_phase == kDrawing) {
         sketch_guess_reveal();
-    } else if (sketch_guess_round_index + 1 < sketch_guess_active_count) {
+    } else if (another_round_can_start()) {
         sketch_guess_round_index += 1;
         sketch_guess_begin_round();
     } else {
@@ -80,6 +101,12 @@ int32_t sketch_guess_mask_has_seat(int32_t mask, int32_t seat) {
 
 int32_t sketch_guess_pow2(int32_t n) {
     return n >= 0 && n <= 30 ? int32_t{1} << n : 0;
+}
+
+// The room's seats decide: a seat held for a phone that has gone. The host
+// and a practice bot are always there.
+int32_t sketch_guess_away_mask(void) {
+    return shell::session_departed_mask() & sketch_guess_active_mask & 255;
 }
 
 uint32_t sketch_choice_label(int32_t group, int32_t choice) {
@@ -108,6 +135,7 @@ void sketch_guess_reset(void) {
     sketch_guess_guessed_count = 0;
     sketch_guess_correct_guessers_mask = 0;
     sketch_guess_winners_mask = 0;
+    sketch_guess_drawn_mask = 0;
     for (int32_t seat = 0; seat < kSeats; ++seat) {
         sketch_guess_active[seat] = 0;
         sketch_guess_guess[seat] = -1;
@@ -146,6 +174,17 @@ int32_t sketch_guess_artist_for_round(int32_t round) {
     return -1;
 }
 
+// The first seat in the seeded order that has not drawn yet and whose phone
+// is there: a seat passed over while away comes first once it is back.
+int32_t sketch_guess_next_artist(void) {
+    for (int32_t turn = 0; turn < sketch_guess_active_count && turn < kSeats; ++turn) {
+        int32_t seat = sketch_guess_artist_for_round(turn);
+        if (seat < 0 || sketch_guess_mask_has_seat(sketch_guess_drawn_mask, seat) != 0) continue;
+        if (!seat_away(seat)) return seat;
+    }
+    return -1;
+}
+
 // The groups take turns round by round, and each time a group comes round
 // again its word moves on by one: so the k-th round of a group draws its
 // word k places after the seed's, and a game of up to eight rounds (four in
@@ -163,7 +202,8 @@ int32_t sketch_guess_word_for_round(int32_t round) {
 
 void sketch_guess_begin_round(void) {
     int32_t round = sketch_guess_round_index;
-    sketch_guess_artist_seat = sketch_guess_artist_for_round(round);
+    sketch_guess_artist_seat = sketch_guess_next_artist();
+    sketch_guess_drawn_mask |= sketch_guess_pow2(sketch_guess_artist_seat);
     sketch_guess_group = sketch_guess_group_for_round(round);
     sketch_guess_correct_choice = sketch_guess_word_for_round(round);
     sketch_guess_remaining_seconds = kSketchDrawSeconds;
@@ -198,8 +238,15 @@ int32_t sketch_guess_submit(int32_t seat, int32_t choice) {
     sketch_guess_guess[seat] = choice;
     sketch_guess_guessed_mask |= sketch_guess_pow2(seat);
     sketch_guess_guessed_count += 1;
-    if (sketch_guess_guessed_count >= sketch_guess_active_count - 1) sketch_guess_reveal();
+    if (every_connected_guess_in()) sketch_guess_reveal();
     return kAccepted;
+}
+
+// The artist's phone going ends its round at once: the word is shown and
+// the guesses already in score. A guesser's may leave the others all in.
+void sketch_guess_seat_left(int32_t seat) {
+    if (sketch_guess_phase != kDrawing || !seat_plays(seat)) return;
+    if (seat == sketch_guess_artist_seat || every_connected_guess_in()) sketch_guess_reveal();
 }
 
 void sketch_guess_reveal(void) {

@@ -1,6 +1,7 @@
 // What one seat is sent of sketch guess: the round and its artist, the word
 // (only to the artist until the reveal), who has guessed (not what), its
-// own guess, every score and the round's stroke points, two to a word; 64
+// own guess, every score, the seats whose phones are gone and the round's
+// stroke points, two to a word; 64
 // words and their hash. Also the whole state's hash, the host presentation's
 // change detector. Both hashes wrap at 32 bits (unsigned, so the wrap is
 // defined).
@@ -43,7 +44,8 @@ int32_t sketch_guess_build_snapshot(int32_t seat) {
     w[1] = phase >= kDrawing && phase <= kFinished ? phase : 0;
     w[2] = seat;
     w[3] = sketch_guess_active_mask;
-    w[4] = sketch_guess_active_count;
+    // The playing seats whose phones are gone (their count is word 3's bits).
+    w[4] = sketch_guess_away_mask();
     w[5] = sketch_guess_round_index + 1;
     w[6] = sketch_guess_active_count;
     w[7] = sketch_guess_artist_seat;

@@ -1,6 +1,7 @@
 // Sketch guess's texts that the host's screen and the phone page (through
-// the page's kit) both show: the artist's ink and what the artist is told
-// when its round is revealed.
+// the page's kit) both show: the artist's ink, what the artist is told
+// when its round is revealed, and what everyone is told of an artist whose
+// phone has gone.
 #include "guest/core/guest_text.h"
 #include "guest/games/party/sketch_guess.h"
 
@@ -22,6 +23,10 @@ uint32_t sketch_out_of_ink_key(void) {
 
 uint32_t sketch_artist_reveal_key(int32_t every_guess_in) {
     return every_guess_in != 0 ? text_key("The others' guesses are in.") : text_key("Time's up.");
+}
+
+uint32_t sketch_artist_gone_key(void) {
+    return text_key("A friend dropped out");
 }
 
 }  // namespace party_games

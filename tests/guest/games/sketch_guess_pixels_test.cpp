@@ -1,7 +1,8 @@
 // Sketch guess inside the in-game shell, with the program's real art and
 // fonts, accepted by the runtime's validator and drawn by the software
 // renderer: the host drawing (and out of ink), the host watching and locked in, the word
-// revealed, the host's own round after it, and eight players. The game's fields are written by
+// revealed, the host's own round after it, a round whose artist left, and
+// eight players. The game's fields are written by
 // hand and taken through the presentation as the tick does; each screen is
 // checked by pixel and written to <build>/screen-captures/.
 #include <gtest/gtest.h>
@@ -309,8 +310,27 @@ TEST_F(SketchGuessPixels, TheWordIsRevealed) {
     ASSERT_EQ(sketch_present_stage, kSketchStageIdle);
     render("sketch-guess-revealed");
     EXPECT_TRUE(drew("Guess it!", kRightColumn));  // a guesser's reveal
+    EXPECT_FALSE(drew("A friend dropped out"));
     EXPECT_TRUE(near(row_face(2), ui_button_face_colour(2)));
     EXPECT_TRUE(near(row_face(5), ui_button_face_colour(5)));
+}
+
+// The artist's phone went mid-round, which ended it: the word's pill, and
+// right of it a badge in the artist's colour says a friend dropped out; the
+// artist's card reads "Offline".
+TEST_F(SketchGuessPixels, ARoundWhoseArtistLeftSaysSo) {
+    round_of(4, 2, 3);
+    take(true);
+    session::seats::connected[2] = 0;
+    sketch_guess_phase = 2;
+    sketch_guess_remaining_seconds = 3;
+    take(true);
+    ASSERT_EQ(sketch_present_stage, kSketchStageIdle);
+    render("sketch-guess-artist-gone");
+    EXPECT_TRUE(drew("It was"));
+    EXPECT_TRUE(drew("A friend dropped out"));
+    EXPECT_TRUE(drew("Offline"));
+    EXPECT_TRUE(near(pixel(568 + 536 + 26, 172), ui_seat_colour(2)));
 }
 
 TEST_F(SketchGuessPixels, ARevealedRoundOfEight) {

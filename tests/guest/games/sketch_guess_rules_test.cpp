@@ -346,8 +346,8 @@ TEST_F(SketchGuessRules, GoldenHashesAndView) {
     EXPECT_EQ(state_hash(), 0x6004887eu);
     ASSERT_EQ(sketch_guess_build_snapshot(1), 64);
     EXPECT_EQ(sketch_guess_snapshot_word_count, 64);
-    EXPECT_EQ(static_cast<uint32_t>(sketch_guess_snapshot_hash(1, 16)), 0x9666cedau);
-    const std::vector<int32_t> head = {1, 1, 1, 3, 2, 1, 2, 0, 0, -1, 20, 0, 0, -1, 15, 0, 0};
+    EXPECT_EQ(static_cast<uint32_t>(sketch_guess_snapshot_hash(1, 16)), 0x192219f4u);
+    const std::vector<int32_t> head = {1, 1, 1, 3, 0, 1, 2, 0, 0, -1, 20, 0, 0, -1, 15, 0, 0};
     EXPECT_EQ(first(sketch_guess_snapshot_words, 17), head);
     EXPECT_EQ(sketch_guess_snapshot_words[25], 482694);
     // The accumulator, the guessed count, the correct guessers and the
