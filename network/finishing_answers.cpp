@@ -1,7 +1,6 @@
 #include "finishing_answers.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 
 #include "room_server.h"
@@ -42,9 +41,14 @@ void FinishingAnswers::add(RoomServerState &state, FinishingAnswer answer) {
     answers_.push_back(std::move(answer));
 }
 
-std::vector<FinishingAnswer>::iterator FinishingAnswers::longest_waiting_of_busiest_address() {
+std::map<uint32_t, size_t> FinishingAnswers::places_by_address() const {
     std::map<uint32_t, size_t> held;
     for (const FinishingAnswer &answer : answers_) ++held[answer.peer().address];
+    return held;
+}
+
+std::vector<FinishingAnswer>::iterator FinishingAnswers::longest_waiting_of_busiest_address() {
+    const std::map<uint32_t, size_t> held = places_by_address();
     const uint32_t busiest =
         std::max_element(held.begin(), held.end(), [](const auto &a, const auto &b) { return a.second < b.second; })
             ->first;

@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "connection/finishing_answer.h"
@@ -47,6 +49,10 @@ public:
     void add(RoomServerState &state, FinishingAnswer answer);
 
     size_t size() const { return answers_.size(); }
+
+    // How many places each address holds (addresses holding none are not
+    // listed).
+    std::map<uint32_t, size_t> places_by_address() const;
 
     // Closes every connection without a word: the room is stopping.
     void close_all() { answers_.clear(); }

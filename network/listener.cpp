@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,18 +87,26 @@ void answer_file_request(RoomServerState &state, WaitingConnection request, Fini
     if (answer.advance(state) != FinishingAnswer::Wait::none) finishing.add(state, std::move(answer));
 }
 
-// Answers the waiting connections whose heads are whole, oldest first: file
-// requests at once, and those that need a thread (sessions, a file's digest)
+// Answers the waiting connections whose heads are whole, fairly
+// (WaitingConnections::take_next_whole says in what order): file requests
+// at once, and those that need a thread (sessions, a file's digest)
 // on threads of their own while request slots are free. True when it took
 // any.
 bool start_whole_requests(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
                           FinishingAnswers &finishing, std::vector<NamedThread> &threads) {
     RoomServerState &state = *shared;
     bool started = false;
+    // What each address holds as the pass begins: counting again after each
+    // answer would cost a flood's every request a count of them all.
+    const std::map<uint32_t, size_t> held = finishing.places_by_address();
     while (true) {
         const bool slot_free = state.requests_in_progress.load(std::memory_order_acquire) < state.max_connections;
-        std::optional<WaitingConnection> next = waiting.take_oldest_whole(
-            [slot_free](const WaitingConnection &c) { return slot_free || !needs_connection_thread(c.head.bytes()); });
+        std::optional<WaitingConnection> next = waiting.take_next_whole(
+            [slot_free](const WaitingConnection &c) { return slot_free || !needs_connection_thread(c.head.bytes()); },
+            [&held](uint32_t address) {
+                auto found = held.find(address);
+                return found == held.end() ? size_t{0} : found->second;
+            });
         if (!next) break;
         started = true;
         if (needs_connection_thread(next->head.bytes())) {

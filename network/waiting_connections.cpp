@@ -18,13 +18,20 @@ bool silent(const WaitingConnection &c) {
     return is(HeadProgress::arriving, c) && !c.head.begun();
 }
 
+// Reads more of the connection's head, noting once it is whole whether the
+// peer sent more than it.
+void read_more(WaitingConnection &c) {
+    c.progress = c.head.read_from(c.socket);
+    if (is(HeadProgress::whole, c)) c.sent_beyond_head = has_unread_bytes(c.socket);
+}
+
 }  // namespace
 
 WaitingConnection WaitingConnections::arrive(Socket socket, Endpoint peer, Clock::time_point now) {
     WaitingConnection arrived{std::move(socket), peer, now, {}};
     // A browser's head is usually in the socket before the listener takes
     // the connection.
-    arrived.progress = arrived.head.read_from(arrived.socket);
+    read_more(arrived);
     return arrived;
 }
 
@@ -121,7 +128,7 @@ void WaitingConnections::read_polled(const std::vector<pollfd> &entries, size_t 
         if (!is(HeadProgress::arriving, c)) continue;
         if (next >= entries.size()) break;
         // Bytes, an orderly close or an error: the read tells which.
-        if (entries[next].revents != 0) c.progress = c.head.read_from(c.socket);
+        if (entries[next].revents != 0) read_more(c);
         ++next;
     }
     drop_gone();

@@ -2,7 +2,8 @@
 // to a connection thread. Each waits here, in the order it came, while its
 // request head arrives (the listener reads it: arriving_head.h) and then
 // until the listener answers it (a file at once; a session once one of the
-// room's request slots is free): a browser opens several connections at once
+// room's request slots is free; those whole at once are answered fairly, not
+// in the order they came: take_next_whole): a browser opens several connections at once
 // for a page's files, and a request beyond the busy slots waits instead of
 // being dropped. A connection whose head is not whole never takes a slot.
 //
@@ -21,6 +22,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -46,6 +48,9 @@ struct WaitingConnection {
     std::chrono::steady_clock::time_point since;
     ArrivingHead head;
     HeadProgress progress = HeadProgress::arriving;
+    // Whether the peer had sent more than its head by the time the head was
+    // whole: answering it leaves the room waiting for the peer's close.
+    bool sent_beyond_head = false;
 };
 
 class WaitingConnections {
@@ -72,17 +77,31 @@ public:
     // Reads every head that has more bytes; never waits.
     void read_heads();
 
-    // The oldest connection whose head is whole and that `wanted` accepts,
-    // taken out of the list.
-    template <typename Wanted>
-    std::optional<WaitingConnection> take_oldest_whole(Wanted wanted) {
+    // The next connection to answer among those whose heads are whole and
+    // that `wanted` accepts, taken out of the list. Answered first are the
+    // requests of the address that `holdings` says holds the least of the
+    // room (a device holding many connections stands behind a newcomer from
+    // elsewhere); from one address, those that sent only their heads before
+    // those that sent more (a browser sends nothing past a request's head,
+    // so a device asking again and again with bytes past its heads, each
+    // answer then waiting on its close, cannot stand ahead of a newcomer on
+    // the same address); and of equals, the oldest.
+    template <typename Wanted, typename Holdings>
+    std::optional<WaitingConnection> take_next_whole(Wanted wanted, Holdings holdings) {
+        auto next = waiting_.end();
+        std::pair<size_t, bool> next_rank;
         for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
             if (it->progress != HeadProgress::whole || !wanted(*it)) continue;
-            WaitingConnection taken = std::move(*it);
-            waiting_.erase(it);
-            return taken;
+            const std::pair<size_t, bool> rank{holdings(it->peer.address), it->sent_beyond_head};
+            if (next != waiting_.end() && !(rank < next_rank)) continue;
+            next = it;
+            next_rank = rank;
+            if (rank == std::pair<size_t, bool>{0, false}) break;  // none can come before it
         }
-        return std::nullopt;
+        if (next == waiting_.end()) return std::nullopt;
+        WaitingConnection taken = std::move(*next);
+        waiting_.erase(next);
+        return taken;
     }
 
     // Takes out every connection whose head ran past the largest head.
