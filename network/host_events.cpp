@@ -104,9 +104,12 @@ SendOutcome send_to_connection(HostRecord &host, uint32_t connection_id, const u
     if (!state.budget.reserve(length)) return SendOutcome::refused_budget;
 
     Command command{Command::Type::message, {connection_id, std::vector<uint8_t>(bytes, bytes + length)}};
-    switch (host.commands->offer(command)) {
+    // The listener routes every queued command in one pass once woken, so
+    // only the first command of a burst wakes it.
+    bool first = false;
+    switch (host.commands->offer(command, first)) {
         case Offer::accepted:
-            state.listener_wake.raise();
+            if (first) state.listener_wake.raise();
             return SendOutcome::queued;
         case Offer::full:
             state.budget.release(length);

@@ -15,10 +15,14 @@ inline constexpr size_t kSessionOutboxCapacity = 32;
 
 class SessionOutbox {
 public:
-    // Offers without waiting and wakes the session when accepted.
+    // Offers without waiting. Wakes the session when the message is the
+    // first in the queue; the session takes every message behind it in the
+    // same pass, so the wake-ups cost one per burst rather than one per
+    // message.
     Offer offer(OutgoingMessage &message) {
-        Offer result = queue_.offer(message);
-        if (result == Offer::accepted) wake_.raise();
+        bool first = false;
+        Offer result = queue_.offer(message, first);
+        if (result == Offer::accepted && first) wake_.raise();
         return result;
     }
     std::optional<OutgoingMessage> take() { return queue_.take(); }
@@ -27,7 +31,8 @@ public:
     // Whether its wake signal could be made: a session cannot run without.
     bool ready() const { return wake_.valid(); }
 
-    // Readable while a wake-up is pending; clear it before taking messages.
+    // Readable while a wake-up is pending; clear it before taking messages,
+    // then take until the queue is empty.
     int wake_fd() const { return wake_.fd(); }
     void clear_wake() { wake_.clear(); }
 

@@ -45,6 +45,10 @@ constexpr std::string_view kRoomFullReason = "room full";
 // waiting session still answers its outbox's wake-up at once.
 constexpr int kRoomRetryMs = 2;
 
+// What one write of outgoing messages holds at most: room for the largest
+// message, and for a burst of small ones before it.
+constexpr size_t kBatchCapacity = ws::kMaxServerFrameSize + 16 * 1024;
+
 // What a session needs while it runs.
 struct Session {
     Socket &socket;
@@ -55,6 +59,11 @@ struct Session {
     // Sized for the largest message with its header, so every message the
     // game may send (up to 65,536 bytes) can be written.
     std::vector<uint8_t> frame = std::vector<uint8_t>(ws::kMaxServerFrameSize);
+    // Outgoing messages encoded and not yet written (the first `batch_used`
+    // bytes), and the bytes of their payloads held in the byte budget.
+    std::vector<uint8_t> batch = std::vector<uint8_t>(kBatchCapacity);
+    size_t batch_used = 0;
+    size_t batch_message_bytes = 0;
     std::vector<uint8_t> buffer = std::vector<uint8_t>(kReadBufferSize);
     // Bytes read from the phone and not yet decoded (a view into `buffer`).
     std::span<const uint8_t> unread{};
@@ -77,16 +86,34 @@ void send_close(Session &session, uint16_t code) {
     write_frame(session, ws::encode_close(ws::Role::server, code, {}, kNoMask, session.frame));
 }
 
-// Writes every message waiting in the outbox. A failed write stops the
-// draining; the messages behind it wait for the next pass.
+// Writes the messages gathered in the batch in one write and gives their
+// bytes back to the budget, written or not; false when the write failed.
+bool write_batch(Session &session) {
+    bool written = session.batch_used == 0 ||
+                   write_all(session.socket, session.batch.data(), session.batch_used, session.state.stop_flag);
+    session.state.budget.release(session.batch_message_bytes);
+    session.batch_used = 0;
+    session.batch_message_bytes = 0;
+    return written;
+}
+
+// Writes every message waiting in the outbox, in order. The messages taken
+// in one pass go out together, as many frames to a write as the batch holds,
+// so a busy session makes one system call for a burst rather than one per
+// message. A failed write stops the draining; the messages behind it wait
+// for the next pass.
 void drain_outbox(Session &session) {
     session.outbox->clear_wake();
     while (std::optional<OutgoingMessage> message = session.outbox->take()) {
-        size_t size = ws::encode_message(ws::Role::server, false, message->data, kNoMask, session.frame);
-        bool written = write_frame(session, size);
-        session.state.budget.release(message->data.size());
-        if (!written) return;
+        if (session.batch_used + ws::kMaxServerFrameSize > kBatchCapacity && !write_batch(session)) {
+            session.state.budget.release(message->data.size());
+            return;
+        }
+        session.batch_used += ws::encode_message(ws::Role::server, false, message->data, kNoMask,
+                                                 std::span<uint8_t>(session.batch).subspan(session.batch_used));
+        session.batch_message_bytes += message->data.size();
     }
+    write_batch(session);
 }
 
 enum class Read { go_on, end };

@@ -21,9 +21,19 @@ public:
 
     // On `full` or `closed` the value is left with the caller.
     Offer offer(T &value) {
+        bool first = false;
+        return offer(value, first);
+    }
+
+    // As above, and sets `first` when the value went into an empty queue. A
+    // consumer that clears its wake-up before taking until the queue is empty
+    // needs waking only for such a value: one offered behind others is taken
+    // by the pass that takes them.
+    Offer offer(T &value, bool &first) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (closed_) return Offer::closed;
         if (entries_.size() >= capacity_) return Offer::full;
+        first = entries_.empty();
         entries_.push_back(std::move(value));
         return Offer::accepted;
     }

@@ -267,6 +267,37 @@ TEST(WebSocketSessions, MessagesBothWaysAndLimits) {
     EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
 }
 
+// The game sends a burst without waiting: small messages and messages of
+// the largest size mixed. The phone reads nothing until the whole burst is
+// sent, on a small receive buffer, so the first message stalls the session's
+// write and the rest wait in its outbox, to be written several at once with
+// some only just fitting beside the others. Every one arrives whole and in
+// the order sent, and nothing is counted as dropped.
+TEST(WebSocketSessions, ABurstArrivesWholeAndInOrder) {
+    Room room;
+    WsClient client(room.port(), kSlowReader);
+    uint32_t id = open_session(room, client, 1);
+
+    const size_t sizes[] = {65536, 0,     125, 126,   1,     2,     65535, 65536, 144, 144,   144,
+                            16000, 65536, 7,   65536, 3,     40000, 65536, 127,   200, 65536, 1,
+                            65536, 144,   144, 65536, 144,   60000, 65536, 5,     9,   65536};
+    std::vector<std::vector<uint8_t>> sent;
+    for (size_t n = 0; n < std::size(sizes); ++n) {
+        std::vector<uint8_t> message(sizes[n] + 1);  // never empty: a null pointer is refused
+        for (size_t i = 0; i < message.size(); ++i) message[i] = static_cast<uint8_t>(n * 31 + i);
+        ASSERT_EQ(talvex_network_host_send(room.handle(), id, message.data(), sizes[n]), 0) << n;
+        message.resize(sizes[n]);
+        sent.push_back(std::move(message));
+    }
+    for (size_t n = 0; n < sent.size(); ++n) {
+        talvex::ws::Event event = client.next(30s);
+        ASSERT_EQ(event.kind, talvex::ws::EventKind::message) << n;
+        EXPECT_EQ(std::vector<uint8_t>(event.payload.begin(), event.payload.end()), sent[n])
+            << "message " << n << " of " << sizes[n] << " bytes";
+    }
+    EXPECT_EQ(talvex_network_host_overflow_count(room.handle()), 0u);
+}
+
 TEST(WebSocketSessions, CloseIsEchoed) {
     Room room;
     WsClient closing(room.port());

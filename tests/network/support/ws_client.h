@@ -23,7 +23,8 @@ struct UpgradeOptions {
 
 class WsClient {
 public:
-    explicit WsClient(uint16_t port) : tcp_(port), host_("127.0.0.1:" + std::to_string(port)) {}
+    explicit WsClient(uint16_t port, TcpOptions options = {})
+        : tcp_(port, options), host_("127.0.0.1:" + std::to_string(port)) {}
 
     // Sends the upgrade request and reads the answer head (and, for a
     // refusal, the body up to the close).
