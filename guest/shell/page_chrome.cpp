@@ -18,8 +18,6 @@ namespace shell {
 
 namespace {
 
-constexpr int32_t kStatusPlaying = 1;
-constexpr int32_t kStatusResults = 2;
 constexpr float kIconTextGap = 16;
 
 struct BannerLook {
@@ -31,11 +29,11 @@ BannerLook banner_look(void) {
     BannerLook look{1, 14, 1, 4};
     bool moving = current_turn_seat < 0 || current_turn_seat == viewer_seat;
     int32_t shown = game_shell_banner_status();
-    if (shown == kStatusResults) {
+    if (shown == kShellResults) {
         // "Game over" carries the host's own outcome's icon, as the
         // results card's badge does.
         look = {4, results_badge_look(game_shell_results_outcome()).icon, 0, 0};
-    } else if (shown == kStatusPlaying && moving) {
+    } else if (shown == kShellPlaying && moving) {
         look = {5, 4, 0, 0};
     }
     if (high_contrast != 0) look = {4, look.icon, 0, 0};
