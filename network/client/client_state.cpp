@@ -27,6 +27,38 @@ void SharedClientState::release_send(size_t length) {
     outbound_bytes.fetch_sub(length);
 }
 
+void SharedClientState::leave_session_by_caller() {
+    std::lock_guard<std::mutex> lock(status_lock_);
+    ticket.fetch_add(1);
+    live = false;
+    status = kClientIdle;
+    last_error = kClientNoError;
+}
+
+void SharedClientState::want_session_by_caller() {
+    std::lock_guard<std::mutex> lock(status_lock_);
+    if (status.load() == kClientConnected) return;
+    status = kClientConnecting;
+    last_error = kClientNoError;
+}
+
+bool SharedClientState::publish_status(int32_t value, uint64_t for_ticket) {
+    std::lock_guard<std::mutex> lock(status_lock_);
+    if (value == kClientIdle) {
+        if (wanted() || status.load() == kClientRefused) return false;
+    } else if (!wanted() || ticket.load() != for_ticket) {
+        return false;
+    }
+    if (value == kClientRefused) connect_requested = false;
+    status = value;
+    return true;
+}
+
+void SharedClientState::settle_status_after_loss() {
+    std::lock_guard<std::mutex> lock(status_lock_);
+    status = wanted() ? kClientConnecting : kClientIdle;
+}
+
 bool SharedClientState::append_inbound(std::vector<uint8_t> message) {
     std::lock_guard<std::mutex> lock(inbound_lock_);
     if (inbound_.size() + 1 > kInboundMaxMessages || inbound_bytes_ + message.size() > kInboundMaxBytes) {

@@ -6,7 +6,10 @@
 //
 // The inbound queue changes only under its lock. Everything else is a
 // single atomic value: each side reads it afresh at every decision, so the
-// worker sees a change of the flags within one of its 25 ms steps.
+// worker sees a change of the flags within one of its 25 ms steps. The
+// status alone is written under a lock of its own by both sides, so that a
+// worker decision taken before the caller's connect, disconnect or
+// background entry never overwrites what that call made the status.
 #ifndef TALVEX_NETWORK_CLIENT_CLIENT_STATE_H
 #define TALVEX_NETWORK_CLIENT_CLIENT_STATE_H
 
@@ -70,12 +73,28 @@ struct SharedClientState {
     bool append_inbound(std::vector<uint8_t> message);
     void clear_inbound();
 
+    // The caller's side of a status change: moves the ticket on and makes
+    // the status idle (disconnect, background entry).
+    void leave_session_by_caller();
+    // The caller's side of asking for a session now: connecting, unless a
+    // session is already up.
+    void want_session_by_caller();
+
+    // The worker's side. An active status (connecting, connected, refused)
+    // is published only while a session is still wanted under `for_ticket`;
+    // idle only while none is wanted, and never over a refusal. True when it
+    // was published.
+    bool publish_status(int32_t value, uint64_t for_ticket);
+    // After a lost session: connecting when one is still wanted, else idle.
+    void settle_status_after_loss();
+
     // Takes the first waiting message into `buffer`: its length, -1 when it
     // is longer than `capacity` (it stays queued), or `last_error` when no
     // message waits.
     int32_t poll_inbound(uint8_t *buffer, size_t capacity);
 
 private:
+    std::mutex status_lock_;
     std::mutex inbound_lock_;
     std::deque<std::vector<uint8_t>> inbound_;
     size_t inbound_bytes_ = 0;

@@ -66,7 +66,7 @@ ClientWorker::Turn ClientWorker::turn() {
     if (!state_->wanted()) {
         close_session();
         drop_outgoing();
-        if (state_->status.load() != kClientRefused) state_->status = kClientIdle;
+        state_->publish_status(kClientIdle, 0);
         return wait_for_command(kClientStep);
     }
     if (session_) return serve_session();
@@ -98,7 +98,7 @@ bool ClientWorker::handle_command(ClientCommand &command) {
             state_->live = false;
             drop_outgoing();
             state_->clear_inbound();
-            state_->status = kClientIdle;
+            state_->publish_status(kClientIdle, 0);
             return false;
         case CommandKind::send:
             if (command.ticket == state_->ticket.load()) {
@@ -116,24 +116,25 @@ bool ClientWorker::handle_command(ClientCommand &command) {
 
 void ClientWorker::attempt() {
     const uint64_t attempt_ticket = state_->ticket.load();
-    state_->status = kClientConnecting;
+    if (!state_->publish_status(kClientConnecting, attempt_ticket)) return;
     auto still_wanted = [&] { return state_->wanted() && state_->ticket.load() == attempt_ticket; };
     AttemptResult result = attempt_connection(identity_, still_wanted);
 
     switch (result.outcome) {
         case AttemptOutcome::connected:
-            if (!still_wanted()) {
+            close_session();
+            state_->last_error = kClientNoError;
+            state_->live = true;
+            if (!state_->publish_status(kClientConnected, attempt_ticket)) {
+                // The caller left while the handshake ran.
+                state_->live = false;
                 result.session->close();
-                if (!state_->wanted()) state_->status = kClientIdle;
+                state_->publish_status(kClientIdle, 0);
                 return;
             }
-            close_session();
             session_ = std::move(result.session);
             session_ticket_ = attempt_ticket;
             backoff_ = kFirstBackoff;
-            state_->last_error = kClientNoError;
-            state_->status = kClientConnected;
-            state_->live = true;
             return;
         case AttemptOutcome::failed:
             state_->last_error = kClientConnectionFailed;
@@ -141,13 +142,13 @@ void ClientWorker::attempt() {
             return;
         case AttemptOutcome::abandoned:
             // Idle unless a new connect already asked for the next attempt.
-            if (!state_->wanted()) state_->status = kClientIdle;
+            state_->publish_status(kClientIdle, 0);
             return;
         case AttemptOutcome::refused:
-            state_->connect_requested = false;
-            state_->last_error = kClientRefusedForGood;
-            state_->status = kClientRefused;
-            drop_outgoing();
+            if (state_->publish_status(kClientRefused, attempt_ticket)) {
+                state_->last_error = kClientRefusedForGood;
+                drop_outgoing();
+            }
             return;
     }
 }
@@ -227,7 +228,7 @@ void ClientWorker::lose_session() {
     state_->ticket.fetch_add(1);
     drop_outgoing();
     state_->live = false;
-    state_->status = state_->wanted() ? kClientConnecting : kClientIdle;
+    state_->settle_status_after_loss();
     state_->last_error = kClientConnectionFailed;
     state_->clear_inbound();
     schedule_retry();

@@ -48,18 +48,14 @@ int32_t NativeClient::offer_control(ClientCommand command) {
 }
 
 void NativeClient::leave_session() {
-    state_->ticket.fetch_add(1);
-    state_->live = false;
-    state_->status = kClientIdle;
-    state_->last_error = kClientNoError;
+    state_->leave_session_by_caller();
     state_->clear_inbound();
 }
 
 int32_t NativeClient::connect() {
     state_->connect_requested = true;
     if (state_->background.load() || state_->status.load() == kClientConnected) return 0;
-    state_->status = kClientConnecting;
-    state_->last_error = kClientNoError;
+    state_->want_session_by_caller();
     return offer_control(ClientCommand{CommandKind::connect, false, {}, 0});
 }
 
@@ -74,7 +70,7 @@ int32_t NativeClient::set_background(bool flag) {
     if (flag) {
         leave_session();
     } else if (state_->connect_requested.load()) {
-        state_->status = kClientConnecting;
+        state_->want_session_by_caller();
     }
     return offer_control(ClientCommand{CommandKind::set_background, flag, {}, 0});
 }

@@ -122,6 +122,24 @@ TEST_F(ClosedPortClient, PendingBytesAreBoundedAtOneMebibyte) {
     EXPECT_EQ(talvex_network_client_send(client(), nullptr, 0), 0);  // an empty message adds no bytes
 }
 
+// The caller's own calls settle the status at once, whatever the worker is
+// doing: an attempt starting or failing at the same moment never shows
+// "connecting" after background entry or "idle" after a connect.
+TEST(ClientApi, StatusFollowsTheCallersLastCallAtOnce) {
+    for (int round = 0; round < 200; ++round) {
+        ClientPtr client = make_client(link_to(closed_port()));
+        ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
+        ASSERT_EQ(talvex_network_client_set_background(client.get(), 1), 0);
+        ASSERT_EQ(talvex_network_client_status(client.get()), 0) << "round " << round;
+        ASSERT_EQ(talvex_network_client_set_background(client.get(), 0), 0);
+        ASSERT_EQ(talvex_network_client_status(client.get()), 2) << "round " << round;
+        ASSERT_EQ(talvex_network_client_disconnect(client.get()), 0);
+        ASSERT_EQ(talvex_network_client_status(client.get()), 0) << "round " << round;
+        ASSERT_EQ(talvex_network_client_connect(client.get()), 0);
+        ASSERT_EQ(talvex_network_client_status(client.get()), 2) << "round " << round;
+    }
+}
+
 TEST_F(ClosedPortClient, BackgroundModeHoldsNoConnectionAndRefusesSends) {
     const uint8_t byte = 1;
     ASSERT_EQ(talvex_network_client_set_background(client(), 1), 0);
