@@ -7,7 +7,10 @@
 // each on a connection of its own (the room closes each after its answer);
 // then it opens its session and sends its join. The host's side answers each
 // join with one message from a 60 Hz loop that takes up to 16 events a tick,
-// as the game does (bench_room.h). Measured: from the page's first request to the answer.
+// as the game does (bench_room.h). Measured: from the page's first request
+// to the session's upgrade answered (the room's own work) and to the join's
+// answer (that and the wait for the host's tick); each run starts at a
+// moment of its own within the tick, as a phone's does.
 // Each run the seventh phone leaves and comes back with its credential, as
 // a page loaded again does. The runs are made in a quiet room and while a
 // device on the network without the link attacks it in one of three ways:
@@ -15,12 +18,14 @@
 // as the room closes them); 72 peers that read their answers and never
 // close, asking again at once; 8 peers asking for the page's largest file
 // on the smallest receive buffer and never reading it (asking again when
-// dropped). The ratio of each attack's median to the quiet one is its cost
-// to a newcomer (target at most 2), printed, not judged.
+// dropped). The ratio of each attack's median time to the seat to the quiet
+// one is its cost to a newcomer (target at most 2), printed, not judged;
+// the ratio of the times to the session is printed beside it.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +54,7 @@ constexpr int kNeverClosingPeers = 72;
 constexpr auto kNeverClosingHold = std::chrono::seconds(3);
 constexpr int kSlowReaders = 8;
 constexpr double kAttackTargetRatio = 2.0;
+constexpr int kHostTickUs = 16667;  // the host loop's 60 Hz
 
 // The page, then the rest of its files six at a time; whether all came.
 bool load_page(uint16_t port, const std::vector<std::string> &files) {
@@ -73,15 +79,36 @@ bool take_seat(BenchPhone &phone, uint16_t port, const std::string &secret, uint
     return phone.join(port, secret, credential) && phone.send(join) && phone.receive(kAnswerWaitMs).has_value();
 }
 
+// The times of one phone's runs: to its session open (the room's own work:
+// the page's files and the upgrade) and to its seat (that, and the wait for
+// the host's next tick).
+struct JoinTimes {
+    std::vector<double> session_ms;
+    std::vector<double> seat_ms;
+};
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // The seventh phone opens the link, takes its seat and leaves, kRuns times;
-// the time of each. False when a page did not load or got no seat.
+// the times of each. Each run starts at a moment of its own within the
+// host's tick, as a phone does: a run started right after the last answer
+// would fall in step with the tick and count only whole ticks. False when a
+// page did not load or got no seat.
 bool seventh_phone_runs(uint16_t port, const std::vector<std::string> &files, const std::string &secret,
-                        std::vector<double> &ms) {
+                        JoinTimes &times) {
+    const uint8_t join[4] = {9, 9, 9, 9};
+    std::mt19937 phases(kRuns);
+    std::uniform_int_distribution<int> phase_us(0, kHostTickUs - 1);
     for (int run = 0; run < kRuns; ++run) {
+        std::this_thread::sleep_for(std::chrono::microseconds(phase_us(phases)));
         BenchPhone seventh;
         const auto opened = Clock::now();
-        if (!load_page(port, files) || !take_seat(seventh, port, secret, kSeventhCredential)) return false;
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - opened).count());
+        if (!load_page(port, files) || !seventh.join(port, secret, kSeventhCredential)) return false;
+        times.session_ms.push_back(ms_since(opened));
+        if (!seventh.send(join) || !seventh.receive(kAnswerWaitMs).has_value()) return false;
+        times.seat_ms.push_back(ms_since(opened));
         seventh.leave();
     }
     return true;
@@ -96,10 +123,10 @@ int main() {
     const std::string &secret = room.secret;
     const std::vector<std::string> &files = room.files;
     bool ok = true;
-    std::vector<double> quiet_ms;
-    std::vector<double> slow_heads_ms;
-    std::vector<double> never_closing_ms;
-    std::vector<double> slow_readers_ms;
+    JoinTimes quiet_ms;
+    JoinTimes slow_heads_ms;
+    JoinTimes never_closing_ms;
+    JoinTimes slow_readers_ms;
     {
         HostLoop host(room.handle);
         std::vector<std::unique_ptr<BenchPhone>> seated;
@@ -132,14 +159,18 @@ int main() {
     }
     std::printf("bench_room_join: the seventh phone with six seated, %zu files of %zu bytes, %u hardware threads\n",
                 files.size() + 1, room.bundle_bytes, std::thread::hardware_concurrency());
-    const double quiet_median = percentile(quiet_ms, 0.5);
-    auto report = [quiet_median](const std::string &when, const std::vector<double> &ms, bool against_quiet) {
-        std::printf("  %s: link opened -> seat answered, %d runs: median %.1f ms, p90 %.1f ms, max %.1f ms\n",
-                    when.c_str(), kRuns, percentile(ms, 0.5), percentile(ms, 0.9), percentile(ms, 1.0));
+    const double quiet_median = percentile(quiet_ms.seat_ms, 0.5);
+    const double quiet_session_median = percentile(quiet_ms.session_ms, 0.5);
+    auto report = [&](const std::string &when, const JoinTimes &times, bool against_quiet) {
+        std::printf("  %s, %d runs: link opened -> session open: median %.1f ms, p90 %.1f ms;"
+                    " -> seat answered: median %.1f ms, p90 %.1f ms, max %.1f ms\n",
+                    when.c_str(), kRuns, percentile(times.session_ms, 0.5), percentile(times.session_ms, 0.9),
+                    percentile(times.seat_ms, 0.5), percentile(times.seat_ms, 0.9), percentile(times.seat_ms, 1.0));
         if (!against_quiet) return;
-        const double ratio = percentile(ms, 0.5) / quiet_median;
-        std::printf("    median %s / quiet: %.2fx (target <= %.0fx: %s)\n", when.c_str(), ratio, kAttackTargetRatio,
-                    ratio <= kAttackTargetRatio ? "met" : "missed");
+        const double ratio = percentile(times.seat_ms, 0.5) / quiet_median;
+        std::printf("    median %s / quiet: seat %.2fx (target <= %.0fx: %s), session %.2fx\n", when.c_str(), ratio,
+                    kAttackTargetRatio, ratio <= kAttackTargetRatio ? "met" : "missed",
+                    percentile(times.session_ms, 0.5) / quiet_session_median);
     };
     report("quiet room", quiet_ms, false);
     report("during " + std::to_string(kSlowHeads) + " slow heads", slow_heads_ms, true);

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@ using Clock = std::chrono::steady_clock;
 
 // How many connections one pass accepts at most before it routes again.
 constexpr int kAcceptsPerPass = 16;
+
+// How many requests that sent more than their heads one pass answers at
+// most. No browser sends past a GET's head, and each such answer then waits
+// on its peer's close; a device asking so again and again, as fast as it is
+// answered, would make every pass long. Answering a few a pass keeps passes
+// short, so a newcomer's request, which is answered before them, is taken
+// within one short pass.
+constexpr int kBeyondHeadAnswersPerPass = 2;
 
 // When the system has no descriptor or memory for a connection waiting in
 // the backlog, and the room has no idle connection to let go of, accepting
@@ -90,25 +99,32 @@ void answer_file_request(RoomServerState &state, WaitingConnection request, Fini
 // Answers the waiting connections whose heads are whole, fairly
 // (WaitingConnections::take_next_whole says in what order): file requests
 // at once, and those that need a thread (sessions, a file's digest)
-// on threads of their own while request slots are free. True when it took
-// any.
+// on threads of their own while request slots are free. Of the requests
+// that sent more than their heads, it answers `most_beyond_head` at most.
+// True when it took any.
 bool start_whole_requests(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
-                          FinishingAnswers &finishing, std::vector<NamedThread> &threads) {
+                          FinishingAnswers &finishing, std::vector<NamedThread> &threads, int most_beyond_head) {
     RoomServerState &state = *shared;
     bool started = false;
+    int beyond_head_taken = 0;
     // What each address holds as the pass begins: counting again after each
     // answer would cost a flood's every request a count of them all.
     const std::map<uint32_t, size_t> held = finishing.places_by_address();
     while (true) {
         const bool slot_free = state.requests_in_progress.load(std::memory_order_acquire) < state.max_connections;
+        const bool beyond_head_allowed = beyond_head_taken < most_beyond_head;
         std::optional<WaitingConnection> next = waiting.take_next_whole(
-            [slot_free](const WaitingConnection &c) { return slot_free || !needs_connection_thread(c.head.bytes()); },
+            [slot_free, beyond_head_allowed](const WaitingConnection &c) {
+                return (slot_free || !needs_connection_thread(c.head.bytes())) &&
+                       (beyond_head_allowed || !c.sent_beyond_head);
+            },
             [&held](uint32_t address) {
                 auto found = held.find(address);
                 return found == held.end() ? size_t{0} : found->second;
             });
         if (!next) break;
         started = true;
+        if (next->sent_beyond_head) ++beyond_head_taken;
         if (needs_connection_thread(next->head.bytes())) {
             start_connection_thread(state, shared, std::move(*next), threads);
         } else {
@@ -147,7 +163,7 @@ bool make_waiting_place(const std::shared_ptr<RoomServerState> &shared, WaitingC
     if (!waiting.full()) return true;
     waiting.read_heads();
     end_too_long_heads(*shared, waiting);
-    start_whole_requests(shared, waiting, finishing, threads);
+    start_whole_requests(shared, waiting, finishing, threads, std::numeric_limits<int>::max());
     refuse_beyond_places(*shared, waiting);
     return !waiting.full() || waiting.drop_oldest_unfinished();
 }
@@ -293,7 +309,7 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
         if (!accept_connections(listening, state, waiting, finishing, threads, accepting_rests_until, accepted_any))
             break;
         end_too_long_heads(*state, waiting);
-        bool started_any = start_whole_requests(state, waiting, finishing, threads);
+        bool started_any = start_whole_requests(state, waiting, finishing, threads, kBeyondHeadAnswersPerPass);
         refuse_beyond_places(*state, waiting);
         expire_waiting(*state, waiting);
         finishing.expire(*state, std::chrono::steady_clock::now());
