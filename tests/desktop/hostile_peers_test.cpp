@@ -1,7 +1,8 @@
 // A device on the room's network without the private link, at the program:
 // while it keeps 64 connections sending their request heads a byte every
-// 2 s, or keeps 8 connections asking for the page's largest file and never
-// reading it, the project's page in headless Chromium opens the join link,
+// 2 s, keeps 8 connections asking for the page's largest file and never
+// reading it, or keeps 72 connections asking again and again and never
+// closing what they were answered, the project's page in headless Chromium opens the join link,
 // loads and takes its seat, and the host's screen shows the phone in the
 // room. The attack is still on when the page is seated.
 #include <gtest/gtest.h>
@@ -26,6 +27,11 @@ constexpr int kSlowReaders = 8;
 // some 10.5 s to be read.
 constexpr char kLargestPageFile[] = "/fonts/VarelaRound-Regular.ttf";
 constexpr double kSlowAnswerDeadlineSeconds = 10.5;
+// 72 peers from one address that read each answer to its end, then hold the
+// connection 3 s while their next request goes out at once.
+constexpr int kNeverClosingPeers = 72;
+constexpr std::chrono::seconds kNeverClosingHold{3};
+constexpr double kNeverClosingSlackSeconds = 10;
 
 // The room's port in a join link ("http://ADDRESS:PORT/...").
 uint16_t port_of_link(const std::string &link) {
@@ -79,17 +85,22 @@ double seconds_to_seat(DesktopRun &run, ChildProcess &page, const PagePlayer &pl
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
 }
 
+// How long a page takes on this machine now, in a quiet room: opened,
+// seated (the host's screen shows the room) and closed again.
+double seconds_in_quiet_room(DesktopRun &run, const PagePlayer &player) {
+    ChildProcess quiet_page;
+    const double quiet_seconds = seconds_to_seat(run, quiet_page, player, "lobby", "quiet-page");
+    EXPECT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << quiet_page.log() << run.report();
+    finish_page(quiet_page);
+    return quiet_seconds;
+}
+
 TEST(DesktopHostilePeersPage, APageOpenedDuringSlowReadersIsSeated) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, "full_room_phone_page.mjs");
     DesktopRun run;
     ASSERT_TRUE(open_invite_screen(run));
-
-    // How long a page takes on this machine now, in a quiet room.
-    ChildProcess quiet_page;
-    const double quiet_seconds = seconds_to_seat(run, quiet_page, *player, "lobby", "quiet-page");
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << quiet_page.log() << run.report();
-    finish_page(quiet_page);
+    const double quiet_seconds = seconds_in_quiet_room(run, *player);
 
     test::SlowReaders readers(port_of_link(run.join_link()), kSlowReaders, kLargestPageFile);
     // Every slow reader's answer has begun, and stalled, before the page
@@ -108,6 +119,33 @@ TEST(DesktopHostilePeersPage, APageOpenedDuringSlowReadersIsSeated) {
     EXPECT_LE(attacked_seconds, 2 * quiet_seconds + kSlowAnswerDeadlineSeconds)
         << "seated " << attacked_seconds << " s after the browser's start, against " << quiet_seconds
         << " s in the quiet room; the slow readers were let go " << dropped_when_seated << " times meanwhile";
+    finish_room_with_page(run, page);
+}
+
+TEST(DesktopHostilePeersPage, APageOpenedDuringPeersThatNeverCloseIsSeated) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, "full_room_phone_page.mjs");
+    DesktopRun run;
+    ASSERT_TRUE(open_invite_screen(run));
+    const double quiet_seconds = seconds_in_quiet_room(run, *player);
+
+    test::NeverClosingPeers peers(port_of_link(run.join_link()), kNeverClosingPeers, kNeverClosingHold);
+    // The peers have been answered twice each, and hold what they were
+    // given, before the page comes.
+    while (peers.answers() < 2 * kNeverClosingPeers) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ChildProcess page;
+    const double attacked_seconds = seconds_to_seat(run, page, *player, "lobby,shoot:seated", "phone-page");
+    const int held_when_seated = peers.held();
+    const uint64_t answers_when_seated = peers.answers();
+    // The attack was still on: the peers still asking and being answered.
+    while (peers.answers() == answers_when_seated) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    peers.stop();
+    EXPECT_GT(held_when_seated, 0);
+    // The page's requests come before the peers': it is seated about as
+    // soon as in the quiet room (the slack is a loaded machine's).
+    EXPECT_LE(attacked_seconds, 2 * quiet_seconds + kNeverClosingSlackSeconds)
+        << "seated " << attacked_seconds << " s after the browser's start, against " << quiet_seconds
+        << " s in the quiet room";
     finish_room_with_page(run, page);
 }
 
