@@ -48,8 +48,6 @@ public:
     // way.
     void add(RoomServerState &state, FinishingAnswer answer);
 
-    size_t size() const { return answers_.size(); }
-
     // How many places each address holds (addresses holding none are not
     // listed).
     std::map<uint32_t, size_t> places_by_address() const;

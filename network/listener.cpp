@@ -89,7 +89,7 @@ void start_connection_thread(RoomServerState &state, const std::shared_ptr<RoomS
 
 // Answers a file request at once, without a thread: what the socket takes
 // now is written, and the rest waits on its peer among the finishing answers.
-void answer_file_request(RoomServerState &state, WaitingConnection request, FinishingAnswers &finishing) {
+void answer_file_now(RoomServerState &state, WaitingConnection request, FinishingAnswers &finishing) {
     const uint32_t number = state.id_counter.fetch_add(1, std::memory_order_acq_rel);
     const std::vector<uint8_t> head = request.head.take();
     FinishingAnswer answer = answer_file_request(std::move(request.socket), request.peer, state, number, head);
@@ -115,7 +115,7 @@ bool start_whole_requests(const std::shared_ptr<RoomServerState> &shared, Waitin
         const bool beyond_head_allowed = beyond_head_taken < most_beyond_head;
         std::optional<WaitingConnection> next = waiting.take_next_whole(
             [slot_free, beyond_head_allowed](const WaitingConnection &c) {
-                return (slot_free || !needs_connection_thread(c.head.bytes())) &&
+                return (slot_free || !c.needs_thread) &&
                        (beyond_head_allowed || !c.sent_beyond_head);
             },
             [&held](uint32_t address) {
@@ -125,10 +125,10 @@ bool start_whole_requests(const std::shared_ptr<RoomServerState> &shared, Waitin
         if (!next) break;
         started = true;
         if (next->sent_beyond_head) ++beyond_head_taken;
-        if (needs_connection_thread(next->head.bytes())) {
+        if (next->needs_thread) {
             start_connection_thread(state, shared, std::move(*next), threads);
         } else {
-            answer_file_request(state, std::move(*next), finishing);
+            answer_file_now(state, std::move(*next), finishing);
         }
     }
     return started;
@@ -312,7 +312,7 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
         bool started_any = start_whole_requests(state, waiting, finishing, threads, kBeyondHeadAnswersPerPass);
         refuse_beyond_places(*state, waiting);
         expire_waiting(*state, waiting);
-        finishing.expire(*state, std::chrono::steady_clock::now());
+        finishing.expire(*state, Clock::now());
         bool idle = routed == Pass::idle && !accepted_any && !started_any;
         if (idle) reap_finished_threads(threads);
         // The idle pause, cut short by anything the listener must act on;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "connection/serve_connection.h"
+
 namespace talvex::net {
 
 namespace {
@@ -19,10 +21,12 @@ bool silent(const WaitingConnection &c) {
 }
 
 // Reads more of the connection's head, noting once it is whole whether the
-// peer sent more than it.
+// peer sent more than it and whether it needs a connection thread.
 void read_more(WaitingConnection &c) {
     c.progress = c.head.read_from(c.socket);
-    if (is(HeadProgress::whole, c)) c.sent_beyond_head = has_unread_bytes(c.socket);
+    if (!is(HeadProgress::whole, c)) return;
+    c.sent_beyond_head = has_unread_bytes(c.socket);
+    c.needs_thread = needs_connection_thread(c.head.bytes());
 }
 
 }  // namespace

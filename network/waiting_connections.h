@@ -51,6 +51,10 @@ struct WaitingConnection {
     // Whether the peer had sent more than its head by the time the head was
     // whole: answering it leaves the room waiting for the peer's close.
     bool sent_beyond_head = false;
+    // Whether the whole request needs a connection thread (a session, or a
+    // file whose digest a query asks to check): decided once, as the head
+    // becomes whole, since the listener looks at it on every pass.
+    bool needs_thread = false;
 };
 
 class WaitingConnections {

@@ -18,9 +18,8 @@ constexpr int32_t kPawn = 1;
 constexpr int32_t kQueenPromotion = 4;
 constexpr int32_t kQuietCue = 1;
 constexpr int32_t kCaptureCue = 2;
-// Game phases, and piece codes above this one are black's.
+// Game phases.
 constexpr int32_t kPlaying = 1, kWon = 2, kOver = 3;
-constexpr int32_t kBlack = 6;
 // Presentation stages.
 enum : int32_t { kStageIdle = 0, kStageSlide = 1, kStageCheck = 4, kStageSettle = 5, kStageGameOver = 6 };
 
@@ -62,7 +61,8 @@ int32_t shown_turn(void) {
     bool playing = stage >= kStageSlide && stage <= kStageCheck;
     bool mover_shown = playing || (chess_end_held_back() != 0 && stage == kStageSettle);
     if (!mover_shown) return chess_current_seat;
-    return chess_present_piece_before > kBlack ? 1 : 0;
+    // White's codes run up to its king's, black's follow.
+    return chess_present_piece_before > kChessKing ? 1 : 0;
 }
 
 }  // namespace
