@@ -154,6 +154,7 @@ TEST(DescriptorShortage, ASessionThatFindsNoDescriptorIsRefused) {
     ASSERT_NE(room.handle(), nullptr);
     WsClient seated(room.port());
     const uint32_t seated_id = open_session(room, seated, 1);
+    const int open_with_one_session = open_descriptor_count();
     uint32_t returning_id = 0;
     {
         WsClient first_visit(room.port());
@@ -162,6 +163,14 @@ TEST(DescriptorShortage, ASessionThatFindsNoDescriptorIsRefused) {
     std::optional<PolledEvent> left = next_event_of_kind(room, 4);
     ASSERT_TRUE(left);
     ASSERT_EQ(left->connection_id, returning_id);
+    // The session's end is told before its thread has let go of its socket
+    // and wake-up: the table is filled only once they are closed, or they
+    // would leave the next session the descriptor it must not find.
+    const auto settled_by = std::chrono::steady_clock::now() + kAnswerWait;
+    while (open_descriptor_count() > open_with_one_session && std::chrono::steady_clock::now() < settled_by) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_LE(open_descriptor_count(), open_with_one_session);
 
     UpgradeOptions options;
     options.protocols = session_protocols(secret_token_of(room.handle()), 2);

@@ -15,18 +15,34 @@
 
 namespace talvex::test {
 
-// The highest descriptor open in this process, or -1 when it cannot tell.
-inline int highest_open_descriptor() {
+// Calls `seen` with each descriptor open in this process; false when it
+// cannot tell.
+template <typename Seen>
+bool each_open_descriptor(Seen seen) {
     DIR *folder = opendir("/proc/self/fd");
-    if (folder == nullptr) return -1;
-    int highest = -1;
+    if (folder == nullptr) return false;
     while (dirent *entry = readdir(folder)) {
         char *end = nullptr;
         long fd = std::strtol(entry->d_name, &end, 10);
-        if (end != entry->d_name && *end == '\0' && fd != dirfd(folder) && fd > highest) highest = static_cast<int>(fd);
+        if (end != entry->d_name && *end == '\0' && fd != dirfd(folder)) seen(static_cast<int>(fd));
     }
     closedir(folder);
+    return true;
+}
+
+// The highest descriptor open in this process, or -1 when it cannot tell.
+inline int highest_open_descriptor() {
+    int highest = -1;
+    each_open_descriptor([&highest](int fd) {
+        if (fd > highest) highest = fd;
+    });
     return highest;
+}
+
+// How many descriptors this process holds open, or -1 when it cannot tell.
+inline int open_descriptor_count() {
+    int count = 0;
+    return each_open_descriptor([&count](int) { ++count; }) ? count : -1;
 }
 
 // Lowers the soft descriptor limit so that `headroom` descriptors are left
