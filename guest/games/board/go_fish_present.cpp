@@ -80,6 +80,14 @@ void stop_stage(void) {
     go_fish_present_handoff_pending = 0;
 }
 
+// A new deal or the game's end: the ask waiting for its answer, the queued
+// moves and the stage playing are all past.
+void drop_everything_playing(void) {
+    clear_pending_ask();
+    go_fish_present_queue_count = 0;
+    stop_stage();
+}
+
 int32_t stage_length(int32_t stage) {
     if (go_fish_present_reduced_motion != 0) return kReducedStageTicks;
     if (stage == kGoFishStageAsk) return 10;
@@ -290,16 +298,12 @@ int32_t go_fish_present_new_snapshot(int32_t revision, int32_t hash, int32_t red
     commit_staged();
 
     if (new_deal) {
-        clear_pending_ask();
-        go_fish_present_queue_count = 0;
-        stop_stage();
+        drop_everything_playing();
         enter_stage(kGoFishStageShuffle);
     } else if (ended) {
         // Once the game is over nothing of it plays: the end stands alone,
         // so no banner tells of a move after the screen said it was over.
-        clear_pending_ask();
-        go_fish_present_queue_count = 0;
-        stop_stage();
+        drop_everything_playing();
         e.terminal = 1;
         set_playing(e);
         enter_stage(kGoFishStageEnd);
