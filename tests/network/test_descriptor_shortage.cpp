@@ -155,6 +155,7 @@ TEST(DescriptorShortage, ASessionThatFindsNoDescriptorIsRefused) {
     WsClient seated(room.port());
     const uint32_t seated_id = open_session(room, seated, 1);
     const int open_with_one_session = open_descriptor_count();
+    const int threads_with_one_session = running_thread_count();
     uint32_t returning_id = 0;
     {
         WsClient first_visit(room.port());
@@ -164,13 +165,17 @@ TEST(DescriptorShortage, ASessionThatFindsNoDescriptorIsRefused) {
     ASSERT_TRUE(left);
     ASSERT_EQ(left->connection_id, returning_id);
     // The session's end is told before its thread has let go of its socket
-    // and wake-up: the table is filled only once they are closed, or they
-    // would leave the next session the descriptor it must not find.
+    // and wake-up, and before the thread has ended (a sanitizer may open a
+    // file for a moment on its way): the table is filled only once that
+    // thread is gone, or a descriptor it frees after the filling would be
+    // the one the next session must not find.
+    auto settled = [&] {
+        return open_descriptor_count() <= open_with_one_session &&
+               running_thread_count() <= threads_with_one_session;
+    };
     const auto settled_by = std::chrono::steady_clock::now() + kAnswerWait;
-    while (open_descriptor_count() > open_with_one_session && std::chrono::steady_clock::now() < settled_by) {
-        std::this_thread::sleep_for(1ms);
-    }
-    ASSERT_LE(open_descriptor_count(), open_with_one_session);
+    while (!settled() && std::chrono::steady_clock::now() < settled_by) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(settled()) << "the session that left still holds a thread or descriptors";
 
     UpgradeOptions options;
     options.protocols = session_protocols(secret_token_of(room.handle()), 2);

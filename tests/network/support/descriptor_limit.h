@@ -15,19 +15,33 @@
 
 namespace talvex::test {
 
+// Calls `seen` with each number listed in a folder of /proc/self (its
+// descriptors, its threads), but the folder's own descriptor; false when it
+// cannot tell.
+template <typename Seen>
+bool each_listed_number(const char *folder_path, Seen seen) {
+    DIR *folder = opendir(folder_path);
+    if (folder == nullptr) return false;
+    while (dirent *entry = readdir(folder)) {
+        char *end = nullptr;
+        long number = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && number != dirfd(folder)) seen(static_cast<int>(number));
+    }
+    closedir(folder);
+    return true;
+}
+
 // Calls `seen` with each descriptor open in this process; false when it
 // cannot tell.
 template <typename Seen>
 bool each_open_descriptor(Seen seen) {
-    DIR *folder = opendir("/proc/self/fd");
-    if (folder == nullptr) return false;
-    while (dirent *entry = readdir(folder)) {
-        char *end = nullptr;
-        long fd = std::strtol(entry->d_name, &end, 10);
-        if (end != entry->d_name && *end == '\0' && fd != dirfd(folder)) seen(static_cast<int>(fd));
-    }
-    closedir(folder);
-    return true;
+    return each_listed_number("/proc/self/fd", seen);
+}
+
+// How many threads this process runs now, or -1 when it cannot tell.
+inline int running_thread_count() {
+    int count = 0;
+    return each_listed_number("/proc/self/task", [&count](int) { ++count; }) ? count : -1;
 }
 
 // The highest descriptor open in this process, or -1 when it cannot tell.
