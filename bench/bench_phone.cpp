@@ -65,6 +65,9 @@ std::string header_value(const std::string &head, const std::string &name) {
     return head.substr(at, head.find("\r\n", at) - at);
 }
 
+// The status line of an answer head.
+std::string first_line(const std::string &head) { return head.substr(0, head.find("\r\n")); }
+
 }  // namespace
 
 BenchPhone::~BenchPhone() {
@@ -73,25 +76,38 @@ BenchPhone::~BenchPhone() {
 
 bool BenchPhone::join(uint16_t port, const std::string &secret_token, uint32_t credential) {
     fd_ = connect_loopback(port);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) return failed("no connection");
     std::array<uint8_t, 16> nonce{};
     for (size_t i = 0; i < nonce.size(); ++i) nonce[i] = static_cast<uint8_t>(credential * 31 + i);
     const ws::ClientKey key = ws::make_client_key(nonce);
     const std::string request = upgrade_request(port, secret_token, credential, key);
-    if (!send_all(fd_, reinterpret_cast<const uint8_t *>(request.data()), request.size())) return false;
+    if (!send_all(fd_, reinterpret_cast<const uint8_t *>(request.data()), request.size())) {
+        return failed("the upgrade request could not be sent");
+    }
 
+    // As long as a phone's page would wait: a loaded machine may answer late,
+    // and a benchmark that gave up early would report a refusal that was not.
     std::string head;
     while (head.find("\r\n\r\n") == std::string::npos) {
-        if (!read_more(5000)) return false;
+        if (!read_more(kHandshakeWaitMs)) {
+            return failed(head.empty() ? "no answer to the upgrade (closed or timed out)"
+                                       : "the upgrade's answer ended early: " + first_line(head));
+        }
         head.assign(pending_.begin(), pending_.end());
     }
     const size_t end = head.find("\r\n\r\n") + 4;
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(end));
     head.resize(end);
-    return head.rfind("HTTP/1.1 101", 0) == 0 &&
-           ws::accept_key_matches(std::string_view(key.data(), key.size()),
-                                  header_value(head, "Sec-WebSocket-Accept")) &&
-           header_value(head, "Sec-WebSocket-Protocol") == "talvex-v1";
+    const bool upgraded = head.rfind("HTTP/1.1 101", 0) == 0 &&
+                          ws::accept_key_matches(std::string_view(key.data(), key.size()),
+                                                 header_value(head, "Sec-WebSocket-Accept")) &&
+                          header_value(head, "Sec-WebSocket-Protocol") == "talvex-v1";
+    return upgraded || failed("the upgrade was answered " + first_line(head));
+}
+
+bool BenchPhone::failed(const std::string &why) {
+    failure_ = why;
+    return false;
 }
 
 bool BenchPhone::send(std::span<const uint8_t> payload) {

@@ -23,7 +23,11 @@ public:
 
     // Connects to 127.0.0.1:port and completes the upgrade with the room's
     // secret token and a resume credential made from `credential`.
+    // False when it could not; failure() then says why.
     bool join(uint16_t port, const std::string &secret_token, uint32_t credential);
+
+    // Why the last join failed.
+    const std::string &failure() const { return failure_; }
 
     // Sends one masked binary message.
     bool send(std::span<const uint8_t> payload);
@@ -36,13 +40,17 @@ public:
     void leave();
 
 private:
+    static constexpr int kHandshakeWaitMs = 60000;
+
     bool read_more(int timeout_ms);
+    bool failed(const std::string &why);
 
     int fd_ = -1;
     ws::Decoder decoder_{ws::Role::client};
     std::vector<uint8_t> pending_;
     std::vector<uint8_t> frame_ = std::vector<uint8_t>(ws::kMaxClientFrameSize);
     uint32_t mask_counter_ = 0;
+    std::string failure_;
 };
 
 // The secret token (64 lower-case hex digits) from a room's join link.

@@ -91,6 +91,11 @@ double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+bool run_failed(int run, const std::string &why) {
+    std::fprintf(stderr, "bench_room_join: run %d of the seventh phone failed: %s\n", run + 1, why.c_str());
+    return false;
+}
+
 // The seventh phone opens the link, takes its seat and leaves, kRuns times;
 // the times of each. Each run starts at a moment of its own within the
 // host's tick, as a phone does: a run started right after the last answer
@@ -105,9 +110,12 @@ bool seventh_phone_runs(uint16_t port, const std::vector<std::string> &files, co
         std::this_thread::sleep_for(std::chrono::microseconds(phase_us(phases)));
         BenchPhone seventh;
         const auto opened = Clock::now();
-        if (!load_page(port, files) || !seventh.join(port, secret, kSeventhCredential)) return false;
+        if (!load_page(port, files)) return run_failed(run, "its page did not load");
+        if (!seventh.join(port, secret, kSeventhCredential)) return run_failed(run, seventh.failure());
         times.session_ms.push_back(ms_since(opened));
-        if (!seventh.send(join) || !seventh.receive(kAnswerWaitMs).has_value()) return false;
+        if (!seventh.send(join) || !seventh.receive(kAnswerWaitMs).has_value()) {
+            return run_failed(run, "it got no seat");
+        }
         times.seat_ms.push_back(ms_since(opened));
         seventh.leave();
     }
