@@ -8,6 +8,7 @@
 // requests it makes.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -78,6 +79,10 @@ long long default_stack_size() {
 }  // namespace
 
 TEST(FinishedConnectionThreads, AreJoinedWhileAPageFloodKeepsTheListenerBusy) {
+    // The C library gives threads allocation arenas of their own, 64 MB of
+    // address space each, up to eight a core: with one arena for all, the
+    // threads' stacks are the only address space threads add.
+    mallopt(M_ARENA_MAX, 1);
     Room room;
     ASSERT_NE(room.handle(), nullptr);
     const std::string page = get_request("/");
