@@ -36,7 +36,6 @@ public:
     }
 
     int answered() const { return answered_; }
-    int thread_count() const { return static_cast<int>(threads_.size()); }
 
 private:
     std::atomic<bool> on_{true};
