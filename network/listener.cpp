@@ -243,17 +243,15 @@ void wait_for_work(const Socket &listening, RoomServerState &state, WaitingConne
     finishing.advance_polled(state, entries, first_answer);
 }
 
-// Joins connection threads that have already ended, so a long-running room
-// does not keep one finished thread (and its stack) per connection it served.
-void reap_finished_threads(std::vector<NamedThread> &threads) {
-    for (auto it = threads.begin(); it != threads.end();) {
-        if (it->finished()) {
-            it->join();
-            it = threads.erase(it);
-        } else {
-            ++it;
-        }
-    }
+// Joins the connection threads that have ended, so the room keeps no
+// finished thread (and its stack) per connection it served. Done on every
+// pass, busy or idle: a flood can keep every pass busy for as long as it
+// lasts. It never waits, so it holds up no pass: a thread that is still on
+// its way out is joined on a later one. The list holds only the threads that
+// have not been joined yet, a handful.
+void join_finished_threads(std::vector<NamedThread> &threads) {
+    for (NamedThread &thread : threads) thread.try_join();
+    std::erase_if(threads, [](const NamedThread &thread) { return !thread.running(); });
 }
 
 // Frees the messages still queued when the listener ends and gives their
@@ -313,8 +311,8 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
         refuse_beyond_places(*state, waiting);
         expire_waiting(*state, waiting);
         finishing.expire(*state, Clock::now());
+        join_finished_threads(threads);
         bool idle = routed == Pass::idle && !accepted_any && !started_any;
-        if (idle) reap_finished_threads(threads);
         // The idle pause, cut short by anything the listener must act on;
         // after a busy pass only a look at the waiting connections.
         wait_for_work(listening, *state, waiting, finishing, idle ? kListenerIdleWaitMs : 0,

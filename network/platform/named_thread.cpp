@@ -74,4 +74,13 @@ void NamedThread::join() {
     joinable_ = false;
 }
 
+bool NamedThread::try_join() {
+    if (!joinable_) return true;
+    // A body that has returned leaves its thread only a moment more to run;
+    // the system's non-blocking join tells whether that moment has passed.
+    if (!finished() || pthread_tryjoin_np(thread_, nullptr) != 0) return false;
+    joinable_ = false;
+    return true;
+}
+
 }  // namespace talvex::net

@@ -32,6 +32,10 @@ public:
     // Waits for the thread to end; does nothing when none was started.
     void join();
 
+    // Joins the thread only if it has ended, never waiting for it; true when
+    // no thread is left to join.
+    bool try_join();
+
     bool running() const { return joinable_; }
     // True once the thread's body has returned (it may still need a join).
     bool finished() const { return finished_ && finished_->load(std::memory_order_acquire); }

@@ -11,15 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/flood.h"
 #include "support/room_fixture.h"
 #include "support/tcp_client.h"
 #include "support/ws_client.h"
@@ -70,32 +69,6 @@ int median(std::vector<int> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
-
-// Requests from a device without the link, from several threads at once,
-// until the flood ends.
-class Flood {
-public:
-    Flood(uint16_t port, std::function<void(uint16_t)> request) {
-        for (int i = 0; i < kFloodThreads; ++i) {
-            threads_.emplace_back([this, port, request] {
-                while (on_) {
-                    request(port);
-                    ++answered_;
-                }
-            });
-        }
-    }
-    ~Flood() {
-        on_ = false;
-        for (std::thread &thread : threads_) thread.join();
-    }
-    int answered() const { return answered_; }
-
-private:
-    std::atomic<bool> on_{true};
-    std::atomic<int> answered_{0};
-    std::vector<std::thread> threads_;
-};
 
 void fetch_page(uint16_t port) {
     TcpClient client(port);
@@ -148,7 +121,7 @@ TEST_P(FloodedRoom, ASeatedPhonesRoundTripStaysWithinTwiceTheQuietOne) {
     std::vector<int> flooded;
     int flood_answers = 0;
     {
-        Flood flood(room.port(), GetParam().request);
+        Flood flood(room.port(), GetParam().request, kFloodThreads);
         for (uint8_t mark = kRounds; mark < 2 * kRounds; ++mark) {
             ASSERT_TRUE(flood_fills_the_room(room)) << "the flood did not flow";
             flooded.push_back(round_trip_ticks(room, seated, id, mark));

@@ -28,11 +28,6 @@ std::string ok_answer(const std::string &type, const std::string &body) {
            type + "\r\n\r\n" + body;
 }
 
-std::string fixture_file(const std::string &name) {
-    std::ifstream in(std::string(TALVEX_SOURCE_DIR) + "/tests/fixtures/guest_site/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Waits until the room has accepted `n` idle connections by polling a probe
 // request: simpler than reaching into the listener.
 void settle() {

@@ -2,7 +2,10 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/named_thread.h"
 
@@ -47,4 +50,27 @@ TEST(NamedThread, RunsOnAtLeastTheRequestedStackSize) {
         2 * default_stack));
     thread.join();
     EXPECT_GE(stack, 2 * default_stack);
+}
+
+// The listener joins its ended threads on every pass and must never wait on
+// one still running: try_join leaves a running thread alone, and joins it
+// once it has ended.
+TEST(NamedThread, TryJoinLeavesARunningThreadAndJoinsAnEndedOne) {
+    std::atomic<bool> may_end{false};
+    NamedThread thread;
+    ASSERT_TRUE(thread.start("held", [&may_end] {
+        while (!may_end.load()) std::this_thread::yield();
+    }));
+    EXPECT_FALSE(thread.try_join());
+    EXPECT_TRUE(thread.running());
+
+    may_end = true;
+    // The thread takes a moment more to end after its body returns; the
+    // deadline only bounds a failing run on a loaded machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool joined = false;
+    while (!(joined = thread.try_join()) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_TRUE(joined);
+    EXPECT_FALSE(thread.running());
+    EXPECT_TRUE(thread.try_join()) << "nothing is left to join";
 }

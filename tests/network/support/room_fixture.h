@@ -23,6 +23,12 @@ inline std::vector<uint8_t> read_fixture_bundle() {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A file of the site the fixture bundle was packed from, as its bytes.
+inline std::string fixture_file(const std::string &name) {
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR) + "/tests/fixtures/guest_site/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct PolledEvent {
     uint32_t kind;
     uint32_t connection_id;
