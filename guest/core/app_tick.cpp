@@ -1,9 +1,9 @@
 // The tick entry's body: one tick of the 60 Hz loop in a fixed order. The
 // host frame is read and the presentations advance first; then the recovery
 // flow, the entry routes and the room server; then the session clocks, the
-// application screen, the host's input, the lockstep inputs, the
-// presentation feeds and the snapshot broadcast. A step that ends the tick
-// returns 0 at once.
+// application screen, the host's input, the lockstep inputs, the practice
+// bot, the presentation feeds and the snapshot broadcast. A step that ends
+// the tick returns 0 at once.
 #include "guest/core/app.h"
 #include "guest/core/app_input.h"
 #include "guest/core/app_navigation.h"
@@ -69,9 +69,11 @@ bool run_room_and_input(void) {
 void finish_tick(void) {
     tick_lockstep_inputs();
     if (shell::catalog_preview_take_focus_dirty() != 0) shell::net_broadcast_reset();
+    // The practice bot acts before the presentations take the tick's state,
+    // so its move shows from the frame the rules take it.
+    if (practice_active != 0 && app::game_started != 0) shell::practice_tick();
     tick_feed_presentations();
     board_games::naval_tick();
-    if (practice_active != 0 && app::game_started != 0) shell::practice_tick();
     tick_broadcast(false);
 }
 

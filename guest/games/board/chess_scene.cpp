@@ -1,9 +1,11 @@
 // Chess's scene: staged from the game, the presentation and the host's
 // selection before every draw and before every tap of the host, and the
 // only thing the screen reads besides the presentation's animated move.
-// While a move plays, the scene still shows the mover to move and holds
-// back the game's end until the move has played; the in-game shell's banner
-// reads the same turn and end.
+// While the friend's move plays, the scene still shows the friend to move
+// and holds back the game's end until the move has played (a mate shows as
+// its check does); the host's own move shows what it led to at once, the
+// friend's turn or the end, so no frame asks the host for a move the game
+// would refuse. The in-game shell's banner reads the same turn and end.
 #include "guest/core/checked_index.h"
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
@@ -54,26 +56,42 @@ int32_t shown_phase(void) {
     return game_ended() ? chess_phase : 0;
 }
 
-// The side to move, except that a move keeps its mover shown while it
-// plays, and the move that ended the game until the game-over stage.
+// A move is playing from its slide to its settle.
+bool move_animating(void) {
+    return chess_present_stage >= kStageSlide && chess_present_stage <= kStageSettle;
+}
+
+// The move that ended the game is playing, and its end already shows: the
+// host made it, or it shows the check that mates.
+bool ending_move_shows_end(void) {
+    bool ending = move_animating() && chess_present_post_phase != kPlaying;
+    return ending && (chess_present_mover_seat() == kHostSeat || chess_present_stage == kStageCheck);
+}
+
+// The side to move, except that the friend's move keeps the friend shown
+// while it plays, and the move that ended the game until the game-over
+// stage; the host's own move shows the turn it passed on.
 int32_t shown_turn(void) {
     int32_t stage = chess_present_stage;
     bool playing = stage >= kStageSlide && stage <= kStageCheck;
     bool mover_shown = playing || (chess_end_held_back() != 0 && stage == kStageSettle);
     if (!mover_shown) return chess_current_seat;
-    // White's codes run up to its king's, black's follow.
-    return chess_present_piece_before > kChessKing ? 1 : 0;
+    int32_t mover = chess_present_mover_seat();
+    return mover == kHostSeat ? 1 - mover : mover;
 }
 
 }  // namespace
 
 // The game has ended while moves still play out, its last among them: every
 // stage but idleness and the game-over stage belongs to a move that comes
-// before the end, so the end waits for it.
+// before the end, so the end waits for it, unless that move already shows
+// the end.
 int32_t chess_end_held_back(void) {
     int32_t stage = chess_present_stage;
-    return game_ended() && stage != kStageIdle && stage != kStageGameOver ? 1 : 0;
+    bool playing_out = stage != kStageIdle && stage != kStageGameOver;
+    return game_ended() && playing_out && !ending_move_shows_end() ? 1 : 0;
 }
+
 
 int32_t chess_shown_turn_seat(void) {
     return shown_phase() == kPlaying ? shown_turn() : -1;
