@@ -190,6 +190,9 @@ protected:
         ADD_FAILURE() << when << ": never settled";
     }
 
+    void winning_checkers_capture(std::initializer_list<std::pair<int32_t, int32_t>> pieces, int32_t seat,
+                                  int32_t from, int32_t to, Frame *sliding);
+
     FakeRoom room_;
     bool over_shown_ = false;
     int32_t frames_ = 0;
@@ -248,42 +251,43 @@ TEST_F(ShownState, CheckersDoubleJumpKeepsTheHostsTurnUntilItsEnd) {
     EXPECT_FALSE(over_shown_);
 }
 
+// A checkers board with one seat to move, whose jump takes the other's last
+// piece: the first frame of the capture, and the frames until it has
+// played and the card has come.
+void ShownState::winning_checkers_capture(std::initializer_list<std::pair<int32_t, int32_t>> pieces, int32_t seat,
+                                          int32_t from, int32_t to, Frame *sliding) {
+    start(4);
+    set_checkers_board(pieces);
+    checkers_current_seat = seat;
+    checkers_present_reset();
+    tick_and_look("set out");
+
+    ASSERT_EQ(shell::session_seat_checkers_move(seat, from, to), 0);
+    ASSERT_EQ(checkers_phase, 2);
+    *sliding = tick_and_look("the winning capture, sliding");
+    // Saved to be looked at: the capture sliding, then the card shown.
+    draw_and_save(seat == 0 ? "shown-state-checkers-winning-capture" : "shown-state-checkers-losing-capture");
+    EXPECT_EQ(shell::game_shell_results_card_shown(), 0);
+    look_until_settled("the winning capture");
+    EXPECT_TRUE(over_shown_);
+}
+
 // The host's last jump takes the friend's last piece: the game is over the
 // moment the host has moved, and every part of the screen says so while
 // the capture plays out; the result card waits until it has.
 TEST_F(ShownState, CheckersHostsWinningCaptureShowsTheEndAsItPlays) {
-    start(4);
-    set_checkers_board({{22, 1}, {17, 3}});
-    checkers_present_reset();
-    tick_and_look("set out");
-
-    ASSERT_EQ(shell::session_seat_checkers_move(0, 22, 13), 0);
-    ASSERT_EQ(checkers_phase, 2);
-    // Saved to be looked at: the capture sliding, then the card shown.
-    Frame sliding = tick_and_look("the winning capture, sliding");
-    draw_and_save("shown-state-checkers-winning-capture");
+    Frame sliding{};
+    ASSERT_NO_FATAL_FAILURE(winning_checkers_capture({{22, 1}, {17, 3}}, 0, 22, 13, &sliding));
     EXPECT_EQ(sliding.banner_text, "Game over");
-    EXPECT_EQ(shell::game_shell_results_card_shown(), 0);
-    look_until_settled("the winning capture");
     draw_and_save("shown-state-checkers-won");
-    EXPECT_TRUE(over_shown_);
 }
 
 // The friend's man on 9 jumps the host's last man on 13 to 16: the friend
 // stays named while its capture plays, and the end shows after it.
 TEST_F(ShownState, CheckersFriendsWinningCaptureEndsOnceItHasPlayed) {
-    start(4);
-    set_checkers_board({{13, 1}, {9, 3}});
-    checkers_current_seat = 1;
-    checkers_present_reset();
-    tick_and_look("set out");
-
-    ASSERT_EQ(shell::session_seat_checkers_move(1, 9, 16), 0);
-    ASSERT_EQ(checkers_phase, 2);
-    Frame sliding = tick_and_look("the friend's winning capture, sliding");
+    Frame sliding{};
+    ASSERT_NO_FATAL_FAILURE(winning_checkers_capture({{13, 1}, {9, 3}}, 1, 9, 16, &sliding));
     EXPECT_EQ(sliding.banner_text, "Friend's turn");
-    look_until_settled("the friend's winning capture");
-    EXPECT_TRUE(over_shown_);
 }
 
 // Squares of the white (host) and black (friend) pieces of the shortest

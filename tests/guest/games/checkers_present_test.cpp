@@ -69,6 +69,16 @@ protected:
         ASSERT_EQ(offer(revision_, 0, 1, {-1, -1, -1, 0, 0, 0}, reduced), 1);
         ASSERT_EQ(checkers_present_stage, 0);
     }
+    // A fresh presentation that takes the set-out board, then the move, with
+    // the scene of the game after it (viewer 0, nothing selected).
+    void take_first_move(const Move &m, int32_t phase, int32_t current, int32_t winner) {
+        checkers_present_reset();
+        set_out();
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_EQ(offer_latest(apply(m)), 1);
+        checkers_scene_set(phase, current, winner, -1, 0, -1, 0);
+        checkers_scene_rematch_flags(0, 1);
+    }
     // The stages as each frame shows them, ticking until the animation ends.
     static Timeline play(int32_t limit = 200) {
         Timeline seen;
@@ -307,12 +317,7 @@ TEST_F(CheckersPresent, TheEndOfAGameShowsOnceItsMoveHasPlayedUnlessTheViewerMad
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        checkers_present_reset();
-        set_out();
-        ASSERT_NO_FATAL_FAILURE(start());
-        ASSERT_EQ(offer_latest(apply(c.win)), 1);
-        checkers_scene_set(2, c.current_after, c.winner, -1, 0, -1, 0);
-        checkers_scene_rematch_flags(0, 1);
+        ASSERT_NO_FATAL_FAILURE(take_first_move(c.win, 2, c.current_after, c.winner));
         std::vector<Frame> frames;
         for (int32_t frame = 0; frame < 40 && checkers_present_stage != 0; ++frame) {
             Frame f = {checkers_present_stage, checkers_shown_phase(), checkers_shown_mover(), checkers_status_case()};
@@ -346,12 +351,7 @@ TEST_F(CheckersPresent, AMovePlayingShowsTheTurnTheViewerMayTake) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        checkers_present_reset();
-        set_out();
-        ASSERT_NO_FATAL_FAILURE(start());
-        ASSERT_EQ(offer_latest(apply(c.move)), 1);
-        checkers_scene_set(1, c.current_after, -1, -1, 0, -1, 0);
-        checkers_scene_rematch_flags(0, 1);
+        ASSERT_NO_FATAL_FAILURE(take_first_move(c.move, 1, c.current_after, -1));
         ASSERT_EQ(checkers_present_stage, kCheckersStageSlide);
         EXPECT_EQ(checkers_shown_mover(), c.mover_while_playing);
         EXPECT_EQ(checkers_shown_turn_seat(), c.mover_while_playing);

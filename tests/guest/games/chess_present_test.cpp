@@ -473,19 +473,20 @@ TEST_F(ChessPresent, TheSceneShowsTheEndOnceTheMateShowsOrAtOnceForTheHostsOwn) 
 // The host's own move shows the friend's turn as soon as it starts to
 // play, the friend's own move the friend's until it has played.
 TEST_F(ChessPresent, AMovePlayingShowsTheTurnTheHostMayTake) {
+    struct Ply {
+        const char *from, *to;
+        int32_t shown_while_playing, shown_after;
+    };
     start_with({{"a2", kWPawn}, {"h7", kBPawn}});
-    move("a2", "a3");
-    chess_push_present();
-    ASSERT_EQ(chess_present_stage, 1);
-    EXPECT_EQ(chess_shown_turn_seat(), 1);
-    play_out();
-    EXPECT_EQ(chess_shown_turn_seat(), 1);
-    move("h7", "h6");
-    chess_push_present();
-    ASSERT_EQ(chess_present_stage, 1);
-    EXPECT_EQ(chess_shown_turn_seat(), 1);
-    play_out();
-    EXPECT_EQ(chess_shown_turn_seat(), 0);
+    for (const Ply &ply : {Ply{"a2", "a3", 1, 1}, Ply{"h7", "h6", 1, 0}}) {
+        SCOPED_TRACE(ply.from);
+        move(ply.from, ply.to);
+        chess_push_present();
+        ASSERT_EQ(chess_present_stage, 1);
+        EXPECT_EQ(chess_shown_turn_seat(), ply.shown_while_playing);
+        play_out();
+        EXPECT_EQ(chess_shown_turn_seat(), ply.shown_after);
+    }
 }
 
 TEST_F(ChessPresent, TheSceneTakesTheHeaderLastMoveAndSelection) {
