@@ -95,12 +95,12 @@ int32_t checkers_end_held_back(void) {
     return presenting() && ended && playing_out && !own_end ? 1 : 0;
 }
 
-// The viewer's own move shows the seat it passed the turn to (itself again
-// while the same piece must jump on).
+// The viewer's own move shows, to its settle, the seat it passed the turn
+// to (itself again while the same piece must jump on), even while the
+// friend's answer waits behind it.
 int32_t checkers_shown_mover(void) {
-    if (!mover_held()) return checkers_scene_current;
-    int32_t mover = side_of(checkers_present_piece_before);
-    return mover == checkers_scene_viewer ? checkers_post_seat(checkers_present_post) : mover;
+    if (own_move_animating()) return checkers_post_seat(checkers_present_post);
+    return mover_held() ? side_of(checkers_present_piece_before) : checkers_scene_current;
 }
 
 int32_t checkers_shown_forced(void) {

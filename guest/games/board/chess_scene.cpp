@@ -70,14 +70,15 @@ bool ending_move_shows_end(void) {
 
 // The side to move, except that the friend's move keeps the friend shown
 // while it plays, and the move that ended the game until the game-over
-// stage; the host's own move shows the turn it passed on.
+// stage; the host's own move shows the turn it passed on to its settle,
+// even while the friend's answer waits behind it.
 int32_t shown_turn(void) {
     int32_t stage = chess_present_stage;
+    int32_t mover = chess_present_mover_seat();
+    if (move_animating() && mover == kHostSeat) return 1 - mover;
     bool playing = stage >= kStageSlide && stage <= kStageCheck;
     bool mover_shown = playing || (chess_end_held_back() != 0 && stage == kStageSettle);
-    if (!mover_shown) return chess_current_seat;
-    int32_t mover = chess_present_mover_seat();
-    return mover == kHostSeat ? 1 - mover : mover;
+    return mover_shown ? mover : chess_current_seat;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // tic-tac-toe's refused tap just before the friend's winning mark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -338,45 +339,53 @@ TEST_F(ShownState, ChessHostsMateShowsTheEndAsItPlays) {
     EXPECT_EQ(panel_texts_.count("Game over"), 1u);
 }
 
-// Practice: the bot answers the host's move by itself. Its move shows it
-// to move from the frame the rules take it until it has played, and the
-// host's turn after it: the banner never names the host and then the bot
-// again without a move of the host's between.
+// Practice: the bot answers the host's move by itself, once the host's move
+// has played out or in the very tick the presentation takes it. Its move
+// shows it to move from the frame the rules take it until it has played,
+// and the host's turn after it: the banner never names the host and then
+// the bot again without a move of the host's between. Both moves play, and
+// the board shown at the end is the game's.
 TEST_F(ShownState, PracticeBotsMoveNamesTheBotUntilItHasPlayed) {
     struct Case {
         int32_t game;
         int32_t (*host_moves)(void);
         int32_t (*moves_made)(void);
+        bool (*shows_the_games_board)(void);
     };
-    const Case cases[] = {
-        {4, [] { return shell::session_seat_checkers_move(0, 21, 17); }, [] { return checkers_event_sequence; }},
-        {9, [] { return shell::session_seat_chess_move(0, kE2, kE4); }, [] { return chess_ply_count; }},
+    const Case games[] = {
+        {4, [] { return shell::session_seat_checkers_move(0, 21, 17); }, [] { return checkers_event_sequence; },
+         [] { return std::equal(checkers_board, checkers_board + 32, checkers_present_board); }},
+        {9, [] { return shell::session_seat_chess_move(0, kE2, kE4); }, [] { return chess_ply_count; },
+         [] { return std::equal(chess_board, chess_board + 64, chess_present_board); }},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.game);
-        entry_navigation::route = 4;
-        shell::practice_enter();
-        app_start_game(c.game);
-        ASSERT_EQ(app::game_started, 1);
-        over_shown_ = false;
-        tick_and_look("the start");
-        ASSERT_EQ(c.host_moves(), 0);
-        // The bot's clock starts over: it answers once the host's move has
-        // played out, from a board at rest.
-        practice_ticks = 0;
-        // Frames until the bot has moved, then two seconds of the game's
-        // ticks, far longer than its move takes to play.
-        std::vector<Named> banners;
-        int32_t after_answer = 0;
-        for (int32_t tick = 0; tick < 600 && after_answer < 120; ++tick) {
-            Frame frame = tick_and_look("the bot's answer");
-            if (banners.empty() || banners.back() != frame.banner) banners.push_back(frame.banner);
-            if (c.moves_made() == 2) after_answer += 1;
+    // The bot's clock acts when it comes round to 0: in 30 ticks, long after
+    // the host's move has played, or in the next tick, with it.
+    for (int32_t clock : {0, 29}) {
+        for (const Case &c : games) {
+            SCOPED_TRACE("game " + std::to_string(c.game) + ", bot's clock at " + std::to_string(clock));
+            entry_navigation::route = 4;
+            shell::practice_enter();
+            app_start_game(c.game);
+            ASSERT_EQ(app::game_started, 1);
+            over_shown_ = false;
+            tick_and_look("the start");
+            ASSERT_EQ(c.host_moves(), 0);
+            practice_ticks = clock;
+            // Frames until the bot has moved, then two seconds of the game's
+            // ticks, far longer than its move takes to play.
+            std::vector<Named> banners;
+            int32_t after_answer = 0;
+            for (int32_t tick = 0; tick < 600 && after_answer < 120; ++tick) {
+                Frame frame = tick_and_look("the bot's answer");
+                if (banners.empty() || banners.back() != frame.banner) banners.push_back(frame.banner);
+                if (c.moves_made() == 2) after_answer += 1;
+            }
+            ASSERT_EQ(c.moves_made(), 2);
+            EXPECT_EQ(app_selected_game_presentation_settled(), 1);
+            EXPECT_EQ(banners, (std::vector<Named>{kFriendNamed, kHostNamed}));
+            EXPECT_TRUE(c.shows_the_games_board());
+            shell::practice_exit();
         }
-        ASSERT_EQ(c.moves_made(), 2);
-        EXPECT_EQ(app_selected_game_presentation_settled(), 1);
-        EXPECT_EQ(banners, (std::vector<Named>{kFriendNamed, kHostNamed}));
-        shell::practice_exit();
     }
 }
 
