@@ -85,8 +85,8 @@ int32_t checkers_shown_square(int32_t square) {
 
 // The game has ended while moves still play out, its last among them: every
 // stage but the game-over pause and idleness belongs to a move that comes
-// before the end, so the end waits for it.
-// The viewer's own move that ended the game shows the end as it plays.
+// before the end, so the end waits for it, unless that move is the viewer's
+// own, which shows the end as it plays.
 int32_t checkers_end_held_back(void) {
     bool ended = checkers_scene_phase == kSceneWon || checkers_scene_phase == kSceneOver;
     bool playing_out =

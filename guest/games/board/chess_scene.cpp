@@ -93,7 +93,6 @@ int32_t chess_end_held_back(void) {
     return game_ended() && playing_out && !ending_move_shows_end() ? 1 : 0;
 }
 
-
 int32_t chess_shown_turn_seat(void) {
     return shown_phase() == kPlaying ? shown_turn() : -1;
 }
