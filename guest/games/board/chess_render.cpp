@@ -71,11 +71,13 @@ Point piece_spot(int32_t square, float left, float top) {
 
 // The square of the king in check while the scene shows check, found from
 // square 0 up; -1 otherwise. That is the king of the seat shown to move,
-// except while a checking move shows its check (stage 4): the king in check
-// is then the one its mover attacks, whoever is shown to move.
+// except while a checking move shows its check and settles (stages 4 and
+// 5): the king in check is then the one its mover attacks, whoever is shown
+// to move.
 int32_t king_in_check_square(void) {
     if (chess_scene_check == 0 || chess_scene_turn < 0 || chess_scene_turn > 1) return -1;
-    int32_t side = chess_present_stage == 4 ? 1 - chess_present_mover_seat() : chess_scene_turn;
+    bool move_checks = chess_present_stage == 4 || chess_present_stage == 5;
+    int32_t side = move_checks ? 1 - chess_present_mover_seat() : chess_scene_turn;
     int32_t king = 6 + 6 * side;
     for (int32_t square = 0; square < 64; ++square) {
         if (chess_scene_board[square] == king) return square;

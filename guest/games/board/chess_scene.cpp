@@ -116,10 +116,13 @@ void chess_scene_stage(void) {
     ::chess_scene_phase = shown_phase();
     chess_scene_turn = shown_turn();
     chess_scene_winner = end_pending ? -1 : chess_winner_seat;
-    if (stage >= 1 && stage <= 3) {
+    // The check of the position shown: none while a move lands, the move's
+    // own from its check to its settle (a later move may already wait with
+    // another), the game's otherwise.
+    if (stage >= kStageSlide && stage < kStageCheck) {
         chess_scene_check = 0;
     } else {
-        chess_scene_check = stage == 4 ? chess_present_post_check : chess_in_check;
+        chess_scene_check = move_animating() ? chess_present_post_check : chess_in_check;
     }
 
     chess_scene_halfmove = chess_halfmove_clock;

@@ -191,6 +191,7 @@ protected:
         ADD_FAILURE() << when << ": never settled";
     }
 
+    void fools_mate(bool mate_at_once);
     void winning_checkers_capture(std::initializer_list<std::pair<int32_t, int32_t>> pieces, int32_t seat,
                                   int32_t from, int32_t to, Frame *sliding);
 
@@ -295,7 +296,10 @@ TEST_F(ShownState, CheckersFriendsWinningCaptureEndsOnceItHasPlayed) {
 // mate: f2, f3, g2, g4 and e7, e5, d8, h4.
 enum ChessSquare : int32_t { kF2 = 13, kF3 = 21, kG2 = 14, kG4 = 30, kE7 = 52, kE5 = 36, kD8 = 59, kH4 = 31 };
 
-TEST_F(ShownState, ChessRepliesAndMateNameOneTurnOnBannerAndPanel) {
+// The shortest mate, the friend's replies coming in the tick after the
+// host's moves or once they have played. Only the mate checks: no frame
+// says "Check!", since no position shown has a king in check but the last.
+void ShownState::fools_mate(bool mate_at_once) {
     start(9);
     tick_and_look("the start");
 
@@ -306,14 +310,27 @@ TEST_F(ShownState, ChessRepliesAndMateNameOneTurnOnBannerAndPanel) {
     look_until_settled("the friend's quick reply");
 
     ASSERT_EQ(shell::session_seat_chess_move(0, kG2, kG4), 0);
-    look_until_settled("the host's move");
+    if (mate_at_once) {
+        tick_and_look("the host's move, just sent");
+    } else {
+        look_until_settled("the host's move");
+    }
     ASSERT_EQ(shell::session_seat_chess_move(1, kD8, kH4), 0);
     ASSERT_EQ(chess_phase, 2);
     look_until_settled("the friend's mate");
 
     EXPECT_TRUE(over_shown_);
     EXPECT_EQ(panel_texts_.count("Checkmate!"), 1u);
+    EXPECT_EQ(panel_texts_.count("Check!"), 0u);
     EXPECT_TRUE(named_.count(kHostNamed) != 0 && named_.count(kFriendNamed) != 0);
+}
+
+TEST_F(ShownState, ChessRepliesAndMateNameOneTurnOnBannerAndPanel) {
+    fools_mate(false);
+}
+
+TEST_F(ShownState, ChessMateComingWhileTheHostsMovePlaysShowsNoCheckBeforeIt) {
+    fools_mate(true);
 }
 
 // The host's queen mates on the third move: the end shows from the mating

@@ -167,19 +167,20 @@ TEST_F(ChessRender, MarkersInTheirOrderUnderThePiece) {
     // mover attacks, whichever seat is shown to move: the friend's move
     // keeps the friend shown, the host's own shows the friend's turn.
     chess_scene_board[sq("e1")] = 6;
-    chess_present_stage = 4;
     struct Checking {
         const char *name;
-        int32_t mover_code, turn_shown;
+        int32_t stage, mover_code, turn_shown;
         std::vector<int32_t> on_e8, on_e1;
     };
     const Checking checking[] = {
-        {"white checks, white shown", 5, 0, {18, 11}, {5}},
-        {"white checks, black shown", 5, 1, {18, 11}, {5}},
-        {"black checks, black shown", 11, 1, {11}, {18, 5}},
+        {"white checks, white shown", 4, 5, 0, {18, 11}, {5}},
+        {"white checks, black shown", 4, 5, 1, {18, 11}, {5}},
+        {"white's check settles, black shown", 5, 5, 1, {18, 11}, {5}},
+        {"black checks, black shown", 4, 11, 1, {11}, {18, 5}},
     };
     for (const Checking &c : checking) {
         SCOPED_TRACE(c.name);
+        chess_present_stage = c.stage;
         chess_present_piece_before = c.mover_code;
         chess_scene_turn = c.turn_shown;
         render();
