@@ -129,8 +129,11 @@ void chess_scene_stage(void) {
     chess_scene_fullmove = chess_fullmove_number;
     chess_scene_castling = chess_castling_rights;
     chess_scene_ep = chess_en_passant_square;
-    chess_scene_last_from = chess_last_from;
-    chess_scene_last_to = chess_last_to;
+    // The last move of the position shown: the one playing (a later one may
+    // already wait), else the game's.
+    bool playing_one = stage >= kStageSlide && stage <= kStageGameOver;
+    chess_scene_last_from = playing_one ? chess_present_from : chess_last_from;
+    chess_scene_last_to = playing_one ? chess_present_to : chess_last_to;
     chess_scene_last_promotion = chess_last_promotion;
     chess_scene_selected = app::chess_selected_from;
     chess_scene_pending_promotion = app::chess_pending_promotion != 0 ? 1 : 0;

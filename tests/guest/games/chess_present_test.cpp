@@ -472,6 +472,28 @@ TEST_F(ChessPresent, TheSceneShowsTheEndOnceTheMateShowsOrAtOnceForTheHostsOwn) 
 
 // The host's own move shows the friend's turn as soon as it starts to
 // play, the friend's own move the friend's until it has played.
+// The friend answers while the host's move still plays: the last move
+// marked is the one playing until the answer plays in its turn.
+TEST_F(ChessPresent, TheLastMoveMarkedIsTheOnePlaying) {
+    start_with({{"a2", kWPawn}, {"h7", kBPawn}});
+    move("a2", "a3");
+    chess_push_present();
+    move("h7", "h6");
+    chess_push_present();
+    ASSERT_EQ(chess_present_stage, 1);
+    chess_scene_stage();
+    EXPECT_EQ(chess_scene_last_from, sq("a2"));
+    EXPECT_EQ(chess_scene_last_to, sq("a3"));
+    ASSERT_TRUE(tick_to_stage(5));
+    ASSERT_TRUE(tick_to_stage(1));
+    chess_scene_stage();
+    EXPECT_EQ(chess_scene_last_from, sq("h7"));
+    EXPECT_EQ(chess_scene_last_to, sq("h6"));
+    play_out();
+    chess_scene_stage();
+    EXPECT_EQ(chess_scene_last_from, sq("h7"));
+}
+
 TEST_F(ChessPresent, AMovePlayingShowsTheTurnTheHostMayTake) {
     struct Ply {
         const char *from, *to;
