@@ -218,7 +218,8 @@ class PhonePage {
         return;
       }
       if (what === "response") {
-        clearTimeout(this.answerTimer);
+        // An accepted command's wait for its view keeps the timer running.
+        if (!this.session.awaiting) clearTimeout(this.answerTimer);
         this.message = REFUSALS[this.session.lastResult] || "";
       } else if (what === "waiting") {
         clearTimeout(this.answerTimer);

@@ -134,7 +134,8 @@ export class PhoneSession {
     this.epoch = 0;       // 0 names the room's current epoch in a join
     this.ack = 0;         // the room's count of this seat's commands
     this.identity = { ...ROOM_IDENTITY };
-    this.awaiting = false;  // a join or command waits for its response
+    this.awaiting = false;  // a join or command waits for its response, or an accepted command for its view
+    this.viewDue = -1;      // the revision of the view an accepted command waits for, or -1
     this.unanswered = false;  // that wait ran out: take the identity from the next view
     this.lastResult = -1;
     this.view = null;       // { game, revision, words }
@@ -203,6 +204,7 @@ export class PhoneSession {
   noAnswer() {
     if (!this.awaiting) return false;
     this.awaiting = false;
+    this.viewDue = -1;
     this.unanswered = true;
     return true;
   }
@@ -210,6 +212,7 @@ export class PhoneSession {
   // The socket dropped: whatever was in flight will not be answered.
   dropped() {
     this.awaiting = false;
+    this.viewDue = -1;
     this.joining = false;
     this.chunks = null;
     this.terminal = null;
@@ -252,7 +255,15 @@ export class PhoneSession {
     this.ack = envelope.ack;
     this.takeIdentity(envelope);
     this.lastResult = envelope.payload[0];
+    const command = this.awaiting && !this.joining;
     this.settleJoin();
+    // An accepted command changed the game; its view follows the response.
+    // Until it is in, the page's view still shows the game before the
+    // command (its own turn, say), so the page offers nothing meanwhile.
+    if (command && this.lastResult === 0 && (this.view === null || this.view.revision < envelope.payload[1])) {
+      this.awaiting = true;
+      this.viewDue = envelope.payload[1];
+    }
     return "response";
   }
 
@@ -284,6 +295,7 @@ export class PhoneSession {
   // A join the room has answered: nothing is awaited or sent again.
   settleJoin() {
     this.awaiting = false;
+    this.viewDue = -1;
     this.unanswered = false;
     this.joining = false;
     this.rejoins = 0;
@@ -319,6 +331,10 @@ export class PhoneSession {
       if (hash !== envelope.authoritative_hash) return null;
     }
     this.view = { game: envelope.game_id, revision: envelope.authoritative_revision, words };
+    if (this.viewDue >= 0 && envelope.authoritative_revision >= this.viewDue) {
+      this.awaiting = false;
+      this.viewDue = -1;
+    }
     // The room sends no word of a flow once its game is left: a view of
     // another game (the room's, back in the lobby) ends it, so the next
     // game picked is not shown as the last one's settled round.

@@ -80,8 +80,10 @@ GameEnd selected_game_end(void) {
 }
 
 // The turn and the end as the host's screen shows them: checkers and chess
-// show a move's mover until the move has played, and their end once the
-// last move has; the other games show their own turn.
+// show the friend's move's mover until the move has played, and their end
+// once the last move has (or, in chess, once a mate shows its check); the
+// host's own move shows what it led to at once. The other games show their
+// own turn.
 struct ShownPlay {
     int32_t turn_seat, end_held_back;
 };

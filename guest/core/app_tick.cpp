@@ -2,8 +2,8 @@
 // host frame is read and the presentations advance first; then the recovery
 // flow, the entry routes and the room server; then the session clocks, the
 // application screen, the host's input, the lockstep inputs, the
-// presentation feeds and the snapshot broadcast. A step that ends the tick
-// returns 0 at once.
+// presentation feeds, the practice bot (and the feeds again after its move)
+// and the snapshot broadcast. A step that ends the tick returns 0 at once.
 #include "guest/core/app.h"
 #include "guest/core/app_input.h"
 #include "guest/core/app_navigation.h"
@@ -21,6 +21,7 @@
 #include "guest/shell/net_session.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/recovery_flow.h"
+#include "guest/shell/session.h"
 
 namespace {
 
@@ -66,12 +67,23 @@ bool run_room_and_input(void) {
     return app_host_seat_input() == 0;
 }
 
+// The practice bot's clock. The presentations have taken the tick's state
+// before it (the host's move among it); a move of the bot's is taken at
+// once too, so it shows from the frame the rules take it.
+void practice_bot_step(void) {
+    int32_t revision = session::revision;
+    shell::practice_tick();
+    if (session::revision == revision) return;
+    tick_feed_presentations();
+    board_games::naval_tick();
+}
+
 void finish_tick(void) {
     tick_lockstep_inputs();
     if (shell::catalog_preview_take_focus_dirty() != 0) shell::net_broadcast_reset();
     tick_feed_presentations();
     board_games::naval_tick();
-    if (practice_active != 0 && app::game_started != 0) shell::practice_tick();
+    if (practice_active != 0 && app::game_started != 0) practice_bot_step();
     tick_broadcast(false);
 }
 

@@ -76,6 +76,9 @@ void tick_session_clocks(void) {
 }
 
 void tick_feed_presentations(void) {
+    // Chess took the room's and the host's moves as they came; this takes
+    // the practice bot's (a push of a state already taken changes nothing).
+    if (tick_game_runs(9)) board_games::chess_push_present();
     if (tick_game_runs(4)) feed_checkers();
     if (tick_game_runs(7)) {
         sketch_present_feed(0, 0, session::revision, party_games::sketch_guess_state_hash(), reduced_motion());

@@ -195,6 +195,36 @@ test("the page joins with epoch 0, takes its seat and commands at ack + 1", () =
   assert.equal(s.summary().result, "draw");
 });
 
+// The room answers a command, then sends the view it led to. In between,
+// the page's view is the game before its move, its own turn still; the page
+// offers nothing until the new view is in (a refusal changed nothing, and
+// a wait that found no view gives the page back).
+test("an accepted command keeps the page waiting for the view it led to", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  assert.equal(s.receive(viewChunk(1, 5, tttWords("100000000", 1, -1, 0))), "view");
+  const answer = (sequence, result, revision) => encoded({
+    kind: 3, game_id: 1, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    seat_handle: 1, sequence, ack: sequence, payload_count: 2, payload: [result, revision],
+  });
+
+  s.command(2, 4);
+  assert.equal(s.receive(answer(1, 0, 6)), "response");
+  assert.equal(s.awaiting, true);
+  assert.equal(s.receive(viewChunk(1, 6, tttWords("100010000", 0, -1, 0))), "view");
+  assert.equal(s.awaiting, false);
+
+  s.command(2, 4);
+  assert.equal(s.receive(answer(2, 6, 6)), "response");
+  assert.equal(s.awaiting, false);
+
+  s.command(2, 8);
+  assert.equal(s.receive(answer(3, 0, 7)), "response");
+  assert.equal(s.awaiting, true);
+  assert.equal(s.noAnswer(), true);
+  assert.equal(s.awaiting, false);
+});
+
 test("the page drops what fails a check and keeps its state", () => {
   const s = new phone.PhoneSession();
   s.receive(bytesOf(ANSWER_HEX));

@@ -151,6 +151,10 @@ int32_t checkers_post_phase(int32_t post) {
     return (post / 66) % 4;
 }
 
+int32_t checkers_post_seat(int32_t post) {
+    return (post / 33) % 2;
+}
+
 // The reduced-motion length also hurries a move while a newer one waits.
 int32_t checkers_stage_length(int32_t stage) {
     const Duration &d = stage >= 1 && stage <= 7 ? kStageLengths[stage] : kStageLengths[0];

@@ -1,9 +1,12 @@
 // Checkers' scene: what the application's render copies in before each
 // draw, and the values the screen shows from it and the presentation: a move
-// that is still playing keeps its seat to move, hides the forced piece while
-// it slides, jumps and crowns, and holds back the end of the game until it
-// has played. The in-game shell's banner reads the same values, so the top
-// bar and the side panel name one turn and show the end together.
+// that is still playing hides the forced piece while it slides, jumps and
+// crowns; the friend's move keeps the friend to move and holds back the end
+// of the game until it has played, while the viewer's own move shows what it
+// led to at once (the turn it passed on, or the end), so no frame asks the
+// viewer for a move the game would refuse. The in-game shell's banner reads
+// the same values, so the top bar, the side panel and the players' cards
+// name one turn and show the end together.
 #include "guest/core/checked_index.h"
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/checkers_screen.h"
@@ -30,6 +33,13 @@ bool move_playing(void) {
 // A side's seat from a piece code: codes 1 and 2 are side 0's.
 int32_t side_of(int32_t code) {
     return checkers_piece_side(code) == 0 ? 0 : 1;
+}
+
+// The viewer's own move is playing, from its slide to its settle.
+bool own_move_animating(void) {
+    bool animating = presenting() && checkers_present_stage >= kCheckersStageSlide &&
+                     checkers_present_stage <= kCheckersStageSettle;
+    return animating && side_of(checkers_present_piece_before) == checkers_scene_viewer;
 }
 
 // The winning move stays its mover's until the game-over pause: no seat is
@@ -75,15 +85,21 @@ int32_t checkers_shown_square(int32_t square) {
 
 // The game has ended while moves still play out, its last among them: every
 // stage but the game-over pause and idleness belongs to a move that comes
-// before the end, so the end waits for it.
+// before the end, so the end waits for it, unless that move is the viewer's
+// own, which shows the end as it plays.
 int32_t checkers_end_held_back(void) {
     bool ended = checkers_scene_phase == kSceneWon || checkers_scene_phase == kSceneOver;
     bool playing_out =
         checkers_present_stage != kCheckersStageIdle && checkers_present_stage != kCheckersStageGameOver;
-    return presenting() && ended && playing_out ? 1 : 0;
+    bool own_end = own_move_animating() && checkers_post_phase(checkers_present_post) != kScenePlaying;
+    return presenting() && ended && playing_out && !own_end ? 1 : 0;
 }
 
+// The viewer's own move shows, to its settle, the seat it passed the turn
+// to (itself again while the same piece must jump on), even while the
+// friend's answer waits behind it.
 int32_t checkers_shown_mover(void) {
+    if (own_move_animating()) return checkers_post_seat(checkers_present_post);
     return mover_held() ? side_of(checkers_present_piece_before) : checkers_scene_current;
 }
 

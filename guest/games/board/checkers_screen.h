@@ -30,10 +30,11 @@ enum CheckersStatus : int32_t {
     kCheckersStatusDrawn = 5,
 };
 
-// The forced piece (-1 none) and the phase of a move's packed post-move
-// state, (forced + 1) + 33 seat + 66 phase + 264 (winner + 1).
+// The forced piece (-1 none), the phase and the seat to move of a move's
+// packed post-move state, (forced + 1) + 33 seat + 66 phase + 264 (winner + 1).
 int32_t checkers_post_forced_piece(int32_t post);
 int32_t checkers_post_phase(int32_t post);
+int32_t checkers_post_seat(int32_t post);
 // Ticks a stage lasts under the reduced-motion flag last taken.
 int32_t checkers_stage_length(int32_t stage);
 

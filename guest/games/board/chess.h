@@ -116,6 +116,8 @@ int32_t chess_present_update(int32_t revision, int32_t ply, int32_t phase, int32
                              int32_t check, int32_t reduced_motion);
 // Advances the running stage by one tick.
 void chess_present_tick(void);
+// The seat whose move is animated (or was last): white's is 0.
+int32_t chess_present_mover_seat(void);
 // 1 when no move is playing or queued (the check and game-over stages
 // included).
 int32_t chess_present_settled(void);

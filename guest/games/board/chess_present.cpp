@@ -413,6 +413,11 @@ void chess_present_tick(void) {
     if (before >= chess_present_stage_ticks(chess_present_stage)) end_stage();
 }
 
+int32_t chess_present_mover_seat(void) {
+    // White's codes run up to its king's, black's follow.
+    return chess_present_piece_before > kChessKing ? 1 : 0;
+}
+
 int32_t chess_present_settled(void) {
     return chess_present_stage == kIdle && queue_count() == 0 ? 1 : 0;
 }

@@ -71,11 +71,13 @@ Point piece_spot(int32_t square, float left, float top) {
 
 // The square of the king in check while the scene shows check, found from
 // square 0 up; -1 otherwise. That is the king of the seat shown to move,
-// except while a checking move shows its check (stage 4): the mover is
-// still shown to move then, and the king in check is the other one.
+// except while a checking move shows its check and settles (stages 4 and
+// 5): the king in check is then the one its mover attacks, whoever is shown
+// to move.
 int32_t king_in_check_square(void) {
     if (chess_scene_check == 0 || chess_scene_turn < 0 || chess_scene_turn > 1) return -1;
-    int32_t side = chess_present_stage == 4 ? 1 - chess_scene_turn : chess_scene_turn;
+    bool move_checks = chess_present_stage == 4 || chess_present_stage == 5;
+    int32_t side = move_checks ? 1 - chess_present_mover_seat() : chess_scene_turn;
     int32_t king = 6 + 6 * side;
     for (int32_t square = 0; square < 64; ++square) {
         if (chess_scene_board[square] == king) return square;
@@ -161,19 +163,25 @@ int32_t status_case(void) {
     return chess_scene_turn == chess_scene_viewer ? 1 : 2;
 }
 
+// The mating move still plays (it shows its check from stage 4) while the
+// scene already shows the game won.
+bool mate_playing(void) {
+    int32_t stage = chess_present_stage;
+    return ::chess_scene_phase == 2 && stage >= 1 && stage <= 4 && chess_present_post_phase == 2;
+}
+
 StatusRow status_row(void) {
     using guest::text_key;
     int32_t status = status_case();
     if (status == 0) return {text_key("Waiting for a friend"), text_key("Starts when both join."), 1};
+    // The mate is the end's first word, while its move still plays.
+    if (mate_playing()) return {text_key("Checkmate!"), text_key("The king has no escape."), 3};
     if (status >= 3) return {text_key("Game over"), shell::game_shell_results_card_hint(), 4};
     if (chess_scene_pending_promotion != 0) {
         return {text_key("Promote your pawn"), text_key("Pick a new piece below."), 5};
     }
     if (shell::game_shell_opponent_departed() != 0) {
         return {shell::game_shell_departed_title(), shell::game_shell_departed_hint(), 3};
-    }
-    if (chess_present_stage == 4 && chess_present_post_phase == 2) {
-        return {text_key("Checkmate!"), text_key("The king has no escape."), 3};
     }
     if (chess_present_stage == 4 || chess_scene_check != 0) {
         return {text_key("Check!"), text_key("The king is under attack."), 3};

@@ -1,9 +1,11 @@
 // Chess's scene: staged from the game, the presentation and the host's
 // selection before every draw and before every tap of the host, and the
 // only thing the screen reads besides the presentation's animated move.
-// While a move plays, the scene still shows the mover to move and holds
-// back the game's end until the move has played; the in-game shell's banner
-// reads the same turn and end.
+// While the friend's move plays, the scene still shows the friend to move
+// and holds back the game's end until the move has played (a mate shows as
+// its check does); the host's own move shows what it led to at once, the
+// friend's turn or the end, so no frame asks the host for a move the game
+// would refuse. The in-game shell's banner reads the same turn and end.
 #include "guest/core/checked_index.h"
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
@@ -54,25 +56,41 @@ int32_t shown_phase(void) {
     return game_ended() ? chess_phase : 0;
 }
 
-// The side to move, except that a move keeps its mover shown while it
-// plays, and the move that ended the game until the game-over stage.
+// A move is playing from its slide to its settle.
+bool move_animating(void) {
+    return chess_present_stage >= kStageSlide && chess_present_stage <= kStageSettle;
+}
+
+// The move that ended the game is playing, and its end already shows: the
+// host made it, or it shows the check that mates.
+bool ending_move_shows_end(void) {
+    bool ending = move_animating() && chess_present_post_phase != kPlaying;
+    return ending && (chess_present_mover_seat() == kHostSeat || chess_present_stage == kStageCheck);
+}
+
+// The side to move, except that the friend's move keeps the friend shown
+// while it plays, and the move that ended the game until the game-over
+// stage; the host's own move shows the turn it passed on to its settle,
+// even while the friend's answer waits behind it.
 int32_t shown_turn(void) {
     int32_t stage = chess_present_stage;
+    int32_t mover = chess_present_mover_seat();
+    if (move_animating() && mover == kHostSeat) return 1 - mover;
     bool playing = stage >= kStageSlide && stage <= kStageCheck;
     bool mover_shown = playing || (chess_end_held_back() != 0 && stage == kStageSettle);
-    if (!mover_shown) return chess_current_seat;
-    // White's codes run up to its king's, black's follow.
-    return chess_present_piece_before > kChessKing ? 1 : 0;
+    return mover_shown ? mover : chess_current_seat;
 }
 
 }  // namespace
 
 // The game has ended while moves still play out, its last among them: every
 // stage but idleness and the game-over stage belongs to a move that comes
-// before the end, so the end waits for it.
+// before the end, so the end waits for it, unless that move already shows
+// the end.
 int32_t chess_end_held_back(void) {
     int32_t stage = chess_present_stage;
-    return game_ended() && stage != kStageIdle && stage != kStageGameOver ? 1 : 0;
+    bool playing_out = stage != kStageIdle && stage != kStageGameOver;
+    return game_ended() && playing_out && !ending_move_shows_end() ? 1 : 0;
 }
 
 int32_t chess_shown_turn_seat(void) {
@@ -98,18 +116,24 @@ void chess_scene_stage(void) {
     ::chess_scene_phase = shown_phase();
     chess_scene_turn = shown_turn();
     chess_scene_winner = end_pending ? -1 : chess_winner_seat;
-    if (stage >= 1 && stage <= 3) {
+    // The check of the position shown: none while a move lands, the move's
+    // own from its check to its settle (a later move may already wait with
+    // another), the game's otherwise.
+    if (stage >= kStageSlide && stage < kStageCheck) {
         chess_scene_check = 0;
     } else {
-        chess_scene_check = stage == 4 ? chess_present_post_check : chess_in_check;
+        chess_scene_check = move_animating() ? chess_present_post_check : chess_in_check;
     }
 
     chess_scene_halfmove = chess_halfmove_clock;
     chess_scene_fullmove = chess_fullmove_number;
     chess_scene_castling = chess_castling_rights;
     chess_scene_ep = chess_en_passant_square;
-    chess_scene_last_from = chess_last_from;
-    chess_scene_last_to = chess_last_to;
+    // The last move of the position shown: the one playing (a later one may
+    // already wait), else the game's.
+    bool playing_one = stage >= kStageSlide && stage <= kStageGameOver;
+    chess_scene_last_from = playing_one ? chess_present_from : chess_last_from;
+    chess_scene_last_to = playing_one ? chess_present_to : chess_last_to;
     chess_scene_last_promotion = chess_last_promotion;
     chess_scene_selected = app::chess_selected_from;
     chess_scene_pending_promotion = app::chess_pending_promotion != 0 ? 1 : 0;

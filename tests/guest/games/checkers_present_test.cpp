@@ -69,6 +69,16 @@ protected:
         ASSERT_EQ(offer(revision_, 0, 1, {-1, -1, -1, 0, 0, 0}, reduced), 1);
         ASSERT_EQ(checkers_present_stage, 0);
     }
+    // A fresh presentation that takes the set-out board, then the move, with
+    // the scene of the game after it (viewer 0, nothing selected).
+    void take_first_move(const Move &m, int32_t phase, int32_t current, int32_t winner) {
+        checkers_present_reset();
+        set_out();
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_EQ(offer_latest(apply(m)), 1);
+        checkers_scene_set(phase, current, winner, -1, 0, -1, 0);
+        checkers_scene_rematch_flags(0, 1);
+    }
     // The stages as each frame shows them, ticking until the animation ends.
     static Timeline play(int32_t limit = 200) {
         Timeline seen;
@@ -267,36 +277,86 @@ TEST_F(CheckersPresent, TheBoardTakesEachPartOfACrowningJumpInItsStage) {
     EXPECT_TRUE(at(0, 0, 2));
 }
 
-// The game is already won when its last move arrives; the screen keeps the
-// in-play values until the move has played, and "Game over" shows from the
-// game-over pause on.
-TEST_F(CheckersPresent, TheEndOfAGameShowsOnlyAfterItsMoveHasPlayed) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    const Move win = {22, 13, 17 + 32 * 4, 1, 1, post(-1, 1, 2, 0)};
-    ASSERT_EQ(offer_latest(apply(win)), 1);
-    checkers_scene_set(2, 1, 0, -1, 0, -1, 0);
-    checkers_scene_rematch_flags(0, 1);
+// The game is already won when its last move arrives. The friend's move
+// keeps the in-play values until it has played, and "Game over" shows from
+// the game-over pause on; the viewer's own winning move shows the end at
+// once, with no turn of either seat while it plays.
+TEST_F(CheckersPresent, TheEndOfAGameShowsOnceItsMoveHasPlayedUnlessTheViewerMadeIt) {
     struct Frame {
         int32_t stage, phase, mover, status;
     };
-    std::vector<Frame> frames;
-    for (int32_t frame = 0; frame < 40 && checkers_present_stage != 0; ++frame) {
-        Frame f = {checkers_present_stage, checkers_shown_phase(), checkers_shown_mover(), checkers_status_case()};
-        if (frames.empty() || frames.back().stage != f.stage) frames.push_back(f);
-        checkers_present_tick();
-    }
-    frames.push_back({0, checkers_shown_phase(), checkers_shown_mover(), checkers_status_case()});
-    const std::vector<std::vector<int32_t>> expected = {
-        {1, 1, 0, kCheckersStatusYourMove},   // the winning piece slides
-        {2, 1, 0, kCheckersStatusYourMove},   // the jumped piece fades
-        {5, 1, 0, kCheckersStatusYourMove},   // settle: still the winner's move, no one else's turn
-        {6, 2, 1, kCheckersStatusWon},       {0, 2, 1, kCheckersStatusWon},
+    struct Case {
+        const char *name;
+        Move win;
+        int32_t current_after, winner;
+        std::vector<Frame> expected;
     };
-    ASSERT_EQ(frames.size(), expected.size());
-    for (size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ((std::vector<int32_t>{frames[i].stage, frames[i].phase, frames[i].mover, frames[i].status}),
-                  expected[i])
-            << i;
+    const Case cases[] = {
+        {"the friend's winning jump",
+         {9, 16, 13 + 32 * 1, 3, 3, post(-1, 0, 2, 1)},
+         0,
+         1,
+         {
+             {1, 1, 1, kCheckersStatusTheirMove},  // the winning piece slides
+             {2, 1, 1, kCheckersStatusTheirMove},  // the jumped piece fades
+             {5, 1, 1, kCheckersStatusTheirMove},  // settle: still the winner's move, no one else's turn
+             {6, 2, 0, kCheckersStatusLost},
+             {0, 2, 0, kCheckersStatusLost},
+         }},
+        {"the viewer's winning jump",
+         {22, 13, 17 + 32 * 4, 1, 1, post(-1, 1, 2, 0)},
+         1,
+         0,
+         {
+             {1, 2, 1, kCheckersStatusWon},
+             {2, 2, 1, kCheckersStatusWon},
+             {5, 2, 1, kCheckersStatusWon},
+             {6, 2, 1, kCheckersStatusWon},
+             {0, 2, 1, kCheckersStatusWon},
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(take_first_move(c.win, 2, c.current_after, c.winner));
+        std::vector<Frame> frames;
+        for (int32_t frame = 0; frame < 40 && checkers_present_stage != 0; ++frame) {
+            Frame f = {checkers_present_stage, checkers_shown_phase(), checkers_shown_mover(), checkers_status_case()};
+            if (frames.empty() || frames.back().stage != f.stage) frames.push_back(f);
+            checkers_present_tick();
+        }
+        frames.push_back({0, checkers_shown_phase(), checkers_shown_mover(), checkers_status_case()});
+        ASSERT_EQ(frames.size(), c.expected.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Frame &e = c.expected[i];
+            EXPECT_EQ((std::vector<int32_t>{frames[i].stage, frames[i].phase, frames[i].mover, frames[i].status}),
+                      (std::vector<int32_t>{e.stage, e.phase, e.mover, e.status}))
+                << i;
+        }
+    }
+}
+
+// The viewer's own step shows the friend to move as it plays; a jump that
+// must go on keeps the viewer to move. The friend's step shows the friend
+// until it has played.
+TEST_F(CheckersPresent, AMovePlayingShowsTheTurnTheViewerMayTake) {
+    struct Case {
+        const char *name;
+        Move move;
+        int32_t current_after, mover_while_playing;
+    };
+    const Case cases[] = {
+        {"the viewer's step", kStep0, 1, 1},
+        {"the viewer's jump that goes on", {26, 17, 22 + 32 * 3, 1, 1, post(17, 0, 1, -1)}, 0, 0},
+        {"the friend's step", kStep1, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(take_first_move(c.move, 1, c.current_after, -1));
+        ASSERT_EQ(checkers_present_stage, kCheckersStageSlide);
+        EXPECT_EQ(checkers_shown_mover(), c.mover_while_playing);
+        EXPECT_EQ(checkers_shown_turn_seat(), c.mover_while_playing);
+        play();
+        EXPECT_EQ(checkers_shown_mover(), c.current_after);
     }
 }
 

@@ -202,9 +202,9 @@ TEST_F(CheckersRender, TheSlidingPieceMovesByItsProgressAndTheJumpedOneFades) {
     EXPECT_NEAR(slider.x, corner_x(22) + (corner_x(13) - corner_x(22)) * 0.4f + 8.8f, 0.001f);
     EXPECT_NEAR(slider.y, corner_y(22) + (corner_y(13) - corner_y(22)) * 0.4f + 8.8f - 6, 0.001f);
     EXPECT_EQ(markers(), (std::set<std::pair<int32_t, int32_t>>{{2, 13}}));  // the target
-    // The mover's seat stays highlighted while its move plays.
-    EXPECT_TRUE(seat_highlighted(0));
-    EXPECT_FALSE(seat_highlighted(1));
+    // The viewer's own move shows, as it plays, the seat it passed the turn to.
+    EXPECT_FALSE(seat_highlighted(0));
+    EXPECT_TRUE(seat_highlighted(1));
 
     for (int i = 0; i < 7; ++i) checkers_present_tick();
     ASSERT_EQ(checkers_present_stage, kCheckersStageFade);

@@ -106,6 +106,10 @@ class ChessPresent : public GuestCoreTest {
 protected:
     void SetUp() override {
         GuestCoreTest::SetUp();
+        fresh_game();
+    }
+    // A game in play at its first ply, white to move, on an empty board.
+    static void fresh_game(void) {
         chess_present_reset();
         for (int32_t &code : chess_board) code = 0;
         chess_phase = 1;
@@ -411,32 +415,107 @@ TEST_F(ChessPresent, ANewGameIsShownAtOnceThenIdles) {
     EXPECT_EQ(chess_present_stage, 7);
 }
 
-// The scene while a mating move plays: the mover is shown to move, the
-// game is shown in play with no winner until game over, and check shows
-// from stage 4 on.
-TEST_F(ChessPresent, TheSceneHoldsTheEndBackUntilTheMateHasPlayed) {
-    start_with({{"a1", kWRook}, {"h7", kWQueen}});
-    move("a1", "a8");
-    chess_in_check = 1;
-    ended(2);
-    chess_push_present();
+// The scene while a mating move plays. The friend's mate shows the friend
+// to move and the game in play with no winner until it shows its check,
+// which ends the game on the screen; the host's own mate shows the end
+// from its first frame. Check shows from stage 4 on.
+TEST_F(ChessPresent, TheSceneShowsTheEndOnceTheMateShowsOrAtOnceForTheHostsOwn) {
     struct Expect {
-        int32_t stage, phase, turn, winner, check;
+        int32_t stage, phase, turn, winner, check, banner_turn;
     };
-    const Expect expected[] = {{1, 1, 0, -1, 0}, {4, 1, 0, -1, 1}, {6, 2, 1, 0, 1}};
-    for (const Expect &e : expected) {
-        ASSERT_TRUE(tick_to_stage(e.stage)) << e.stage;
+    struct Case {
+        const char *name;
+        int32_t mover;
+        std::vector<std::pair<const char *, int32_t>> pieces;
+        const char *from, *to;
+        std::vector<Expect> expected;
+    };
+    const Case cases[] = {
+        {"the friend mates",
+         1,
+         {{"a8", kBRook}, {"h2", kBKnight}},
+         "a8",
+         "a1",
+         {{1, 1, 1, -1, 0, 1}, {4, 2, 1, 1, 1, -1}, {6, 2, 0, 1, 1, -1}}},
+        {"the host mates",
+         0,
+         {{"a1", kWRook}, {"h7", kWQueen}},
+         "a1",
+         "a8",
+         {{1, 2, 1, 0, 0, -1}, {4, 2, 1, 0, 1, -1}, {6, 2, 1, 0, 1, -1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh_game();
+        chess_current_seat = c.mover;
+        for (const auto &[name, code] : c.pieces) chess_board[sq(name)] = code;
+        start_with({});
+        move(c.from, c.to);
+        chess_in_check = 1;
+        ended(2);
+        chess_push_present();
+        for (const Expect &e : c.expected) {
+            ASSERT_TRUE(tick_to_stage(e.stage)) << e.stage;
+            chess_scene_stage();
+            EXPECT_EQ(chess_scene_phase, e.phase) << e.stage;
+            EXPECT_EQ(chess_scene_turn, e.turn) << e.stage;
+            EXPECT_EQ(chess_scene_winner, e.winner) << e.stage;
+            EXPECT_EQ(chess_scene_check, e.check) << e.stage;
+            EXPECT_EQ(chess_shown_turn_seat(), e.banner_turn) << e.stage;
+        }
+        play_out();
         chess_scene_stage();
-        EXPECT_EQ(chess_scene_phase, e.phase) << e.stage;
-        EXPECT_EQ(chess_scene_turn, e.turn) << e.stage;
-        EXPECT_EQ(chess_scene_winner, e.winner) << e.stage;
-        EXPECT_EQ(chess_scene_check, e.check) << e.stage;
+        EXPECT_EQ(chess_scene_phase, 2);
+        EXPECT_EQ(chess_scene_turn, 1 - c.mover);
     }
+}
+
+// The host's own move shows the friend's turn as soon as it starts to
+// play, the friend's own move the friend's until it has played.
+// The friend answers while the host's move still plays: the last move
+// marked is the one playing until the answer plays in its turn.
+TEST_F(ChessPresent, TheLastMoveMarkedIsTheOnePlaying) {
+    start_with({{"a2", kWPawn}, {"h7", kBPawn}});
+    move("a2", "a3");
+    chess_push_present();
+    move("h7", "h6");
+    chess_push_present();
+    ASSERT_EQ(chess_present_stage, 1);
+    chess_scene_stage();
+    EXPECT_EQ(chess_scene_last_from, sq("a2"));
+    EXPECT_EQ(chess_scene_last_to, sq("a3"));
+    ASSERT_TRUE(tick_to_stage(5));
+    ASSERT_TRUE(tick_to_stage(1));
+    chess_scene_stage();
+    EXPECT_EQ(chess_scene_last_from, sq("h7"));
+    EXPECT_EQ(chess_scene_last_to, sq("h6"));
     play_out();
     chess_scene_stage();
-    EXPECT_EQ(chess_scene_phase, 2);
-    EXPECT_EQ(chess_scene_turn, 1);
+    EXPECT_EQ(chess_scene_last_from, sq("h7"));
+}
 
+TEST_F(ChessPresent, AMovePlayingShowsTheTurnTheHostMayTake) {
+    struct Ply {
+        const char *from, *to;
+        int32_t shown_while_playing, shown_after;
+    };
+    start_with({{"a2", kWPawn}, {"h7", kBPawn}});
+    for (const Ply &ply : {Ply{"a2", "a3", 1, 1}, Ply{"h7", "h6", 1, 0}}) {
+        SCOPED_TRACE(ply.from);
+        move(ply.from, ply.to);
+        chess_push_present();
+        ASSERT_EQ(chess_present_stage, 1);
+        EXPECT_EQ(chess_shown_turn_seat(), ply.shown_while_playing);
+        play_out();
+        EXPECT_EQ(chess_shown_turn_seat(), ply.shown_after);
+    }
+}
+
+TEST_F(ChessPresent, TheSceneTakesTheHeaderLastMoveAndSelection) {
+    start_with({{"a1", kWRook}});
+    move("a1", "a8");
+    chess_push_present();
+    play_out();
     // The header, last move, selection and flags come from the game and
     // the host's latches.
     chess_halfmove_clock = 7;

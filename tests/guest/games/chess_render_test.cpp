@@ -163,13 +163,30 @@ TEST_F(ChessRender, MarkersInTheirOrderUnderThePiece) {
     render();
     EXPECT_EQ(cells_on(4, 0), (std::vector<int32_t>{11}));
 
-    // While a checking move shows its check, its mover is still shown to
-    // move: the king marked is the one in check, the other side's.
+    // While a checking move shows its check, the king marked is the one its
+    // mover attacks, whichever seat is shown to move: the friend's move
+    // keeps the friend shown, the host's own shows the friend's turn.
     chess_scene_board[sq("e1")] = 6;
-    chess_present_stage = 4;
-    render();
-    EXPECT_EQ(cells_on(4, 0), (std::vector<int32_t>{18, 11}));
-    EXPECT_EQ(cells_on(4, 7), (std::vector<int32_t>{5}));
+    struct Checking {
+        const char *name;
+        int32_t stage, mover_code, turn_shown;
+        std::vector<int32_t> on_e8, on_e1;
+    };
+    const Checking checking[] = {
+        {"white checks, white shown", 4, 5, 0, {18, 11}, {5}},
+        {"white checks, black shown", 4, 5, 1, {18, 11}, {5}},
+        {"white's check settles, black shown", 5, 5, 1, {18, 11}, {5}},
+        {"black checks, black shown", 4, 11, 1, {11}, {18, 5}},
+    };
+    for (const Checking &c : checking) {
+        SCOPED_TRACE(c.name);
+        chess_present_stage = c.stage;
+        chess_present_piece_before = c.mover_code;
+        chess_scene_turn = c.turn_shown;
+        render();
+        EXPECT_EQ(cells_on(4, 0), c.on_e8);
+        EXPECT_EQ(cells_on(4, 7), c.on_e1);
+    }
 }
 
 TEST_F(ChessRender, ThePiecesInMotion) {
@@ -248,7 +265,10 @@ TEST_F(ChessRender, StatusCardTakesTheFirstMatchingRow) {
         {"lost", 1, 2, 0, 1, 0, 0, 2, 1, -1, 0, "Game over", "See the result card."},
         {"drawn", 1, 3, 0, -1, 0, 0, 3, 0, -1, 0, "Game over", "See the result card."},
         {"promotion", 1, 1, 0, -1, 1, 4, 2, 1, 12, 0, "Promote your pawn", "Pick a new piece below."},
-        {"mating move", 1, 1, 0, -1, 0, 4, 2, 0, -1, 0, "Checkmate!", "The king has no escape."},
+        {"mating move", 1, 2, 1, 1, 0, 4, 2, 0, -1, 0, "Checkmate!", "The king has no escape."},
+        {"own mate sliding", 1, 2, 1, 0, 0, 1, 2, 0, -1, 0, "Checkmate!", "The king has no escape."},
+        {"mate held back", 1, 1, 1, -1, 0, 1, 2, 0, -1, 0, "Friend is moving", "Watch the board."},
+        {"mate played", 1, 2, 1, 0, 0, 6, 2, 0, -1, 0, "Game over", "See the result card."},
         {"checking move", 1, 1, 1, -1, 0, 4, 1, 0, -1, 0, "Check!", "The king is under attack."},
         {"in check", 1, 1, 0, -1, 0, 0, 1, 1, 12, 0, "Check!", "The king is under attack."},
         {"friend to move", 1, 1, 1, -1, 0, 1, 1, 0, -1, 0, "Friend is moving", "Watch the board."},
