@@ -11,29 +11,55 @@ const SMALL_PHONE = { name: "small", width: 360, height: 640, upright: true, fir
 // What a player must see without scrolling on a phone held upright: the
 // game's status line (whose turn, the round and its clock, while a round is
 // on what to do now; the result once it is over), the end-of-game flow's
-// state and its buttons, and any message. The board may scroll below them.
+// state and its buttons, and any message.
 const FIRST_SCREEN = [
   "#result", "#flow-state", "#message", "button[data-flow]",
   "#games > section:not([hidden]) :is(.turn, .mz-status, .wm-top, .sg-top, .cp-top, .ra-board, .ra-call)",
   'body[data-status="playing"] #games > section:not([hidden]) :is(.wm-hint, .cp-hint)',
 ].join(", ");
 
-// What of the first screen's texts and buttons lies outside the viewport of
-// the page scrolled to its top; [] when nothing.
+// And while a game is on, its play controls, with or without words on them:
+// every button of the game (the board's squares, the cards, the seats to
+// ask, the d-pad, Fire, Ask), sketch guess's canvas and the maze a bomber
+// steers in. Once it is over the result and the flow come first and the
+// final board may scroll below them.
+const PLAY_CONTROLS = 'body[data-status="playing"] #games > section:not([hidden]) :is(button, canvas, .mz-arena)';
+
+// What of the first screen's texts, buttons and play controls lies outside
+// the viewport of the page scrolled to its top, and which of the game's
+// buttons lie over one another (the pawn's choice of piece is a card over
+// the board, meant to cover it); [] when nothing.
 export async function firstScreenProblems(page) {
   await page.evaluate(() => window.scrollTo(0, 0));
-  return page.evaluate((selector) => {
+  return page.evaluate(([texts, controls]) => {
     const problems = [];
-    for (const el of document.querySelectorAll(selector)) {
-      if (el.getClientRects().length === 0 || el.textContent.trim() === "") continue;
+    const shown = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
+    const name = (el) => el.textContent.trim().slice(0, 40) ||
+      el.outerHTML.slice(0, el.outerHTML.indexOf(">") + 1).slice(0, 60);
+    const offScreen = (el) => {
       const box = el.getBoundingClientRect();
-      if (box.top < 0 || box.bottom > innerHeight) {
-        problems.push(`"${el.textContent.trim().slice(0, 40)}" is off the first screen ` +
-          `(${Math.round(box.top)}..${Math.round(box.bottom)} of ${innerHeight})`);
+      if (box.top >= 0 && box.bottom <= innerHeight) return;
+      problems.push(`"${name(el)}" is off the first screen ` +
+        `(${Math.round(box.top)}..${Math.round(box.bottom)} of ${innerHeight})`);
+    };
+    for (const el of document.querySelectorAll(texts)) {
+      if (shown(el) && el.textContent.trim() !== "") offScreen(el);
+    }
+    const played = [...document.querySelectorAll(controls)].filter(shown);
+    played.forEach(offScreen);
+    const buttons = played.filter((el) => el.matches("button") && el.closest(".chess-promotion") === null);
+    const boxes = buttons.map((el) => el.getBoundingClientRect());
+    const OVERLAP_PX = 1;
+    for (let i = 0; i < boxes.length; i++) {
+      for (let j = i + 1; j < boxes.length; j++) {
+        const [a, b] = [boxes[i], boxes[j]];
+        const across = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+        const down = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+        if (across > OVERLAP_PX && down > OVERLAP_PX) problems.push(`"${name(buttons[i])}" overlaps "${name(buttons[j])}"`);
       }
     }
     return problems;
-  }, FIRST_SCREEN);
+  }, [FIRST_SCREEN, PLAY_CONTROLS]);
 }
 
 // What is wrong with the page as laid out now: sideways scrolling, a visible
