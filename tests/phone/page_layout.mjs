@@ -2,11 +2,13 @@
 // headless Chromium: a portrait and a landscape phone and a small phone held
 // upright, the screenshot of each, and what a phone's page must keep there.
 
+// Each with the least side of naval grid's target sea cells there (see
+// layoutProblems).
 export const PHONE_SIZES = [
-  { name: "portrait", width: 390, height: 844, upright: true },
-  { name: "landscape", width: 844, height: 390 },
+  { name: "portrait", width: 390, height: 844, upright: true, seaCell: 36 },
+  { name: "landscape", width: 844, height: 390, seaCell: 36 },
 ];
-const SMALL_PHONE = { name: "small", width: 360, height: 640, upright: true, firstScreenOnly: true };
+const SMALL_PHONE = { name: "small", width: 360, height: 640, upright: true, seaCell: 34 };
 
 // What a player must see without scrolling on a phone held upright: the
 // game's status line (whose turn, the round and its clock, while a round is
@@ -66,9 +68,8 @@ export async function firstScreenProblems(page) {
 // button smaller than 44 x 44 CSS pixels, text below 14 px, a heading other
 // than a name, or the kit's fonts not loaded. [] when nothing. The cells of
 // naval grid's 10 x 10 target sea cannot be 44 px on a phone held upright:
-// they take its whole width and must stay at least 36 px.
-const SEA_CELL_PX = 36;
-export async function layoutProblems(page) {
+// they take its whole width and must stay at least `seaCell` px.
+export async function layoutProblems(page, seaCell) {
   await page.evaluate(() => document.fonts.ready);
   return page.evaluate((seaCell) => {
     const problems = [];
@@ -95,20 +96,20 @@ export async function layoutProblems(page) {
       if (!face || face.status !== "loaded") problems.push(`font ${family} ${face ? face.status : "missing"}`);
     }
     return problems;
-  }, SEA_CELL_PX);
+  }, seaCell);
 }
 
 // Screenshots `${prefix}-portrait.png`, `${prefix}-small.png` and
 // `${prefix}-landscape.png`, and the problems found at each size, named by
-// it: the layout problems on the portrait and landscape phones, and what is
-// off the first screen on both phones held upright. The page is left at the
+// it: the layout problems at every size, and what is off the first screen
+// on the phones held upright. The page is left at the
 // portrait size, scrolled to its top.
 export async function shootBothWays(page, prefix) {
   const problems = [];
   for (const size of [PHONE_SIZES[1], SMALL_PHONE, PHONE_SIZES[0]]) {
     await page.setViewportSize({ width: size.width, height: size.height });
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const found = size.firstScreenOnly ? [] : await layoutProblems(page);
+    const found = await layoutProblems(page, size.seaCell);
     if (size.upright) found.push(...await firstScreenProblems(page));
     for (const problem of found) problems.push(size.name + ": " + problem);
     await page.screenshot({ path: `${prefix}-${size.name}.png` });
