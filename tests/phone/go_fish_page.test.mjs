@@ -237,7 +237,7 @@ test("with eight seats at the table the page's seats, hand and Ask fit the first
   const room = new GuestRoom();
   const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
   mkdirSync(shots, { recursive: true });
-  const { browser, page, errors, link } = await openPage(room, GAME_GO_FISH);
+  const { browser, page, errors, link, views } = await openPage(room, GAME_GO_FISH);
   const FULL_TABLE = 8;
   try {
     await waitFor(page, () => document.body.dataset.status === "lobby");
@@ -251,6 +251,14 @@ test("with eight seats at the table the page's seats, hand and Ask fit the first
       document.querySelectorAll(`${game} .fish-seat`).length === seats &&
       document.querySelector(`${game} button[data-rank]`) !== null, [GAME, FULL_TABLE]);
     assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-full-table")), [], "layout problems");
+    // As a long game may: three other seats' hands gather in seat 1's, which
+    // then holds a card of every rank, three rows of cards on the small
+    // phone, and its ranks and Ask stay in reach.
+    for (const seat of [0, 3, 7]) link.forward(await room.give(seat, 1));
+    const { hand } = hooksOf(wholeViews(views).at(-1).words);
+    assert.ok(!hand.includes("0"), `seat 1 holds ${hand}`);
+    await waitForShown(page, { hand });
+    assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-long-hand")), [], "layout problems");
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
