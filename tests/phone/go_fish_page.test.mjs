@@ -230,6 +230,42 @@ test("the page plays seat 1: its hand by rank, the table, and a rank, a seat and
     }
   });
 
+// A full table: six more phones take seats 2..7 before the game, so the
+// page lists eight seats; its seats to ask, its hand and Ask stay on the
+// first screen of both phones held upright.
+test("with eight seats at the table the page's seats, hand and Ask fit the first screen", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link, views } = await openPage(room, GAME_GO_FISH);
+  const FULL_TABLE = 8;
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await hook(page, "seat"), "1");
+    for (let seat = 2; seat < FULL_TABLE; seat++) assert.equal(await room.seat(100 + seat), seat);
+    assert.equal((await room.host(SELECT, GAME_GO_FISH)).result, 0);
+    const started = await room.host(START, 1);
+    assert.equal(started.result, 0);
+    link.forward(started.sent);
+    await waitFor(page, ([game, seats]) => document.body.dataset.status === "playing" &&
+      document.querySelectorAll(`${game} .fish-seat`).length === seats &&
+      document.querySelector(`${game} button[data-rank]`) !== null, [GAME, FULL_TABLE]);
+    assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-full-table")), [], "layout problems");
+    // As a long game may: three other seats' hands gather in seat 1's, which
+    // then holds a card of every rank, three rows of cards on the small
+    // phone, and its ranks and Ask stay in reach.
+    for (const seat of [0, 3, 7]) link.forward(await room.give(seat, 1));
+    const { hand } = hooksOf(wholeViews(views).at(-1).words);
+    assert.ok(!hand.includes("0"), `seat 1 holds ${hand}`);
+    await waitForShown(page, { hand });
+    assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-long-hand")), [], "layout problems");
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
 test("the last move is read from its code only when it fits the playing seats", () => {
   // Seat 1's view of seats 0 and 1 playing, with the last move's code.
   const view = (code) => {

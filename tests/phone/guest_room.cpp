@@ -25,6 +25,9 @@
 //                        are set aside and its phones answered from them
 //   away back            the host leaves practice or the demo: the room's
 //                        session opens again with the seats set aside
+//   give FROM TO         go fish: seat FROM's whole hand passes to seat TO,
+//                        which lays down its books, as a long game gathers
+//                        cards in one hand; a new revision goes out
 // After each request the end of a tick runs (phones waiting for a seat are
 // seated when no game is selected, then the broadcast); every message sent
 // to the phone follows as "sent HEX" (or "ignored" when a phone message drew
@@ -41,6 +44,7 @@
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_start.h"
 #include "guest/core/registration.h"
+#include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
 #include "guest/shell/command_validation.h"
 #include "guest/shell/game_clocks.h"
@@ -160,6 +164,26 @@ void clock_ticks(FakeRoom &room, int32_t ticks) {
     print_sent(room);
 }
 
+// Moves every card of one go fish seat's hand to another's, through the
+// game's own counts, so that the views stay whole.
+void give_hand(FakeRoom &room, int32_t from, int32_t to) {
+    constexpr int32_t kFishSeats = 8;
+    if (from < 0 || from >= kFishSeats || to < 0 || to >= kFishSeats || from == to) {
+        std::cout << "error no such seats\n";
+        return;
+    }
+    for (int32_t rank = 0; rank < board_games::kGoFishRanks; ++rank) {
+        go_fish_rank_counts[to * board_games::kGoFishRanks + rank] +=
+            go_fish_rank_counts[from * board_games::kGoFishRanks + rank];
+        go_fish_rank_counts[from * board_games::kGoFishRanks + rank] = 0;
+    }
+    go_fish_hand_sizes[to] += go_fish_hand_sizes[from];
+    go_fish_hand_sizes[from] = 0;
+    board_games::go_fish_collect_books(to);
+    session::revision += 1;
+    end_of_tick(room);
+}
+
 void host_flow(void) {
     std::cout << "flow " << shell::terminal_flow_phase() << " " << shell::terminal_flow_accepted_mask() << "\n";
 }
@@ -214,6 +238,10 @@ int main() {
             std::string where;
             in >> where;
             host_away(room, where);
+        } else if (request == "give") {
+            int32_t from = 0, to = 0;
+            in >> from >> to;
+            give_hand(room, from, to);
         } else if (request == "ticks") {
             int32_t ticks = 0;
             in >> ticks;

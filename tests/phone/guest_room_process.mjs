@@ -84,6 +84,12 @@ export class GuestRoom {
     return Number(line.split(" ")[1]);
   }
 
+  // Go fish: seat `from`'s whole hand passes to seat `to`; the messages the
+  // room sent the phone.
+  async give(from, to) {
+    return GuestRoom.sent(await this.request(`give ${from} ${to}`));
+  }
+
   // The host goes into solo practice ("practice") or the quick demo
   // ("demo"), or comes back from either ("back"); the messages the room
   // sent the phone.

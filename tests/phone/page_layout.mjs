@@ -2,47 +2,74 @@
 // headless Chromium: a portrait and a landscape phone and a small phone held
 // upright, the screenshot of each, and what a phone's page must keep there.
 
+// Each with the least side of naval grid's target sea cells there (see
+// layoutProblems).
 export const PHONE_SIZES = [
-  { name: "portrait", width: 390, height: 844, upright: true },
-  { name: "landscape", width: 844, height: 390 },
+  { name: "portrait", width: 390, height: 844, upright: true, seaCell: 36 },
+  { name: "landscape", width: 844, height: 390, seaCell: 36 },
 ];
-const SMALL_PHONE = { name: "small", width: 360, height: 640, upright: true, firstScreenOnly: true };
+const SMALL_PHONE = { name: "small", width: 360, height: 640, upright: true, seaCell: 34 };
 
 // What a player must see without scrolling on a phone held upright: the
 // game's status line (whose turn, the round and its clock, while a round is
 // on what to do now; the result once it is over), the end-of-game flow's
-// state and its buttons, and any message. The board may scroll below them.
+// state and its buttons, and any message.
 const FIRST_SCREEN = [
   "#result", "#flow-state", "#message", "button[data-flow]",
   "#games > section:not([hidden]) :is(.turn, .mz-status, .wm-top, .sg-top, .cp-top, .ra-board, .ra-call)",
   'body[data-status="playing"] #games > section:not([hidden]) :is(.wm-hint, .cp-hint)',
 ].join(", ");
 
-// What of the first screen's texts and buttons lies outside the viewport of
-// the page scrolled to its top; [] when nothing.
+// And while a game is on, its play controls, with or without words on them:
+// every button of the game (the board's squares, the cards, the seats to
+// ask, the d-pad, Fire, Ask), sketch guess's canvas and the maze a bomber
+// steers in. Once it is over the result and the flow come first and the
+// final board may scroll below them.
+const PLAY_CONTROLS = 'body[data-status="playing"] #games > section:not([hidden]) :is(button, canvas, .mz-arena)';
+
+// What of the first screen's texts, buttons and play controls lies outside
+// the viewport of the page scrolled to its top, and which of the game's
+// buttons lie over one another (the pawn's choice of piece is a card over
+// the board, meant to cover it); [] when nothing.
 export async function firstScreenProblems(page) {
   await page.evaluate(() => window.scrollTo(0, 0));
-  return page.evaluate((selector) => {
+  return page.evaluate(([texts, controls]) => {
     const problems = [];
-    for (const el of document.querySelectorAll(selector)) {
-      if (el.getClientRects().length === 0 || el.textContent.trim() === "") continue;
+    const shown = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
+    const name = (el) => el.textContent.trim().slice(0, 40) ||
+      el.outerHTML.slice(0, el.outerHTML.indexOf(">") + 1).slice(0, 60);
+    const offScreen = (el) => {
       const box = el.getBoundingClientRect();
-      if (box.top < 0 || box.bottom > innerHeight) {
-        problems.push(`"${el.textContent.trim().slice(0, 40)}" is off the first screen ` +
-          `(${Math.round(box.top)}..${Math.round(box.bottom)} of ${innerHeight})`);
+      if (box.top >= 0 && box.bottom <= innerHeight) return;
+      problems.push(`"${name(el)}" is off the first screen ` +
+        `(${Math.round(box.top)}..${Math.round(box.bottom)} of ${innerHeight})`);
+    };
+    for (const el of document.querySelectorAll(texts)) {
+      if (shown(el) && el.textContent.trim() !== "") offScreen(el);
+    }
+    const played = [...document.querySelectorAll(controls)].filter(shown);
+    played.forEach(offScreen);
+    const buttons = played.filter((el) => el.matches("button") && el.closest(".chess-promotion") === null);
+    const boxes = buttons.map((el) => el.getBoundingClientRect());
+    const OVERLAP_PX = 1;
+    for (let i = 0; i < boxes.length; i++) {
+      for (let j = i + 1; j < boxes.length; j++) {
+        const [a, b] = [boxes[i], boxes[j]];
+        const across = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+        const down = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+        if (across > OVERLAP_PX && down > OVERLAP_PX) problems.push(`"${name(buttons[i])}" overlaps "${name(buttons[j])}"`);
       }
     }
     return problems;
-  }, FIRST_SCREEN);
+  }, [FIRST_SCREEN, PLAY_CONTROLS]);
 }
 
 // What is wrong with the page as laid out now: sideways scrolling, a visible
 // button smaller than 44 x 44 CSS pixels, text below 14 px, a heading other
 // than a name, or the kit's fonts not loaded. [] when nothing. The cells of
 // naval grid's 10 x 10 target sea cannot be 44 px on a phone held upright:
-// they take its whole width and must stay at least 36 px.
-const SEA_CELL_PX = 36;
-export async function layoutProblems(page) {
+// they take its whole width and must stay at least `seaCell` px.
+export async function layoutProblems(page, seaCell) {
   await page.evaluate(() => document.fonts.ready);
   return page.evaluate((seaCell) => {
     const problems = [];
@@ -69,20 +96,20 @@ export async function layoutProblems(page) {
       if (!face || face.status !== "loaded") problems.push(`font ${family} ${face ? face.status : "missing"}`);
     }
     return problems;
-  }, SEA_CELL_PX);
+  }, seaCell);
 }
 
 // Screenshots `${prefix}-portrait.png`, `${prefix}-small.png` and
 // `${prefix}-landscape.png`, and the problems found at each size, named by
-// it: the layout problems on the portrait and landscape phones, and what is
-// off the first screen on both phones held upright. The page is left at the
+// it: the layout problems at every size, and what is off the first screen
+// on the phones held upright. The page is left at the
 // portrait size, scrolled to its top.
 export async function shootBothWays(page, prefix) {
   const problems = [];
   for (const size of [PHONE_SIZES[1], SMALL_PHONE, PHONE_SIZES[0]]) {
     await page.setViewportSize({ width: size.width, height: size.height });
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const found = size.firstScreenOnly ? [] : await layoutProblems(page);
+    const found = await layoutProblems(page, size.seaCell);
     if (size.upright) found.push(...await firstScreenProblems(page));
     for (const problem of found) problems.push(size.name + ": " + problem);
     await page.screenshot({ path: `${prefix}-${size.name}.png` });
