@@ -19,7 +19,7 @@
 // "step voted ROUND phase=P last=L", L 1 when every other connected player
 // had acted already. The players that stay then take STEPS (page_player.mjs's
 // "over", "shoot:NAME"). The end is page_player.mjs's.
-import { runPlayer, sharedStep, shoot, signal, step, waitForGame } from "./page_player.mjs";
+import { leaveAndReturn, runPlayer, sharedStep, shoot, step, waitForGame } from "./page_player.mjs";
 
 const section = 'section[data-game="8"]';
 const card = (n) => `${section} button[data-card="${n}"]`;
@@ -83,26 +83,6 @@ async function playRound(page, round) {
   return true;
 }
 
-// Closes the page and, once told, opens its link in a new tab of the same
-// browser context (so the same storage): the new tab, back in its seat.
-async function leaveAndReturn(page, shared) {
-  const link = page.url();
-  const context = page.context();
-  const seat = (await data(page)).seat;
-  await shoot(page, shared.prefix, "left", shared.problems);
-  const told = signal("SIGUSR1");
-  await page.close();
-  step("left 1");
-  if (!(await told)) throw new Error("never told to come back");
-  const back = await context.newPage();
-  shared.watch(back);
-  await back.goto(link);
-  await back.waitForFunction(
-    (seat) => document.body?.dataset.status === "playing" && document.body?.dataset.seat === seat, seat);
-  step(`back seat=${(await data(back)).seat}`);
-  return back;
-}
-
 async function seatOne(page, shared) {
   await playRound(page, 1);
   // Round 2: once seat 3 is back (alone with the host the game would end),
@@ -126,7 +106,7 @@ async function seatTwo(page, shared) {
 
 async function seatThree(page, shared) {
   await page.waitForFunction(() => document.body.dataset.round === "1" && document.body.dataset.phase === "1");
-  page = await leaveAndReturn(page, shared);
+  page = await leaveAndReturn(page, "left 1", shared);
   await page.waitForFunction(() => document.body.dataset.hand !== undefined);
   for (let round = Number((await data(page)).round); round <= 3; round++) {
     if (!(await playRound(page, round))) break;

@@ -377,21 +377,6 @@ bool game_over_card(const Screen &s) {
     return results_overlay(s) || results_overlay_waiting(s);
 }
 
-std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages) {
-    std::string out;
-    for (size_t i = 0; i < pages.size(); ++i) out += "page " + std::to_string(i + 1) + ":\n" + pages[i]->log();
-    return out;
-}
-
-// Every line of a log that starts with `prefix`.
-std::vector<std::string> lines_of(const std::string &log, const std::string &prefix) {
-    std::vector<std::string> lines;
-    for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
-        lines.push_back(log.substr(at, log.find('\n', at) - at));
-    }
-    return lines;
-}
-
 // The host and three pages (seats 1 to 3). Seat 3 closes as round 1 opens
 // and comes back in a new tab in round 2; seat 2 puts its caption in and
 // closes for good as the vote opens; seat 1 plays round 1, then puts its
@@ -404,31 +389,9 @@ TEST(DesktopCaptionParty, PagesThatCloseMidRoundHoldNobodyUpAndAReopenedPagePlay
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, kLeavingPlayer);
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     std::vector<std::unique_ptr<ChildProcess>> pages;
-    for (int n = 1; n <= kLeavingPages; ++n) {
-        pages.push_back(std::make_unique<ChildProcess>());
-        ASSERT_TRUE(start_page(run, *pages.back(), *player, "over,shoot:over", "page-" + std::to_string(n)));
-        // One at a time, so page n takes seat n.
-        EXPECT_EQ(wait_for_page_line(*pages.back(), "step lobby ", 0, kStartLimit),
-                  "step lobby seat=" + std::to_string(n))
-            << logs_of(pages) << run.report();
-    }
-    ASSERT_TRUE(run.wait_for_screen(
-        "catalog for four",
-        [](const Screen &s) {
-            return has_top_bar(s) &&
-                   s.shows(catalog_tile_point(kCaptionTile, shell::catalog_tile_w() / 2, shell::catalog_tile_h() - 14),
-                           palette_rgb(kPaletteCream));
-        },
-        kStartLimit))
-        << logs_of(pages) << run.report();
-    ASSERT_TRUE(run.click(catalog_tile_centre(kCaptionTile))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kCaptionGame))))
-        << logs_of(pages) << run.report();
-    ASSERT_TRUE(run.click(kPregameStart)) << logs_of(pages) << run.report();
+    ASSERT_NO_FATAL_FAILURE(start_room_game_with_pages(run, pages, *player, kLeavingPages, "over,shoot:over",
+                                                       kCaptionTile, kCaptionGame));
     ChildProcess &seat1 = *pages[0], &seat2 = *pages[1], &seat3 = *pages[2];
 
     // The host's card, then (once `gone_first` has left, when given) its vote.
