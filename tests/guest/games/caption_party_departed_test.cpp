@@ -72,8 +72,6 @@ protected:
         selected_game = kCaptionParty;
         ASSERT_EQ(caption_party_start(1, (1 << seats) - 1, seats), 1);
     }
-    static void leave(int32_t seat) { ASSERT_EQ(shell::session_disconnect_seat(seat, seat + 1), 1) << seat; }
-    static void back(int32_t seat) { ASSERT_EQ(shell::session_reconnect_seat(seat, 40 + seat, seat + 1), 1) << seat; }
     static void submit(int32_t seat) { ASSERT_EQ(caption_party_submit(seat, 0), 0) << seat; }
     static void vote(int32_t seat) { ASSERT_EQ(caption_party_vote(seat, other_entry(seat)), 0) << seat; }
     static std::vector<int32_t> view(int32_t viewer, int32_t from, int32_t count) {
@@ -103,10 +101,10 @@ void play(const Step &step) {
             ASSERT_EQ(caption_party_vote(step.seat, other_entry(step.seat)), 0) << step.seat;
             break;
         case Act::Leave:
-            ASSERT_EQ(shell::session_disconnect_seat(step.seat, step.seat + 1), 1) << step.seat;
+            ASSERT_NO_FATAL_FAILURE(seat_phone_leaves(step.seat));
             break;
         case Act::Back:
-            ASSERT_EQ(shell::session_reconnect_seat(step.seat, 40 + step.seat, step.seat + 1), 1) << step.seat;
+            ASSERT_NO_FATAL_FAILURE(seat_phone_back(step.seat));
             break;
     }
     EXPECT_EQ(caption_party_phase, step.phase_after) << step.seat;
@@ -160,7 +158,7 @@ TEST_F(CaptionPartyDeparted, VotingOpensOnceEveryConnectedPlayerHasACaptionIn) {
 // nothing; every view marks it away.
 TEST_F(CaptionPartyDeparted, AGoneSeatGetsNoCardAndNoVoteWhenTheClockRunsOut) {
     ASSERT_NO_FATAL_FAILURE(start(4));
-    leave(3);
+    seat_phone_leaves(3);
     EXPECT_EQ(view(0, kAwayWord, 1), std::vector<int32_t>{0b1000});
     submit(0);
     run_clock(kChooseTicks);
@@ -191,7 +189,7 @@ TEST_F(CaptionPartyDeparted, ACaptionWhoseAuthorLeavesAtTheVoteLeavesTheVote) {
     int32_t gone_entry = entry_of(3);
     ASSERT_EQ(caption_party_vote(0, gone_entry), 0);
     vote(3);
-    leave(3);
+    seat_phone_leaves(3);
     EXPECT_EQ(caption_party_entry_count, 4);
     EXPECT_EQ(caption_party_entry_card[gone_entry], -1);
     EXPECT_EQ(caption_party_voted_mask, 0);
@@ -219,11 +217,11 @@ TEST_F(CaptionPartyDeparted, ACaptionWhoseAuthorLeavesAtTheVoteLeavesTheVote) {
 // it may vote for any, and voting closes at its vote.
 TEST_F(CaptionPartyDeparted, APlayerBackAtTheVoteIsWaitedFor) {
     ASSERT_NO_FATAL_FAILURE(start(3));
-    leave(2);
+    seat_phone_leaves(2);
     submit(0);
     submit(1);
     ASSERT_EQ(caption_party_phase, kVoting);
-    back(2);
+    seat_phone_back(2);
     vote(0);
     vote(1);
     EXPECT_EQ(caption_party_phase, kVoting);
@@ -264,9 +262,9 @@ TEST_F(CaptionPartyDeparted, FewerThanTwoConnectedPlayersEndTheGame) {
             ASSERT_EQ(so_far[2], 4);
         }
         ASSERT_EQ(caption_party_phase, end.phase);
-        leave(1);
+        seat_phone_leaves(1);
         EXPECT_EQ(caption_party_phase, end.phase);
-        leave(2);
+        seat_phone_leaves(2);
         EXPECT_EQ(caption_party_phase, kFinished);
         EXPECT_EQ(caption_party_round_index, 1);
         EXPECT_EQ(scores(3), so_far);
