@@ -11,13 +11,17 @@
 // caption among them (-1 while choosing), 15 the winners' mask once the game
 // is over, 16 and 17 the round's winning captions and their authors (with
 // the results), 18..25 every seat's score, 26..29 the seat's four cards,
-// 30..37 the captions' cards in their shuffled order (-1 while choosing),
-// 38..45 their authors and 46..53 their votes (only with the results).
+// 30..37 the captions' cards in their shuffled order (-1 while choosing,
+// and for the empty place of a caption out of the vote because its author
+// left), 38..45 their authors and 46..53 their votes (only with the
+// results), 54 the playing seats whose phones are gone (a mask; the room
+// waits for none of them).
 // Its hash: h = seat * 31 + revision * 37 + 17, then h * 43 + word.
 //
 // While choosing, a tap on one of the seat's four cards sends [12, position];
 // while voting, a tap on a caption other than its own sends [13, entry]. A
-// seat that lets the timer run out gets a card or a vote by default.
+// seat that lets the timer run out gets a card or a vote by default; a seat
+// whose phone is gone gets neither and is marked "Offline" in the scores.
 //
 // The prompts, card texts and seat names are the host's own, from the
 // page's kit (`controls.kit`).
@@ -49,10 +53,14 @@ function summarise(words, seat) {
       ownEntry: String(words[14]),
       vote: String(words[12]),
       scores: words.slice(18, 18 + SEATS).join(","),
+      players: String(words[3]),
+      submitted: String(words[9]),
+      voted: String(words[10]),
+      away: String(words[54]),
     },
     // What the round needs beyond the hooks.
     caption: {
-      phase, players: words[3], rounds: words[6], seconds: words[8], submitted: words[9], voted: words[10],
+      phase, players: words[3], away: words[54], rounds: words[6], seconds: words[8], submitted: words[9], voted: words[10],
       winningEntries: words[16], authors: words.slice(38, 38 + count), votes: words.slice(46, 46 + count), winners,
     },
   };
@@ -80,8 +88,9 @@ function canChoose(summary, awaiting) {
 }
 
 function canVote(summary, awaiting, entry) {
+  const cards = numbers(summary.hooks.entries);
   return plays(summary) && summary.caption.phase === VOTING && summary.hooks.vote === "-1" && !awaiting &&
-    entry < numbers(summary.hooks.entries).length && String(entry) !== summary.hooks.ownEntry;
+    entry < cards.length && cards[entry] >= 0 && String(entry) !== summary.hooks.ownEntry;
 }
 
 // What each section remembers between draws: the kit's texts, and the
@@ -191,7 +200,8 @@ function drawEntries(section, kit, summary, awaiting) {
   const results = c.phase === RESULTS || c.phase === FINISHED;
   section.querySelectorAll("button[data-entry]").forEach((button) => {
     const entry = Number(button.dataset.entry);
-    button.hidden = entry >= cards.length;
+    // A caption out of the vote (its author left) is not shown.
+    button.hidden = entry >= cards.length || cards[entry] < 0;
     if (button.hidden) return;
     button.querySelector(".cp-text").textContent = cardText(kit, cards[entry]);
     const meta = button.querySelector(".cp-meta");
@@ -227,7 +237,8 @@ function drawScores(list, kit, summary) {
     const winner = c.phase === FINISHED && hasSeat(c.winners, seat);
     if (winner) item.dataset.winner = "";
     const name = element(doc, "span", "cp-name", seatLabel(kit, summary, seat));
-    const mark = element(doc, "span", "cp-done", winner ? TOP_SCORE : hasSeat(done, seat) ? doneText : "");
+    const markText = winner ? TOP_SCORE : hasSeat(c.away, seat) ? "Offline" : hasSeat(done, seat) ? doneText : "";
+    const mark = element(doc, "span", "cp-done", markText);
     item.append(dot(doc, kit, seat), name, mark, element(doc, "span", "cp-score", String(scores[seat])));
     list.append(item);
   }

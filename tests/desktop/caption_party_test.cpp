@@ -8,8 +8,10 @@
 // the game's own rules run here with the bot's rule. The choose and vote
 // clocks run in real time (every seat acting moves a round on early), so
 // every screen is waited for, never slept for, and checked at layout points
-// from the game's own layout functions against the palette.
+// from the game's own layout functions against the palette. In a room, pages
+// play seats, rematch, and close mid-round for good or to come back.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <memory>
@@ -345,6 +347,105 @@ TEST(DesktopCaptionParty, SevenPagesRematchAndTheHostSeesTheNewMatchWithItsCards
         ASSERT_TRUE(new_round_with_the_hosts_cards(*screen)) << "capture " << captures << "\n" << run.report();
     }
     EXPECT_TRUE(run.wait_for_screen("captions in 7 of 8", new_round_with_the_hosts_cards)) << run.report();
+    for (auto &page : pages) finish_page(*page);
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+constexpr const char *kLeavingPlayer = "caption_party_leaving_page.mjs";
+constexpr int kLeavingPages = 3;
+// Up to four captions share the hand's grid of two rows.
+constexpr int kGridCells = 4;
+
+// The host's vote with one caption open to it: its own dimmed, and the other
+// places of the grid empty (nobody's caption there, or one out of the vote).
+// Leaves the open one in `open_entry`.
+ScreenCheck host_vote_with_one_open(int *open_entry) {
+    return [open_entry](const Screen &s) {
+        if (!prompt_card_up(s)) return false;
+        int open = -1, opens = 0, dimmed = 0;
+        for (int e = 0; e < kGridCells; ++e) {
+            if (card_shows(s, e, kGridCells, kToneOpen)) open = e, ++opens;
+            if (card_shows(s, e, kGridCells, kToneDimmed)) ++dimmed;
+        }
+        if (opens != 1 || dimmed != 1) return false;
+        *open_entry = open;
+        return true;
+    };
+}
+
+bool game_over_card(const Screen &s) {
+    return results_overlay(s) || results_overlay_waiting(s);
+}
+
+// The host and three pages (seats 1 to 3). Seat 3 closes as round 1 opens
+// and comes back in a new tab in round 2; seat 2 puts its caption in and
+// closes for good as the vote opens; seat 1 plays round 1, then puts its
+// caption in in round 2 and closes for good. The host clicks its first card
+// and the one caption open to its vote each round, after the page that
+// leaves has gone. Every phase ends at the last connected player's card or
+// vote, the captions of the pages gone are not in the vote, the page back
+// plays rounds 2 and 3 and sees the end, and the host sees the results card.
+TEST(DesktopCaptionParty, PagesThatCloseMidRoundHoldNobodyUpAndAReopenedPagePlaysOn) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kLeavingPlayer);
+    DesktopRun run;
+    std::vector<std::unique_ptr<ChildProcess>> pages;
+    ASSERT_NO_FATAL_FAILURE(start_room_game_with_pages(run, pages, *player, kLeavingPages, "over,shoot:over",
+                                                       kCaptionTile, kCaptionGame));
+    ChildProcess &seat1 = *pages[0], &seat2 = *pages[1], &seat3 = *pages[2];
+
+    // The host's card, then (once `gone_first` has left, when given) its vote.
+    auto host_round = [&](int round, ChildProcess *leaving, const std::string &gone_line) {
+        const std::string name = "round " + std::to_string(round);
+        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", round_open, kPhaseSlice))
+            << logs_of(pages) << run.report();
+        if (round == 2) {
+            // Seat 3 comes back: it plays this round.
+            kill(seat3.pid(), SIGUSR1);
+            ASSERT_NE(wait_for_page_line(seat3, "step back ", 0, kStepLimit), "") << logs_of(pages) << run.report();
+        }
+        if (leaving != nullptr) {
+            ASSERT_NE(wait_for_page_line(*leaving, gone_line, 0, kStepLimit), "") << logs_of(pages) << run.report();
+        }
+        ASSERT_TRUE(run.click(card_face(kHostCard, kCaptionHandCards))) << name << "\n" << run.report();
+        if (round == 1) {
+            ASSERT_NE(wait_for_page_line(seat2, "step left-voting 1", 0, kStepLimit), "")
+                << logs_of(pages) << run.report();
+        }
+        int open_entry = -1;
+        ASSERT_TRUE(run.wait_for_screen(name + " vote", host_vote_with_one_open(&open_entry)))
+            << logs_of(pages) << run.report();
+        ASSERT_TRUE(run.click(card_face(open_entry, kGridCells))) << name << "\n" << run.report();
+    };
+    ASSERT_NO_FATAL_FAILURE(host_round(1, &seat3, "step left 1"));
+    ASSERT_NO_FATAL_FAILURE(host_round(2, &seat1, "step left-captioning 2"));
+    ASSERT_NO_FATAL_FAILURE(host_round(3, nullptr, ""));
+    ASSERT_TRUE(run.wait_for_screen_hurried("game over", game_over_card, kPhaseSlice))
+        << logs_of(pages) << run.report();
+
+    // Whoever acted with every other connected player in moved the round on
+    // at once: no phase waited for a page that had gone.
+    int lasts = 0;
+    for (const auto &page : pages) {
+        for (const std::string prefix : {"step carded ", "step voted "}) {
+            for (const std::string &line : lines_of(page->log(), prefix)) {
+                if (line.find(" last=1") == std::string::npos) continue;
+                ++lasts;
+                EXPECT_EQ(line.find(" phase=1 "), std::string::npos) << line;
+                if (prefix == std::string("step voted ")) {
+                    EXPECT_EQ(line.find(" phase=2 "), std::string::npos) << line;
+                }
+            }
+        }
+    }
+    // Seat 2's card in round 1, seat 1's vote in round 1, and seat 3's card
+    // and vote in rounds 2 and 3.
+    EXPECT_EQ(lasts, 6) << logs_of(pages);
+    EXPECT_EQ(lines_of(seat3.log(), "step carded ").size(), 2u) << logs_of(pages);
+    const std::string end = wait_for_page_line(seat3, "round {", 0, kStepLimit);
+    EXPECT_NE(end.find("\"phase\":\"4\""), std::string::npos) << end << "\n" << logs_of(pages);
+    EXPECT_NE(end.find("\"away\":\"6\""), std::string::npos) << end << "\n" << logs_of(pages);
+    EXPECT_NE(end.find("\"errors\":[]"), std::string::npos) << end << "\n" << logs_of(pages);
     for (auto &page : pages) finish_page(*page);
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }

@@ -98,6 +98,27 @@ export async function sharedStep(page, item, { prefix, errors, problems }) {
   return false;
 }
 
+// Closes the page, printing "step LEFT_LINE", and once told (SIGUSR1)
+// opens its link again in a new tab of the same browser context (so the
+// same storage): the new tab, once back in its seat ("step back seat=N").
+export async function leaveAndReturn(page, leftLine, shared) {
+  const link = page.url();
+  const context = page.context();
+  const seat = await page.evaluate(() => document.body.dataset.seat);
+  await shoot(page, shared.prefix, "left", shared.problems);
+  const told = signal("SIGUSR1");
+  await page.close();
+  step(leftLine);
+  if (!(await told)) throw new Error("never told to come back");
+  const back = await context.newPage();
+  shared.watch(back);
+  await back.goto(link);
+  await back.waitForFunction(
+    (seat) => document.body?.dataset.status === "playing" && document.body?.dataset.seat === seat, seat);
+  step(`back seat=${await back.evaluate(() => document.body.dataset.seat)}`);
+  return back;
+}
+
 // Screenshots PREFIX-NAME-portrait.png and -landscape.png, printed as
 // "shots NAME [problems]"; the layout problems are added to `problems`.
 export async function shoot(page, prefix, name, problems) {

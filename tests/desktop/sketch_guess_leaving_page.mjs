@@ -24,7 +24,7 @@
 // has gone "step artist-gone ROUND hint=TEXT". The players that stay wait
 // for the end ("round {...}", page_player.mjs's "over"). The end is
 // page_player.mjs's.
-import { runPlayer, sharedStep, shoot, signal, step, waitForGame } from "./page_player.mjs";
+import { leaveAndReturn, runPlayer, sharedStep, shoot, step, waitForGame } from "./page_player.mjs";
 import { choice, data, drawStroke, section } from "./sketch_guess_pages.mjs";
 
 const has = (mask, seat) => (Number(mask) & (1 << seat)) !== 0;
@@ -77,26 +77,6 @@ async function roundEnd(page, round) {
   }
 }
 
-// Closes the page and, once told, opens its link in a new tab of the same
-// browser context (so the same storage): the new tab, back in its seat.
-async function leaveAndReturn(page, round, shared) {
-  const link = page.url();
-  const context = page.context();
-  const seat = (await data(page)).seat;
-  await shoot(page, shared.prefix, "left", shared.problems);
-  const told = signal("SIGUSR1");
-  await page.close();
-  step(`left ${round}`);
-  if (!(await told)) throw new Error("never told to come back");
-  const back = await context.newPage();
-  shared.watch(back);
-  await back.goto(link);
-  await back.waitForFunction(
-    (seat) => document.body?.dataset.status === "playing" && document.body?.dataset.seat === seat, seat);
-  step(`back seat=${(await data(back)).seat}`);
-  return back;
-}
-
 function roleOf(seat, firstArtist) {
   if (seat === "1") return "artist-leaves";
   const returner = firstArtist === "3" ? "2" : "3";
@@ -122,7 +102,7 @@ async function play(page, steps, shared) {
       return page;
     }
     if (role === "returner" && round === 1) {
-      page = await leaveAndReturn(page, round, shared);
+      page = await leaveAndReturn(page, `left ${round}`, shared);
       const now = await data(page);
       if (now.round === String(round) && now.phase === "1") await guess(page, round);
     } else if (drawing) {

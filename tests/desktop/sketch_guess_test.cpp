@@ -382,13 +382,6 @@ TEST(DesktopSketchGuess, ThePhonePageAndTheHostDrawInTurn) {
 constexpr const char *kLeavingPlayer = "sketch_guess_leaving_page.mjs";
 constexpr int kLeavingPages = 3;
 
-// The lines of every page of the room, for a report.
-std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages) {
-    std::string out;
-    for (size_t i = 0; i < pages.size(); ++i) out += "page " + std::to_string(i + 1) + ":\n" + pages[i]->log();
-    return out;
-}
-
 // The page whose log first holds `text`, waited for as long as a step; -1
 // when none did in time.
 int page_with_line(const std::vector<std::unique_ptr<ChildProcess>> &pages, const std::string &text) {
@@ -400,15 +393,6 @@ int page_with_line(const std::vector<std::unique_ptr<ChildProcess>> &pages, cons
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return -1;
-}
-
-// Every line of a log that starts with `prefix`.
-std::vector<std::string> lines_of(const std::string &log, const std::string &prefix) {
-    std::vector<std::string> lines;
-    for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
-        lines.push_back(log.substr(at, log.find('\n', at) - at));
-    }
-    return lines;
 }
 
 // The results card, offering a rematch or, with a phone gone, waiting: its
@@ -427,26 +411,9 @@ TEST(DesktopSketchGuess, PagesThatLeaveMidGameHoldNobodyUpAndAReopenedPageDraws)
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, kLeavingPlayer);
     DesktopRun run;
-    ASSERT_TRUE(run.start()) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
-    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
     std::vector<std::unique_ptr<ChildProcess>> pages;
-    for (int n = 1; n <= kLeavingPages; ++n) {
-        pages.push_back(std::make_unique<ChildProcess>());
-        ASSERT_TRUE(start_page(run, *pages.back(), *player, "over,shoot:over", "page-" + std::to_string(n)));
-        // One at a time, so page n takes seat n.
-        EXPECT_EQ(wait_for_page_line(*pages.back(), "step lobby ", 0, kStartLimit), "step lobby seat=" + std::to_string(n))
-            << logs_of(pages) << run.report();
-    }
-    // With four in the room the games for two are locked; sketch guess is open.
-    ASSERT_TRUE(run.wait_for_screen("catalog for four", [](const Screen &s) {
-        return has_top_bar(s) && s.shows(catalog_tile_point(kSketchTile, shell::catalog_tile_w() / 2,
-                                                            shell::catalog_tile_h() - 14),
-                                         palette_rgb(kPaletteCream));
-    }, kStartLimit)) << logs_of(pages) << run.report();
-    ASSERT_TRUE(run.click(catalog_tile_centre(kSketchTile))) << run.report();
-    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kSketchGame)))) << run.report();
-    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+    ASSERT_NO_FATAL_FAILURE(start_room_game_with_pages(run, pages, *player, kLeavingPages, "over,shoot:over",
+                                                       kSketchTile, kSketchGame));
 
     enum class Host { Draws, Watches, Over };
     const std::vector<int32_t> host_cells = cells_of(kHostStroke);

@@ -10,7 +10,10 @@ namespace party_games {
 // playing seat holds four answer cards (of 32) and submits one as its
 // caption; the captions are shown shuffled and without authors, every seat
 // votes for one that is not its own, and each author scores a point per
-// vote. Seats that miss a deadline get a default card or vote.
+// vote. Seats that miss a deadline get a default card or vote. A seat whose
+// phone is gone is not waited for and gets no default; leaving takes its
+// caption and vote out of the round in progress, and fewer than two
+// connected players end the game on the scores so far.
 inline constexpr int32_t kCaptionRounds = 3;
 inline constexpr int32_t kCaptionHandCards = 4;
 inline constexpr int32_t kCaptionCards = 32;
@@ -36,12 +39,22 @@ void caption_party_reset(void);
 int32_t caption_party_start(int32_t seed, int32_t active_mask, int32_t active_count);
 // Command 12: the seat submits a hand position. 12 outside the choosing
 // phase, 3 a seat that does not play, 11 a position outside 0..3, 6 a second
-// submission this round, else 0; the last seat's card opens voting at once.
+// submission this round, else 0; the last connected seat's card opens voting
+// at once.
 int32_t caption_party_submit(int32_t seat, int32_t position);
 // Command 13: the seat votes for an entry. 12 outside voting, 3 a seat that
-// does not play, 11 an entry outside the round's, 6 a second vote, 13 its
-// own caption, else 0; the last seat's vote closes voting at once.
+// does not play, 11 an entry outside the round's or out of the vote, 6 a
+// second vote, 13 its own caption, else 0; the last connected seat's vote
+// closes voting at once.
 int32_t caption_party_vote(int32_t seat, int32_t entry);
+// A playing seat's phone has gone (0) or is back (1). Gone while choosing,
+// its card is taken back; at the vote its caption leaves the vote (its place
+// stays empty), the votes for it are given back and its own is withdrawn;
+// either may end the phase. With fewer than two connected players left the
+// game ends. A phone back is waited for from then on.
+void caption_party_seat_connection(int32_t seat, int32_t connected);
+// The playing seats held for phones that have gone.
+int32_t caption_party_away_mask(void);
 // Advances the phase timer by `ticks` (at most 3,600 count): 1 when a timer
 // or the phase changed, else 0; nothing while `hold` is set.
 int32_t caption_party_advance_clock(int32_t ticks, int32_t hold);

@@ -45,15 +45,17 @@ int32_t clock(int32_t ticks) {
 }  // namespace
 
 shell::GameContractRow caption_party_contract_row(void) {
-    return shell::GameContractRow{kGameId,
-                                  caption_party_reset,
-                                  start,
-                                  {{kCardKind, submit_card}, {kVoteKind, vote}},
-                                  build_view,
-                                  caption_party_snapshot_words,
-                                  kCaptionViewWords,
-                                  view_hash,
-                                  clock};
+    shell::GameContractRow row{kGameId,
+                               caption_party_reset,
+                               start,
+                               {{kCardKind, submit_card}, {kVoteKind, vote}},
+                               build_view,
+                               caption_party_snapshot_words,
+                               kCaptionViewWords,
+                               view_hash,
+                               clock};
+    row.seat_connection = caption_party_seat_connection;
+    return row;
 }
 
 }  // namespace party_games

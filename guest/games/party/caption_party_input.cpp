@@ -47,7 +47,9 @@ int32_t caption_scene_pick_hit(float design_x, float design_y) {
 int32_t caption_vote_pointer(float design_x, float design_y) {
     if (caption_scene_phase != 2 || caption_scene_own_vote >= 0) return -1;
     int32_t entry = caption_card_hit_test(design_x, design_y, caption_scene_entry_count);
-    return entry == caption_scene_own_entry ? -1 : entry;
+    // Neither the own caption nor the empty place of one out of the vote.
+    if (entry < 0 || entry == caption_scene_own_entry || caption_scene_entry_cards[entry] < 0) return -1;
+    return entry;
 }
 
 }  // namespace party_games

@@ -53,6 +53,15 @@ bool has_seat(int32_t mask, int32_t seat) {
     return caption_scene_mask_has_seat(mask, seat) != 0;
 }
 
+// The playing seats whose phones are there: the phases wait for them only.
+int32_t connected_players_mask(void) {
+    int32_t mask = 0;
+    for (int32_t seat = 0; seat < kCaptionSeats; ++seat) {
+        if (has_seat(caption_scene_active_mask, seat) && ui_seat_departed(seat) == 0) mask |= caption_scene_pow2(seat);
+    }
+    return mask;
+}
+
 // A seat is done once it submitted (choosing) or voted (voting); the
 // results have no done or waiting state.
 int32_t done_mask(void) {
@@ -81,7 +90,8 @@ void draw_player(int32_t row, int32_t rows, int32_t seat) {
     float y = kRowY + step * static_cast<float>(row), centre = y + h * 0.5f;
     int32_t mask = done_mask();
     bool done = mask >= 0 && has_seat(mask, seat);
-    bool waiting = mask >= 0 && !done;
+    // A seat whose phone is gone is not waited for: its card says "Offline".
+    bool waiting = mask >= 0 && !done && ui_seat_departed(seat) == 0;
     bool self = seat == viewer();
     bool winner = marked_winner(seat);
     uint32_t label = winner ? text_key("") : ui_seat_label_key(seat, viewer());
@@ -139,8 +149,11 @@ void draw_status(void) {
     ui_draw_framed_rect(1588, 764, 344, 110, 28, 1);
     uint32_t label = phase == 1 ? text_key("Captions in") : text_key("Votes in");
     ui_draw_text_aligned(kit::fonts::body, label, 1616, 764, 206.4f, 110, kAlignStart, 7);
-    int32_t done = caption_scene_count_seats(phase == 1 ? caption_scene_submitted_mask : caption_scene_voted_mask);
-    ui_draw_text_pair(kit::fonts::heading, done, caption_scene_active_count, 1760, 764, 144, 110, kAlignEnd, 4);
+    // Counted over the players still connected, as the phase waits for them.
+    int32_t connected = connected_players_mask();
+    int32_t done = phase == 1 ? caption_scene_submitted_mask : caption_scene_voted_mask;
+    ui_draw_text_pair(kit::fonts::heading, caption_scene_count_seats(done & connected),
+                      caption_scene_count_seats(connected), 1760, 764, 144, 110, kAlignEnd, 4);
 }
 
 void draw_prompt(void) {
@@ -167,6 +180,8 @@ void draw_hand(void) {
 }
 
 void draw_voting_entry(int32_t e, int32_t count) {
+    // A caption whose author has left is out of the vote: its place stays empty.
+    if (caption_scene_entry_cards[e] < 0) return;
     bool pending_vote = caption_scene_pending_kind == kCaptionPendingVote;
     bool voted = caption_scene_own_vote >= 0 || pending_vote;
     int32_t tone = voted ? kToneDimmed : kToneOpen, icon = -1;

@@ -3,6 +3,12 @@
 // the tally and round winners, the phase clock (choosing, voting, results)
 // and the end of the game, where every seat with the highest total wins.
 //
+// A seat whose phone is gone holds nobody up: the phases end once every
+// player still connected has acted, it is given no card or vote when the
+// clock runs out, and its leaving takes back what it had put in the round
+// in progress (its caption, its vote). Fewer than two connected players end
+// the game on the scores so far.
+//
 // The seeded sums (prompt, deal, default card) are taken in 64 bits: a seed
 // near the top of the 32-bit range would otherwise wrap to a negative sum and
 // give a negative prompt, a negative step and a default hand position that
@@ -10,6 +16,7 @@
 #include "guest/core/checked_index.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/guest_state.h"
+#include "guest/shell/seats.h"
 
 namespace party_games {
 
@@ -40,6 +47,21 @@ int32_t mask_seat_count(int32_t mask) {
     return count;
 }
 
+// The playing seats whose phones are there.
+int32_t present_mask(void) {
+    return caption_party_active_mask & ~caption_party_away_mask() & 255;
+}
+
+bool seat_present(int32_t seat) {
+    return seat_plays(seat) && caption_party_mask_has_seat(caption_party_away_mask(), seat) == 0;
+}
+
+// Every player still connected is in `done`: the phase waits for no phone
+// that is gone.
+bool every_present_seat_in(int32_t done) {
+    return (present_mask() & ~done) == 0;
+}
+
 // The seed plus a round or seat term, taken mod m without wrapping; the
 // result is 0..m-1 for any seed.
 int32_t seeded_mod(int64_t term, int32_t m) {
@@ -66,6 +88,62 @@ int32_t own_entry(int32_t seat) {
 int32_t entry_count_in_range(void) {
     int32_t count = caption_party_entry_count;
     return count < 0 ? 0 : count > kSeats ? kSeats : count;
+}
+
+// A caption taken out of the vote (its author left) keeps its place, empty,
+// so the others keep theirs while votes for them may be on their way.
+bool entry_in_vote(int32_t entry) {
+    return entry >= 0 && entry < entry_count_in_range() && caption_party_entry_card[entry] >= 0;
+}
+
+void take_back_card(int32_t seat) {
+    if (caption_party_mask_has_seat(caption_party_submitted_mask, seat) == 0) return;
+    caption_party_choice[seat] = -1;
+    caption_party_submitted_mask &= ~caption_party_pow2(seat);
+    caption_party_submitted_count -= 1;
+}
+
+void take_back_vote(int32_t seat) {
+    if (caption_party_mask_has_seat(caption_party_voted_mask, seat) == 0) return;
+    caption_party_vote_entry[seat] = -1;
+    caption_party_voted_mask &= ~caption_party_pow2(seat);
+    caption_party_voted_count -= 1;
+}
+
+// The seat's caption leaves the vote; whoever voted for it votes again.
+void withdraw_caption(int32_t seat) {
+    int32_t entry = own_entry(seat);
+    if (entry < 0) return;
+    caption_party_entry_card[entry] = -1;
+    caption_party_entry_author[entry] = -1;
+    for (int32_t voter = 0; voter < kSeats; ++voter) {
+        if (caption_party_vote_entry[voter] == entry) take_back_vote(voter);
+    }
+}
+
+// The results show the captions still in the vote, in their order: the
+// empty places close up, and each seat's vote follows its caption.
+void close_up_entries(void) {
+    int32_t count = entry_count_in_range(), kept = 0;
+    int32_t moved_to[kSeats];
+    for (int32_t entry = 0; entry < count; ++entry) {
+        moved_to[entry] = entry_in_vote(entry) ? kept : -1;
+        if (moved_to[entry] < 0) continue;
+        caption_party_entry_card[kept] = caption_party_entry_card[entry];
+        caption_party_entry_author[kept] = caption_party_entry_author[entry];
+        caption_party_entry_votes[kept] = caption_party_entry_votes[entry];
+        kept += 1;
+    }
+    for (int32_t entry = kept; entry < kSeats; ++entry) {
+        caption_party_entry_card[entry] = -1;
+        caption_party_entry_author[entry] = -1;
+        caption_party_entry_votes[entry] = 0;
+    }
+    for (int32_t seat = 0; seat < kSeats; ++seat) {
+        int32_t vote = caption_party_vote_entry[seat];
+        caption_party_vote_entry[seat] = vote >= 0 && vote < count ? moved_to[vote] : -1;
+    }
+    caption_party_entry_count = kept;
 }
 
 void clear_entries(void) {
@@ -113,6 +191,12 @@ bool phase_has_clock(void) {
 }
 
 }  // namespace
+
+// The room's seats decide: a playing seat held for a phone that has gone.
+// The host and a practice bot are always there.
+int32_t caption_party_away_mask(void) {
+    return shell::session_departed_mask() & caption_party_active_mask & 255;
+}
 
 int32_t caption_party_mask_has_seat(int32_t mask, int32_t seat) {
     if (seat < 0 || seat >= kSeats || mask < 0) return 0;
@@ -217,13 +301,13 @@ int32_t caption_party_submit(int32_t seat, int32_t position) {
     caption_party_choice[seat] = position;
     caption_party_submitted_mask |= caption_party_pow2(seat);
     caption_party_submitted_count += 1;
-    if (caption_party_submitted_count >= caption_party_active_count) caption_party_open_voting();
+    if (every_present_seat_in(caption_party_submitted_mask)) caption_party_open_voting();
     return kAccepted;
 }
 
 void caption_party_fill_missing_cards(void) {
     for (int32_t seat = 0; seat < kSeats; ++seat) {
-        if (!seat_plays(seat) || caption_party_mask_has_seat(caption_party_submitted_mask, seat) != 0) continue;
+        if (!seat_present(seat) || caption_party_mask_has_seat(caption_party_submitted_mask, seat) != 0) continue;
         caption_party_choice[seat] = seeded_mod(int64_t{seat} + caption_party_round_index, kCaptionHandCards);
         caption_party_submitted_mask |= caption_party_pow2(seat);
         caption_party_submitted_count += 1;
@@ -234,7 +318,7 @@ void caption_party_open_voting(void) {
     caption_party_fill_missing_cards();
     int32_t count = 0;
     for (int32_t seat = 0; seat < kSeats; ++seat) {
-        if (!seat_plays(seat)) continue;
+        if (!seat_present(seat)) continue;
         // A restored choice may lie outside the hand: it reads no card.
         int32_t choice = caption_party_choice[seat];
         bool in_hand = choice >= 0 && choice < kCaptionHandCards;
@@ -265,28 +349,26 @@ void caption_party_open_voting(void) {
 int32_t caption_party_vote(int32_t seat, int32_t entry) {
     if (caption_party_phase != kCaptionVoting) return kWrongPhase;
     if (!seat_plays(seat)) return kNotPlaying;
-    if (entry < 0 || entry >= entry_count_in_range()) return kBadChoice;
+    if (!entry_in_vote(entry)) return kBadChoice;
     if (caption_party_mask_has_seat(caption_party_voted_mask, seat) != 0) return kAlreadyDone;
     if (caption_party_entry_author[entry] == seat) return kOwnCaption;
     caption_party_vote_entry[seat] = entry;
     caption_party_voted_mask |= caption_party_pow2(seat);
     caption_party_voted_count += 1;
-    if (caption_party_voted_count >= caption_party_active_count) caption_party_close_voting();
+    if (every_present_seat_in(caption_party_voted_mask)) caption_party_close_voting();
     return kAccepted;
 }
 
-// A silent seat votes for entry 0, or entry 1 when entry 0 is its own.
+// A silent seat that is there votes for the first caption still in the
+// vote that is not its own: entry 0, or entry 1 when entry 0 is its own.
 void caption_party_fill_missing_votes(void) {
     int32_t count = entry_count_in_range();
     for (int32_t seat = 0; seat < kSeats; ++seat) {
-        if (!seat_plays(seat) || caption_party_mask_has_seat(caption_party_voted_mask, seat) != 0) continue;
+        if (!seat_present(seat) || caption_party_mask_has_seat(caption_party_voted_mask, seat) != 0) continue;
         int32_t own = own_entry(seat);
-        int32_t vote = own == 0 ? 1 : 0;
-        if (vote >= count) {
-            vote = -1;
-            for (int32_t entry = 0; entry < count && vote < 0; ++entry) {
-                if (entry != own) vote = entry;
-            }
+        int32_t vote = -1;
+        for (int32_t entry = 0; entry < count && vote < 0; ++entry) {
+            if (entry != own && entry_in_vote(entry)) vote = entry;
         }
         if (vote < 0) continue;
         caption_party_vote_entry[seat] = vote;
@@ -297,12 +379,13 @@ void caption_party_fill_missing_votes(void) {
 
 void caption_party_close_voting(void) {
     caption_party_fill_missing_votes();
-    int32_t count = entry_count_in_range();
     for (int32_t &votes : caption_party_entry_votes) votes = 0;
     for (int32_t seat = 0; seat < kSeats; ++seat) {
         int32_t vote = caption_party_vote_entry[seat];
-        if (seat_plays(seat) && vote >= 0 && vote < count) caption_party_entry_votes[vote] += 1;
+        if (seat_present(seat) && entry_in_vote(vote)) caption_party_entry_votes[vote] += 1;
     }
+    close_up_entries();
+    int32_t count = entry_count_in_range();
     int32_t best = -1;
     int32_t entries = 0;
     int32_t authors = 0;
@@ -345,6 +428,20 @@ int32_t caption_party_advance_clock(int32_t ticks, int32_t hold) {
         changed = tick_one_second() || changed;
     }
     return changed ? 1 : 0;
+}
+
+void caption_party_seat_connection(int32_t seat, int32_t connected) {
+    if (connected != 0 || !seat_plays(seat) || !phase_has_clock()) return;
+    if (mask_seat_count(present_mask()) < 2) {
+        caption_party_finish();
+    } else if (caption_party_phase == kCaptionChoosing) {
+        take_back_card(seat);
+        if (every_present_seat_in(caption_party_submitted_mask)) caption_party_open_voting();
+    } else if (caption_party_phase == kCaptionVoting) {
+        withdraw_caption(seat);
+        take_back_vote(seat);
+        if (every_present_seat_in(caption_party_voted_mask)) caption_party_close_voting();
+    }
 }
 
 void caption_party_finish(void) {

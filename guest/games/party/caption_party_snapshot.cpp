@@ -1,7 +1,8 @@
 // What one seat is sent of caption party: the round, the prompt, who has
 // submitted and voted (not what), its own hand, choice, vote and caption,
 // the shuffled captions once voting opens, and their authors and votes only
-// with the round's results; 64 words and their hash. Also the hash of the
+// with the round's results, and the playing seats whose phones are gone;
+// 64 words and their hash. Also the hash of the
 // whole game the host's presentation follows. Both chain in wrapping 32-bit
 // arithmetic (unsigned, so the wrap is defined).
 #include "guest/games/party/caption_party.h"
@@ -18,6 +19,7 @@ constexpr int32_t kFirstHandWord = 26;
 constexpr int32_t kFirstCardWord = 30;
 constexpr int32_t kFirstAuthorWord = 38;
 constexpr int32_t kFirstVotesWord = 46;
+constexpr int32_t kAwayWord = 54;
 
 uint32_t u(int32_t value) {
     return static_cast<uint32_t>(value);
@@ -76,6 +78,8 @@ int32_t caption_build_snapshot(int32_t seat) {
         w[kFirstAuthorWord + entry] = results_shown && in_use ? caption_party_entry_author[entry] : -1;
         w[kFirstVotesWord + entry] = results_shown && in_use ? caption_party_entry_votes[entry] : 0;
     }
+    // The seats nobody waits for: every screen marks them offline.
+    w[kAwayWord] = caption_party_away_mask();
     caption_party_snapshot_word_count = kCaptionViewWords;
     return kCaptionViewWords;
 }

@@ -1,5 +1,7 @@
 #include "page_player.h"
 
+#include "guest/core/catalog_texts.h"
+#include "guest/shell/catalog.h"
 #include "screens.h"
 
 #include <signal.h>
@@ -72,6 +74,48 @@ void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &
     // The catalog comes once the page has joined, which may wait on the
     // start of its browser.
     ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen, kStartLimit)) << page.log() << run.report();
+}
+
+void start_room_game_with_pages(DesktopRun &run, std::vector<std::unique_ptr<ChildProcess>> &pages,
+                                const PagePlayer &player, int count, const std::string &steps, int tile, int game_id) {
+    ASSERT_TRUE(run.start()) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
+    ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
+    for (int n = 1; n <= count; ++n) {
+        pages.push_back(std::make_unique<ChildProcess>());
+        ASSERT_TRUE(start_page(run, *pages.back(), player, steps, "page-" + std::to_string(n)));
+        // One at a time, so page n takes seat n.
+        ASSERT_EQ(wait_for_page_line(*pages.back(), "step lobby ", 0, kStartLimit),
+                  "step lobby seat=" + std::to_string(n))
+            << logs_of(pages) << run.report();
+    }
+    // The tile opens (turns cream) once the room holds the players the game needs.
+    ASSERT_TRUE(run.wait_for_screen(
+        "catalog with the pages",
+        [tile](const Screen &s) {
+            return has_top_bar(s) &&
+                   s.shows(catalog_tile_point(tile, shell::catalog_tile_w() / 2, shell::catalog_tile_h() - 14),
+                           palette_rgb(kPaletteCream));
+        },
+        kStartLimit))
+        << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(tile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(game_id))))
+        << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << logs_of(pages) << run.report();
+}
+std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages) {
+    std::string out;
+    for (size_t i = 0; i < pages.size(); ++i) out += "page " + std::to_string(i + 1) + ":\n" + pages[i]->log();
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::string &log, const std::string &prefix) {
+    std::vector<std::string> lines;
+    for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
+        lines.push_back(log.substr(at, log.find('\n', at) - at));
+    }
+    return lines;
 }
 
 void finish_page(ChildProcess &page) {

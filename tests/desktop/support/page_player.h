@@ -9,8 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "desktop_run.h"
@@ -44,6 +46,21 @@ bool start_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, c
 // player on its join link with `steps`; returns once the host's catalog shows
 // the page joined. Fails the test (fatally) when a step does not come.
 void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps);
+
+// Starts the program, opens a room from the home screen and starts `count`
+// players on its join link with `steps`, one at a time so that the nth
+// takes seat n (its screenshots named page-N-*.png); then, once the room's
+// seats open the game's tile, starts game `game_id` from catalog tile
+// `tile` through its pregame card. Fails the test (fatally) when a step does
+// not come.
+void start_room_game_with_pages(DesktopRun &run, std::vector<std::unique_ptr<ChildProcess>> &pages,
+                                const PagePlayer &player, int count, const std::string &steps, int tile, int game_id);
+
+// Every player's log, for a report.
+std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages);
+
+// Every line of a log that starts with `prefix`.
+std::vector<std::string> lines_of(const std::string &log, const std::string &prefix);
 
 // Waits for the player's "done", sends it SIGTERM and expects it to end with
 // 0 (every step in time, no page error).

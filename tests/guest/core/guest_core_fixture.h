@@ -8,6 +8,7 @@
 #include "guest/core/registration.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/seats.h"
 #include "guest_state_support.h"
 #include "runtime/host_buffers.h"
 #include "runtime/key_store.h"
@@ -27,6 +28,16 @@ protected:
         aot_reset();
     }
 };
+
+// The phone of seat k (taken by set_connected_seats) leaves, or comes back
+// with a new connection, as the room's seats are told; the selected game
+// hears of it.
+inline void seat_phone_leaves(int32_t seat) {
+    ASSERT_EQ(shell::session_disconnect_seat(seat, seat + 1), 1) << seat;
+}
+inline void seat_phone_back(int32_t seat) {
+    ASSERT_EQ(shell::session_reconnect_seat(seat, 40 + seat, seat + 1), 1) << seat;
+}
 
 // Seats 0..n-1 taken and connected (seat k with client id and stable handle
 // k + 1, as the host and phones hold them), every other seat free.

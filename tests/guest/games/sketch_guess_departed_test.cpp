@@ -36,8 +36,6 @@ protected:
         selected_game = kSketchGuess;
         ASSERT_EQ(sketch_guess_start(seed, (1 << seats) - 1, seats), 1);
     }
-    static void leave(int32_t seat) { ASSERT_EQ(shell::session_disconnect_seat(seat, seat + 1), 1) << seat; }
-    static void back(int32_t seat) { ASSERT_EQ(shell::session_reconnect_seat(seat, 40 + seat, seat + 1), 1) << seat; }
     // The round's drawing and reveal run out with nobody guessing.
     static void play_out_round(void) {
         run_clock(sketch_guess_phase == kDrawing ? kDrawTicks + kRevealTicks : kRevealTicks);
@@ -54,13 +52,13 @@ protected:
 TEST_F(SketchGuessDeparted, AnArtistWhosePhoneIsGoneIsPassedOverAndDrawsOnceBack) {
     ASSERT_NO_FATAL_FAILURE(start(4, 4));
     std::vector<int32_t> artists = {sketch_guess_artist_seat};
-    leave(1);
+    seat_phone_leaves(1);
     EXPECT_EQ(away_word(0), 0b10);
     play_out_round();
     artists.push_back(sketch_guess_artist_seat);
     EXPECT_EQ(sketch_guess_phase, kDrawing);
     EXPECT_EQ(sketch_guess_round_index, 1);
-    back(1);
+    seat_phone_back(1);
     EXPECT_EQ(away_word(2), 0);
     play_out_round();
     artists.push_back(sketch_guess_artist_seat);
@@ -82,7 +80,7 @@ TEST_F(SketchGuessDeparted, AnArtistLeavingMidRoundEndsTheRoundAtOnce) {
     ASSERT_EQ(sketch_guess_artist_seat, 1);
     ASSERT_EQ(sketch_guess_apply_point(1, 100, 1), 0);
     ASSERT_EQ(sketch_guess_submit(2, sketch_guess_correct_choice), 0);
-    leave(1);
+    seat_phone_leaves(1);
     EXPECT_EQ(sketch_guess_phase, kRevealing);
     EXPECT_EQ(sketch_guess_correct_guessers_mask, 0b100);
     EXPECT_EQ(std::vector<int32_t>(sketch_guess_scores, sketch_guess_scores + 4), (std::vector<int32_t>{0, 1, 2, 0}));
@@ -136,9 +134,9 @@ TEST_F(SketchGuessDeparted, ARoundEndsOnceEveryConnectedGuesserHasGuessed) {
             if (step.act == Act::Guess) {
                 ASSERT_EQ(sketch_guess_submit(step.seat, 0), 0) << step.seat;
             } else if (step.act == Act::Leave) {
-                ASSERT_NO_FATAL_FAILURE(leave(step.seat));
+                ASSERT_NO_FATAL_FAILURE(seat_phone_leaves(step.seat));
             } else {
-                ASSERT_NO_FATAL_FAILURE(back(step.seat));
+                ASSERT_NO_FATAL_FAILURE(seat_phone_back(step.seat));
             }
             EXPECT_EQ(sketch_guess_phase, step.phase_after) << step.seat;
         }
@@ -152,9 +150,9 @@ TEST_F(SketchGuessDeparted, FewerThanTwoConnectedPlayersEndTheGame) {
     ASSERT_NO_FATAL_FAILURE(start(3, 3));
     ASSERT_EQ(sketch_guess_artist_seat, 0);
     ASSERT_EQ(sketch_guess_submit(1, sketch_guess_correct_choice), 0);
-    leave(1);
+    seat_phone_leaves(1);
     EXPECT_EQ(sketch_guess_phase, kDrawing);  // seat 2 may still guess
-    leave(2);
+    seat_phone_leaves(2);
     EXPECT_EQ(sketch_guess_phase, kRevealing);
     run_clock(kRevealTicks);
     EXPECT_EQ(sketch_guess_phase, kFinished);
