@@ -85,7 +85,11 @@ TEST_F(CaptionPartyNewMatch, ARematchOfEightShowsTheNewMatchWithTheHostsCardsFro
     ASSERT_EQ(shell::game_shell_results_card_shown(), 1);
     int32_t last_prompt = caption_party_prompt_id;
 
-    ASSERT_EQ(shell::session_seat_rematch_request(0, 4242), 0);
+    // The first match's seed is the room's random one, so its last prompt
+    // may be any; the rematch's seed is chosen so that its first prompt (the
+    // seed's own, mod the prompts) differs, or a stale prompt would pass.
+    const int32_t rematch_seed = 4242 % kCaptionPrompts == last_prompt ? 4243 : 4242;
+    ASSERT_EQ(shell::session_seat_rematch_request(0, rematch_seed), 0);
     for (int32_t seat = 1; seat < kRoomSeats; ++seat) {
         ASSERT_EQ(shell::session_seat_rematch_answer(seat, 1), 0) << seat;
     }
