@@ -231,17 +231,11 @@ TEST_F(RallyRaceSession, TwoPhonesDriveToTheFinish) {
 // both phones' yes the new race starts with nothing held: the host's car is
 // sent no steering, shows no button pressed and keeps its heading.
 TEST_F(RallyRaceSession, AControlHeldOverTheFinishIsNotHeldInTheRematch) {
-    constexpr int kPointerWords = 544;  // pointer 0: id, is_down, went_down, went_up
     constexpr float kRightX = 331, kRightY = 738;
+    host_f32[50] = 2000;  // the window's logical size: the design canvas
+    host_f32[51] = 900;
     auto pointer = [](bool down, bool pressed, bool released) {
-        host_f32[50] = 2000;
-        host_f32[51] = 900;
-        host_i32[7] = 1;
-        host_f32[0] = kRightX;
-        host_f32[1] = kRightY;
-        host_i32[kPointerWords + 1] = down ? 1 : 0;
-        host_i32[kPointerWords + 2] = pressed ? 1 : 0;
-        host_i32[kPointerWords + 3] = released ? 1 : 0;
+        host_pointer_frame(kRightX, kRightY, down, pressed, released);
     };
     tick();  // the race on the host's screen before the press
     pointer(true, true, false);
@@ -257,8 +251,8 @@ TEST_F(RallyRaceSession, AControlHeldOverTheFinishIsNotHeldInTheRematch) {
     ASSERT_EQ(shell::game_shell_results_card_shown(), 1);
     pointer(false, false, true);  // let go at the results
     tick();
-    host_i32[7] = 0;
-    host_i32[kPointerWords + 3] = 0;
+    pointer(false, false, false);
+    host_i32[7] = 0;  // no pointer
     tick();
 
     ASSERT_EQ(app_handle_shell_intent(kIntentPlayAgain), 1);
