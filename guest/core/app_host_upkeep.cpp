@@ -77,13 +77,17 @@ void app_host_sketch_strokes(void) {
     if (down == 0) app::sketch_last_coord = -1;
 }
 
+// Fingers take and slide between the controls only while the race runs; a
+// finger lifted while none runs (at the finish, on the results) lets go of
+// its control too, so that it is not held into the next race.
 void app_host_rally_steering(void) {
-    if (app::lobby != kScreenPlaying || selected_game != kRally || rally_phase != 1) return;
+    if (selected_game != kRally) return;
+    bool racing = app::lobby == kScreenPlaying && rally_phase == 1;
     int32_t count = host_frame_pointer_count();
     if (count > kMaxPointers) count = kMaxPointers;
     for (int32_t slot = 0; slot < count; slot++) {
         DesignPoint point = app_pointer_design(slot);
-        if (host_frame_pointer_down(slot) != 0) {
+        if (racing && host_frame_pointer_down(slot) != 0) {
             if (party_games::rally_pointer_index(slot) < 0) {
                 party_games::rally_steer_pointer_capture(slot, point.x, point.y);
             } else {

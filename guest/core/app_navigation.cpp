@@ -41,9 +41,7 @@ void reset_game_host_state(void) {
     app_clear_chess_selection();
     app::maze_latched_input = 0;
     app::maze_last_submitted_turn = -1;
-    app::rally_latched_input = 0;
-    app::rally_last_submitted_turn = -1;
-    party_games::rally_scene_clear_pointers();
+    party_games::rally_release_host_controls();
     party_games::rally_present_reset(shell::game_shell_reduced_motion());
     app::sketch_was_down = 0;
     app::sketch_last_coord = -1;

@@ -77,8 +77,7 @@ void rally_after(int32_t result) {
     if (result == 0 && selected_game == kRally) {
         party_games::rally_present_reset(shell::game_shell_reduced_motion());
     }
-    app::rally_latched_input = 0;
-    app::rally_last_submitted_turn = -1;
+    party_games::rally_release_host_controls();
 }
 
 // By game id 1..10.

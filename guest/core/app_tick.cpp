@@ -3,7 +3,9 @@
 // flow, the entry routes and the room server; then the session clocks, the
 // application screen, the host's input, the lockstep inputs, the
 // presentation feeds, the practice bot (and the feeds again after its move)
-// and the snapshot broadcast. A step that ends the tick returns 0 at once.
+// and the snapshot broadcast. A step that ends the tick returns 0 at once;
+// the in-game shell taking the host's input ends it after the snapshot
+// broadcast.
 #include "guest/core/app.h"
 #include "guest/core/app_input.h"
 #include "guest/core/app_navigation.h"
@@ -54,6 +56,11 @@ void hosting_lobby_upkeep(void) {
 }
 
 // From the session clocks to the host's input: false when the tick ends.
+// While the in-game shell holds the host's input (a dialog is open, or a
+// press began on its controls) the tick ends without the game's input, the
+// lockstep inputs, the presentation feeds and the practice bots, but the
+// phones are still sent the room as it changes: a phone back while the
+// host's dialog is open sees the others come back too.
 bool run_room_and_input(void) {
     tick_serve_route();
     if (tick_game_runs(9)) board_games::chess_push_present();
@@ -63,7 +70,10 @@ bool run_room_and_input(void) {
     shell::game_shell_warning_countdown();
     shell::game_shell_sync_host_view();
     shell::game_shell_results_hold_step();
-    if (app_shell_input() != 0) return false;
+    if (app_shell_input() != 0) {
+        tick_broadcast(false);
+        return false;
+    }
     return app_host_seat_input() == 0;
 }
 

@@ -10,6 +10,9 @@ namespace party_games {
 // _input; overhead_rally_screen.h holds what they share).
 // Every steering slot free.
 void rally_scene_clear_pointers(void);
+// The host's controls let go: no pointer on them, nothing latched and no
+// turn sent. Every race starts so, whatever was held as the last one ended.
+void rally_release_host_controls(void);
 // The presentation back to no race, with reduced motion stored.
 void rally_present_reset(int32_t reduced_motion);
 // Copies the race into the scene record for one frame, for the viewer car.

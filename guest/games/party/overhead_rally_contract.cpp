@@ -15,8 +15,13 @@ constexpr int32_t kGameId = 10;
 constexpr int32_t kInputKind = 15;
 constexpr int32_t kRacing = 1;
 
+// Every start (from the lobby, a rematch, practice's next round) lets go of
+// the host's controls: a button held as the last race ended, or let go
+// while no race ran, steers nothing in the new one.
 int32_t start(int32_t, int32_t seed, int32_t mask, int32_t count, int32_t epoch) {
-    return rally_start_race(seed, mask, count, epoch);
+    if (rally_start_race(seed, mask, count, epoch) == 0) return 0;
+    rally_release_host_controls();
+    return 1;
 }
 
 // The command's first argument is the turn, its second the input.

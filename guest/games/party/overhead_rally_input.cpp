@@ -56,6 +56,12 @@ void rally_scene_clear_pointers(void) {
     }
 }
 
+void rally_release_host_controls(void) {
+    rally_scene_clear_pointers();
+    app::rally_latched_input = 0;
+    app::rally_last_submitted_turn = -1;
+}
+
 int32_t rally_pointer_index(int32_t pointer) {
     for (int32_t slot = 0; slot < kSlots; ++slot) {
         if (rally_scene_pointer_id[slot] == pointer && pointer >= 0) return slot;

@@ -65,4 +65,16 @@ inline void host_pointer_at(float x, float y, bool down, bool pressed, bool rele
     runtime_host_frame::pointers::went_up[0] = released ? 1 : 0;
 }
 
+// Pointer 0 in the host frame's lanes, which the next tick reads: where it
+// is, held, pressed or let go that tick.
+inline void host_pointer_frame(float x, float y, bool down, bool pressed, bool released) {
+    constexpr int kPointerWords = 544;  // pointer 0: id, is_down, went_down, went_up
+    host_i32[7] = 1;
+    host_f32[0] = x;
+    host_f32[1] = y;
+    host_i32[kPointerWords + 1] = down ? 1 : 0;
+    host_i32[kPointerWords + 2] = pressed ? 1 : 0;
+    host_i32[kPointerWords + 3] = released ? 1 : 0;
+}
+
 }  // namespace guest_test

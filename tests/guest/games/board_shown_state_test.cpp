@@ -65,18 +65,6 @@ bool panel_title(const std::string &text) {
     return panel_names(text) != kNothing || others.count(text) != 0;
 }
 
-// Pointer 0 of the host frame over one tick: where it is, held, pressed or
-// let go this tick.
-void host_pointer_frame(float x, float y, bool down, bool pressed, bool released) {
-    constexpr int kPointerWords = 544;  // pointer 0: id, is_down, went_down, went_up
-    host_i32[7] = 1;
-    host_f32[0] = x;
-    host_f32[1] = y;
-    host_i32[kPointerWords + 1] = down ? 1 : 0;
-    host_i32[kPointerWords + 2] = pressed ? 1 : 0;
-    host_i32[kPointerWords + 3] = released ? 1 : 0;
-}
-
 // Whether the game would take a move of the host's now.
 bool host_may_move(void) {
     switch (selected_game) {

@@ -4,7 +4,8 @@
 // no other phone left the game ends on the books. And at the end of a game
 // the host's screen shows one state: once the top bar says "Game over" no
 // stage of a move plays and the view the panel draws from is the finished
-// one.
+// one; a phone back at the results follows the room while the host's dialog
+// is open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "guest/shell/page_chrome.h"
 #include "guest/shell/seat_submit.h"
 #include "guest/shell/seats.h"
+#include "guest/shell/terminal_flow.h"
 
 namespace guest_test {
 namespace {
@@ -202,6 +204,48 @@ TEST_F(GoFishRoom, OnceTheTopBarSaysGameOverNoMovePlaysOnTheHostsScreen) {
     }
     EXPECT_GT(frames_over, 0);
     EXPECT_EQ(shell::game_shell_results_card_shown(), 1);
+}
+
+// Every phone left and the game ended; one phone is back, then the host
+// opens "Back to the lobby?" and the other two come back while it is open.
+// The first phone follows the room meanwhile, without waiting for the
+// dialog to close: it is sent the flow with the host's question and the
+// game's view with no seat offline any more, at the room's revision.
+TEST_F(GoFishRoom, APhoneFollowsTheRoomWhileTheHostsDialogIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(last_phones_go(3, 2, 4, -1));
+    for (int n = 0; n < 600 && shell::game_shell_results_card_shown() == 0; ++n) ASSERT_NO_FATAL_FAILURE(frame());
+    ASSERT_EQ(shell::game_shell_results_card_shown(), 1);
+    ASSERT_NO_FATAL_FAILURE(comes_back(2));
+    room.take_sent();
+
+    constexpr int32_t kEscapeWord = 32 + 41;  // the host frame's word of scancode 41
+    host_i32[kEscapeWord] = 1;
+    ASSERT_NO_FATAL_FAILURE(frame());
+    host_i32[kEscapeWord] = 0;
+    ASSERT_NO_FATAL_FAILURE(frame());
+    ASSERT_EQ(game_shell_state::modal, shell::kShellResultsModal);
+    ASSERT_EQ(shell::terminal_flow_phase(), 8);  // the return asked for
+    ASSERT_NO_FATAL_FAILURE(comes_back(3));
+    ASSERT_NO_FATAL_FAILURE(comes_back(4));
+    for (int n = 0; n < 3; ++n) ASSERT_NO_FATAL_FAILURE(frame());
+    ASSERT_EQ(game_shell_state::modal, shell::kShellResultsModal) << "the dialog is still open";
+
+    // The view's last chunk starts with word 48, the seats whose phone is gone;
+    // the flow's first chunk carries its phase in word 2 and its revision in
+    // word 15.
+    constexpr int32_t kViewKind = 4, kTerminalKind = 5, kLastViewChunk = 3;
+    const SentMessage *view_end = nullptr, *flow = nullptr;
+    for (const SentMessage &m : room.sent) {
+        if (m.connection != kPhones[0]) continue;
+        if (m.word(2) == kViewKind && m.word(3) == kGoFish && m.word(14) == kLastViewChunk) view_end = &m;
+        if (m.word(2) == kTerminalKind && m.word(14) == 0) flow = &m;
+    }
+    ASSERT_NE(view_end, nullptr) << "the first phone was sent no view while the dialog was open";
+    EXPECT_EQ(view_end->word(16), session::revision);
+    EXPECT_EQ(view_end->word(18), 0) << "a seat still shown offline";
+    ASSERT_NE(flow, nullptr) << "the first phone was sent no end-of-game flow while the dialog was open";
+    EXPECT_EQ(flow->word(18 + 2), 8);  // the phase: the host may head back to the lobby
+    EXPECT_EQ(flow->word(18 + 15), terminal_flow::state_revision);
 }
 
 }  // namespace

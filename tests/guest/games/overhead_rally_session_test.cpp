@@ -3,7 +3,8 @@
 // host's car 0 stands idle. Every view a phone is sent must be the race's own
 // words and hash at that revision; one phone drops mid-race and comes back
 // with a new epoch for its car; the finish opens the end-of-game flow with
-// the laps as scores.
+// the laps as scores. A control the host held over the finish is not held in
+// the rematch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,15 +15,18 @@
 #include "core/guest_core_fixture.h"
 #include "guest/core/app.h"
 #include "guest/core/app_navigation.h"
+#include "guest/core/app_input.h"
 #include "guest/core/app_start.h"
 #include "guest/core/game_registry.h"
 #include "guest/core/guest_entries.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/seat_submit.h"
 #include "guest/shell/terminal_flow.h"
+#include "guest/games/party/overhead_rally_screen.h"
 #include "shell/fake_room.h"
 
 namespace guest_test {
@@ -220,6 +224,49 @@ TEST_F(RallyRaceSession, TwoPhonesDriveToTheFinish) {
     EXPECT_EQ(std::vector<int32_t>(terminal_flow::scores, terminal_flow::scores + 3),
               (std::vector<int32_t>{rally_lap[0], 3, rally_lap[2]}));
     EXPECT_EQ(terminal_flow::ranks[1], 1);
+}
+
+// The host holds its on-screen Right button as the race finishes and lets
+// go of it only at the results, where no race runs. After "Play again" and
+// both phones' yes the new race starts with nothing held: the host's car is
+// sent no steering, shows no button pressed and keeps its heading.
+TEST_F(RallyRaceSession, AControlHeldOverTheFinishIsNotHeldInTheRematch) {
+    constexpr float kRightX = 331, kRightY = 738;
+    host_f32[50] = 2000;  // the window's logical size: the design canvas
+    host_f32[51] = 900;
+    auto pointer = [](bool down, bool pressed, bool released) {
+        host_pointer_frame(kRightX, kRightY, down, pressed, released);
+    };
+    tick();  // the race on the host's screen before the press
+    pointer(true, true, false);
+    tick();
+    pointer(true, false, false);
+    for (int t = 0; t < 12; ++t) tick();
+    ASSERT_EQ(app::rally_latched_input, 2);
+    ASSERT_EQ(rally_present_shown_input(0), 2);
+
+    rally_lap[1] = 3;  // car 1 crosses the line for the last time
+    for (int t = 0; t < 600 && shell::game_shell_results_card_shown() == 0; ++t) tick();
+    ASSERT_EQ(rally_phase, 2);
+    ASSERT_EQ(shell::game_shell_results_card_shown(), 1);
+    pointer(false, false, true);  // let go at the results
+    tick();
+    pointer(false, false, false);
+    host_i32[7] = 0;  // no pointer
+    tick();
+
+    ASSERT_EQ(app_handle_shell_intent(kIntentPlayAgain), 1);
+    ASSERT_EQ(shell::session_seat_rematch_answer(1, 1), 0);
+    ASSERT_EQ(shell::session_seat_rematch_answer(2, 1), 0);
+    ASSERT_EQ(rally_phase, 1) << "the rematch did not start";
+    const int32_t heading = rally_heading[0];
+    for (int t = 0; t < 300; ++t) {
+        tick();
+        ASSERT_EQ(app::rally_latched_input, 0) << "tick " << t;
+        ASSERT_EQ(rally_present_shown_input(0), 0) << "tick " << t;
+        ASSERT_EQ(rally_input[0], 0) << "tick " << t;
+    }
+    EXPECT_EQ(rally_heading[0], heading);
 }
 
 // Played through the phones: the host's car goes north out of the way; the
