@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,6 +145,30 @@ TEST(DescriptorShortage, TheRoomAcceptsAgainAfterTheDescriptorsRanOut) {
     EXPECT_EQ(status.not_accepting(), 0) << "the status said the room was not accepting";
 }
 
+// The descriptors of the process that the fill does not hold, each with
+// what it refers to; empty when the table was not full as they were read
+// (one was let go of between the filling and the reading).
+std::map<int, std::string> others_when_full(DescriptorTable &table, const DescriptorFill &fill,
+                                            const LoweredDescriptorLimit &limit) {
+    std::map<int, std::string> others;
+    for (const auto &[fd, target] : table.read()) {
+        if (!fill.holds(fd)) others.emplace(fd, target);
+    }
+    // The table's own folder is the one descriptor the reading leaves out.
+    if (others.size() + fill.held() + 1 != limit.limit()) others.clear();
+    return others;
+}
+
+// Whether every descriptor in `before` is still open on what it referred to.
+bool still_held(DescriptorTable &table, const std::map<int, std::string> &before) {
+    const std::map<int, std::string> now = table.read();
+    for (const auto &[fd, target] : before) {
+        auto found = now.find(fd);
+        if (found == now.end() || found->second != target) return false;
+    }
+    return true;
+}
+
 // A phone whose session would need a descriptor when none is left is
 // refused, with no answer, as a dropped connection the page tries again;
 // its seat's credential is free again, so once descriptors are back the
@@ -156,15 +181,7 @@ TEST(DescriptorShortage, ASessionThatFindsNoDescriptorIsRefused) {
     const uint32_t seated_id = open_session(room, seated, 1);
     const int open_with_one_session = open_descriptor_count();
     const int threads_with_one_session = running_thread_count();
-    uint32_t returning_id = 0;
-    {
-        WsClient first_visit(room.port());
-        returning_id = open_session(room, first_visit, 2);
-    }
-    std::optional<PolledEvent> left = next_event_of_kind(room, 4);
-    ASSERT_TRUE(left);
-    ASSERT_EQ(left->connection_id, returning_id);
-    // The session's end is told before its thread has let go of its socket
+    // A session's end is told before its thread has let go of its socket
     // and wake-up, and before the thread has ended (a sanitizer may open a
     // file for a moment on its way): the table is filled only once that
     // thread is gone, or a descriptor it frees after the filling would be
@@ -173,28 +190,66 @@ TEST(DescriptorShortage, ASessionThatFindsNoDescriptorIsRefused) {
         return open_descriptor_count() <= open_with_one_session &&
                running_thread_count() <= threads_with_one_session;
     };
-    const auto settled_by = std::chrono::steady_clock::now() + kAnswerWait;
-    while (!settled() && std::chrono::steady_clock::now() < settled_by) std::this_thread::sleep_for(1ms);
-    ASSERT_TRUE(settled()) << "the session that left still holds a thread or descriptors";
+    auto wait_until_settled = [&] {
+        const auto settled_by = std::chrono::steady_clock::now() + kAnswerWait;
+        while (!settled() && std::chrono::steady_clock::now() < settled_by) std::this_thread::sleep_for(1ms);
+        return settled();
+    };
+    uint32_t returning_id = 0;
+    {
+        WsClient first_visit(room.port());
+        returning_id = open_session(room, first_visit, 2);
+    }
+    std::optional<PolledEvent> left = next_event_of_kind(room, 4);
+    ASSERT_TRUE(left);
+    ASSERT_EQ(left->connection_id, returning_id);
+    ASSERT_TRUE(wait_until_settled()) << "the session that left still holds a thread or descriptors";
 
     UpgradeOptions options;
     options.protocols = session_protocols(secret_token_of(room.handle()), 2);
-    {
-        LoweredDescriptorLimit limit(16);
-        ASSERT_TRUE(limit.lowered());
-        DescriptorFill fill;
-        ASSERT_TRUE(fill.full());
-        // One for the phone's socket and one for the room's end of it: none
-        // for the session.
-        fill.give_back(2);
-        WsClient refused(room.port());
-        ASSERT_TRUE(refused.tcp().connected());
-        EXPECT_EQ(refused.upgrade(options), "");
-        EXPECT_TRUE(refused.peer_closed(kAnswerWait));
-        std::optional<PolledEvent> ended = next_event_of_kind(room, 5);
-        EXPECT_TRUE(ended) << "the refused handshake was not told to the game";
-        expect_round_trip(room, seated, seated_id);
+    // Other parts of the process hold a descriptor for a moment now and
+    // then: the sanitizers while they check a type they meet for the first
+    // time, the crypto library while it reads its settings. One held while
+    // the table is filled and let go of before the session asks for its
+    // wake-up is a descriptor the session finds. Such an attempt shows
+    // nothing, so its phone leaves and the table is filled again.
+    bool shown = false;
+    const auto attempts_until = std::chrono::steady_clock::now() + kAnswerWait;
+    while (!shown && std::chrono::steady_clock::now() < attempts_until) {
+        bool started_on_a_freed_descriptor = false;
+        {
+            LoweredDescriptorLimit limit(16);
+            ASSERT_TRUE(limit.lowered());
+            DescriptorTable table;
+            ASSERT_TRUE(table.readable());
+            DescriptorFill fill;
+            ASSERT_TRUE(fill.full());
+            const std::map<int, std::string> others = others_when_full(table, fill, limit);
+            if (others.empty()) continue;
+            // One for the phone's socket and one for the room's end of it:
+            // none for the session.
+            fill.give_back(2);
+            WsClient refused(room.port());
+            ASSERT_TRUE(refused.tcp().connected());
+            const std::string answer = refused.upgrade(options);
+            started_on_a_freed_descriptor = !answer.empty() && !still_held(table, others);
+            if (!started_on_a_freed_descriptor) {
+                shown = true;
+                EXPECT_EQ(answer, "");
+                EXPECT_TRUE(refused.peer_closed(kAnswerWait));
+                std::optional<PolledEvent> ended = next_event_of_kind(room, 5);
+                EXPECT_TRUE(ended) << "the refused handshake was not told to the game";
+                expect_round_trip(room, seated, seated_id);
+            }
+        }
+        if (started_on_a_freed_descriptor) {
+            // Its phone has left: the session ends, and its thread is gone
+            // before the table is filled again.
+            ASSERT_TRUE(next_event_of_kind(room, 4));
+            ASSERT_TRUE(wait_until_settled()) << "the session that left still holds a thread or descriptors";
+        }
     }
+    ASSERT_TRUE(shown) << "no descriptor stayed taken while a session asked for one";
     WsClient back(room.port());
     EXPECT_EQ(open_session(room, back, 2), returning_id);
     expect_round_trip(room, seated, seated_id);

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace talvex::test {
@@ -71,6 +73,7 @@ public:
         rlimit limit = original_;
         limit.rlim_cur = static_cast<rlim_t>(highest + 1 + headroom);
         lowered_ = limit.rlim_cur <= original_.rlim_cur && setrlimit(RLIMIT_NOFILE, &limit) == 0;
+        lowered_limit_ = limit.rlim_cur;
     }
     ~LoweredDescriptorLimit() {
         if (lowered_) setrlimit(RLIMIT_NOFILE, &original_);
@@ -79,9 +82,12 @@ public:
     LoweredDescriptorLimit &operator=(const LoweredDescriptorLimit &) = delete;
 
     bool lowered() const { return lowered_; }
+    // How many descriptors the process may hold while it is lowered.
+    size_t limit() const { return static_cast<size_t>(lowered_limit_); }
 
 private:
     rlimit original_{};
+    rlim_t lowered_limit_ = 0;
     bool lowered_ = false;
 };
 
@@ -106,6 +112,12 @@ public:
     // Whether the table filled up (and not some other failure).
     bool full() const { return full_; }
     size_t held() const { return held_.size(); }
+    bool holds(int fd) const {
+        for (int held : held_) {
+            if (held == fd) return true;
+        }
+        return false;
+    }
 
     void give_back(size_t count) {
         for (; count > 0 && !held_.empty(); --count) {
@@ -117,6 +129,40 @@ public:
 private:
     std::vector<int> held_;
     bool full_ = false;
+};
+
+// What each descriptor of the process refers to (its /proc/self/fd link),
+// read through a folder opened beforehand, so it can be read while no
+// descriptor is left.
+class DescriptorTable {
+public:
+    DescriptorTable() : folder_(opendir("/proc/self/fd")) {}
+    ~DescriptorTable() {
+        if (folder_ != nullptr) closedir(folder_);
+    }
+    DescriptorTable(const DescriptorTable &) = delete;
+    DescriptorTable &operator=(const DescriptorTable &) = delete;
+
+    bool readable() const { return folder_ != nullptr; }
+
+    // Each open descriptor but the table's own, with what it refers to.
+    std::map<int, std::string> read() {
+        std::map<int, std::string> open;
+        rewinddir(folder_);
+        while (dirent *entry = readdir(folder_)) {
+            char *end = nullptr;
+            long fd = std::strtol(entry->d_name, &end, 10);
+            if (end == entry->d_name || *end != '\0' || fd == dirfd(folder_)) continue;
+            char target[256];
+            const std::string path = std::string("/proc/self/fd/") + entry->d_name;
+            ssize_t length = readlink(path.c_str(), target, sizeof target);
+            open[static_cast<int>(fd)] = length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+        }
+        return open;
+    }
+
+private:
+    DIR *folder_;
 };
 
 }  // namespace talvex::test

@@ -145,7 +145,7 @@ inline uint32_t open_session(Room &room, WsClient &client, int credential) {
     UpgradeOptions options;
     options.protocols = session_protocols(secret_token_of(room.handle()), credential);
     EXPECT_TRUE(session_accepted(client.upgrade(options)));
-    std::optional<PolledEvent> started = room.next_event();
+    std::optional<PolledEvent> started = room.next_event(TcpClient::kAnswerWait);
     EXPECT_TRUE(started && started->kind == 1u);
     return started ? started->connection_id : 0;
 }
