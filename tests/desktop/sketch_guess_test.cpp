@@ -382,13 +382,6 @@ TEST(DesktopSketchGuess, ThePhonePageAndTheHostDrawInTurn) {
 constexpr const char *kLeavingPlayer = "sketch_guess_leaving_page.mjs";
 constexpr int kLeavingPages = 3;
 
-// The lines of every page of the room, for a report.
-std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages) {
-    std::string out;
-    for (size_t i = 0; i < pages.size(); ++i) out += "page " + std::to_string(i + 1) + ":\n" + pages[i]->log();
-    return out;
-}
-
 // The page whose log first holds `text`, waited for as long as a step; -1
 // when none did in time.
 int page_with_line(const std::vector<std::unique_ptr<ChildProcess>> &pages, const std::string &text) {

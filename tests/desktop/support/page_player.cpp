@@ -50,6 +50,12 @@ bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::mill
     return false;
 }
 
+std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages) {
+    std::string out;
+    for (size_t i = 0; i < pages.size(); ++i) out += "page " + std::to_string(i + 1) + ":\n" + pages[i]->log();
+    return out;
+}
+
 std::string capture_prefix(DesktopRun &run, const std::string &name) {
     std::string path = run.capture_path(name);
     path.resize(path.size() - std::string(".png").size());

@@ -9,8 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "desktop_run.h"
@@ -30,6 +32,10 @@ std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, in
 
 // Waits until the player's log holds `text`.
 bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::milliseconds limit);
+
+// The lines of every page of a room, headed by their page's number from 1,
+// for a report.
+std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages);
 
 // Where a player's screenshots go: beside the run's captures, named
 // NAME-*.png.
