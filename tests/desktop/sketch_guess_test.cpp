@@ -432,11 +432,8 @@ TEST(DesktopSketchGuess, PagesThatLeaveMidGameHoldNobodyUpAndAReopenedPageDraws)
             << logs_of(pages) << run.report();
     }
     // With four in the room the games for two are locked; sketch guess is open.
-    ASSERT_TRUE(run.wait_for_screen("catalog for four", [](const Screen &s) {
-        return has_top_bar(s) && s.shows(catalog_tile_point(kSketchTile, shell::catalog_tile_w() / 2,
-                                                            shell::catalog_tile_h() - 14),
-                                         palette_rgb(kPaletteCream));
-    }, kStartLimit)) << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog for four", catalog_tile_open(kSketchTile), kStartLimit))
+        << logs_of(pages) << run.report();
     ASSERT_TRUE(run.click(catalog_tile_centre(kSketchTile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kSketchGame)))) << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();

@@ -306,7 +306,9 @@ TEST(DesktopWordMatch, PagesThatLeaveMidRoundHoldNobodyUpAndTheLastOneLeftEndsTh
         ASSERT_EQ(wait_for_page_line(*pages.back(), "step lobby ", 0, kStartLimit), "step lobby seat=" + std::to_string(n))
             << logs_of(pages) << run.report();
     }
-    ASSERT_TRUE(run.wait_for_screen("catalog", catalog_screen)) << logs_of(pages) << run.report();
+    // With four in the room the games for two are locked; word match is open.
+    ASSERT_TRUE(run.wait_for_screen("catalog for four", catalog_tile_open(kWordMatchTile), kStartLimit))
+        << logs_of(pages) << run.report();
     ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("pregame", word_match_pregame_ready)) << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();
