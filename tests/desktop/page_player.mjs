@@ -106,6 +106,27 @@ export async function shoot(page, prefix, name, problems) {
   problems.push(...found);
 }
 
+// Closes the page ("step left ROUND") and, once told (SIGUSR1), opens its
+// link in a new tab of the same browser context (so the same storage) and
+// waits for it back in its seat ("step back seat=N"): the new tab.
+export async function leaveAndReturn(page, round, shared) {
+  const link = page.url();
+  const context = page.context();
+  const seat = await page.evaluate(() => document.body.dataset.seat);
+  await shoot(page, shared.prefix, "left", shared.problems);
+  const told = signal("SIGUSR1");
+  await page.close();
+  step(`left ${round}`);
+  if (!(await told)) throw new Error("never told to come back");
+  const back = await context.newPage();
+  shared.watch(back);
+  await back.goto(link);
+  await back.waitForFunction(
+    (seat) => document.body?.dataset.status === "playing" && document.body?.dataset.seat === seat, seat);
+  step(`back seat=${await back.evaluate(() => document.body.dataset.seat)}`);
+  return back;
+}
+
 // A headless Chromium for a phone (Debian's /usr/bin/chromium, or
 // TALVEX_CHROMIUM).
 export function launchPhoneBrowser() {

@@ -24,7 +24,7 @@
 // has gone "step artist-gone ROUND hint=TEXT". The players that stay wait
 // for the end ("round {...}", page_player.mjs's "over"). The end is
 // page_player.mjs's.
-import { runPlayer, sharedStep, shoot, signal, step, waitForGame } from "./page_player.mjs";
+import { leaveAndReturn, runPlayer, sharedStep, shoot, step, waitForGame } from "./page_player.mjs";
 import { choice, data, drawStroke, section } from "./sketch_guess_pages.mjs";
 
 const has = (mask, seat) => (Number(mask) & (1 << seat)) !== 0;
@@ -75,26 +75,6 @@ async function roundEnd(page, round) {
   if (seen.round === String(round) && seen.phase === "2" && has(seen.away, Number(seen.artist))) {
     step(`artist-gone ${round} hint=${await page.textContent(`${section} .sg-hint`)}`);
   }
-}
-
-// Closes the page and, once told, opens its link in a new tab of the same
-// browser context (so the same storage): the new tab, back in its seat.
-async function leaveAndReturn(page, round, shared) {
-  const link = page.url();
-  const context = page.context();
-  const seat = (await data(page)).seat;
-  await shoot(page, shared.prefix, "left", shared.problems);
-  const told = signal("SIGUSR1");
-  await page.close();
-  step(`left ${round}`);
-  if (!(await told)) throw new Error("never told to come back");
-  const back = await context.newPage();
-  shared.watch(back);
-  await back.goto(link);
-  await back.waitForFunction(
-    (seat) => document.body?.dataset.status === "playing" && document.body?.dataset.seat === seat, seat);
-  step(`back seat=${(await data(back)).seat}`);
-  return back;
 }
 
 function roleOf(seat, firstArtist) {

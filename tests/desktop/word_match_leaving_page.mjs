@@ -18,7 +18,7 @@
 //   (page_player.mjs's "gone");
 // - "over", "shoot:NAME": page_player.mjs's.
 // The end is page_player.mjs's.
-import { runPlayer, sharedStep, shoot, signal, step, waitForGame } from "./page_player.mjs";
+import { leaveAndReturn, runPlayer, sharedStep, step, waitForGame } from "./page_player.mjs";
 
 const slot = (n) => `section[data-game="6"] button[data-slot="${n}"]`;
 const data = (page) => page.evaluate(() => ({ ...document.body.dataset }));
@@ -70,27 +70,6 @@ async function pick(page, round) {
   step(`picked ${round} phase=${after.phase} last=${last} away=${after.away} offline=${offline}`);
 }
 
-// Closes the page and, once told, opens its link in a new tab of the same
-// browser context (so the same storage): the new tab, back in its seat.
-async function leaveAndReturn(page, round, shared) {
-  await roundOpen(page, round);
-  const link = page.url();
-  const context = page.context();
-  const seat = (await data(page)).seat;
-  await shoot(page, shared.prefix, "left", shared.problems);
-  const told = signal("SIGUSR1");
-  await page.close();
-  step(`left ${round}`);
-  if (!(await told)) throw new Error("never told to come back");
-  const back = await context.newPage();
-  shared.watch(back);
-  await back.goto(link);
-  await back.waitForFunction(
-    (seat) => document.body?.dataset.status === "playing" && document.body?.dataset.seat === seat, seat);
-  step(`back seat=${(await data(back)).seat}`);
-  return back;
-}
-
 async function goForGood(page, round, shared) {
   await roundOpen(page, round);
   if (round > 1) await pickedBy(page, round, 1);
@@ -105,6 +84,7 @@ async function play(page, steps, shared) {
     if (act === "pick") {
       await pick(page, Number(round));
     } else if (act === "leave") {
+      await roundOpen(page, Number(round));
       page = await leaveAndReturn(page, Number(round), shared);
     } else if (act === "gone") {
       await goForGood(page, Number(round), shared);

@@ -8,6 +8,7 @@
 #include "guest/core/registration.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/seats.h"
 #include "guest_state_support.h"
 #include "runtime/host_buffers.h"
 #include "runtime/key_store.h"
@@ -39,6 +40,15 @@ inline void set_connected_seats(int32_t n) {
         session::seats::stable_handle[seat] = taken ? seat + 1 : 0;
         session::seats::last_processed_sequence[seat] = 0;
     }
+}
+
+// The phone at seat `seat` (stable handle seat + 1, as set_connected_seats
+// seats it) leaves, or takes its seat back under a new client id.
+inline void seat_phone_leaves(int32_t seat) {
+    ASSERT_EQ(shell::session_disconnect_seat(seat, seat + 1), 1) << seat;
+}
+inline void seat_phone_returns(int32_t seat) {
+    ASSERT_EQ(shell::session_reconnect_seat(seat, 40 + seat, seat + 1), 1) << seat;
 }
 
 // Pointer slot 0 of the host frame on a design-sized display (2000 x 900),

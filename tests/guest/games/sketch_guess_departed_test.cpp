@@ -36,8 +36,8 @@ protected:
         selected_game = kSketchGuess;
         ASSERT_EQ(sketch_guess_start(seed, (1 << seats) - 1, seats), 1);
     }
-    static void leave(int32_t seat) { ASSERT_EQ(shell::session_disconnect_seat(seat, seat + 1), 1) << seat; }
-    static void back(int32_t seat) { ASSERT_EQ(shell::session_reconnect_seat(seat, 40 + seat, seat + 1), 1) << seat; }
+    static void leave(int32_t seat) { seat_phone_leaves(seat); }
+    static void back(int32_t seat) { seat_phone_returns(seat); }
     // The round's drawing and reveal run out with nobody guessing.
     static void play_out_round(void) {
         run_clock(sketch_guess_phase == kDrawing ? kDrawTicks + kRevealTicks : kRevealTicks);

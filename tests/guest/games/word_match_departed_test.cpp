@@ -35,8 +35,8 @@ protected:
         selected_game = kWordMatch;
         ASSERT_EQ(word_match_start(1, (1 << seats) - 1, seats), 1);
     }
-    static void leave(int32_t seat) { ASSERT_EQ(shell::session_disconnect_seat(seat, seat + 1), 1) << seat; }
-    static void back(int32_t seat) { ASSERT_EQ(shell::session_reconnect_seat(seat, 40 + seat, seat + 1), 1) << seat; }
+    static void leave(int32_t seat) { seat_phone_leaves(seat); }
+    static void back(int32_t seat) { seat_phone_returns(seat); }
     static void pick(int32_t seat, int32_t slot) { ASSERT_EQ(word_match_submit(seat, slot), 0) << seat; }
     static int32_t away_word(int32_t viewer) {
         EXPECT_EQ(word_match_view_for_seat(viewer), kWordMatchViewWords);
