@@ -1,7 +1,7 @@
 // Word match on the phone: its view, how the page draws the round, and the
 // one command a pick sends.
 //
-// The view of a playing seat (48 words): 0 format 2, 1 the phase (1
+// The view of a playing seat (49 words): 0 format 2, 1 the phase (1
 // picking, 2 reveal, 3 finished, 0 no game), 2 the viewing seat, 3 and 4
 // the playing seats' mask and count, 5 the round (1..5), 6 the rounds in a
 // game (5), 7 the prompt id, 8 the pick timer in seconds, 9 and 10 who has
@@ -10,8 +10,9 @@
 // score, 26..33 every seat's revealed choice id (-1 while picking, and for
 // a seat that did not pick), 34 the winners' mask, 35 the reveal timer, 36
 // the game's identity, 37 the reveals so far, 38 and 39 the last reveal's
-// round and who had picked in it, 40..47 the last reveal's choice ids.
-// Its hash: h = revision * 31 + seat * 37 + 19, then h * 43 + word.
+// round and who had picked in it, 40..47 the last reveal's choice ids, 48
+// the playing seats whose phones are gone (the round waits for none of
+// them). Its hash: h = revision * 31 + seat * 37 + 19, then h * 43 + word.
 //
 // A choice id names a word by its value mod 6; every round offers the same
 // six words in a new order. A tap on a word while the seat has not picked
@@ -20,7 +21,8 @@
 // match: each of them scores a point per other seat with it.
 //
 // The words, prompts and seat names are the host's own, from the page's
-// kit (`controls.kit`).
+// kit (`controls.kit`). A seat whose phone is gone is marked "Offline" in
+// the scores, as the host's seat list does.
 
 import { SEATS, TOP_SCORE, hasSeat, winnersOutcome } from "./seats.js";
 
@@ -29,6 +31,7 @@ const SLOTS = 6;
 const PICKING = 1;
 const REVEAL = 2;
 const FINISHED = 3;
+const AWAY_WORD = 48;
 
 function summarise(words, seat) {
   const phase = words[1];
@@ -43,10 +46,13 @@ function summarise(words, seat) {
       choices: words.slice(12, 12 + SLOTS).join(","),
       pick: String(words[11]),
       scores: words.slice(18, 18 + SEATS).join(","),
+      away: String(words[AWAY_WORD]),
+      players: String(words[3]),
+      picked: String(words[9]),
     },
     // What the round needs beyond the hooks.
     wordMatch: {
-      phase, players: words[3], rounds: words[6], seconds: words[8], picked: words[9],
+      phase, players: words[3], away: words[AWAY_WORD], rounds: words[6], seconds: words[8], picked: words[9],
       revealed: words.slice(26, 26 + SEATS), revealSeconds: words[35], winners,
     },
   };
@@ -166,8 +172,10 @@ function drawScores(list, kit, summary) {
     const winner = w.phase === FINISHED && hasSeat(w.winners, seat);
     if (winner) item.dataset.winner = "";
     const name = element(doc, "span", "wm-name", seatLabel(kit, summary, seat));
+    const away = hasSeat(w.away, seat);
+    if (away) item.dataset.away = "";
     const picked = element(doc, "span", "wm-picked",
-      winner ? TOP_SCORE : w.phase === PICKING && hasSeat(w.picked, seat) ? "picked" : "");
+      winner ? TOP_SCORE : away ? "Offline" : w.phase === PICKING && hasSeat(w.picked, seat) ? "picked" : "");
     item.append(dot(doc, kit, seat), name, picked, element(doc, "span", "wm-score", String(scores[seat])));
     list.append(item);
   }
@@ -211,7 +219,7 @@ function draw(section, summary, awaiting) {
 
 export default {
   id: 6,
-  view: { words: 48, hash: { revision: 31, seat: 37, seed: 19, step: 43 } },
+  view: { words: 49, hash: { revision: 31, seat: 37, seed: 19, step: 43 } },
   summarise,
   piece,
   mount,

@@ -12,7 +12,9 @@
 // runs in real time, so every screen is waited for, never slept for, and
 // checked at layout-fixed points against the palette.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -239,11 +241,10 @@ TEST(DesktopWordMatch, APageLeavesForGoodAndTheHostGoesBackToTheGameList) {
     ASSERT_TRUE(run.wait_for_screen("pregame", word_match_pregame_ready)) << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();
 
-    // From round 2 the seat that left never picks, so each round is
-    // revealed when its pick clock runs out: once the page that stayed has
-    // its pick in, the clock is hurried to the reveal, and through the
-    // reveal to the next round, a second of game time at a time so that
-    // neither three-second reveal nor twenty-second round is passed over.
+    // From round 2 the seat that left is not waited for: each round is
+    // revealed once the host and the page that stayed have picked. The
+    // waits hurry the clock a second of game time at a time, so that no
+    // three-second reveal is passed over.
     for (int round = 1; round <= kWordRounds; ++round) {
         const std::string name = "round " + std::to_string(round);
         ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", word_round_open, kRevealSlice))
@@ -273,6 +274,69 @@ TEST(DesktopWordMatch, APageLeavesForGoodAndTheHostGoesBackToTheGameList) {
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("another game", word_round_open)) << run.report();
     finish_room_with_page(run, stays);
+}
+
+constexpr const char *kLeavingPlayer = "word_match_leaving_page.mjs";
+
+// The results card: offering a rematch, or waiting with a player gone.
+bool card_shown(const Screen &s) {
+    return results_overlay(s) || results_overlay_waiting(s);
+}
+
+// The host and three pages (seats 1 to 3), everyone taking the first word.
+// In round 1 page 2 closes for good and page 3 closes, then the host picks:
+// page 1's pick, the last of the connected players, reveals the round at
+// once. Page 3 opens again in a new tab, takes its seat back and in round 2
+// is waited for and reveals it with its pick. In round 3, after the host's
+// pick, pages 1 and 3 close for good: the host, left alone, sees the round
+// revealed and then the results card, with no fourth round.
+TEST(DesktopWordMatch, PagesThatLeaveMidRoundHoldNobodyUpAndTheLastOneLeftEndsTheGame) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kLeavingPlayer);
+    const std::vector<std::string> page_steps = {"1-pick,2-pick,3-gone", "1-gone", "1-leave,2-pick,3-gone"};
+    DesktopRun run;
+    std::vector<std::unique_ptr<ChildProcess>> pages;
+    // With four in the room the games for two are locked; word match is open.
+    ASSERT_NO_FATAL_FAILURE(
+        start_room_game_with_pages(run, pages, *player, page_steps, kWordMatchTile, kWordMatchGame));
+    ChildProcess &first = *pages[0], &gone = *pages[1], &returner = *pages[2];
+
+    // Round 1: two pages close before anyone picks.
+    ASSERT_TRUE(run.wait_for_screen("round 1 open", word_round_open)) << logs_of(pages) << run.report();
+    ASSERT_TRUE(wait_for_log(gone, "step gone", kStepLimit)) << logs_of(pages);
+    ASSERT_NE(wait_for_page_line(returner, "step left 1", 0, kStepLimit), "") << logs_of(pages);
+    ASSERT_TRUE(run.click(word_cell_face(0))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("round 1 matched", word_reveal_shows(0))) << logs_of(pages) << run.report();
+    EXPECT_EQ(wait_for_page_line(first, "step picked ", 0, kStepLimit), "step picked 1 phase=2 last=1 away=12 offline=23")
+        << logs_of(pages);
+
+    // Round 2: the page back in its seat is waited for, and its pick ends
+    // the round.
+    kill(returner.pid(), SIGUSR1);
+    ASSERT_EQ(wait_for_page_line(returner, "step back ", 0, kStepLimit), "step back seat=3") << logs_of(pages);
+    ASSERT_TRUE(run.wait_for_screen("round 2 open", word_round_open)) << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.click(word_cell_face(0))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("round 2 matched", word_reveal_shows(0))) << logs_of(pages) << run.report();
+    EXPECT_EQ(wait_for_page_line(first, "step picked ", 1, kStepLimit), "step picked 2 phase=1 last=0 away=4 offline=2")
+        << logs_of(pages);
+    EXPECT_EQ(wait_for_page_line(returner, "step picked ", 0, kStepLimit), "step picked 2 phase=2 last=1 away=4 offline=2")
+        << logs_of(pages);
+
+    // Round 3: the last two pages close after the host's pick. The round is
+    // revealed with the host's word alone, and what follows it is the end,
+    // not a fourth round.
+    ASSERT_TRUE(run.wait_for_screen("round 3 open", word_round_open)) << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.click(word_cell_face(0))) << run.report();
+    ASSERT_TRUE(wait_for_log(first, "step gone", kStepLimit)) << logs_of(pages);
+    ASSERT_TRUE(wait_for_log(returner, "step gone", kStepLimit)) << logs_of(pages);
+    ASSERT_TRUE(run.wait_for_screen("round 3 revealed, alone", word_reveal_shows(-1))) << logs_of(pages)
+                                                                                        << run.report();
+    const std::optional<Screen> after =
+        run.wait_for_screen("after round 3", [](const Screen &s) { return card_shown(s) || word_round_open(s); });
+    ASSERT_TRUE(after) << logs_of(pages) << run.report();
+    EXPECT_TRUE(card_shown(*after)) << "a fourth round opened; see " << run.capture_path("after round 3");
+    for (auto &page : pages) finish_page(*page);
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

@@ -11,12 +11,15 @@ namespace party_games {
 // slot 0..5; the picks are revealed together once all have picked or the
 // pick timer runs out, and each seat scores one point per other seat that
 // picked the same word. A choice id (1..60) names a word of one prompt: the
-// word is the id mod 6.
+// word is the id mod 6. A seat whose phone is gone is not waited for: the
+// round reveals once every connected player has picked, a phone back plays
+// on, and with fewer than two connected players the game ends after the
+// round's reveal.
 inline constexpr int32_t kWordMatchSlots = 6;
 inline constexpr int32_t kWordMatchRounds = 5;
 inline constexpr int32_t kWordMatchPickSeconds = 20;
 inline constexpr int32_t kWordMatchRevealSeconds = 3;
-inline constexpr int32_t kWordMatchViewWords = 48;
+inline constexpr int32_t kWordMatchViewWords = 49;
 inline constexpr int32_t kWordMatchPrompts = 10;
 
 // Back to no game: phase 0, prompt -1, every seat idle, the identity 0.
@@ -26,8 +29,13 @@ void word_match_reset(void);
 int32_t word_match_start(int32_t seed, int32_t active_mask, int32_t active_count);
 // The seat picks a slot: 12 outside the picking phase, 3 a seat that does
 // not play, 11 a slot outside 0..5, 6 a second pick this round, else 0. The
-// last playing seat's pick reveals the round at once.
+// last connected player's pick reveals the round at once.
 int32_t word_match_submit(int32_t seat, int32_t slot);
+// A playing seat's phone has gone: the round is revealed at once when every
+// player still connected has picked, or when fewer than two are left.
+void word_match_seat_left(int32_t seat);
+// The playing seats held for phones that have gone.
+int32_t word_match_away_mask(void);
 // Advances the round clock by `ticks` (at most 3,600 count): 1 when a timer
 // or the phase changed, else 0; nothing while `hold` is set.
 int32_t word_match_advance_clock(int32_t ticks, int32_t hold);
@@ -42,9 +50,9 @@ void word_match_reveal(void);
 void word_match_finish(void);
 
 // Seat view (word_match_snapshot.cpp).
-// Fills the 48 words a playing seat sees; 0 (and no words) for any other.
+// Fills the 49 words a playing seat sees; 0 (and no words) for any other.
 int32_t word_match_view_for_seat(int32_t seat);
-// h = revision * 31 + seat * 37 + 19, then h * 43 + word over the 48 words
+// h = revision * 31 + seat * 37 + 19, then h * 43 + word over the 49 words
 // built last (build the view first).
 int32_t word_match_snapshot_hash(int32_t seat, int32_t revision);
 

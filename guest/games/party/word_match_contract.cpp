@@ -1,6 +1,7 @@
 // Word match as the room session sees it: a seeded start for two to eight
 // seats, one move (kind 9, the slot), a round clock the session steps every
-// tick, 48 view words per seat and their hash. The session resets the
+// tick, 49 view words per seat and their hash, and a phone leaving, which
+// may end the round it held up. The session resets the
 // presentation itself when it opens.
 #include "guest/games/party/word_match_contract.h"
 
@@ -37,10 +38,15 @@ int32_t clock(int32_t ticks) {
     return word_match_advance_clock(ticks, 0);
 }
 
+// A phone leaving may end the round; a phone back simply plays on.
+void seat_connection(int32_t seat, int32_t connected) {
+    if (connected == 0) word_match_seat_left(seat);
+}
+
 }  // namespace
 
 shell::GameContractRow word_match_contract_row(void) {
-    return shell::GameContractRow{kGameId,
+    shell::GameContractRow row{kGameId,
                                   word_match_reset,
                                   start,
                                   {{kPickKind, pick}, {0, nullptr}},
@@ -49,6 +55,8 @@ shell::GameContractRow word_match_contract_row(void) {
                                   kWordMatchViewWords,
                                   view_hash,
                                   clock};
+    row.seat_connection = seat_connection;
+    return row;
 }
 
 }  // namespace party_games

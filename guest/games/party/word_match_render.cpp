@@ -57,7 +57,9 @@ void draw_player_row(int32_t row, float height, int32_t seat) {
     float y = kRowTop + (height + kRowGap) * static_cast<float>(row);
     float centre = y + height * 0.5f;
     bool viewer = seat == word_scene_viewer;
-    int32_t waiting = word_scene_phase == kPicking && !seat_picked(seat) ? 1 : 0;
+    // A seat whose phone is gone is not waited for: its card says "Offline"
+    // and has no waiting ring.
+    int32_t waiting = word_scene_phase == kPicking && !seat_picked(seat) && ui_seat_departed(seat) == 0 ? 1 : 0;
     ui_draw_player_card(kRowX, y, kRowW, height, seat, ui_seat_label_key(seat, word_scene_viewer), guest::text_key(""),
                         waiting, viewer ? 1 : 0);
     ui_draw_number(kit::fonts::heading, word_scene_scores[seat], 240, y, 144, height, kAlignEnd, viewer ? 0 : 4);

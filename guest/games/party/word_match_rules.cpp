@@ -1,11 +1,14 @@
 // Word match's rules: the seeded prompt order and per-round word order, the
 // pick with its checks, the reveal and its scoring, the round clock (pick
 // timer, then reveal timer) and the end of the game, where every seat with
-// the highest total wins.
+// the highest total wins. A seat whose phone is gone holds nobody up: the
+// round ends once every connected player has picked, and fewer than two
+// connected players end the game after the round's reveal.
 #include "guest/core/checked_index.h"
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/party/word_match.h"
 #include "guest/guest_state.h"
+#include "guest/shell/seats.h"
 
 namespace party_games {
 
@@ -41,6 +44,23 @@ int32_t mask_seat_count(int32_t mask) {
     return count;
 }
 
+// The playing seats whose phones are there (the host and a practice bot
+// always are).
+int32_t present_mask(void) {
+    return word_match_active_mask & ~word_match_away_mask();
+}
+
+// Every player still connected has picked; the round waits for no phone
+// that is gone.
+bool every_connected_pick_in(void) {
+    return (present_mask() & ~word_match_submitted_mask) == 0;
+}
+
+// Matching needs someone to match: one connected player left cannot play on.
+bool too_few_connected(void) {
+    return mask_seat_count(present_mask()) < 2;
+}
+
 // One second of the clock; true when it changed something.
 bool tick_one_second(void) {
     if (word_match_phase == kPicking) {
@@ -53,7 +73,7 @@ bool tick_one_second(void) {
         if (word_match_reveal_seconds <= 0) return false;
         word_match_reveal_seconds -= 1;
         if (word_match_reveal_seconds > 0) return true;
-        if (word_match_round_index >= kWordMatchRounds - 1) {
+        if (word_match_round_index >= kWordMatchRounds - 1 || too_few_connected()) {
             word_match_finish();
         } else {
             word_match_round_index += 1;
@@ -68,6 +88,11 @@ bool tick_one_second(void) {
 
 int32_t word_match_pow2(int32_t n) {
     return n >= 0 && n <= 30 ? int32_t{1} << n : 0;
+}
+
+// The room's seats decide: a playing seat held for a phone that has gone.
+int32_t word_match_away_mask(void) {
+    return shell::session_departed_mask() & word_match_active_mask & 255;
 }
 
 // The generator's state is kept whole; a value is its magnitude (0 for the
@@ -172,8 +197,16 @@ int32_t word_match_submit(int32_t seat, int32_t slot) {
     word_match_locked_choice[seat] = slot;
     word_match_submitted_mask |= word_match_pow2(seat);
     word_match_submitted_count += 1;
-    if (word_match_submitted_count >= word_match_active_count) word_match_reveal();
+    if (every_connected_pick_in()) word_match_reveal();
     return kAccepted;
+}
+
+// A phone leaving may end the round: it was the last pick waited for, or it
+// leaves a single connected player, whose round is revealed on the picks in
+// (the game then ends after the reveal).
+void word_match_seat_left(int32_t seat) {
+    if (word_match_phase != kPicking || !seat_plays(seat)) return;
+    if (every_connected_pick_in() || too_few_connected()) word_match_reveal();
 }
 
 void word_match_reveal(void) {

@@ -1,6 +1,7 @@
 // What one seat is sent of word match: the round, the prompt and the six
-// choice ids, who has picked (not what), its own pick, every score, and the
-// seats' words only once they are revealed; 48 words and their hash, which
+// choice ids, who has picked (not what), its own pick, every score, the
+// seats' words only once they are revealed, and the seats whose phones are
+// gone; 49 words and their hash, which
 // chains with 43 and wraps at 32 bits (unsigned, so the wrap is defined).
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/party/word_match.h"
@@ -61,6 +62,7 @@ int32_t word_match_view_for_seat(int32_t seat) {
     w[37] = word_match_reveal_sequence;
     w[38] = word_match_last_reveal_round;
     w[39] = word_match_last_reveal_submitted_mask;
+    w[48] = word_match_away_mask();
     word_match_snapshot_word_count = kWordMatchViewWords;
     return kWordMatchViewWords;
 }

@@ -52,6 +52,12 @@ bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::mill
     return false;
 }
 
+std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages) {
+    std::string out;
+    for (size_t i = 0; i < pages.size(); ++i) out += "page " + std::to_string(i + 1) + ":\n" + pages[i]->log();
+    return out;
+}
+
 std::string capture_prefix(DesktopRun &run, const std::string &name) {
     std::string path = run.capture_path(name);
     path.resize(path.size() - std::string(".png").size());
@@ -78,36 +84,32 @@ void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &
 
 void start_room_game_with_pages(DesktopRun &run, std::vector<std::unique_ptr<ChildProcess>> &pages,
                                 const PagePlayer &player, int count, const std::string &steps, int tile, int game_id) {
+    start_room_game_with_pages(run, pages, player, std::vector<std::string>(static_cast<size_t>(count), steps), tile,
+                               game_id);
+}
+
+void start_room_game_with_pages(DesktopRun &run, std::vector<std::unique_ptr<ChildProcess>> &pages,
+                                const PagePlayer &player, const std::vector<std::string> &steps_of_page, int tile,
+                                int game_id) {
     ASSERT_TRUE(run.start()) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
     ASSERT_TRUE(run.press_key("Return", invite_screen)) << run.report();
-    for (int n = 1; n <= count; ++n) {
+    for (int n = 1; n <= static_cast<int>(steps_of_page.size()); ++n) {
         pages.push_back(std::make_unique<ChildProcess>());
-        ASSERT_TRUE(start_page(run, *pages.back(), player, steps, "page-" + std::to_string(n)));
+        ASSERT_TRUE(start_page(run, *pages.back(), player, steps_of_page[static_cast<size_t>(n - 1)],
+                               "page-" + std::to_string(n)));
         // One at a time, so page n takes seat n.
         ASSERT_EQ(wait_for_page_line(*pages.back(), "step lobby ", 0, kStartLimit),
                   "step lobby seat=" + std::to_string(n))
             << logs_of(pages) << run.report();
     }
     // The tile opens (turns cream) once the room holds the players the game needs.
-    ASSERT_TRUE(run.wait_for_screen(
-        "catalog with the pages",
-        [tile](const Screen &s) {
-            return has_top_bar(s) &&
-                   s.shows(catalog_tile_point(tile, shell::catalog_tile_w() / 2, shell::catalog_tile_h() - 14),
-                           palette_rgb(kPaletteCream));
-        },
-        kStartLimit))
+    ASSERT_TRUE(run.wait_for_screen("catalog with the pages", catalog_tile_open(tile), kStartLimit))
         << logs_of(pages) << run.report();
     ASSERT_TRUE(run.click(catalog_tile_centre(tile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(game_id))))
         << logs_of(pages) << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << logs_of(pages) << run.report();
-}
-std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages) {
-    std::string out;
-    for (size_t i = 0; i < pages.size(); ++i) out += "page " + std::to_string(i + 1) + ":\n" + pages[i]->log();
-    return out;
 }
 
 std::vector<std::string> lines_of(const std::string &log, const std::string &prefix) {

@@ -33,6 +33,10 @@ std::string wait_for_page_line(ChildProcess &page, const std::string &prefix, in
 // Waits until the player's log holds `text`.
 bool wait_for_log(ChildProcess &page, const std::string &text, std::chrono::milliseconds limit);
 
+// The lines of every page of a room, headed by their page's number from 1,
+// for a report.
+std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages);
+
 // Where a player's screenshots go: beside the run's captures, named
 // NAME-*.png.
 std::string capture_prefix(DesktopRun &run, const std::string &name);
@@ -55,9 +59,10 @@ void open_room_with_page(DesktopRun &run, ChildProcess &page, const PagePlayer &
 // not come.
 void start_room_game_with_pages(DesktopRun &run, std::vector<std::unique_ptr<ChildProcess>> &pages,
                                 const PagePlayer &player, int count, const std::string &steps, int tile, int game_id);
-
-// Every player's log, for a report.
-std::string logs_of(const std::vector<std::unique_ptr<ChildProcess>> &pages);
+// The same with steps of each page's own, page n's at n - 1.
+void start_room_game_with_pages(DesktopRun &run, std::vector<std::unique_ptr<ChildProcess>> &pages,
+                                const PagePlayer &player, const std::vector<std::string> &steps_of_page, int tile,
+                                int game_id);
 
 // Every line of a log that starts with `prefix`.
 std::vector<std::string> lines_of(const std::string &log, const std::string &prefix);

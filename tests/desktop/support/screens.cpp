@@ -57,13 +57,16 @@ DesignPoint catalog_tile_centre(int n) {
     return catalog_tile_point(n, shell::catalog_tile_w() / 2, shell::catalog_tile_h() / 2);
 }
 
+ScreenCheck catalog_tile_open(int n) {
+    return [n](const Screen &s) {
+        return has_top_bar(s) && s.shows(catalog_tile_point(n, shell::catalog_tile_w() / 2, shell::catalog_tile_h() - 14),
+                                         palette_rgb(kPaletteCream));
+    };
+}
+
 bool catalog_screen(const Screen &s) {
-    if (!has_top_bar(s)) return false;
     for (int n = 0; n < 10; ++n) {
-        if (!s.shows(catalog_tile_point(n, shell::catalog_tile_w() / 2, shell::catalog_tile_h() - 14),
-                     palette_rgb(kPaletteCream))) {
-            return false;
-        }
+        if (!catalog_tile_open(n)(s)) return false;
     }
     return true;
 }

@@ -42,8 +42,10 @@ bool invite_screen(const Screen &s);
 // `dy` into its rectangle, and its centre.
 DesignPoint catalog_tile_point(int n, double dx, double dy);
 DesignPoint catalog_tile_centre(int n);
-// The catalog under the top bar with all ten tiles open (their cream faces
-// undimmed by a lock).
+// The catalog under the top bar with tile n open (its cream face undimmed
+// by a lock), whatever the others show.
+ScreenCheck catalog_tile_open(int n);
+// The catalog under the top bar with all ten tiles open.
 bool catalog_screen(const Screen &s);
 // The catalog with the focus ring on tile n alone.
 ScreenCheck catalog_focused_on(int n);

@@ -293,6 +293,29 @@ TEST_F(WordMatchRender, PlayersRoundTimerAndThePromptCardSlidingIn) {
     EXPECT_TRUE(drew_text("Round"));
 }
 
+// While picking, a seat yet to pick is ringed as waited for, unless its
+// phone is gone: then its card says "Offline" and nothing waits on it.
+TEST_F(WordMatchRender, ASeatWhosePhoneIsGoneIsNotRingedAsWaitedFor) {
+    // The ring is the card's rounded outline 6 units out (radius 44 + 6):
+    // its top strip starts 1.125 x 50 - 2 in from the ring's left edge.
+    constexpr float kGrow = 6, kInset = 1.125f * 50 - 2;
+    const auto ringed = [](int32_t row) {
+        float top = 236 + 104 * static_cast<float>(row) - kGrow;
+        return colour_of_strip(68 - kGrow + kInset, 344 + 2 * kGrow - 2 * kInset, top - 0.5f, top + 0.5f) == 5;
+    };
+    session::seats::assigned[3] = 1;
+    session::seats::connected[3] = 1;
+    render();
+    EXPECT_TRUE(ringed(0));
+    EXPECT_TRUE(ringed(1));
+    EXPECT_FALSE(drew_text("Offline"));
+    session::seats::connected[3] = 0;
+    render();
+    EXPECT_TRUE(ringed(0));
+    EXPECT_FALSE(ringed(1));
+    EXPECT_TRUE(drew_text("Offline"));
+}
+
 // A full room of eight: no two texts of the screen overlap while picking,
 // in the reveal and at the match's end.
 TEST_F(WordMatchRender, EightSeatsTextsNeverOverlap) {

@@ -214,36 +214,37 @@ TEST_F(WordMatchRules, SeedOneOrdersPromptsAndWords) {
 // revision, with their hashes.
 TEST_F(WordMatchRules, SeedOneViewsAndHashes) {
     ASSERT_EQ(word_match_start(1, 3, 2), 1);
-    ASSERT_EQ(word_match_view_for_seat(0), 48);
-    EXPECT_EQ(word_match_snapshot_word_count, 48);
+    ASSERT_EQ(word_match_view_for_seat(0), 49);
+    EXPECT_EQ(word_match_snapshot_word_count, 49);
     std::vector<int32_t> head = {2, 1, 0, 3, 2, 1, 5, 1, 20, 0, 0, -1, 8, 9, 10, 11, 12, 7};
     EXPECT_EQ(view_words(0, 18), head);
     EXPECT_EQ(view_words(36, 4), (std::vector<int32_t>{1, 0, 0, 0}));
+    // Word 48: no seat's phone has gone; the rest stay 0.
     EXPECT_EQ(view_words(48, 16), std::vector<int32_t>(16, 0));
-    EXPECT_EQ(static_cast<uint32_t>(word_match_snapshot_hash(0, 1)), 0x4b54b29eu);
+    EXPECT_EQ(static_cast<uint32_t>(word_match_snapshot_hash(0, 1)), 0xa73a008au);
 
     ASSERT_EQ(word_match_submit(1, 0), 0);
-    ASSERT_EQ(word_match_view_for_seat(1), 48);
+    ASSERT_EQ(word_match_view_for_seat(1), 49);
     EXPECT_EQ(word_match_snapshot_words[11], 8);
     EXPECT_EQ(view_words(26, 8), std::vector<int32_t>(8, -1));
-    EXPECT_EQ(static_cast<uint32_t>(word_match_snapshot_hash(1, 2)), 0x18f4b603u);
+    EXPECT_EQ(static_cast<uint32_t>(word_match_snapshot_hash(1, 2)), 0x311a9281u);
     // Seat 0 sees that seat 1 picked, not what.
-    ASSERT_EQ(word_match_view_for_seat(0), 48);
+    ASSERT_EQ(word_match_view_for_seat(0), 49);
     EXPECT_EQ(word_match_snapshot_words[9], 2);
     EXPECT_EQ(word_match_snapshot_words[11], -1);
     EXPECT_EQ(view_words(26, 8), std::vector<int32_t>(8, -1));
 
     ASSERT_EQ(word_match_submit(0, 0), 0);
-    ASSERT_EQ(word_match_view_for_seat(0), 48);
+    ASSERT_EQ(word_match_view_for_seat(0), 49);
     EXPECT_EQ(view_words(18, 2), (std::vector<int32_t>{1, 1}));
     EXPECT_EQ(view_words(26, 8), (std::vector<int32_t>{8, 8, -1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(view_words(37, 3), (std::vector<int32_t>{1, 1, 3}));
-    EXPECT_EQ(static_cast<uint32_t>(word_match_snapshot_hash(0, 3)), 0x346b5d31u);
+    EXPECT_EQ(static_cast<uint32_t>(word_match_snapshot_hash(0, 3)), 0xce08a73bu);
 
     // The next round hides the new picks again but keeps the last reveal.
     ASSERT_EQ(word_match_advance_clock(kRevealTicks, 0), 1);
     ASSERT_EQ(word_match_submit(1, 4), 0);
-    ASSERT_EQ(word_match_view_for_seat(1), 48);
+    ASSERT_EQ(word_match_view_for_seat(1), 49);
     EXPECT_EQ(word_match_snapshot_words[5], 2);
     EXPECT_EQ(word_match_snapshot_words[11], word_match_choice_id(4));
     EXPECT_EQ(view_words(26, 8), std::vector<int32_t>(8, -1));
@@ -252,11 +253,11 @@ TEST_F(WordMatchRules, SeedOneViewsAndHashes) {
 
 TEST_F(WordMatchRules, OnlyPlayingSeatsGetAView) {
     ASSERT_EQ(word_match_start(1, 3, 2), 1);
-    ASSERT_EQ(word_match_view_for_seat(0), 48);
+    ASSERT_EQ(word_match_view_for_seat(0), 49);
     for (int32_t seat : {2, 7, -1, 8}) {
         EXPECT_EQ(word_match_view_for_seat(seat), 0) << seat;
         EXPECT_EQ(word_match_snapshot_word_count, 0);
-        EXPECT_EQ(view_words(0, 48), std::vector<int32_t>(48, 0));
+        EXPECT_EQ(view_words(0, 49), std::vector<int32_t>(49, 0));
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(WordMatchSession, TheRowStartsAndRoutesThePick) {
 TEST_F(WordMatchSession, EachSeatIsSentItsOwnView) {
     ASSERT_EQ(shell::session_seat_word_choice(kBotSeat, 4), 0);
     for (int32_t seat : {0, 1}) {
-        ASSERT_EQ(shell::snapshot_build_for_game(seat, session::revision, kWordMatch), 48) << seat;
+        ASSERT_EQ(shell::snapshot_build_for_game(seat, session::revision, kWordMatch), 49) << seat;
         EXPECT_EQ(private_snapshot::words[0], 2);
         EXPECT_EQ(private_snapshot::words[2], seat);
         EXPECT_EQ(private_snapshot::words[11], seat == kBotSeat ? word_match_choice_id(4) : -1);
