@@ -38,9 +38,11 @@ public:
         if (options.protocols) request += "Sec-WebSocket-Protocol: " + *options.protocols + "\r\n";
         request += "\r\n";
         tcp_.send_text(request);
+        // The room answers an upgrade or closes it: a loaded machine may only
+        // take long to, so the wait is the room's longest.
         std::string answer;
         while (answer.find("\r\n\r\n") == std::string::npos) {
-            std::string more = read_some(std::chrono::seconds(5));
+            std::string more = read_some(TcpClient::kAnswerWait);
             if (more.empty()) return answer;
             answer += more;
         }
@@ -48,7 +50,7 @@ public:
         pending_.assign(answer.begin() + static_cast<long>(end), answer.end());
         answer.resize(end);
         if (answer.rfind("HTTP/1.1 101", 0) != 0)
-            answer += std::string(pending_.begin(), pending_.end()) + tcp_.read_to_end(std::chrono::seconds(5));
+            answer += std::string(pending_.begin(), pending_.end()) + tcp_.read_to_end(TcpClient::kAnswerWait);
         return answer;
     }
 
