@@ -44,12 +44,26 @@ int32_t caption_scene_pick_hit(float design_x, float design_y) {
     return caption_card_hit_test(design_x, design_y, kCaptionHandCards);
 }
 
+int32_t caption_vote_cell_count(void) {
+    return caption_vote_cell_of(caption_scene_entry_count);
+}
+
+int32_t caption_vote_cell_of(int32_t entry) {
+    int32_t cells = 0;
+    for (int32_t e = 0; e < entry && e < kCaptionMaxEntries; ++e) cells += caption_scene_entry_cards[e] >= 0 ? 1 : 0;
+    return cells;
+}
+
 int32_t caption_vote_pointer(float design_x, float design_y) {
     if (caption_scene_phase != 2 || caption_scene_own_vote >= 0) return -1;
-    int32_t entry = caption_card_hit_test(design_x, design_y, caption_scene_entry_count);
-    // Neither the own caption nor the empty place of one out of the vote.
-    if (entry < 0 || entry == caption_scene_own_entry || caption_scene_entry_cards[entry] < 0) return -1;
-    return entry;
+    int32_t cell = caption_card_hit_test(design_x, design_y, caption_vote_cell_count());
+    if (cell < 0) return -1;
+    for (int32_t e = 0; e < caption_scene_entry_count && e < kCaptionMaxEntries; ++e) {
+        if (caption_scene_entry_cards[e] < 0 || caption_vote_cell_of(e) != cell) continue;
+        // Not the own caption.
+        return e == caption_scene_own_entry ? -1 : e;
+    }
+    return -1;
 }
 
 }  // namespace party_games

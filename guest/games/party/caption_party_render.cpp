@@ -179,8 +179,9 @@ void draw_hand(void) {
     }
 }
 
-void draw_voting_entry(int32_t e, int32_t count) {
-    // A caption whose author has left is out of the vote: its place stays empty.
+void draw_voting_entry(int32_t e) {
+    // A caption whose author has left is out of the vote: the captions still
+    // in it close up, so no empty place stands among them.
     if (caption_scene_entry_cards[e] < 0) return;
     bool pending_vote = caption_scene_pending_kind == kCaptionPendingVote;
     bool voted = caption_scene_own_vote >= 0 || pending_vote;
@@ -190,7 +191,8 @@ void draw_voting_entry(int32_t e, int32_t count) {
     } else if (e == caption_scene_own_entry) {
         tone = kToneDimmed, icon = kIconOwn;
     }
-    caption_draw_entry_card(e, count, caption_scene_entry_cards[e], tone, icon, -1, 0);
+    caption_draw_entry_card(caption_vote_cell_of(e), caption_vote_cell_count(), caption_scene_entry_cards[e], tone,
+                            icon, -1, 0);
 }
 
 void draw_result_entry(int32_t e, int32_t count) {
@@ -204,7 +206,7 @@ void draw_entries(void) {
     int32_t visible = caption_scene_entry_visible_count;
     for (int32_t e = 0; e < count && e < visible && e < kCaptionMaxEntries; ++e) {
         if (caption_scene_phase == 2) {
-            draw_voting_entry(e, count);
+            draw_voting_entry(e);
         } else {
             draw_result_entry(e, count);
         }

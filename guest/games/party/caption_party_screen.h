@@ -63,6 +63,11 @@ void caption_layout_prompt_card(void);
 void caption_layout_card_cell(int32_t cell, int32_t count);
 // Cell 0..min(count, 8) - 1 under the design point, or -1.
 int32_t caption_card_hit_test(float x, float y, int32_t count);
+// The vote's grid holds only the captions still in the vote, in entry
+// order: how many cells it has, and the cell of entry `entry` (the number of
+// captions in the vote before it).
+int32_t caption_vote_cell_count(void);
+int32_t caption_vote_cell_of(int32_t entry);
 
 // One card of the grid: icon -1 for none, author -1 while authors are
 // hidden.

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "guest/core/ui/layout.h"
 #include "guest/games/party/caption_party.h"
+#include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
 #include "guest/shell/seats.h"
 
@@ -196,6 +198,20 @@ TEST_F(CaptionPartyDeparted, ACaptionWhoseAuthorLeavesAtTheVoteLeavesTheVote) {
     EXPECT_EQ(caption_party_vote_entry[0], -1);
     EXPECT_EQ(view(1, kFirstCardWord + gone_entry, 1), std::vector<int32_t>{-1});
     EXPECT_EQ(caption_party_vote(1, gone_entry), kBadChoice);
+    // On the host's screen the captions still in the vote close up: a tap on
+    // each of the three cells is the caption drawn there, in entry order.
+    ASSERT_EQ(caption_scene_stage(0, 0), 1);
+    EXPECT_EQ(caption_vote_cell_count(), 3);
+    std::vector<int32_t> tapped;
+    for (int32_t cell = 0; cell < 3; ++cell) {
+        caption_layout_card_cell(cell, 3);
+        tapped.push_back(caption_vote_pointer(ui_rect_x_get() + ui_rect_w_get() / 2, ui_rect_y_get() + 20));
+    }
+    std::vector<int32_t> in_vote;
+    for (int32_t e = 0; e < 4; ++e) {
+        if (e != gone_entry) in_vote.push_back(e == entry_of(0) ? -1 : e);  // the host's own is not votable
+    }
+    EXPECT_EQ(tapped, in_vote);
     vote(0);
     vote(1);
     EXPECT_EQ(caption_party_phase, kVoting);
