@@ -35,8 +35,6 @@ protected:
         selected_game = kWordMatch;
         ASSERT_EQ(word_match_start(1, (1 << seats) - 1, seats), 1);
     }
-    static void leave(int32_t seat) { seat_phone_leaves(seat); }
-    static void back(int32_t seat) { seat_phone_back(seat); }
     static void pick(int32_t seat, int32_t slot) { ASSERT_EQ(word_match_submit(seat, slot), 0) << seat; }
     static int32_t away_word(int32_t viewer) {
         EXPECT_EQ(word_match_view_for_seat(viewer), kWordMatchViewWords);
@@ -84,9 +82,9 @@ TEST_F(WordMatchDeparted, ARoundEndsOnceEveryConnectedPlayerHasPicked) {
             if (step.act == Act::Pick) {
                 ASSERT_NO_FATAL_FAILURE(pick(step.seat, 0));
             } else if (step.act == Act::Leave) {
-                ASSERT_NO_FATAL_FAILURE(leave(step.seat));
+                ASSERT_NO_FATAL_FAILURE(seat_phone_leaves(step.seat));
             } else {
-                ASSERT_NO_FATAL_FAILURE(back(step.seat));
+                ASSERT_NO_FATAL_FAILURE(seat_phone_back(step.seat));
             }
             EXPECT_EQ(word_match_phase, step.phase_after) << step.seat;
         }
@@ -99,7 +97,7 @@ TEST_F(WordMatchDeparted, ARoundEndsOnceEveryConnectedPlayerHasPicked) {
 // in the third round.
 TEST_F(WordMatchDeparted, AGoneSeatPicksNothingAndPlaysAgainOnceBack) {
     ASSERT_NO_FATAL_FAILURE(start(4));
-    ASSERT_NO_FATAL_FAILURE(leave(3));
+    ASSERT_NO_FATAL_FAILURE(seat_phone_leaves(3));
     EXPECT_EQ(away_word(0), 0b1000);
     EXPECT_EQ(away_word(1), 0b1000);
     for (int32_t round = 0; round < 2; ++round) {
@@ -115,7 +113,7 @@ TEST_F(WordMatchDeparted, AGoneSeatPicksNothingAndPlaysAgainOnceBack) {
     ASSERT_NO_FATAL_FAILURE(pick(1, 1));
     ASSERT_NO_FATAL_FAILURE(pick(2, 1));
     ASSERT_EQ(word_match_phase, kRevealing);
-    ASSERT_NO_FATAL_FAILURE(back(3));
+    ASSERT_NO_FATAL_FAILURE(seat_phone_back(3));
     EXPECT_EQ(away_word(3), 0);
     run_clock(kRevealTicks);
     ASSERT_EQ(word_match_round_index, 3);
@@ -133,9 +131,9 @@ TEST_F(WordMatchDeparted, FewerThanTwoConnectedPlayersEndTheGame) {
     ASSERT_NO_FATAL_FAILURE(start(3));
     ASSERT_NO_FATAL_FAILURE(pick(0, 5));
     ASSERT_NO_FATAL_FAILURE(pick(1, 5));
-    ASSERT_NO_FATAL_FAILURE(leave(1));
+    ASSERT_NO_FATAL_FAILURE(seat_phone_leaves(1));
     EXPECT_EQ(word_match_phase, kPicking);  // seat 2 may still pick
-    ASSERT_NO_FATAL_FAILURE(leave(2));
+    ASSERT_NO_FATAL_FAILURE(seat_phone_leaves(2));
     EXPECT_EQ(word_match_phase, kRevealing);
     run_clock(kRevealTicks);
     EXPECT_EQ(word_match_phase, kFinished);
@@ -146,8 +144,8 @@ TEST_F(WordMatchDeparted, FewerThanTwoConnectedPlayersEndTheGame) {
     ASSERT_NO_FATAL_FAILURE(start(3));
     for (int32_t seat = 0; seat < 3; ++seat) ASSERT_NO_FATAL_FAILURE(pick(seat, 0));
     ASSERT_EQ(word_match_phase, kRevealing);
-    ASSERT_NO_FATAL_FAILURE(leave(2));
-    ASSERT_NO_FATAL_FAILURE(leave(1));
+    ASSERT_NO_FATAL_FAILURE(seat_phone_leaves(2));
+    ASSERT_NO_FATAL_FAILURE(seat_phone_leaves(1));
     run_clock(kRevealTicks);
     EXPECT_EQ(word_match_phase, kFinished);
     EXPECT_EQ(word_match_last_reveal_round, 1);
