@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -21,6 +22,7 @@
 #include "support/room_fixture.h"
 #include "support/tcp_client.h"
 #include "support/ws_client.h"
+#include "waiting_connections.h"
 
 using namespace talvex::test;
 using namespace std::chrono_literals;
@@ -104,41 +106,94 @@ private:
     std::thread thread_;
 };
 
+// The local port of a socket, or 0 when it has none.
+uint16_t local_port(int fd) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0 || address.sin_family != AF_INET) return 0;
+    return ntohs(address.sin_port);
+}
+
+// The port of a socket's peer, or 0 when it has none.
+uint16_t peer_port(int fd) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (getpeername(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0 || address.sin_family != AF_INET) return 0;
+    return ntohs(address.sin_port);
+}
+
+// Whether the room has taken every one of `clients` from its backlog: for
+// each, the process holds the room's end of it.
+bool room_took_all(const Room &room, const std::vector<std::unique_ptr<TcpClient>> &clients) {
+    std::vector<uint16_t> taken;
+    each_open_descriptor([&](int fd) {
+        if (local_port(fd) == room.port()) taken.push_back(peer_port(fd));
+    });
+    for (const auto &client : clients) {
+        if (std::find(taken.begin(), taken.end(), local_port(client->fd())) == taken.end()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-// A device opens connections until the process has no descriptor left and
-// holds them. A connection that comes then still gets its answer (a silent
-// one gives way to it), the seated phone plays on, and once the device lets
-// go a new phone opens the page and joins, all with the status at 1.
+// A device holds connections it never speaks on while the process has no
+// descriptor left (the rest of the table is taken). A connection that comes
+// then still gets its answer (a silent one gives way to it), the seated
+// phone plays on, and once the device lets go and descriptors are back a new
+// phone opens the page and joins, all with the status at 1.
+//
+// The table is filled only once the room holds the device's connections:
+// filled with the device's own connections instead, each descriptor a
+// silent one gave way with could go to the device's next connection rather
+// than to the room, and on a loaded machine the room could be left with no
+// silent connection to let go of. A silent connection is also closed when
+// its waiting time runs out, which frees a descriptor without any giving
+// way: an attempt whose answer came only after that time shows nothing, and
+// is made again.
 TEST(DescriptorShortage, TheRoomAcceptsAgainAfterTheDescriptorsRanOut) {
+    constexpr size_t kDeviceConnections = 16;
+    const auto silent_wait = std::chrono::milliseconds(talvex::net::kRequestHeadDeadlineMs);
     Room room;
     ASSERT_NE(room.handle(), nullptr);
     StatusWatch status(room);
     WsClient seated(room.port());
     const uint32_t seated_id = open_session(room, seated, 1);
     ASSERT_NE(seated_id, 0u);
-    TcpClient late{TcpClient::Unconnected{}};
-    ASSERT_TRUE(late.connected());
 
-    {
+    bool shown = false;
+    const auto attempts_until = std::chrono::steady_clock::now() + kAnswerWait;
+    while (!shown && std::chrono::steady_clock::now() < attempts_until) {
+        TcpClient late{TcpClient::Unconnected{}};
+        ASSERT_TRUE(late.connected());
         LoweredDescriptorLimit limit(64);
         ASSERT_TRUE(limit.lowered());
+        const auto device_came = std::chrono::steady_clock::now();
         std::vector<std::unique_ptr<TcpClient>> held;
-        while (true) {
-            auto connection = std::make_unique<TcpClient>(room.port());
-            if (!connection->connected()) break;
-            held.push_back(std::move(connection));
+        while (held.size() < kDeviceConnections) {
+            held.push_back(std::make_unique<TcpClient>(room.port()));
+            ASSERT_TRUE(held.back()->connected());
         }
-        ASSERT_GE(held.size(), 8u);
+        const auto taken_by = std::chrono::steady_clock::now() + kAnswerWait;
+        while (!room_took_all(room, held) && std::chrono::steady_clock::now() < taken_by) {
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(room_took_all(room, held)) << "the room did not take the device's connections";
+        DescriptorFill rest_of_the_process;
+        ASSERT_TRUE(rest_of_the_process.full());
         // No descriptor is left for the listener to take this one with.
         ASSERT_TRUE(late.connect_to(room.port()));
         late.send_text(get_request("/"));
-        EXPECT_TRUE(served(late.read_to_end(kAnswerWait))) << "a connection that came with no descriptor left";
+        const bool answered = served(late.read_to_end(kAnswerWait));
+        if (std::chrono::steady_clock::now() - device_came >= silent_wait) continue;
+        shown = true;
+        EXPECT_TRUE(answered) << "a connection that came with no descriptor left";
         expect_round_trip(room, seated, seated_id);
-
         held.clear();
+        rest_of_the_process.give_back(rest_of_the_process.held());
         EXPECT_TRUE(page_opens_and_joins(room, 2)) << "after the descriptors came back";
     }
+    ASSERT_TRUE(shown) << "no answer came before the device's connections waited their whole time";
     expect_round_trip(room, seated, seated_id);
     status.stop();
     EXPECT_GT(status.readings(), 0);
