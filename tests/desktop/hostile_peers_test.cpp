@@ -74,12 +74,14 @@ TEST(DesktopHostilePeersPage, APageOpenedDuringSlowHeadsIsSeated) {
 }
 
 // Opens the page on the room's link with `steps`, the first of them
-// "lobby", and waits for its seat; the seconds from the browser's start to
-// the seat.
+// "lobby", and waits for its seat; the seconds from the page's opening of the
+// link to the seat. The browser's own start is left out: it is the machine's
+// alone, and a loaded machine may take many times as long for it.
 double seconds_to_seat(DesktopRun &run, ChildProcess &page, const PagePlayer &player, const std::string &steps,
                        const std::string &name) {
-    const auto opened = std::chrono::steady_clock::now();
     EXPECT_TRUE(start_page(run, page, player, steps, name));
+    EXPECT_NE(wait_for_page_line(page, "opening the join link", 0, kStartLimit), "") << page.log();
+    const auto opened = std::chrono::steady_clock::now();
     const std::string seated = wait_for_page_line(page, "step lobby ", 0, kStartLimit);
     EXPECT_EQ(seated.rfind("step lobby seat=", 0), 0u) << page.log();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count();
@@ -95,31 +97,66 @@ double seconds_in_quiet_room(DesktopRun &run, const PagePlayer &player) {
     return quiet_seconds;
 }
 
+// What a page timed during an attack saw: the seconds to its seat, and what
+// to say of the attack when it came too late.
+struct AttackedSeat {
+    double seconds = 0;
+    std::string attack;
+};
+
+// Expects a page to be seated during an attack about as soon as in the quiet
+// room: within twice the quiet room's time and `slack_seconds`.
+// `seat_during_attack(steps, name)` times a page opened during the attack
+// (an AttackedSeat). A page timed once in each room compares two moments of
+// the machine, whose load may change between them many times over: a
+// comparison that misses is made again with a new pair, up to three times.
+// A room that holds the page up behind the attack misses every time. The
+// first attacked page takes screenshots of its seat.
+template <typename SeatDuringAttack>
+void expect_seated_about_as_soon_as_in_quiet_room(DesktopRun &run, const PagePlayer &player, double slack_seconds,
+                                                  SeatDuringAttack seat_during_attack) {
+    constexpr int kComparisons = 3;
+    std::string missed;
+    bool met = false;
+    for (int comparison = 1; comparison <= kComparisons && !met; ++comparison) {
+        const double quiet_seconds = seconds_in_quiet_room(run, player);
+        const AttackedSeat attacked =
+            comparison == 1 ? seat_during_attack("lobby,shoot:seated", "phone-page")
+                            : seat_during_attack("lobby", "phone-page-" + std::to_string(comparison));
+        met = attacked.seconds <= 2 * quiet_seconds + slack_seconds;
+        if (!met) {
+            missed += "seated " + std::to_string(attacked.seconds) + " s after the page opened the link, against " +
+                      std::to_string(quiet_seconds) + " s in the quiet room; " + attacked.attack + "\n";
+        }
+    }
+    EXPECT_TRUE(met) << missed;
+}
+
 TEST(DesktopHostilePeersPage, APageOpenedDuringSlowReadersIsSeated) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, "full_room_phone_page.mjs");
     DesktopRun run;
     ASSERT_TRUE(open_invite_screen(run));
-    const double quiet_seconds = seconds_in_quiet_room(run, *player);
-
-    test::SlowReaders readers(port_of_link(run.join_link()), kSlowReaders, kLargestPageFile);
-    // Every slow reader's answer has begun, and stalled, before the page
-    // comes.
-    while (readers.answers_begun() < kSlowReaders) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ChildProcess page;
-    // Its screenshots show the page in the largest file's font, which the
-    // slow readers ask for too.
-    const double attacked_seconds = seconds_to_seat(run, page, *player, "lobby,shoot:seated", "phone-page");
-    const uint64_t dropped_when_seated = readers.dropped();
-    readers.stop();
     // A page whose files wait for the slow answers to be let go needs a round
     // of their deadline for every few of its 28 files; one served beside them
-    // takes about as long as in the quiet room (a round's slack for a machine
-    // whose load changed between the two).
-    EXPECT_LE(attacked_seconds, 2 * quiet_seconds + kSlowAnswerDeadlineSeconds)
-        << "seated " << attacked_seconds << " s after the browser's start, against " << quiet_seconds
-        << " s in the quiet room; the slow readers were let go " << dropped_when_seated << " times meanwhile";
-    finish_room_with_page(run, page);
+    // takes about as long as in the quiet room (a round's slack for a loaded
+    // machine).
+    expect_seated_about_as_soon_as_in_quiet_room(
+        run, *player, kSlowAnswerDeadlineSeconds, [&](const std::string &steps, const std::string &name) {
+            test::SlowReaders readers(port_of_link(run.join_link()), kSlowReaders, kLargestPageFile);
+            // Every slow reader's answer has begun, and stalled, before the
+            // page comes.
+            while (readers.answers_begun() < kSlowReaders) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ChildProcess page;
+            // Its screenshots show the page in the largest file's font, which
+            // the slow readers ask for too.
+            AttackedSeat seat{seconds_to_seat(run, page, *player, steps, name), {}};
+            seat.attack = "the slow readers were let go " + std::to_string(readers.dropped()) + " times meanwhile";
+            readers.stop();
+            finish_page(page);
+            return seat;
+        });
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 TEST(DesktopHostilePeersPage, APageOpenedDuringPeersThatNeverCloseIsSeated) {
@@ -127,26 +164,30 @@ TEST(DesktopHostilePeersPage, APageOpenedDuringPeersThatNeverCloseIsSeated) {
     TALVEX_REQUIRE_PAGE_PLAYER(player, "full_room_phone_page.mjs");
     DesktopRun run;
     ASSERT_TRUE(open_invite_screen(run));
-    const double quiet_seconds = seconds_in_quiet_room(run, *player);
-
-    test::NeverClosingPeers peers(port_of_link(run.join_link()), kNeverClosingPeers, kNeverClosingHold);
-    // The peers have been answered twice each, and hold what they were
-    // given, before the page comes.
-    while (peers.answers() < 2 * kNeverClosingPeers) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ChildProcess page;
-    const double attacked_seconds = seconds_to_seat(run, page, *player, "lobby,shoot:seated", "phone-page");
-    const int held_when_seated = peers.held();
-    const uint64_t answers_when_seated = peers.answers();
-    // The attack was still on: the peers still asking and being answered.
-    while (peers.answers() == answers_when_seated) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    peers.stop();
-    EXPECT_GT(held_when_seated, 0);
     // The page's requests come before the peers': it is seated about as
     // soon as in the quiet room (the slack is a loaded machine's).
-    EXPECT_LE(attacked_seconds, 2 * quiet_seconds + kNeverClosingSlackSeconds)
-        << "seated " << attacked_seconds << " s after the browser's start, against " << quiet_seconds
-        << " s in the quiet room";
-    finish_room_with_page(run, page);
+    expect_seated_about_as_soon_as_in_quiet_room(
+        run, *player, kNeverClosingSlackSeconds, [&](const std::string &steps, const std::string &name) {
+            test::NeverClosingPeers peers(port_of_link(run.join_link()), kNeverClosingPeers, kNeverClosingHold);
+            // The peers have been answered twice each, and hold what they
+            // were given, before the page comes.
+            while (peers.answers() < 2 * kNeverClosingPeers) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ChildProcess page;
+            AttackedSeat seat{seconds_to_seat(run, page, *player, steps, name), {}};
+            const int held_when_seated = peers.held();
+            const uint64_t answers_when_seated = peers.answers();
+            // The attack was still on: the peers still asking and being
+            // answered.
+            while (peers.answers() == answers_when_seated) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            peers.stop();
+            EXPECT_GT(held_when_seated, 0);
+            seat.attack = std::to_string(held_when_seated) + " peers held their answers when it was seated";
+            finish_page(page);
+            return seat;
+        });
+    EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
 }  // namespace

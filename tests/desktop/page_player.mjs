@@ -181,6 +181,9 @@ export async function runPlayer(usage, play) {
     // One context for every tab, so a new tab shares the page's storage.
     page = await newPhonePage(browser);
     watch(page);
+    // Chromium has started: a test that times the room from here leaves out
+    // the browser's own start, which only the machine's load decides.
+    console.log("opening the join link");
     await page.goto(link);
     step("opened");
     page = await play(page, steps, { prefix, errors, problems, watch });
