@@ -129,6 +129,10 @@ int32_t session_departed_mask(void) {
     return mask;
 }
 
+int32_t session_departed_among(int32_t playing_mask) {
+    return session_departed_mask() & playing_mask & 255;
+}
+
 // With a participant mask fixed at selection, only its seats play; without
 // one (the game could not seat the room) every connected seat counts.
 int32_t seat_is_participant(int32_t seat) {

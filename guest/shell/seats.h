@@ -34,6 +34,9 @@ int32_t session_connected_mask(void);
 int32_t session_connected_count(void);
 // Mask of the seats held for a phone that has gone: assigned, not connected.
 int32_t session_departed_mask(void);
+// The seats of a game's 8-seat playing mask that are held for a phone that
+// has gone. The host and a practice bot are never among them.
+int32_t session_departed_among(int32_t playing_mask);
 // 1 when the seat plays the selected game (see seats.cpp).
 int32_t seat_is_participant(int32_t seat);
 

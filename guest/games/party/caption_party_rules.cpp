@@ -195,7 +195,7 @@ bool phase_has_clock(void) {
 // The room's seats decide: a playing seat held for a phone that has gone.
 // The host and a practice bot are always there.
 int32_t caption_party_away_mask(void) {
-    return shell::session_departed_mask() & caption_party_active_mask & 255;
+    return shell::session_departed_among(caption_party_active_mask);
 }
 
 int32_t caption_party_mask_has_seat(int32_t mask, int32_t seat) {
