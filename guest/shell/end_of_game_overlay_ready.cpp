@@ -104,7 +104,10 @@ int32_t overlay_ready_mask(void) {
     using namespace game_shell_state;
     int32_t accepted = terminal_accepted_mask & terminal_participant_mask;
     if (terminal_phase >= kFlowRematchRequested && terminal_phase <= kFlowReady) return accepted;
-    if (terminal_phase != kFlowSettled) return -1;
+    // A pause keeps the answers given: the host's own bit marks a request
+    // that stands, paused.
+    if (terminal_phase == kFlowInterrupted && (accepted & kHostBit) != 0) return accepted;
+    if (terminal_phase != kFlowSettled && terminal_phase != kFlowInterrupted) return -1;
     int32_t phones_ready = seat_mask_minus(accepted, kHostBit);
     return phones_ready != 0 ? phones_ready : -1;
 }

@@ -8,8 +8,9 @@ namespace shell {
 
 // The seats the card shows ready, or -1 when it shows no readiness: from
 // the host's request to the rematch's start (phases 2 to 4), and before the
-// request once a phone said it is ready. The host counts as ready only from
-// its own request.
+// request once a phone said it is ready; a pause for a seat gone keeps
+// showing the answers it holds. The host counts as ready only from its own
+// request.
 int32_t overlay_ready_mask(void);
 
 // A row with a place per participant in seat order, centred in the width:

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int32_t kSeats = 8;
 constexpr int32_t kHostSeat = 0;
+constexpr int32_t kHostBit = 1;
 constexpr int32_t kResultDecided = 1;
 constexpr int32_t kLowestResultKind = 1;
 constexpr int32_t kHighestResultKind = 6;
@@ -64,14 +65,36 @@ void forget_terminal_revisions_sent(void) {
     network_session_terminal_last_sent_revision = -1;
 }
 
-// Everyone who had gone is back: the result is settled again and the host
-// may ask for the rematch anew. Answers given before the interruption are
-// forgotten with the request they answered.
-void resume_after_return(void) {
-    clear_rematch();
-    terminal_flow::interruption_reason = kFlowReasonPlayersBack;
-    terminal_flow::phase = kFlowSettled;
-    raise_revision();
+// A required seat is missing: the handshake pauses where it stands. Its
+// request, seed and answers are kept for when everyone is back; a declined
+// rematch stays declined.
+void pause_for_missing_seat(int32_t connected_mask) {
+    terminal_flow::restart_pending = 0;
+    if (terminal_flow::phase == kFlowDeclined) return;
+    terminal_flow::interruption_reason =
+        seat_mask_bit(connected_mask, kHostSeat) ? kFlowReasonPlayerLeft : kFlowReasonHostLeft;
+    terminal_flow::phase = kFlowInterrupted;
+}
+
+// Everyone who had gone is back: the handshake goes on where the pause
+// found it, every answer given before it kept, so a phone that reloads or
+// moves to another tab loses neither its "ready" nor the host's request.
+// A result with no request standing is settled again with the word that
+// everyone is back.
+void resume_handshake(void) {
+    terminal_flow_follow_handshake();
+    terminal_flow::interruption_reason =
+        terminal_flow::phase == kFlowSettled ? kFlowReasonPlayersBack : kFlowReasonNone;
+}
+
+// A rematch a seat declined is withdrawn: the result is settled and the
+// host may ask again. The seats that had accepted stay ready for that.
+void withdraw_declined_request(void) {
+    terminal_flow::accepted_mask &= ~kHostBit;
+    terminal_flow::requested_mask = terminal_flow::accepted_mask;
+    terminal_flow::declined_mask = 0;
+    terminal_flow::interruption_reason = kFlowReasonNone;
+    terminal_flow::rematch_seed = 0;
 }
 
 uint32_t hash_step(uint32_t h, int32_t value) {
@@ -141,21 +164,19 @@ int32_t terminal_flow_update_connected(int32_t connected_mask) {
     // A finished handshake or a return, asked for or confirmed, no longer
     // depends on who is connected: going back to the lobby needs nobody, so
     // a player gone for good cannot turn the host's return back into the
-    // interrupted card.
+    // interrupted card. Leaving the dialog with "Stay here" looks again.
     if (phase == kFlowRematchStarted || phase == kFlowReturnRequested || phase == kFlowReturnConfirmed ||
         phase == kFlowClosedAfterReturn) {
         return 1;
     }
     if (seat_mask_covers(connected_mask, terminal_flow::required_mask)) {
-        if (phase == kFlowInterrupted && old_reason == kFlowReasonPlayerLeft) resume_after_return();
+        if (phase == kFlowInterrupted && old_reason == kFlowReasonPlayerLeft) {
+            resume_handshake();
+            raise_revision();
+        }
         return 1;
     }
-    terminal_flow::restart_pending = 0;
-    if (phase != kFlowDeclined) {
-        terminal_flow::interruption_reason =
-            seat_mask_bit(connected_mask, kHostSeat) ? kFlowReasonPlayerLeft : kFlowReasonHostLeft;
-        terminal_flow::phase = kFlowInterrupted;
-    }
+    pause_for_missing_seat(connected_mask);
     if (connected_mask != old_mask || terminal_flow::phase != old_phase ||
         terminal_flow::interruption_reason != old_reason) {
         raise_revision();
@@ -179,11 +200,22 @@ int32_t terminal_flow_confirm_return(void) {
     return 1;
 }
 
-// The rematch masks and seed stay as they were; the host may ask again.
+// "Stay here": the flow is what it was under the dialog. A seat missing now
+// pauses it, as it did before or would have meanwhile; with everyone there
+// a pause ends, and a standing request or a settled result goes on as it
+// stood. A declined rematch is withdrawn instead, so the host may ask again.
 int32_t terminal_flow_cancel_return(void) {
     if (!terminal_flow_is_open() || terminal_flow::phase != kFlowReturnRequested) return 0;
     terminal_flow::return_requested = 0;
-    terminal_flow::phase = kFlowSettled;
+    if (terminal_flow::interruption_reason == kFlowReasonDeclined) withdraw_declined_request();
+    int32_t reason = terminal_flow::interruption_reason;
+    if (!seat_mask_covers(terminal_flow::connected_mask, terminal_flow::required_mask)) {
+        pause_for_missing_seat(terminal_flow::connected_mask);
+    } else if (reason == kFlowReasonPlayerLeft || reason == kFlowReasonHostLeft) {
+        resume_handshake();
+    } else {
+        terminal_flow_follow_handshake();
+    }
     raise_revision();
     return 1;
 }

@@ -71,15 +71,24 @@ int32_t terminal_flow_begin_rematch(void);
 // Required seats that have neither accepted nor declined.
 int32_t terminal_flow_waiting_mask(void);
 
-// Stores the connected seats; a missing required seat interrupts the flow.
-// A flow interrupted by a player who disconnected goes on once every
-// required seat is connected again: the result is settled once more, with
-// the rematch to ask for anew and the reason kFlowReasonPlayersBack. The
-// host leaving keeps the rematch unavailable.
+// The phase the handshake's own fields give: with the host's request
+// standing (its seed set) the rematch is requested, accepting or ready by
+// the answers in; without one the result is settled, any seat's early
+// "ready" kept. Where a pause or the return dialog ends, the flow goes on.
+void terminal_flow_follow_handshake(void);
+
+// Stores the connected seats; a missing required seat pauses the flow
+// (interrupted), keeping the host's request and every answer. A flow
+// paused for a player who disconnected goes on where it stood once every
+// required seat is connected again, so a phone that reloads or moves to
+// another tab keeps its answer and the host's request; a settled result
+// comes back with the reason kFlowReasonPlayersBack. The host leaving keeps
+// the rematch unavailable.
 int32_t terminal_flow_update_connected(int32_t connected_mask);
 
-// The way back to the catalog: request (phase 8), confirm (9), cancel (back
-// to 1) and close (10, inactive).
+// The way back to the catalog: request (phase 8), confirm (9), cancel (the
+// flow as it was under the dialog, by who is connected now; a declined
+// rematch withdrawn to the settled result) and close (10, inactive).
 int32_t terminal_flow_request_return(void);
 int32_t terminal_flow_confirm_return(void);
 int32_t terminal_flow_cancel_return(void);

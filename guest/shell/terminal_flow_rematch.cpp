@@ -110,6 +110,15 @@ int32_t terminal_flow_answer_rematch(int32_t seat, int32_t answer) {
     return 0;
 }
 
+void terminal_flow_follow_handshake(void) {
+    if (terminal_flow::rematch_seed == 0) {
+        terminal_flow::phase = kFlowSettled;
+        terminal_flow::restart_pending = 0;
+        return;
+    }
+    follow_acceptances();
+}
+
 int32_t terminal_flow_rematch_ready(void) {
     return terminal_flow_is_open() && terminal_flow::phase == kFlowReady && terminal_flow::restart_pending != 0 &&
                    terminal_flow::declined_mask == 0 && every_required_seat_accepted() &&

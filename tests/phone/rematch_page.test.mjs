@@ -4,11 +4,12 @@
 // thanks buttons: the first is declined, the page goes back to the room
 // until the host asks again, the page declines again and the host goes back
 // to the lobby;
-// the same game picked again is asked (its flow's revisions start over) and
-// accepted, and the rematch is asked and accepted in turn. At the end of
-// that one the page says it is ready before the host asks: the host's flow
-// holds the seat's acceptance, and the host's request starts the fourth game
-// at once. Each end marks the winning line on the page's board.
+// the same game picked again is asked (its flow's revisions start over),
+// reloaded and asked again, and accepted, and the rematch is asked and
+// accepted in turn. At the end of that one the page says it is ready before
+// the host asks and reloads, still ready: the host's flow holds the seat's
+// acceptance, and the host's request starts the fourth game at once. Each
+// end marks the winning line on the page's board.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -76,6 +77,25 @@ async function waitForShown(page, shown, hidden = []) {
   }, [shown, hidden]);
 }
 
+// The page reloads: the room sees its socket close, and the new page takes
+// its seat back with the same resume credential.
+async function reload(room, page) {
+  await room.dropped();
+  await page.reload();
+  await waitFor(page, () => document.body.dataset.seat === "1" && document.body.dataset.flow !== "closed");
+}
+
+// Reloaded while the host's request waits for its answer, the page is asked
+// again: the request stands.
+async function reloadWhileAsked(room, page) {
+  await reload(room, page);
+  await waitFor(page, () => document.body.dataset.flow === "rematch-requested" &&
+    !document.querySelector('button[data-flow="rematch"]').hidden &&
+    !document.querySelector('button[data-flow="leave"]').hidden);
+  assert.equal(await page.textContent("#flow-state"), "The host asked for a rematch. Play again?");
+  assert.deepEqual(await room.flow(), { phase: 2, accepted: 1 });
+}
+
 // After its decline the page offers the way back to the room, and shows the
 // room there until the flow moves on: the host leaves the return dialog
 // with "Stay here" and asks again, and the question is back.
@@ -118,6 +138,13 @@ async function readyBeforeTheHostAsks(room, page, link, shots) {
   assert.equal(await page.evaluate(() => document.querySelector('button[data-flow="ready"]').hidden), true);
   assert.deepEqual(await room.flow(), { phase: 1, accepted: PAGE_SEAT_BIT });
   await shootBothWays(page, join(shots, "rematch-ready-before-asked"));
+  // Reloaded, the page is still ready and is not offered "ready" again.
+  await reload(room, page);
+  await waitFor(page, () => document.getElementById("flow-state").textContent ===
+    "Everyone is back. You're ready. Waiting for the host to ask for a rematch.");
+  assert.equal(await page.evaluate(() => document.querySelector('button[data-flow="ready"]').hidden), true);
+  assert.deepEqual(await room.flow(), { phase: 1, accepted: PAGE_SEAT_BIT });
+  await shootBothWays(page, join(shots, "rematch-ready-reloaded"));
   const asked = await room.host(REMATCH_REQUEST, 14);
   assert.equal(asked.result, 0);
   assert.equal((await room.flow()).phase, 7, "the request started the rematch");
@@ -160,6 +187,7 @@ test("every rematch question comes with its buttons, four games in one page", as
     await playHostWin(room, page, link);
     await askForRematch(room, page, link, 12);
     await shootBothWays(page, join(shots, "rematch-asked-again"));
+    await reloadWhileAsked(room, page);
     await page.click('button[data-flow="rematch"]');
     await waitForBoard(page, "000000000");
 

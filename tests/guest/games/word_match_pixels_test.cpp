@@ -17,7 +17,10 @@
 #include "runtime/state_key.h"
 #include "guest/games/party/word_match.h"
 #include "guest/games/party/word_match_screen.h"
+#include "guest/core/app_input.h"
+#include "guest/shell/game_shell.h"
 #include "guest/shell/terminal_flow.h"
+#include "shell/results_hold_support.h"
 #include "word_match_game_fixture.h"
 
 namespace guest_test {
@@ -121,6 +124,47 @@ TEST_F(WordMatchPixels, EveryPhaseOfARound) {
     draw_and_save("word-match-over-screen");
     EXPECT_TRUE(near(pixel(1700, 660), 0)) << "no timer box";
     EXPECT_TRUE(near(face(1), 2)) << "the last round's match stays lit";
+}
+
+// The match over with seat 3's phone gone: the host's card says the
+// rematch is paused. "Lobby", then "Stay here", brings back the same card,
+// pixel for pixel, still paused and with no "Play again".
+TEST_F(WordMatchPixels, TheCardWithAPlayerGoneIsTheSameAfterStayHere) {
+    ASSERT_NO_FATAL_FAILURE(seat_phone_leaves(3));
+    game.finish(0b0001);
+    game.take();
+    word_present_advance(18 * 2);
+    render("word-match-over-player-gone");
+    pass_results_hold();
+    render("word-match-over-player-gone");
+    ASSERT_EQ(shell::terminal_flow_phase(), 6);
+    const std::vector<Rgb8> card = region(440, 130, 1120, 640);
+    auto drew = [](const std::string &text) {
+        for (const EmittedText &t : texts()) {
+            if (t.text == text) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(drew("A player disconnected. Rematch is paused safely."));
+    EXPECT_TRUE(drew("Waiting"));
+
+    ASSERT_EQ(shell::game_shell_open_results_dialog(), 1);
+    ASSERT_EQ(app_handle_shell_intent(shell::game_shell_take_intent()), 1);
+    ASSERT_EQ(shell::terminal_flow_phase(), 8);
+    render("word-match-over-return-dialog");
+    ASSERT_EQ(shell::game_shell_stay_on_results(), 1);
+    ASSERT_EQ(app_handle_shell_intent(shell::game_shell_take_intent()), 1);
+    render("word-match-over-stay-here");
+    EXPECT_EQ(shell::terminal_flow_phase(), 6);
+    EXPECT_TRUE(drew("A player disconnected. Rematch is paused safely."));
+    EXPECT_FALSE(drew("Play again"));
+    const std::vector<Rgb8> after = region(440, 130, 1120, 640);
+    ASSERT_EQ(after.size(), card.size());
+    size_t differing = 0;
+    for (size_t k = 0; k < card.size(); ++k) {
+        if (after[k].r != card[k].r || after[k].g != card[k].g || after[k].b != card[k].b) ++differing;
+    }
+    EXPECT_EQ(differing, 0u) << "the card as it was before the dialog";
 }
 
 TEST_F(WordMatchPixels, EightSeatsFitTheirColumn) {

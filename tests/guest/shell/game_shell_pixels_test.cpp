@@ -159,8 +159,8 @@ TEST_F(ShellPixels, FiguresRowOfAGameOfRounds) {
 
 // Who is ready for a rematch, on the host's card: a tic-tac-toe whose phone
 // said it is ready before the host asked (the row in the figures band), a
-// word match gathering acceptances (the row under the figures), and go
-// fish's seat blocks (ringed).
+// word match gathering acceptances (the row under the figures), the same
+// paused while a phone reloads, and go fish's seat blocks (ringed).
 TEST_F(ShellPixels, TheHostsCardShowsWhoIsReady) {
     constexpr int32_t kGreen = 11, kTan = 10, kCard = 4;
     shell::game_shell_open(1, 1, 0, -1, 1, 1, 2, 2, 0);
@@ -188,6 +188,15 @@ TEST_F(ShellPixels, TheHostsCardShowsWhoIsReady) {
     EXPECT_TRUE(near(pixel(1510, 568), kCard));
     EXPECT_TRUE(near(pixel(600, 568), kGreen));   // the host's chip
     EXPECT_TRUE(near(pixel(1480, 568), kTan));    // seat 7's: waiting
+
+    // Red's phone reloading: the request paused, the answers still shown.
+    shell::game_shell_set_terminal(1, 6, 6, 1, 1, 7, 5, 7, 3, 3, 0, 2, 5, 5, 12, 1, 4);
+    render_shell_only("word-match-results-paused-request");
+    EXPECT_TRUE(drew("A player disconnected. Rematch is paused safely."));
+    EXPECT_TRUE(near(pixel(826, 568), kGreen));   // the host's chip
+    EXPECT_TRUE(near(pixel(1142, 568), kGreen));  // Red's, gone for the moment
+    EXPECT_TRUE(near(pixel(1458, 568), kTan));    // Gold's: waiting
+    EXPECT_TRUE(near(pixel(1000, 600), kCard));   // clear of the buttons
 
     shell::game_shell_open(2, 2, 0, -1, 1, 1, 3, 2, 1);
     shell::game_shell_set_terminal(1, 2, 4, 0, 2, 7, 7, 7, 5, 5, 0, 0, 1, 1, 5, 2, 2);

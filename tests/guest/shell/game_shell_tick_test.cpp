@@ -161,13 +161,13 @@ TEST_F(ShellTick, TheHostWinsAndLeavesTheResultsForTheCatalog) {
     EXPECT_EQ(game_shell_state::modal, 0);
 
     // "Lobby", then Return held over some ticks: the dialog's safe choice,
-    // "Stay here", once.
+    // "Stay here", once, and the request stands as it did.
     tap(1300, 650);
     EXPECT_EQ(game_shell_state::modal, 3);
     EXPECT_EQ(shell::terminal_flow_phase(), 8);
     hold_return(4);
     EXPECT_EQ(game_shell_state::modal, 0);
-    EXPECT_EQ(shell::terminal_flow_phase(), 1);
+    EXPECT_EQ(shell::terminal_flow_phase(), 2);
     EXPECT_EQ(selected_game, 1);
 
     // "Lobby", then "Go to lobby": back to the catalog with the shell closed.

@@ -1,10 +1,12 @@
-// Phones that leave a hosted room for good, through the guest's tick and
-// render and a fake room. In tic-tac-toe the host stays on the board with
-// the friend's seat held and shown as reconnecting, may leave for the
-// lobby, and a join naming the seat takes it back with the count of its
-// commands; between games a new phone takes a seat held for a phone that
-// is gone. In word match the game plays out without the phone that left,
-// and the results card lets the host back to the game list.
+// Phones that leave a hosted room, for good or for a moment, through the
+// guest's tick and render and a fake room. In tic-tac-toe the host stays on
+// the board with the friend's seat held and shown as reconnecting, may
+// leave for the lobby, and a join naming the seat takes it back with the
+// count of its commands; between games a new phone takes a seat held for a
+// phone that is gone; at the results a phone that reloads keeps its rematch
+// answer and the host's request. In word match the game plays out without
+// the phone that left, and the results card lets the host back to the game
+// list, or stay on it as it was.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -19,6 +21,8 @@
 #include "guest/core/guest_entries.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
+#include "guest/shell/end_of_game_overlay.h"
+#include "guest/shell/end_of_game_overlay_ready.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/pregame.h"
@@ -29,8 +33,31 @@ namespace guest_test {
 namespace {
 
 constexpr int32_t kPhone = 2;  // the phone's connection id
-constexpr int32_t kJoin = 1, kCommand = 2, kResponse = 3, kView = 4;
-constexpr int32_t kPlace = 2;
+constexpr int32_t kJoin = 1, kCommand = 2, kResponse = 3, kView = 4, kFlowChunk = 5;
+constexpr int32_t kPlace = 2, kRematchAnswer = 19;
+// The envelope's words: its kind, its chunk index and its payload's first.
+constexpr size_t kKindWord = 2, kChunkWord = 14, kPayloadWord = 18;
+// Points of the host's screen: the results card's "Play again" and "Lobby",
+// and the return dialog's "Stay here" and "Go to lobby".
+constexpr float kPlayAgainX = 824, kLobbyX = 1350, kCardButtonsY = 670;
+constexpr float kStayX = 776, kGoToLobbyX = 1224, kDialogButtonsY = 630;
+
+// What the end-of-game chunks last sent to a connection tell it: the flow's
+// phase, reason and accepted seats (chunk 0), the seats it waits for and
+// the rematch's seed (chunk 1); empty when none was sent.
+struct FlowTold {
+    std::vector<int32_t> flow, seat;
+};
+void note_flow_told(const std::vector<SentMessage> &sent, int32_t connection, FlowTold &told) {
+    for (const SentMessage &m : sent) {
+        if (m.connection != connection || m.word(kKindWord) != kFlowChunk) continue;
+        if (m.word(kChunkWord) == 0) {
+            told.flow = {m.word(kPayloadWord + 2), m.word(kPayloadWord + 14), m.word(kPayloadWord + 12)};
+        } else {
+            told.seat = {m.word(kPayloadWord + 6), m.word(kPayloadWord + 7)};
+        }
+    }
+}
 
 class SeatLeaves : public HostedRoom {
 protected:
@@ -159,6 +186,84 @@ TEST_F(SeatLeaves, BetweenGamesANewPhoneTakesTheHeldSeat) {
     EXPECT_EQ(room_connected_count, 3);
 }
 
+// The host wins the game on the top row (the phone's second mark on 3)
+// and the results card is up.
+class ReloadAtTheResults : public SeatLeaves {
+protected:
+    void SetUp() override {
+        SeatLeaves::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(shell::session_seat_place_ttt_cell(0, 1), 0);
+        phone_sends({kPlace, 3});
+        ASSERT_EQ(shell::session_seat_place_ttt_cell(0, 2), 0);
+        tick_until_results_card();
+        ASSERT_EQ(shell::terminal_flow_phase(), 1);
+        room.take_sent();
+    }
+    // The phone's next command, taken by the host's tick.
+    void phone_sends(std::vector<int32_t> payload) {
+        room.message(kPhone, ttt_envelope(kCommand, kPhone, 1, ++sequence_, payload));
+        app_tick();
+        note_flow_told(room.take_sent(), kPhone, told);
+    }
+    // The page reloads: its socket closes, and the new page joins naming its
+    // seat with the same resume credential, so the same connection.
+    void phone_reloads() {
+        room.disconnect(kPhone);
+        app_tick();
+        guest_entry_render();
+        paused_phase = shell::terminal_flow_phase();
+        paused_chips = shell::overlay_ready_mask();
+        room.take_sent();
+        room.message(kPhone, ttt_envelope(kJoin, 0, 1, 0));
+        app_tick();
+        guest_entry_render();
+        note_flow_told(room.take_sent(), kPhone, told);
+        ASSERT_EQ(session::seats::connected[1], 1);
+    }
+    int32_t sequence_ = 1;  // the phone placed its mark on 4 with sequence 1
+    int32_t paused_phase = -1, paused_chips = -2;
+    FlowTold told;
+};
+
+// The phone says it is ready, then reloads: back, it is still ready, as the
+// host's card shows it throughout, and it is told so; the host's "Play
+// again" starts the next game at once.
+TEST_F(ReloadAtTheResults, APhoneReadyBeforeTheRequestStaysReady) {
+    phone_sends({kRematchAnswer, 1});
+    ASSERT_EQ(shell::terminal_flow_accepted_mask(), 0b10);
+    ASSERT_NO_FATAL_FAILURE(phone_reloads());
+    EXPECT_EQ(paused_phase, 6);
+    EXPECT_EQ(paused_chips, 0b10) << "the host's Ready chip stays through the pause";
+    EXPECT_EQ(shell::terminal_flow_phase(), 1);
+    EXPECT_EQ(shell::terminal_flow_accepted_mask(), 0b10);
+    EXPECT_EQ(shell::overlay_ready_mask(), 0b10);
+    EXPECT_EQ(told.flow, (std::vector<int32_t>{1, 4, 0b10}));  // settled, everyone back, seat 1 ready
+    tap(kPlayAgainX, kCardButtonsY);
+    EXPECT_EQ(shell::terminal_flow_phase(), 7) << "the request found everyone ready";
+    expect_board({0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+// The host asks, and the phone reloads before it answers: back, the
+// request stands with its seed and the phone is asked again; its accept
+// starts the next game.
+TEST_F(ReloadAtTheResults, TheHostsRequestOutlastsAReload) {
+    tap(kPlayAgainX, kCardButtonsY);
+    ASSERT_EQ(shell::terminal_flow_phase(), 2);
+    int32_t seed = shell::terminal_flow_rematch_seed();
+    ASSERT_NO_FATAL_FAILURE(phone_reloads());
+    EXPECT_EQ(paused_phase, 6);
+    EXPECT_EQ(paused_chips, 0b01) << "the paused request shows the host ready";
+    EXPECT_EQ(shell::terminal_flow_phase(), 2);
+    EXPECT_EQ(shell::terminal_flow_rematch_seed(), seed);
+    EXPECT_EQ(shell::terminal_flow_interruption_reason(), 0);
+    EXPECT_EQ(told.flow, (std::vector<int32_t>{2, 0, 0b01}));
+    EXPECT_EQ(told.seat, (std::vector<int32_t>{0b10, seed}));  // still asked
+    phone_sends({kRematchAnswer, 1});
+    EXPECT_EQ(shell::terminal_flow_phase(), 7);
+    expect_board({0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
 // Word match with two phones, one of which leaves for good: the game plays
 // out with the other, and at its end "Lobby" and "Go to lobby" take the
 // room back to the game list with the phone that stayed.
@@ -174,15 +279,55 @@ protected:
     }
 };
 
+// The game over with a player gone, the host's "Lobby", then "Stay here":
+// the flow, the host's card and what the phone that stayed is told are all
+// as they were before the dialog, the rematch paused for the player gone.
+TEST_F(PartyPhoneLeaves, StayHereKeepsTheCardAsItWas) {
+    room.disconnect(kLeaves);
+    for (int tick = 0; tick < 60 * 60 * 5 && shell::terminal_flow_is_open() == 0; ++tick) app_tick();
+    ASSERT_EQ(shell::terminal_flow_is_open(), 1);
+    tick_until_results_card();
+    FlowTold told;
+    note_flow_told(room.take_sent(), kStays, told);
+    guest_entry_render();
+    const std::vector<int32_t> flow = {shell::terminal_flow_phase(),         shell::terminal_flow_interruption_reason(),
+                                       shell::terminal_flow_connected_mask(), shell::terminal_flow_requested_mask(),
+                                       shell::terminal_flow_accepted_mask(),  shell::terminal_flow_rematch_seed()};
+    const uint32_t message = shell::game_shell_results_message();
+    const FlowTold told_before = told;
+    ASSERT_EQ(flow[0], 6);
+    ASSERT_EQ(flow[1], 2);
+    ASSERT_FALSE(told_before.flow.empty());
+    EXPECT_EQ(told_before.flow[0], 6);
+
+    tap(kLobbyX, kCardButtonsY);
+    ASSERT_EQ(game_shell_state::modal, 3);
+    note_flow_told(room.take_sent(), kStays, told);
+    EXPECT_EQ(told.flow[0], 8);
+    tap(kStayX, kDialogButtonsY);
+    for (int tick = 0; tick < 5; ++tick) app_tick();
+    guest_entry_render();
+    note_flow_told(room.take_sent(), kStays, told);
+    EXPECT_EQ(game_shell_state::modal, 0);
+    EXPECT_EQ((std::vector<int32_t>{shell::terminal_flow_phase(), shell::terminal_flow_interruption_reason(),
+                                    shell::terminal_flow_connected_mask(), shell::terminal_flow_requested_mask(),
+                                    shell::terminal_flow_accepted_mask(), shell::terminal_flow_rematch_seed()}),
+              flow);
+    EXPECT_EQ(shell::game_shell_results_message(), message);
+    EXPECT_EQ(game_shell_state::terminal_phase, 6);
+    EXPECT_EQ(told.flow, told_before.flow) << "the phone is told what the host shows";
+    EXPECT_EQ(told.seat, told_before.seat);
+}
+
 TEST_F(PartyPhoneLeaves, GoToLobbyReturnsTheRoomToTheGameList) {
     room.disconnect(kLeaves);
     for (int tick = 0; tick < 60 * 60 * 5 && shell::terminal_flow_is_open() == 0; ++tick) app_tick();
     ASSERT_EQ(shell::terminal_flow_is_open(), 1);
     EXPECT_EQ(app::lobby, 3);
     tick_until_results_card();
-    tap(1350, 670);  // "Lobby"
+    tap(kLobbyX, kCardButtonsY);
     EXPECT_EQ(game_shell_state::modal, 3);
-    tap(1224, 630);  // "Go to lobby"
+    tap(kGoToLobbyX, kDialogButtonsY);
     for (int tick = 0; tick < 5; ++tick) app_tick();
     EXPECT_EQ(shell::terminal_flow_is_open(), 0);
     EXPECT_EQ(selected_game, 0);

@@ -2,6 +2,8 @@
 // the way back to the catalog, the reset and the hash.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "guest/shell/room_session.h"
 #include "guest/shell/seats.h"
 #include "terminal_flow_fixture.h"
@@ -230,24 +232,143 @@ TEST_F(TerminalFlow, OpeningClearsTheLastFlowButKeepsTheRematchCount) {
     EXPECT_EQ(terminal_flow::viewer_seat, -1);
 }
 
-// A rematch asked for and accepted, then paused for a player who went: once
-// that player is back the host asks again and the player answers anew,
-// from a handshake that kept nothing of the one the interruption broke.
-TEST_F(TerminalFlow, AfterAnInterruptionTheRematchGoesOnWhenEveryoneIsBack) {
-    two_ready();
-    ASSERT_EQ(terminal_flow_update_connected(1), 1);
-    EXPECT_EQ(terminal_flow_phase(), 6);
-    EXPECT_EQ(terminal_flow_request_rematch(0, 5), 12);
-    ASSERT_EQ(terminal_flow_update_connected(3), 1);
-    EXPECT_EQ(terminal_flow_phase(), 1);
-    EXPECT_EQ(terminal_flow_interruption_reason(), 4);
-    EXPECT_EQ(terminal_flow_requested_mask() | terminal_flow_accepted_mask() | terminal_flow_declined_mask(), 0);
-    EXPECT_EQ(terminal_flow_restart_pending(), 0);
-    EXPECT_EQ(terminal_flow_request_rematch(0, 5), 0);
-    EXPECT_EQ(terminal_flow_phase(), 2);
-    EXPECT_EQ(terminal_flow_interruption_reason(), 0);
+// What a pause or the return dialog must hand back: the phase and the
+// handshake's fields, in one row to compare and print.
+std::vector<int32_t> handshake(void) {
+    return {terminal_flow_phase(),         terminal_flow_requested_mask(), terminal_flow_accepted_mask(),
+            terminal_flow_declined_mask(), terminal_flow_rematch_seed(),   terminal_flow_restart_pending()};
+}
+
+void three_ready_early(void) {
+    open_three();
     ASSERT_EQ(terminal_flow_answer_rematch(1, 1), 0);
-    EXPECT_EQ(terminal_flow_rematch_ready(), 1);
+}
+
+struct PauseCase {
+    const char *name;
+    void (*setup)(void);
+    int32_t gone;          // the phones that leave (reload) and come back
+    int32_t reason_back;   // the reason once they are back
+};
+
+// A phone that reloads, or moves to another tab, leaves the room for a
+// moment: the flow pauses and nothing can be asked or answered meanwhile.
+// Back, the handshake goes on where it stood: the phone's "ready" and the
+// host's request with its seed and answers are all kept, and the rematch
+// starts on the answers still missing.
+TEST_F(TerminalFlow, APausedHandshakeGoesOnWhereItStood) {
+    const PauseCase cases[] = {
+        {"settled, the seat that said ready reloads", three_ready_early, 0b010, kFlowReasonPlayersBack},
+        {"settled, another seat reloads", three_ready_early, 0b100, kFlowReasonPlayersBack},
+        {"requested, a seat that has not answered reloads", three_asked, 0b010, kFlowReasonNone},
+        {"accepting, the seat that accepted reloads", three_accepting, 0b010, kFlowReasonNone},
+        {"accepting, both phones gone, back one by one", three_accepting, 0b110, kFlowReasonNone},
+    };
+    for (const PauseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal_flow_reset();
+        c.setup();
+        const std::vector<int32_t> before = handshake();
+        ASSERT_EQ(terminal_flow_update_connected(7 & ~c.gone), 1);
+        EXPECT_EQ(terminal_flow_phase(), 6);
+        EXPECT_EQ(terminal_flow_interruption_reason(), 2);
+        EXPECT_EQ(terminal_flow_request_rematch(0, 5), 12);
+        for (int32_t seat = 1; seat < 3; ++seat) EXPECT_EQ(terminal_flow_answer_rematch(seat, 1), 12) << seat;
+        if (c.gone == 0b110) {
+            ASSERT_EQ(terminal_flow_update_connected(0b011), 1);
+            EXPECT_EQ(terminal_flow_phase(), 6) << "one of the two still gone";
+        }
+        ASSERT_EQ(terminal_flow_update_connected(7), 1);
+        EXPECT_EQ(handshake(), before);
+        EXPECT_EQ(terminal_flow_interruption_reason(), c.reason_back);
+
+        int32_t seed = terminal_flow_rematch_seed();
+        if (terminal_flow_phase() == 1) {
+            ASSERT_EQ(terminal_flow_request_rematch(0, 393), 0);
+        }
+        for (int32_t seat = 1; seat < 3; ++seat) {
+            if (!seat_mask_bit(terminal_flow_accepted_mask(), seat)) {
+                ASSERT_EQ(terminal_flow_answer_rematch(seat, 1), 0) << seat;
+            }
+        }
+        EXPECT_EQ(terminal_flow_rematch_ready(), 1);
+        if (seed != 0) {
+            EXPECT_EQ(terminal_flow_rematch_seed(), seed);
+        }
+    }
+}
+
+struct StayCase {
+    const char *name;
+    void (*setup)(void);
+    int32_t connected_meanwhile;  // the connected seats while the dialog is open; -1 as before
+    int32_t phase, reason;
+    bool as_before;  // the handshake as it was under the dialog
+};
+
+void three_paused_request(void) {
+    three_accepting();
+    ASSERT_EQ(terminal_flow_update_connected(0b101), 1);
+}
+void three_declined(void) {
+    three_accepting();
+    ASSERT_EQ(terminal_flow_answer_rematch(2, 0), 0);
+}
+void three_players_back(void) {
+    three_two_gone();
+    ASSERT_EQ(terminal_flow_update_connected(7), 1);
+}
+
+// "Lobby", then "Stay here": the flow is what it was under the dialog, by
+// who is connected when the dialog closes, never settled while a player is
+// gone. A declined rematch is withdrawn instead, so the host may ask again,
+// with the seat that had accepted still ready.
+TEST_F(TerminalFlow, StayHereLeavesTheFlowAsItWasUnderTheDialog) {
+    const StayCase cases[] = {
+        {"settled", open_three, -1, 1, 0, true},
+        {"settled again, everyone back", three_players_back, -1, 1, 4, true},
+        {"requested", three_asked, -1, 2, 0, true},
+        {"accepting", three_accepting, -1, 3, 0, true},
+        {"ready early", three_ready_early, -1, 1, 0, true},
+        {"paused for two players gone", three_two_gone, -1, 6, 2, true},
+        {"a request paused for a player gone", three_paused_request, -1, 6, 2, true},
+        {"paused for the host", two_host_gone, -1, 6, 1, true},
+        {"a player leaves during the dialog", three_accepting, 0b101, 6, 2, false},
+        {"the gone player back during the dialog", three_paused_request, 7, 3, 0, false},
+        {"declined", three_declined, -1, 1, 0, false},
+    };
+    for (const StayCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal_flow_reset();
+        c.setup();
+        const std::vector<int32_t> before = handshake();
+        ASSERT_EQ(terminal_flow_request_return(), 1);
+        if (c.connected_meanwhile >= 0) {
+            ASSERT_EQ(terminal_flow_update_connected(c.connected_meanwhile), 1);
+        }
+        EXPECT_EQ(terminal_flow_phase(), 8);
+        int32_t revision = terminal_flow::state_revision;
+        ASSERT_EQ(terminal_flow_cancel_return(), 1);
+        EXPECT_EQ(terminal_flow_phase(), c.phase);
+        EXPECT_EQ(terminal_flow_interruption_reason(), c.reason);
+        EXPECT_EQ(terminal_flow_return_requested(), 0);
+        EXPECT_EQ(terminal_flow::state_revision, revision + 1);
+        if (c.as_before) {
+            EXPECT_EQ(handshake(), before);
+        }
+        // The connected seats the room reports next change nothing more.
+        revision = terminal_flow::state_revision;
+        ASSERT_EQ(terminal_flow_update_connected(terminal_flow_connected_mask()), 1);
+        EXPECT_EQ(terminal_flow_phase(), c.phase);
+        EXPECT_EQ(terminal_flow::state_revision, revision);
+    }
+    // The withdrawn decline leaves the seat that had accepted ready for the
+    // next request, and nothing of the request itself.
+    terminal_flow_reset();
+    three_declined();
+    ASSERT_EQ(terminal_flow_request_return(), 1);
+    ASSERT_EQ(terminal_flow_cancel_return(), 1);
+    EXPECT_EQ(handshake(), (std::vector<int32_t>{1, 0b010, 0b010, 0, 0, 0}));
 }
 
 TEST_F(TerminalFlow, ReadyNeedsEveryRequiredSeatAcceptedAndConnected) {
@@ -275,15 +396,14 @@ struct EarlyCase {
     int32_t phase, accepted, restart_pending;
 };
 
-// Three seats: acceptances given before the request count for it while
-// their seats are still there; a seat gone and back missed nothing but the
-// interruption the host had to leave by way of the return dialog.
+// Three seats: acceptances given before the request count for it, a seat's
+// that went and came back (a reload) included.
 TEST_F(TerminalFlow, EarlyAcceptancesCountWhenTheHostAsks) {
     const EarlyCase cases[] = {
         {"nobody ready", 0, 0, 2, 1, 0},
         {"one of two ready", 0b010, 0, 3, 0b011, 0},
         {"both ready", 0b110, 0, 4, 0b111, 1},
-        {"both ready, one gone", 0b110, 0b100, 3, 0b011, 0},
+        {"both ready, one gone and back", 0b110, 0b100, 4, 0b111, 1},
     };
     for (const EarlyCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,8 +418,8 @@ TEST_F(TerminalFlow, EarlyAcceptancesCountWhenTheHostAsks) {
         EXPECT_EQ(terminal_flow_accepted_mask(), c.ready_early);
         if (c.gone != 0) {
             ASSERT_EQ(terminal_flow_update_connected(7 & ~c.gone), 1);
-            ASSERT_EQ(terminal_flow_request_return(), 1);
-            ASSERT_EQ(terminal_flow_cancel_return(), 1);
+            EXPECT_EQ(terminal_flow_request_rematch(0, 393), 12) << "not while a player is gone";
+            ASSERT_EQ(terminal_flow_update_connected(7), 1);
         }
         ASSERT_EQ(terminal_flow_request_rematch(0, 393), 0);
         EXPECT_EQ(terminal_flow_phase(), c.phase);
@@ -316,9 +436,11 @@ TEST_F(TerminalFlow, ReadyAfterAWithdrawnDecline) {
     two_declined();
     ASSERT_EQ(terminal_flow_request_return(), 1);
     ASSERT_EQ(terminal_flow_cancel_return(), 1);
+    EXPECT_EQ(terminal_flow_phase(), 1);
+    EXPECT_EQ(terminal_flow_rematch_seed(), 0) << "nothing of the withdrawn request stands";
     ASSERT_EQ(terminal_flow_answer_rematch(1, 1), 0);
     EXPECT_EQ(terminal_flow_declined_mask(), 0);
-    EXPECT_EQ(terminal_flow_waiting_mask(), 0);
+    EXPECT_EQ(terminal_flow_waiting_mask() & 0b10, 0) << "the seat is not waited for";
     ASSERT_EQ(terminal_flow_request_rematch(0, 7), 0);
     EXPECT_EQ(terminal_flow_phase(), 4);
     EXPECT_EQ(terminal_flow_rematch_ready(), 1);
