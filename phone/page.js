@@ -7,7 +7,8 @@
 // lobby, playing, won, draw), `result` (won, lost, draw, or shared when this
 // seat shares the win with some players while the others lost),
 // `game` (the selected game id), `seat`, `flow` (the end-of-game flow's
-// phase), `host` ("away" while the room says the host stepped away from the
+// phase), `paused` ("yes" while the host has paused the game, else "no"),
+// `host` ("away" while the room says the host stepped away from the
 // room's screens, its seat kept, else "here"), `waiting` ("game" while the
 // room has said that a game is on and that it seats the page when the game
 // ends, else ""); each game module adds its own.
@@ -17,6 +18,12 @@
 // which brings a dropped phone back to its seat, and that seat live in the
 // room's localStorage, shared by the page's tabs: the link opened again in a
 // new tab takes the same seat back.
+//
+// The host's pause: while the room says the host has paused the game (a
+// dialog open on the big screen, or the join card), the page says so above
+// the game (`paused` "yes"), its controls wait, and a command a game sends
+// meanwhile, or one the room refused as paused, is kept and sent once the
+// host is back: no press is dropped unseen.
 //
 // The connection: a room whose host stops closes every session as "going
 // away" (1001), and the page then says the host ended the room and stops.
@@ -39,7 +46,9 @@ import {
 } from "./kit.js";
 import { flowOffers, flowPhaseName, flowText, resultText } from "./flow.js";
 import { gameModule, gameModules } from "./games/index.js";
-import { COMMAND_REMATCH_ANSWER, PhoneSession, secretFromHash, WAIT_GAME_ON } from "./session.js";
+import {
+  COMMAND_REMATCH_ANSWER, PhoneSession, RESULT_PAUSED, secretFromHash, WAIT_GAME_ON,
+} from "./session.js";
 import { OtherTabs } from "./tabs.js";
 
 const ANSWER_WAIT_MS = 3000;
@@ -81,6 +90,7 @@ const ROOM_FULL = {
 const HOST_PICKS = "The host picks the game on the big screen.";
 const HOST_AWAY = "The host stepped away. Your seat is kept.";
 const GAME_ON = "A game is on. You join when the host is back in the lobby.";
+const HOST_PAUSED = "The host paused the game. Your moves wait until they are back.";
 const REFUSALS = {
   7: "That move is not allowed.",
   9: "Wait for your turn.",
@@ -173,6 +183,8 @@ class PhonePage {
     this.leftFor = "";       // the flow stage the page left for the room (stageKey)
     this.gameHooks = [];     // the hooks the last drawn game set
     this.endHold = "";       // watching, holding or done: see holdEnd
+    this.lastCommand = null; // the last command sent: { game, words }
+    this.held = null;        // a command the host's pause keeps until it ends: { game, words }
     this.endTimer = 0;
     this.sections = new Map();
     for (const module of gameModules()) this.mountGame(module);
@@ -220,7 +232,7 @@ class PhonePage {
       if (what === "response") {
         // An accepted command's wait for its view keeps the timer running.
         if (!this.session.awaiting) clearTimeout(this.answerTimer);
-        this.message = REFUSALS[this.session.lastResult] || "";
+        this.message = this.keptByPause() ? "" : REFUSALS[this.session.lastResult] || "";
       } else if (what === "waiting") {
         clearTimeout(this.answerTimer);
         this.message = this.session.waitReason === WAIT_GAME_ON ? GAME_ON : "";
@@ -229,6 +241,7 @@ class PhonePage {
       saveSeat(localStorage, this.session.resumeState());
       this.followFlow();
       this.show();
+      this.sendHeld();
     };
     socket.onclose = (event) => {
       if (this.socket !== socket) return;
@@ -347,12 +360,45 @@ class PhonePage {
   }
 
   // A game module's control: one command, while nothing else waits;
-  // whether it went.
+  // whether it went. While the host has paused the game it is kept and
+  // goes when the host is back.
   command(kind, ...words) {
     if (this.session.awaiting) return false;
+    const game = this.session.view === null ? 0 : this.session.view.game;
+    if (this.session.hostPaused) {
+      this.held = { game, words: [kind, ...words] };
+      this.show();
+      return true;
+    }
     const sent = this.send(this.session.command(kind, ...words));
+    if (sent) this.lastCommand = { game, words: [kind, ...words] };
     this.show();
     return sent;
+  }
+
+  // The room refused the last command because the host has paused the
+  // game: it is kept, to go again when the host is back.
+  keptByPause() {
+    if (this.session.lastResult !== RESULT_PAUSED || !this.session.hostPaused || this.lastCommand === null) {
+      return false;
+    }
+    this.held = this.lastCommand;
+    this.lastCommand = null;
+    return true;
+  }
+
+  // The kept command, once the host is back and nothing else waits; not
+  // when another game is on by then.
+  sendHeld() {
+    const held = this.held;
+    if (held === null || this.session.hostPaused || this.session.awaiting || this.connection !== "open") return;
+    this.held = null;
+    if (this.session.view !== null && this.session.view.game === held.game) this.command(...held.words);
+  }
+
+  // The host has paused the game this page shows.
+  paused() {
+    return this.session.hostPaused && this.session.seat >= 0 && this.connection === "open";
   }
 
   // The flow's offers, none while the page's answer to this state of the
@@ -416,8 +462,16 @@ class PhonePage {
     this.showFlow(flow);
     this.holdEnd(s);
     this.element("message").textContent = this.message;
+    this.showPause();
     if (this.connection === "ended") this.showNoGame();
     this.showConnection();
+  }
+
+  showPause() {
+    const paused = this.paused();
+    this.doc.body.dataset.paused = paused ? "yes" : "no";
+    this.element("paused").hidden = !paused;
+    this.element("paused").textContent = paused ? HOST_PAUSED : "";
   }
 
   // A room its host ended holds no game: nothing under the notice may say
@@ -502,8 +556,10 @@ class PhonePage {
     this.element("unreadable").hidden = !playing || gameModule(s.game) !== null;
     for (const [id, section] of this.sections) {
       section.hidden = !playing || id !== s.game;
-      // Without the room a control would send nothing: they wait with it.
-      if (!section.hidden) gameModule(id).draw(section, s, this.session.awaiting || this.connection !== "open");
+      // Without the room a control would send nothing, and while the host
+      // has paused the game nothing may move on: they wait.
+      const blocked = this.session.awaiting || this.connection !== "open" || this.paused();
+      if (!section.hidden) gameModule(id).draw(section, s, blocked);
     }
   }
 

@@ -21,6 +21,15 @@ export const RESULT_ROOM_FULL = 15;
 // result "wrong phase"): it seats the page itself when the game ends.
 export const WAIT_GAME_ON = 12;
 
+// The header word of every envelope the room sends a seat that says whether
+// the host has paused the game (1), or not (0): the room's
+// "simulation_turn", which carries no turn from the room.
+export const HOST_PAUSED = 1;
+
+// The result of a command the room refused because the game was paused (or
+// was in the wrong phase for it).
+export const RESULT_PAUSED = 7;
+
 // The room's commands the page sends by name.
 export const COMMAND_REMATCH_ANSWER = 19;
 
@@ -145,6 +154,12 @@ export class PhoneSession {
     this.joining = false;   // a join waits for its response
     this.rejoins = 0;       // joins naming the seat since the last response
     this.waitReason = 0;    // why the room has no seat for this page yet (0: it has not said)
+    this.hostPaused = false;  // the room last said the host has paused the game
+  }
+
+  // Every message to this seat says whether the host has paused the game.
+  takePause(envelope) {
+    this.hostPaused = envelope.simulation_turn === HOST_PAUSED;
   }
 
   // A join: a first one asks for any seat, a later one names its seat and
@@ -216,6 +231,7 @@ export class PhoneSession {
     this.joining = false;
     this.chunks = null;
     this.terminal = null;
+    this.hostPaused = false;
   }
 
   // Takes a received message. Returns what it was ("response", a whole
@@ -254,6 +270,7 @@ export class PhoneSession {
     this.seat = envelope.seat_handle;
     this.ack = envelope.ack;
     this.takeIdentity(envelope);
+    this.takePause(envelope);
     this.lastResult = envelope.payload[0];
     const command = this.awaiting && !this.joining;
     this.settleJoin();
@@ -331,6 +348,7 @@ export class PhoneSession {
       if (hash !== envelope.authoritative_hash) return null;
     }
     this.view = { game: envelope.game_id, revision: envelope.authoritative_revision, words };
+    this.takePause(envelope);
     if (this.viewDue >= 0 && envelope.authoritative_revision >= this.viewDue) {
       this.awaiting = false;
       this.viewDue = -1;
@@ -357,6 +375,7 @@ export class PhoneSession {
     this.terminal.parts[index] = words;
     if (this.terminal.parts.some((part) => part === null)) return null;
     this.flow = terminalFlow(...this.terminal.parts);
+    this.takePause(envelope);
     this.terminal = null;
     return "flow";
   }

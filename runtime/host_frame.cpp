@@ -8,6 +8,7 @@
 #include "runtime/gfx/presentation_state.h"
 #include "runtime/gfx/window_presentation.h"
 #include "runtime/guest_functions.h"
+#include "runtime/host_frame_flags.h"
 #include "runtime/input.h"
 #include "runtime/state_key.h"
 #include "runtime/window_request_flags.h"
@@ -53,8 +54,10 @@ void write_window(int32_t *lanes) {
     lanes[12] = p.available_width;
     lanes[13] = p.available_height;
     lanes[14] = kHostFrameVersion;
-    lanes[15] =
-        (in.quit ? 1 : 0) | (focused ? 2 : 0) | (p.window != nullptr && in.minimized ? 4 : 0) | (resized ? 8 : 0);
+    lanes[15] = (in.quit ? host_frame_flags::kQuitRequested : 0) | (focused ? host_frame_flags::kFocused : 0) |
+                (p.window != nullptr && in.minimized ? host_frame_flags::kMinimized : 0) |
+                (resized ? host_frame_flags::kResized : 0) |
+                (in.join_card_opening ? host_frame_flags::kJoinCardOpening : 0);
     lanes[16] = 0;
     lanes[17] = focused ? 1 : 0;
     lanes[18] = in.minimized ? 1 : 0;
@@ -142,6 +145,10 @@ bool runtime_take_join_card_request(void) {
     bool requested = in.join_card_requested;
     in.join_card_requested = false;
     return requested;
+}
+
+void runtime_announce_join_card(bool opening) {
+    input_state().join_card_opening = opening;
 }
 
 bool runtime_take_join_card_key_event(void) {

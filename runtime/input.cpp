@@ -276,6 +276,7 @@ void input_reset(bool minimized) {
     g_input.escape_quits = false;
     g_input.pumped = false;
     g_input.minimized = minimized;
+    g_input.join_card_opening = false;
 }
 
 void pointer_set_position(int32_t slot, float x, float y) {

@@ -49,6 +49,7 @@ struct InputState {
     bool join_card_key_event;   // F1's press was shown in this frame's keys
     bool join_card_key_seen;    // F1's press event came since the last frame
     bool join_key_down_before;  // F1 was down at the end of the last frame
+    bool join_card_opening;     // the frames until the card opens say so to the guest
 };
 
 InputState &input_state(void);
@@ -93,6 +94,10 @@ void runtime_apply_window_request(void);
 // Whether a press of F1 or a window request asked for the join card since
 // the last call; the frame loop opens the card after the frame.
 bool runtime_take_join_card_request(void);
+// The join card is about to open (true) or has closed (false). While it is
+// about to open every host frame says so in its flags lane, so the guest
+// tells the room's phones before the card blocks the loop.
+void runtime_announce_join_card(bool opening);
 // True once after F1's press was shown in a frame's keys since the last
 // call, in its place among the other presses.
 bool runtime_take_join_card_key_event(void);

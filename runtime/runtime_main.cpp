@@ -94,9 +94,19 @@ int32_t hurried_frame(void) {
     return status == 0 ? runtime_frame() : status;
 }
 
+// The card asked for in a game: the frame after the ask says in its host
+// frame that the card is opening, so the guest pauses the game and tells
+// the room's phones while the loop still runs; the card opens after that
+// frame, and the frame after the card closes no longer says so.
+void open_announced_join_card(void) {
+    runtime_show_join_card();
+    runtime_announce_join_card(false);
+}
+
 int32_t run_loop(bool join_card_due, bool hurry) {
     uint64_t deadline = SDL_GetTicksNS() + kFramePeriodNs;
     bool join_key_was_down = false;
+    bool card_announced = false;
     for (;;) {
         int32_t status = hurry ? hurried_frame() : runtime_frame();
         // A run asked to stop after its screenshot fails when the capture did.
@@ -113,8 +123,12 @@ int32_t run_loop(bool join_card_due, bool hurry) {
         bool asked = runtime_take_join_card_request() || key || pressed;
         if (join_card_due) {
             show_start_up_join_card();
+        } else if (card_announced) {
+            open_announced_join_card();
+            card_announced = false;
         } else if (asked) {
-            runtime_show_join_card();
+            runtime_announce_join_card(true);
+            card_announced = true;
         }
         join_card_due = false;
         deadline = frame_pacing_wait(deadline);

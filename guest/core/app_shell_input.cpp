@@ -7,6 +7,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/command_codes.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/host_pause.h"
 #include "guest/shell/recovery_flow.h"
 #include "guest/shell/session.h"
 #include "guest/shell/solo_demo.h"
@@ -86,9 +87,11 @@ void confirm_return(void) {
 }  // namespace
 
 int32_t app_handle_shell_intent(int32_t intent) {
+    if (intent == 0) return 0;
+    // A dialog just opened or closed: the pause follows at once, so the
+    // phones hear of it this tick and the way out is not refused as paused.
+    shell::host_pause_follow();
     switch (intent) {
-        case 0:
-            return 0;
         case kIntentLeaveGame:
             leave_game();
             break;

@@ -20,6 +20,7 @@
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/host_lobby.h"
+#include "guest/shell/host_pause.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/recovery_flow.h"
@@ -56,12 +57,16 @@ void hosting_lobby_upkeep(void) {
 }
 
 // From the session clocks to the host's input: false when the tick ends.
-// While the in-game shell holds the host's input (a dialog is open, or a
-// press began on its controls) the tick ends without the game's input, the
-// lockstep inputs, the presentation feeds and the practice bots, but the
-// phones are still sent the room as it changes: a phone back while the
-// host's dialog is open sees the others come back too.
+// A dialog of the host's over the game in play (or the join card about to
+// open) pauses the session first, so no clock, bot or seat's command moves
+// the game meanwhile (host_pause.h). While the in-game shell holds the
+// host's input (a dialog is open, or a press began on its controls) the
+// tick ends without the game's input, the lockstep inputs, the presentation
+// feeds and the practice bots, but the phones are still sent the room as it
+// changes: a phone back while the host's dialog is open sees the others
+// come back too, and every page hears of the pause.
 bool run_room_and_input(void) {
+    shell::host_pause_follow();
     tick_serve_route();
     if (tick_game_runs(9)) board_games::chess_push_present();
     hosting_lobby_upkeep();

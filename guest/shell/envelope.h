@@ -3,7 +3,7 @@
 // An envelope is 36 signed 32-bit words, sent as exactly 144 bytes with every
 // word big-endian (two's complement for negative values):
 //
-//   word  0 magic 0x4D455445      word 12 simulation_turn (0 from the host)
+//   word  0 magic 0x4D455445      word 12 simulation_turn (host: the pause)
 //   word  1 version 1             word 13 payload_count 0..16
 //   word  2 kind (wire form)      word 14 chunk_index
 //   word  3 game_id               word 15 chunk_count
@@ -15,6 +15,10 @@
 //   word  9 seat_handle -1..7
 //   word 10 sequence
 //   word 11 ack
+//
+// Word 12 is 0 in a phone's envelope. In every envelope the host sends it
+// is 1 while the host has paused the game in play (host_pause.h), else 0:
+// the page says so and holds its controls.
 //
 // Kinds: 1 join and 2 command come from a phone; 3 response, 4 private
 // snapshot chunk and 5 terminal state chunk go to a phone. Payload words at
@@ -116,7 +120,12 @@ int32_t envelope_rules_version_for_game(int32_t game_id);
 int32_t envelope_snapshot_version_for_game(int32_t game_id);
 // Fills the identity words of the staged envelope for a message to this
 // connection and seat about this game: game_id, its pack id (0 for the room),
-// the two versions above, the session's epoch, connection and seat handles.
+// the two versions above, the session's epoch, connection and seat handles,
+// and the pause word below.
 void envelope_set_identity(int32_t game_id, int32_t connection, int32_t seat);
+// The pause word (word 12) of the host's envelopes: kEnvelopeHostPaused
+// while the room's session is paused, else 0.
+inline constexpr int32_t kEnvelopeHostPaused = 1;
+int32_t envelope_host_pause_word(void);
 
 }  // namespace shell

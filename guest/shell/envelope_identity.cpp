@@ -1,6 +1,7 @@
 // The identity words every envelope the host sends carries: the game, its
-// pack and versions from the registry, the session's epoch, and the
-// destination's connection and seat.
+// pack and versions from the registry, the session's epoch, the
+// destination's connection and seat, and whether the host has paused the
+// game.
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
@@ -25,6 +26,13 @@ void envelope_set_identity(int32_t game_id, int32_t connection, int32_t seat) {
     network_envelope::session_epoch = session::session_epoch;
     network_envelope::connection_handle = connection;
     network_envelope::seat_handle = seat;
+    network_envelope::simulation_turn = envelope_host_pause_word();
+}
+
+// A local session (practice) serves the room's phones from seats set aside,
+// whose pages show the host away, not a game of theirs paused.
+int32_t envelope_host_pause_word(void) {
+    return session::paused != 0 && network_session_local_only == 0 ? kEnvelopeHostPaused : 0;
 }
 
 }  // namespace shell

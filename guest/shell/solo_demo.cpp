@@ -61,7 +61,8 @@ int32_t solo_demo_start(void) {
 }
 
 int32_t solo_demo_bot_step(void) {
-    if (solo_demo::active == 0 || session::revision == solo_demo::last_ai_revision) return 0;
+    // Behind the host's dialog the bot waits, as every bot does.
+    if (solo_demo::active == 0 || session::paused != 0 || session::revision == solo_demo::last_ai_revision) return 0;
     int32_t cell = solo_demo_ttt_move();
     if (cell < 0) return 0;
     // A refused move is not tried again until the revision changes.

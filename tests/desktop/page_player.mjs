@@ -72,7 +72,10 @@ export async function waitForGame(page) {
 // the end-of-game flow shows the settled result and prints its words
 // ("step settled words=..."); "gone" takes the screenshots ("gone") and
 // closes the page for good, so it must be the last step; "shoot:NAME" takes
-// the screenshots. True when `item` was one of them.
+// the screenshots; "paused" and "resumed" wait until the page says that
+// the host paused the game, or no longer does, and print how many of the
+// game's controls are open and the page's words on it ("step paused open=0
+// words=..."). True when `item` was one of them.
 export async function sharedStep(page, item, { prefix, errors, problems }) {
   if (item === "over") {
     await page.waitForFunction(() =>
@@ -83,6 +86,16 @@ export async function sharedStep(page, item, { prefix, errors, problems }) {
   if (item === "settled") {
     await page.waitForFunction(() => document.body?.dataset.flow === "settled");
     step("settled words=" + (await page.textContent("#flow-state")));
+    return true;
+  }
+  if (item === "paused" || item === "resumed") {
+    // The host paused the game, or is back: what the page says and how
+    // many of the game's controls are open.
+    const want = item === "paused" ? "yes" : "no";
+    await page.waitForFunction((want) => document.body?.dataset.paused === want, want);
+    const open = await page.evaluate(() =>
+      document.querySelectorAll("#games > section:not([hidden]) button:enabled").length);
+    step(`${item} open=${open} words=${(await page.textContent("#paused")).trim()}`);
     return true;
   }
   if (item === "gone") {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -274,6 +275,73 @@ TEST(DesktopWordMatch, APageLeavesForGoodAndTheHostGoesBackToTheGameList) {
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("another game", word_round_open)) << run.report();
     finish_room_with_page(run, stays);
+}
+
+// Game time the host keeps "Leave this game?" open: past the round's 20 s
+// pick timer and the 3 s reveal after it.
+constexpr std::chrono::milliseconds kPastTheRound{25000};
+
+// The host keeps "Leave this game?" open past the round's clock: nothing
+// runs on behind it, and after "Keep playing" the first round is still
+// open to the host's pick, which matches the bot's and is revealed.
+TEST(DesktopWordMatch, PracticeWaitsBehindTheLeaveDialogAndTheHostStillPicks) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    int32_t scores[2] = {}, winners = 0, phase = 0;
+    const std::vector<PracticeRound> plan = practice_plan(scores, &winners, &phase);
+    ASSERT_FALSE(plan.empty()) << "the rules refused a pick";
+    ASSERT_EQ(plan[0].host_slot, plan[0].bot_slot);
+
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kWordMatchTile));
+    ASSERT_TRUE(run.wait_for_screen("round 1 open", word_round_open)) << run.report();
+    ASSERT_TRUE(run.press_key("Escape")) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("paused", leave_game_dialog)) << run.report();
+    ASSERT_TRUE(run.run_ahead(kPastTheRound)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("still paused", leave_game_dialog)) << run.report();
+
+    ASSERT_TRUE(run.click(kDialogKeepPlaying)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("round 1 still open", word_round_open)) << run.report();
+    ASSERT_TRUE(run.click(word_cell_face(plan[0].host_slot))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("round 1 matched", word_reveal_shows(plan[0].host_slot))) << run.report();
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+// In a room: the page picks, then the host keeps "Leave this game?" open
+// past the round's clock. The page says that the host paused the game with
+// its words shut; the round is not revealed behind the dialog, and after
+// "Keep playing" the host's pick matches the page's and both score.
+TEST(DesktopWordMatch, TheRoomWaitsBehindTheLeaveDialogAndThePageIsTold) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_with_page(run, page, *player, "1-0,paused,shoot:paused,resumed"));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kWordMatchTile))) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("pregame", word_match_pregame_ready)) << page.log() << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
+
+    const std::optional<Screen> open = run.wait_for_screen("round 1 open", word_round_open);
+    ASSERT_TRUE(open) << page.log() << run.report();
+    ASSERT_NE(wait_for_page_line(page, "step picked ", 0, kStepLimit), "") << page.log();
+    ASSERT_TRUE(run.press_key("Escape")) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("paused", leave_game_dialog)) << page.log() << run.report();
+    EXPECT_EQ(wait_for_page_line(page, "step paused ", 0, kStepLimit),
+              "step paused open=0 words=The host paused the game. Your moves wait until they are back.")
+        << page.log();
+    ASSERT_TRUE(run.run_ahead(kPastTheRound)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("still paused", leave_game_dialog)) << page.log() << run.report();
+
+    ASSERT_TRUE(run.click(kDialogKeepPlaying)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("round 1 still open", word_round_open)) << page.log() << run.report();
+    ASSERT_NE(wait_for_page_line(page, "step resumed ", 0, kStepLimit), "") << page.log();
+    ASSERT_TRUE(run.click(word_cell_face(0))) << run.report();
+    const std::optional<Screen> matched = run.wait_for_screen("round 1 matched", word_reveal_shows(0));
+    ASSERT_TRUE(matched) << page.log() << run.report();
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_FALSE(same_pixels(score_pixels(*open, row), score_pixels(*matched, row)))
+            << "row " << row << "'s score as before the round; see " << run.capture_path("round 1 matched");
+    }
+    finish_room_with_page(run, page);
 }
 
 constexpr const char *kLeavingPlayer = "word_match_leaving_page.mjs";

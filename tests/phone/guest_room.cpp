@@ -25,6 +25,9 @@
 //                        are set aside and its phones answered from them
 //   away back            the host leaves practice or the demo: the room's
 //                        session opens again with the seats set aside
+//   pause on|off         the host opens a dialog over the game (on) or is
+//                        back from it (off): the session's pause, which
+//                        every seat is sent with its view again
 //   give FROM TO         go fish: seat FROM's whole hand passes to seat TO,
 //                        which lays down its books, as a long game gathers
 //                        cards in one hand; a new revision goes out
@@ -48,6 +51,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/command_validation.h"
 #include "guest/shell/game_clocks.h"
+#include "guest/shell/host_pause.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/room_session.h"
@@ -184,6 +188,11 @@ void give_hand(FakeRoom &room, int32_t from, int32_t to) {
     end_of_tick(room);
 }
 
+void host_pause(FakeRoom &room, const std::string &state) {
+    shell::host_pause_set(state == "on" ? 1 : 0);
+    end_of_tick(room);
+}
+
 void host_flow(void) {
     std::cout << "flow " << shell::terminal_flow_phase() << " " << shell::terminal_flow_accepted_mask() << "\n";
 }
@@ -238,6 +247,10 @@ int main() {
             std::string where;
             in >> where;
             host_away(room, where);
+        } else if (request == "pause") {
+            std::string state;
+            in >> state;
+            host_pause(room, state);
         } else if (request == "give") {
             int32_t from = 0, to = 0;
             in >> from >> to;

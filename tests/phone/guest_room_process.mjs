@@ -97,6 +97,12 @@ export class GuestRoom {
     return GuestRoom.sent(await this.request(`away ${where}`));
   }
 
+  // The host opens a dialog over the game (true) or is back from it
+  // (false); the messages the room sent the phone.
+  async pause(on) {
+    return GuestRoom.sent(await this.request(`pause ${on ? "on" : "off"}`));
+  }
+
   async close() {
     this.child.stdin.end();
     await new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.on("exit", resolve)));

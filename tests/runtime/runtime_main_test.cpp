@@ -49,6 +49,7 @@ struct FakeGuest {
     static inline uint32_t drawn_at_last_tick = 0;
     static inline int f1_tap_at_tick = 0;  // the tick that taps F1 (pressed and released), 0 none
     static inline bool tap_before_f1 = false;  // that tick taps Return first
+    static inline std::vector<int32_t> flags_lane;  // the host frame's flags lane, a tick each
 
     static int32_t register_globals() { return 0; }
     static int32_t main() {
@@ -97,6 +98,7 @@ struct FakeGuest {
             push_key(SDL_SCANCODE_F1, SDLK_F1, false);
         }
         const int32_t *lanes = runtime_host_buffers()->host_i32;
+        if (lanes != nullptr) flags_lane.push_back(lanes[15]);
         if (ticks == 1 && lanes != nullptr) {
             escape_lane_at_tick_1 = lanes[32 + SDL_SCANCODE_ESCAPE];
             quit_lane_at_tick_1 = lanes[9];
@@ -172,6 +174,7 @@ protected:
         FakeGuest::drawn_at_last_tick = 0;
         FakeGuest::f1_tap_at_tick = 0;
         FakeGuest::tap_before_f1 = false;
+        FakeGuest::flags_lane.clear();
         use_software_rendering();
         advertise_.set("127.0.0.1");
         supervision_.unset();
@@ -285,20 +288,34 @@ TEST_F(RuntimeMain, TheStartUpCardOpensOverAWholeFrame) {
     EXPECT_LT(again, card) << log_;  // after the first frame
 }
 
+// The card blocks the loop while it is open, so the guest is told a frame
+// ahead: of the ticks around the card (`card_tick` the last before it),
+// only the one just before it says in its flags lane that the card opens.
+void expect_card_announced_by_its_last_frame(int card_tick) {
+    const std::vector<int32_t> &flags = FakeGuest::flags_lane;
+    ASSERT_GT(flags.size(), static_cast<size_t>(card_tick));
+    constexpr int32_t kOpening = 16;
+    EXPECT_EQ(flags[card_tick - 2] & kOpening, 0);  // the frame that showed the ask
+    EXPECT_EQ(flags[card_tick - 1] & kOpening, kOpening);
+    EXPECT_EQ(flags[card_tick] & kOpening, 0);  // after the card closed
+}
+
 // F1 pressed and released between two frames, both events taken by the
-// next frame's one pump: the card opens after that frame, once.
+// next frame's one pump: the frame after it tells the guest and the card
+// opens after that frame, once.
 TEST_F(RuntimeMain, F1TappedBetweenTwoFramesOpensTheJoinCardOnce) {
     FakeGuest::f1_tap_at_tick = 2;
     FakeGuest::tick_code = 5;
     FakeGuest::tick_to_fail = 6;
     EXPECT_EQ(run(), 5);
     EXPECT_EQ(FakeGuest::cards, 2);  // the start-up card, then F1's
-    EXPECT_EQ(FakeGuest::ticks_at_card, 3);
+    EXPECT_EQ(FakeGuest::ticks_at_card, 4);
+    expect_card_announced_by_its_last_frame(4);
 }
 
 // Return and then F1 tapped between two frames: F1 waits its turn after
-// Return's frame and a frame of no press, and the card opens after the
-// frame that shows F1's press, once.
+// Return's frame and a frame of no press, and the card opens a frame after
+// the frame that shows F1's press, once.
 TEST_F(RuntimeMain, F1TypedAfterAnotherKeyOpensTheCardInItsTurn) {
     FakeGuest::f1_tap_at_tick = 2;
     FakeGuest::tap_before_f1 = true;
@@ -306,7 +323,8 @@ TEST_F(RuntimeMain, F1TypedAfterAnotherKeyOpensTheCardInItsTurn) {
     FakeGuest::tick_to_fail = 8;
     EXPECT_EQ(run(), 5);
     EXPECT_EQ(FakeGuest::cards, 2);
-    EXPECT_EQ(FakeGuest::ticks_at_card, 5);
+    EXPECT_EQ(FakeGuest::ticks_at_card, 6);
+    expect_card_announced_by_its_last_frame(6);
 }
 
 TEST_F(RuntimeMain, QuitStopsTheNextFrameBeforeItsTick) {

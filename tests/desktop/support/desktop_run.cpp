@@ -361,6 +361,18 @@ std::optional<Screen> DesktopRun::wait_between_captures(const std::string &name,
     return std::nullopt;
 }
 
+bool DesktopRun::run_ahead(milliseconds game_time) {
+    int frames = 0;
+    if (!hurry(game_time, &frames)) {
+        note("the program could not be hurried");
+        return false;
+    }
+    // Frame reports may stop (see wait_program_frames); the ticks have been
+    // run at the latest by the time the reports are given up on.
+    frames_.wait_frames(frames, kFrameReportLimit, [this] { return program_.running(); });
+    return program_.running();
+}
+
 // Asks the program to run `game_time` of ticks ahead; `frames` is how many
 // presents it takes at most to run them, one more for a signal that comes
 // in the middle of a frame.

@@ -144,6 +144,12 @@ public:
                                                   std::chrono::milliseconds slice,
                                                   std::chrono::milliseconds limit = kStepLimit);
 
+    // Runs the program's clock `game_time` ahead of the wall clock, as the
+    // hurried wait does between captures, and waits until the program has
+    // presented the frames that ran it: time that passes for the game
+    // whatever the screen shows (a dialog held open past a round's clock).
+    bool run_ahead(std::chrono::milliseconds game_time);
+
     // Pointer 0 (the mouse): moves to the design point, presses, holds until
     // `while_held` passes (or, without one, for a few presented frames),
     // releases and stays released for a few presented frames.

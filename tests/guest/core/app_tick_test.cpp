@@ -12,6 +12,7 @@
 #include "guest_core_fixture.h"
 #include "shell/race_game.h"
 #include "runtime/host_buffers.h"
+#include "runtime/host_frame_flags.h"
 #include "shell/fake_room.h"
 
 namespace guest_test {
@@ -140,7 +141,8 @@ struct MazeRun {
 };
 
 // Ticks 1..12 with the commit turn fixed at 30 and a latched input of 4. A
-// paused session refuses the input (7) and runs no clock.
+// session the host holds paused (the join card about to open: no dialog
+// takes the host's input) refuses the input (7) and runs no clock.
 TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
     const MazeRun runs[] = {
         {6, false, 6, 1, 30, 0},
@@ -157,7 +159,8 @@ TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
         app::game_started = 1;
         selected_game = 3;
         maze_phase = 1;
-        session::paused = run.paused ? 1 : 0;
+        app::lobby = 2;
+        host_i32[15] = run.paused ? host_frame_flags::kJoinCardOpening : 0;
         app::maze_last_submitted_turn = -1;
         app::maze_latched_input = 4;
         for (int i = 0; i < 12; i++) app_tick();
@@ -172,6 +175,7 @@ TEST_F(AppTick, MazeSubmitsOnEverySixthTickOncePerTurn) {
         EXPECT_EQ(app::maze_latched_input, run.latch) << run.game_result;
         EXPECT_EQ(app::last_result, run.result);
         EXPECT_EQ(maze_steps, run.paused ? 0 : 12);
+        host_i32[15] = 0;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "guest/core/guest_entries.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
+#include "runtime/host_frame_flags.h"
 
 namespace guest_test {
 namespace {
@@ -306,9 +307,12 @@ protected:
 // The session refuses the ask: it is answered in the same tick and never
 // shows as "Asking...".
 TEST_F(GoFishPresentHost, ARefusedAskNeverShowsAsking) {
-    session::paused = 1;  // the session refuses every command
+    // The host holds the session paused (the join card about to open), so
+    // the session refuses every command.
+    host_i32[15] = host_frame_flags::kJoinCardOpening;
     const int32_t sequence = session::seats::last_processed_sequence[0] + 1;
     tap_ask();
+    host_i32[15] = 0;
     EXPECT_NE(app::last_result, 0);
     EXPECT_EQ(go_fish_present_last_ack_sequence, sequence);
     EXPECT_EQ(go_fish_present_asking(), 0);

@@ -13,6 +13,7 @@
 #include "guest/games/party/overhead_rally.h"
 #include "guest/games/party/overhead_rally_screen.h"
 #include "guest/guest_state.h"
+#include "runtime/host_frame_flags.h"
 #include "rally_screen_fixture.h"
 #include "shell/race_game.h"
 
@@ -142,7 +143,9 @@ protected:
 
 TEST_F(RallyInputSession, ARefusedTurnIsSentAgainSixTicksLater) {
     app::rally_last_submitted_turn = -1;
-    session::paused = 1;
+    // The host holds the session paused (the join card about to open; no
+    // dialog takes the host's input).
+    host_i32[15] = host_frame_flags::kJoinCardOpening;
     to_next_turn();
     const int32_t turn = rally_turn_rounded();
     EXPECT_EQ(app::last_result, 7);
@@ -151,7 +154,7 @@ TEST_F(RallyInputSession, ARefusedTurnIsSentAgainSixTicksLater) {
     to_next_turn();
     EXPECT_EQ(app::last_result, 7);  // sent again: the turn has not moved
     EXPECT_EQ(rally_turn_rounded(), turn);
-    session::paused = 0;
+    host_i32[15] = 0;
     app::last_result = -1;
     to_next_turn();
     EXPECT_EQ(app::last_result, 0);
