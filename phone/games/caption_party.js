@@ -15,7 +15,9 @@
 // and for the empty place of a caption out of the vote because its author
 // left), 38..45 their authors and 46..53 their votes (only with the
 // results), 54 the playing seats whose phones are gone (a mask; the room
-// waits for none of them).
+// waits for none of them), 55 1 while voting when the seat's vote was given
+// back because the caption it voted for left with its author (word 12 is
+// then -1 and the seat votes again), else 0.
 // Its hash: h = seat * 31 + revision * 37 + 17, then h * 43 + word.
 //
 // While choosing, a tap on one of the seat's four cards sends [12, position];
@@ -57,6 +59,7 @@ function summarise(words, seat) {
       submitted: String(words[9]),
       voted: String(words[10]),
       away: String(words[54]),
+      voteGivenBack: String(words[55]),
     },
     // What the round needs beyond the hooks.
     caption: {
@@ -152,10 +155,15 @@ function timerText(c, round) {
   return "";
 }
 
-function hintText(summary) {
+function hintText(kit, summary) {
   const c = summary.caption;
   if (c.phase === CHOOSING) return summary.hooks.choice === "-1" ? "Pick your caption." : "Caption locked. Waiting for others.";
-  if (c.phase === VOTING) return summary.hooks.vote === "-1" ? "Vote for the funniest one." : "Vote locked. Waiting for others.";
+  if (c.phase === VOTING && summary.hooks.vote !== "-1") return "Vote locked. Waiting for others.";
+  // The caption it voted for left with its author: it is asked again, and told why.
+  if (c.phase === VOTING && summary.hooks.voteGivenBack === "1") {
+    return `${kit.CAPTION_VOTE_GIVEN_BACK.hint} ${kit.CAPTION_VOTE_GIVEN_BACK.title}.`;
+  }
+  if (c.phase === VOTING) return "Vote for the funniest one.";
   if (c.phase === RESULTS) return "The reveal: see who wrote what.";
   if (c.phase === FINISHED) return "Party's over";
   return "";
@@ -261,7 +269,7 @@ function draw(section, summary, awaiting) {
   section.querySelector(".cp-entries").hidden = c.phase === CHOOSING;
   drawHand(section, kit, summary, awaiting);
   drawEntries(section, kit, summary, awaiting);
-  section.querySelector(".cp-hint").textContent = hintText(summary);
+  section.querySelector(".cp-hint").textContent = hintText(kit, summary);
   drawScores(section.querySelector(".cp-scores"), kit, summary);
 }
 

@@ -14,9 +14,12 @@
 //
 // The last public action is a code: 100000 + 1000 asker + 100 target + rank
 // (asked; cards passed, or the pond was empty), 200000 + 1000 asker + rank
-// (fished the asked rank), 210000 + 1000 asker + 100 target + 1 (fished
-// another rank, which stays hidden), 220000 + 1000 asker + 100 target + rank
-// (nothing passed and the pond was empty, so the turn went on).
+// (fished the asked rank, which made no book: the asker goes again), 210000
+// + 1000 asker + 100 target + 1 (fished another rank, which stays hidden),
+// 220000 + 1000 asker + 100 target + rank (nothing passed and the pond was
+// empty, so the turn went on), 230000 + 1000 asker + rank (fished the asked
+// rank and it completed a book). The last-move card's words for each are
+// the host's own, from the page's kit (`controls.kit`).
 //
 // An ask is three taps on the seat's turn: one of its ranks (only the ranks
 // it holds have a card to tap), one of the other playing seats, then Ask,
@@ -38,10 +41,6 @@ const AWAY_MASK_WORD = 48;
 // As the host's screen labels the ranks.
 const RANK_LABELS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"];
 
-// The host's last-move card's words for each kind of action (0 none yet).
-const LAST_MOVE_TEXTS = [
-  "The pond is ready", "A match! Cards passed", "Book complete!", "Go fish! Next turn", "No match! Next turn",
-];
 
 // The go fish art's cells (8 x 2, numbered row by row): the fish on the
 // hand's cards and the pond's ask, the pond, a book, a match and a miss.
@@ -50,14 +49,15 @@ const CELL_POND = 4;
 const CELL_BOOK = 5;
 const CELL_MATCH = 9;
 const CELL_MISS = 10;
-const LAST_MOVE_CELLS = [CELL_FISH, CELL_MATCH, CELL_MATCH, CELL_MISS, CELL_MISS];
+const LAST_MOVE_CELLS = [CELL_FISH, CELL_MATCH, CELL_MATCH, CELL_MISS, CELL_MISS, CELL_MATCH];
 
 const bit = (mask, seat) => seat >= 0 && seat < SEATS && ((mask >> seat) & 1) === 1;
 
-// An action code taken apart: its kind (1 asked, 2 fished the asked rank,
-// 3 fished another rank, 4 nothing passed with the pond empty), asker,
-// target and rank (-1 where the code has none); kind 0 for a code that does
-// not fit the playing seats.
+// An action code taken apart: its kind (1 asked, 2 fished the asked rank
+// without a book, 3 fished another rank, 4 nothing passed with the pond
+// empty, 5 fished the asked rank and completed its book), asker, target and
+// rank (-1 where the code has none); kind 0 for a code that does not fit the
+// playing seats.
 function decodeAction(code, mask) {
   const none = { kind: 0, asker: -1, target: -1, rank: -1 };
   let kind = 0;
@@ -66,12 +66,14 @@ function decodeAction(code, mask) {
   else if (code >= 200000 && code <= 209999) [kind, base] = [2, 200000];
   else if (code >= 210000 && code <= 219999) [kind, base] = [3, 210000];
   else if (code >= 220000 && code <= 229999) [kind, base] = [4, 220000];
+  else if (code >= 230000 && code <= 239999) [kind, base] = [5, 230000];
   else return none;
+  const fishedAsked = kind === 2 || kind === 5;
   const asker = Math.floor((code - base) / 1000);
-  const target = kind === 2 ? -1 : Math.floor((code - base) / 100) % 10;
-  const rank = kind === 1 || kind === 4 ? (code - base) % 100 : kind === 2 ? (code - base) % 1000 : -1;
+  const target = fishedAsked ? -1 : Math.floor((code - base) / 100) % 10;
+  const rank = kind === 1 || kind === 4 ? (code - base) % 100 : fishedAsked ? (code - base) % 1000 : -1;
   if (!bit(mask, asker)) return none;
-  if (kind !== 2 && (!bit(mask, target) || target === asker)) return none;
+  if (!fishedAsked && (!bit(mask, target) || target === asker)) return none;
   if (kind !== 3 && (rank < 0 || rank >= RANKS)) return none;
   if (kind === 3 && code % 100 !== 1) return none;
   return { kind, asker, target, rank };
@@ -204,8 +206,9 @@ function seatRow(doc, section, seat, tag) {
 }
 
 // Builds the table, the seats, the hand and the ask button inside the
-// game's section; `controls.command` sends a command through the page and
-// `controls.seatName` names a seat as the page does everywhere.
+// game's section; `controls.command` sends a command through the page,
+// `controls.seatName` names a seat as the page does everywhere and
+// `controls.kit` holds the last-move card's words.
 function mount(section, controls) {
   const doc = section.ownerDocument;
   const table = element(doc, "div", "fish-table");
@@ -228,6 +231,7 @@ function mount(section, controls) {
   const own = Array.from({ length: SEATS }, (_, seat) => seatRow(doc, section, seat, "div"));
   STATE.set(section, {
     rank: -1, target: -1, summary: null, awaiting: false, seatName: controls.seatName, ranks, rows, own, empty,
+    lastMoves: controls.kit.GO_FISH_LAST_MOVES,
   });
 }
 
@@ -247,7 +251,7 @@ function actionDetail(action, seat, name) {
   const who = action.asker === seat ? "You" : name(action.asker);
   const whom = action.target === seat ? "you" : name(action.target);
   if (action.kind === 1 || action.kind === 4) return `${who} asked ${whom} for ${aRank(action.rank)}`;
-  if (action.kind === 2) return `${who} fished ${aRank(action.rank)}`;
+  if (action.kind === 2 || action.kind === 5) return `${who} fished ${aRank(action.rank)}`;
   return `${who} asked ${whom} and went fishing`;
 }
 
@@ -289,7 +293,7 @@ function drawSeat(row, summary, seat, name) {
 }
 
 // The pond, the books laid down and the last move.
-function drawTable(section, summary, name) {
+function drawTable(section, summary, state, name) {
   const fish = summary.goFish;
   section.querySelector('[data-counter="pond"] .fish-count').textContent = summary.hooks.pond;
   section.querySelector('[data-counter="books"] .fish-count').textContent = String(fish.totalBooks);
@@ -297,7 +301,7 @@ function drawTable(section, summary, name) {
   const last = section.querySelector(".fish-last");
   last.dataset.kind = String(action.kind);
   last.querySelector(".fish-icon").dataset.cell = String(LAST_MOVE_CELLS[action.kind]);
-  last.querySelector(".fish-last-text").textContent = LAST_MOVE_TEXTS[action.kind];
+  last.querySelector(".fish-last-text").textContent = state.lastMoves[action.kind];
   last.querySelector(".fish-last-detail").textContent = actionDetail(action, summary.seat, name);
 }
 
@@ -349,7 +353,7 @@ function draw(section, summary, awaiting) {
   keepChoices(state, summary);
   const open = myTurn(summary) && !awaiting;
   section.querySelector(".turn").textContent = turnText(summary, state, name);
-  drawTable(section, summary, name);
+  drawTable(section, summary, state, name);
   drawSeats(section, summary, state, open, name);
   drawHand(section, summary, state, open);
 }

@@ -195,3 +195,66 @@ test("the page plays seat 1: [12, position] and [13, entry], its own caption not
       await room.close();
     }
   });
+
+// Three players: the host, the page (seat 1) and a silent phone at seat 2,
+// seed 1. Both the host and the page vote for seat 2's caption, then seat
+// 2's phone goes: its caption leaves the vote, and the page, asked for its
+// vote again, says why; it votes for the host's caption and the host for the
+// page's, which closes the vote.
+test("a caption the page voted for leaves with its author: the page says so as it asks for the vote again",
+  async () => {
+    const OTHER_PHONE = 102;
+    const OWN_CAPTION = 13;
+    const room = new GuestRoom();
+    const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+    mkdirSync(shots, { recursive: true });
+    const { browser, page, commands, errors, link } = await openPage(room, GAME_CAPTION_PARTY);
+    const host = async (kind, arg) => {
+      const done = await room.host(kind, arg);
+      link.forward(done.sent);
+      return done.result;
+    };
+    try {
+      await waitFor(page, () => document.body.dataset.status === "lobby");
+      assert.equal(await hook(page, "seat"), "1");
+      assert.equal(await room.seat(OTHER_PHONE), 2);
+      assert.equal(await host(SELECT, GAME_CAPTION_PARTY), 0);
+      assert.equal(await host(START, 1), 0);
+      await waitForHooks(page, { game: "8", phase: "1", round: "1", players: "7", choice: "-1" });
+      assert.equal(await host(CARD, 0), 0);
+      await page.click(card(0));
+      await waitForHooks(page, { choice: "0" });
+      // Seat 2 lets the clock give it its card.
+      const run = await room.ticks(CHOOSE_TICKS);
+      link.forward(run.sent);
+      await waitForHooks(page, { phase: "2", vote: "-1", voteGivenBack: "0" });
+      // The host's own caption answers its vote with 13: the other is seat 2's.
+      const own = Number(await hook(page, "ownEntry"));
+      const others = [0, 1, 2].filter((e) => e !== own);
+      const first = await host(VOTE, others[0]);
+      const leaving = first === OWN_CAPTION ? others[1] : others[0];
+      const hosts = leaving === others[0] ? others[1] : others[0];
+      if (first === OWN_CAPTION) assert.equal(await host(VOTE, leaving), 0);
+      await page.click(entry(leaving));
+      await waitForHooks(page, { vote: String(leaving), voted: "3" });
+      assert.equal(await text(page, ".cp-hint"), "Vote locked. Waiting for others.");
+
+      link.forward(await room.dropped(OTHER_PHONE));
+      await waitForHooks(page, { phase: "2", vote: "-1", voteGivenBack: "1", voted: "0", away: "4" });
+      assert.equal(await text(page, ".cp-hint"), "Your pick left the game. Vote again.");
+      assert.deepEqual((await captions(page)).length, 2, "the caption that left is not shown");
+      assert.deepEqual(await open(page, "entry"), [hosts]);
+      assert.deepEqual(await shootBothWays(page, join(shots, "caption-party-vote-given-back")), [], "layout problems");
+
+      await page.click(entry(hosts));
+      await waitForHooks(page, { vote: String(hosts), voteGivenBack: "0" });
+      assert.equal(await text(page, ".cp-hint"), "Vote locked. Waiting for others.");
+      assert.equal(await host(VOTE, own), 0);
+      await waitForHooks(page, { phase: "3", scores: "1,1,0,0,0,0,0,0" });
+      assert.deepEqual(commands, [[CARD, 0], [VOTE, leaving], [VOTE, hosts]]);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      await room.close();
+    }
+  });

@@ -266,6 +266,60 @@ test("with eight seats at the table the page's seats, hand and Ask fit the first
   }
 });
 
+// The host fishes the rank it asked for. Seed 13's pond starts with a K, of
+// which the host holds one and the page none; seed 37's with an 8, of which
+// the host holds two and the page one. The last move says what happened: a
+// K that makes no book lets the host go again, and the 8 that completes the
+// host's book (after the page's own 8 came over) reads "Book complete!".
+test("a fish of the asked rank reads as a book only when it completed one", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_GO_FISH);
+  const host = async (rank) => {
+    const asked = await room.host(ASK, 1, rank);
+    link.forward(asked.sent);
+    return asked.result;
+  };
+  const start = async (seed) => {
+    const started = await room.host(START, seed);
+    assert.equal(started.result, 0);
+    link.forward(started.sent);
+  };
+  const NO_BOOKS = "0,0,0,0,0,0,0,0";
+  const lastMoveColour = () => page.$eval(`${GAME} .fish-last-text`, (e) => getComputedStyle(e).color);
+  const colours = [];
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal((await room.host(SELECT, GAME_GO_FISH)).result, 0);
+    await start(13);
+    await waitForShown(page, { hand: "1002200001100", books: NO_BOOKS, pond: "38", turn: "0" });
+    assert.equal(await host(12), 0);
+    await waitForShown(page, { hand: "1002200001100", books: NO_BOOKS, pond: "37", turn: "0" });
+    assert.deepEqual(await lastMove(page), ["Lucky fish! Go again", "Host fished a K"]);
+    colours.push(await lastMoveColour());
+    assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-lucky-fish")), [], "layout problems");
+
+    await start(37);
+    await waitForShown(page, { hand: "0211100100001", books: NO_BOOKS, pond: "38", turn: "0" });
+    assert.equal(await host(7), 0);
+    await waitForShown(page, { hand: "0211100000001", books: NO_BOOKS, pond: "38", turn: "0" });
+    assert.deepEqual(await lastMove(page), ["A match! Cards passed", "Host asked you for an 8"]);
+    colours.push(await lastMoveColour());
+    assert.equal(await host(7), 0);
+    await waitForShown(page, { hand: "0211100000001", books: "1,0,0,0,0,0,0,0", pond: "37", turn: "0" });
+    assert.deepEqual(await lastMove(page), ["Book complete!", "Host fished an 8"]);
+    // The lucky fish, the catch and the book read in one colour, as on the host's card.
+    colours.push(await lastMoveColour());
+    assert.equal(new Set(colours).size, 1, colours.join(" "));
+    assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-lucky-book")), [], "layout problems");
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
 test("the last move is read from its code only when it fits the playing seats", () => {
   // Seat 1's view of seats 0 and 1 playing, with the last move's code.
   const view = (code) => {
@@ -279,6 +333,9 @@ test("the last move is read from its code only when it fits the playing seats", 
     [100102, { kind: 1, asker: 0, target: 1, rank: 2 }],
     [101008, { kind: 1, asker: 1, target: 0, rank: 8 }],
     [201005, { kind: 2, asker: 1, target: -1, rank: 5 }],
+    [231005, { kind: 5, asker: 1, target: -1, rank: 5 }],
+    [230013, none],   // no rank 13
+    [233005, none],   // an asker that does not play
     [210101, { kind: 3, asker: 0, target: 1, rank: -1 }],
     [210102, none],   // a fish of another rank always ends in 01
     [100002, none],   // a seat asking itself

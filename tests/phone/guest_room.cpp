@@ -12,8 +12,9 @@
 //                        bombers' simulation step), each followed by the
 //                        end-of-tick broadcast; answers "changed K", the
 //                        ticks that changed the game
-//   drop                 the phone's connection ended (its socket closed),
-//                        polled as one tick's event
+//   drop [CONNECTION]    the phone's connection (or another phone's, seated
+//                        by "seat") ended, its socket closed, polled as one
+//                        tick's event
 //   flow                 the host's end-of-game flow; answers "flow PHASE
 //                        ACCEPTED", its phase and accepted seats
 //   return ask|stay      the host's back-to-the-lobby dialog opened, or left
@@ -114,8 +115,8 @@ void phone_message(FakeRoom &room, const std::string &hex) {
     end_of_tick(room);
 }
 
-void phone_dropped(FakeRoom &room) {
-    room.disconnect(kPhoneConnection);
+void phone_dropped(FakeRoom &room, int32_t connection) {
+    room.disconnect(connection);
     serve_event(room);
     end_of_tick(room);
 }
@@ -232,7 +233,8 @@ int main() {
             in >> kind >> arg0 >> arg1;
             host_command(room, kind, arg0, arg1);
         } else if (request == "drop") {
-            phone_dropped(room);
+            int32_t other = 0;  // a failed read leaves 0 here, never the default
+            phone_dropped(room, in >> other ? other : kPhoneConnection);
         } else if (request == "flow") {
             host_flow();
         } else if (request == "return") {

@@ -48,9 +48,11 @@ export class GuestRoom {
     return reply.includes("ignored") ? null : GuestRoom.sent(reply);
   }
 
-  // The phone's socket closed, as the room server reports it.
-  async dropped() {
-    await this.request("drop");
+  // The phone's socket closed, as the room server reports it; with a
+  // connection, that of another phone seated by seat(); the messages the
+  // room sent the phone.
+  async dropped(connection) {
+    return GuestRoom.sent(await this.request(connection === undefined ? "drop" : `drop ${connection}`));
   }
 
   async host(kind, arg0 = 0, arg1 = 0) {

@@ -9,7 +9,8 @@
 //   the room games' titles by game id, and word match's words (by choice id
 //   mod 6) and prompts (by prompt id, with the text for no prompt), and
 //   caption party's prompts (two lines each, by prompt id) and answer cards
-//   (by card number), and sketch guess's words (by group, then choice),
+//   (by card number) and what a seat whose vote was given back reads, go
+//   fish's last-move texts (by the kind of move), and sketch guess's words (by group, then choice),
 //   its artist's ink (the points a round allows, with its words) and what
 //   the artist reads at the reveal, and the recovery screen's texts for a room the host ended and for a
 //   connection being retried, with the hint once the retries are finished
@@ -22,6 +23,7 @@
 #include "guest/core/catalog_texts.h"
 #include "guest/core/program_name.h"
 #include "guest/core/ui/palette.h"
+#include "guest/games/board/go_fish.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/word_match.h"
@@ -129,6 +131,14 @@ std::string kit_js(void) {
     js += "];\n// By card number.\nexport const CAPTION_CARDS = [";
     for (int32_t card = 0; card < party_games::kCaptionCards; ++card) {
         js += (card > 0 ? ", " : "") + quoted(literal_text(party_games::caption_answer_text_key(card)));
+    }
+    js += "];\n// What a seat reads when the caption it voted for left with its author.\n"
+          "export const CAPTION_VOTE_GIVEN_BACK = { title: " +
+          quoted(literal_text(party_games::caption_vote_given_back_title_key())) +
+          ", hint: " + quoted(literal_text(party_games::caption_vote_given_back_hint_key())) + " };\n";
+    js += "// Go fish's last-move card, by the kind of move (0 none yet).\nexport const GO_FISH_LAST_MOVES = [";
+    for (int32_t kind = 0; kind < board_games::kGoFishMoveKinds; ++kind) {
+        js += (kind > 0 ? ", " : "") + quoted(literal_text(board_games::go_fish_last_move_text_key(kind)));
     }
     js += "];\n// By group (0 the animals, 1 the things), then choice.\nexport const SKETCH_WORDS = [";
     for (int32_t group = 0; group < 2; ++group) {

@@ -101,17 +101,23 @@ int32_t go_fish_view_winner_count(void);
 // Playing seats other than the scene's viewer.
 int32_t go_fish_count_other_active_seats(void);
 // Public action codes: kind 1 an ask (100000 + 1000 asker + 100 target +
-// rank), 2 the asker fished the asked rank (200000 + 1000 asker + rank), 3
-// the asker fished another rank (210000 + 1000 asker + 100 target + 1), 4
-// nothing passed and the pond was empty, so the turn went on (220000 + 1000
-// asker + 100 target + rank), 0 anything else. The parts a kind does not
-// carry read -1.
+// rank), 2 the asker fished the asked rank, which made no book (200000 +
+// 1000 asker + rank), 3 the asker fished another rank (210000 + 1000 asker +
+// 100 target + 1), 4 nothing passed and the pond was empty, so the turn went
+// on (220000 + 1000 asker + 100 target + rank), 5 the asker fished the asked
+// rank and it completed a book (230000 + 1000 asker + rank), 0 anything
+// else. The parts a kind does not carry read -1. Kinds 2 and 5 keep the
+// asker's turn.
 int32_t go_fish_action_kind(int32_t code);
 int32_t go_fish_action_asker(int32_t code);
 int32_t go_fish_action_rank(int32_t code);
 int32_t go_fish_action_target(int32_t code);
 // 1 when the code names seats of the mask and a rank it may carry.
 int32_t go_fish_action_valid(int32_t code, int32_t mask);
+inline constexpr int32_t kGoFishMoveKinds = 6;  // the kinds above, 0 to 5
+// What the last-move card says of an action of this kind (0 for none yet),
+// on the host's screen and, through the phone kit, on the pages.
+uint32_t go_fish_last_move_text_key(int32_t kind);
 
 // Presentation (go_fish_present.cpp): each newly accepted view is compared
 // with the last, the difference queued as an event (8 deep) and played as

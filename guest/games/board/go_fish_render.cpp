@@ -115,17 +115,17 @@ struct LastMoveRow {
 };
 
 LastMoveRow last_move_row(int32_t kind) {
+    uint32_t text = go_fish_last_move_text_key(kind);
     switch (kind) {
         case 1:
-            return {kGoFishCellPassed, text_key("A match! Cards passed"), 5};
         case 2:
-            return {kGoFishCellPassed, text_key("Book complete!"), 5};
+        case 5:
+            return {kGoFishCellPassed, text, 5};
         case 3:
-            return {kGoFishCellFishing, text_key("Go fish! Next turn"), 4};
         case 4:
-            return {kGoFishCellFishing, text_key("No match! Next turn"), 4};
+            return {kGoFishCellFishing, text, 4};
         default:
-            return {kGoFishCellFish, text_key("The pond is ready"), 4};
+            return {kGoFishCellFish, text, 4};
     }
 }
 
@@ -290,6 +290,23 @@ void draw_waiting(void) {
 }
 
 }  // namespace
+
+uint32_t go_fish_last_move_text_key(int32_t kind) {
+    switch (kind) {
+        case 1:
+            return text_key("A match! Cards passed");
+        case 2:
+            return text_key("Lucky fish! Go again");
+        case 3:
+            return text_key("Go fish! Next turn");
+        case 4:
+            return text_key("No match! Next turn");
+        case 5:
+            return text_key("Book complete!");
+        default:
+            return text_key("The pond is ready");
+    }
+}
 
 void go_fish_render(int32_t) {
     if (go_fish_scene_ready == 0) return;

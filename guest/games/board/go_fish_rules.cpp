@@ -29,6 +29,7 @@ constexpr int32_t kAskCode = 100000;
 constexpr int32_t kLuckyFishCode = 200000;
 constexpr int32_t kFishCode = 210000;
 constexpr int32_t kDryPondCode = 220000;
+constexpr int32_t kLuckyBookCode = 230000;
 
 bool seat_in_range(int32_t seat) {
     return seat >= 0 && seat < kSeats;
@@ -86,8 +87,12 @@ void fish(int32_t seat, int32_t target, int32_t rank) {
         return;
     }
     if (drawn == rank) {
-        go_fish_last_public_action = kLuckyFishCode + 1000 * seat + rank;
+        // The asker keeps the turn; whether the card it fished completed the
+        // book is told apart, so no screen calls a book that was not made.
+        int32_t books_before = go_fish_books[seat];
         go_fish_collect_books(seat);
+        int32_t code = go_fish_books[seat] > books_before ? kLuckyBookCode : kLuckyFishCode;
+        go_fish_last_public_action = code + 1000 * seat + rank;
         return;
     }
     go_fish_last_public_action = kFishCode + 1000 * seat + 100 * target + 1;

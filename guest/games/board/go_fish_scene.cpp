@@ -36,7 +36,8 @@ constexpr int32_t kAskBase = 100000;
 constexpr int32_t kLuckyFishBase = 200000;
 constexpr int32_t kFishBase = 210000;
 constexpr int32_t kDryPondBase = 220000;
-constexpr int32_t kDryPondEnd = 230000;
+constexpr int32_t kLuckyBookBase = 230000;
+constexpr int32_t kLuckyBookEnd = 240000;
 
 bool seat_in_range(int32_t seat) {
     return seat >= 0 && seat < kSeats;
@@ -58,6 +59,8 @@ int32_t action_base(int32_t kind) {
             return kLuckyFishBase;
         case 3:
             return kFishBase;
+        case 5:
+            return kLuckyBookBase;
         default:
             return kDryPondBase;
     }
@@ -269,7 +272,8 @@ int32_t go_fish_action_kind(int32_t code) {
     if (code >= kAskBase && code < kLuckyFishBase) return 1;
     if (code >= kLuckyFishBase && code < kFishBase) return 2;
     if (code >= kFishBase && code < kDryPondBase) return 3;
-    if (code >= kDryPondBase && code < kDryPondEnd) return 4;
+    if (code >= kDryPondBase && code < kLuckyBookBase) return 4;
+    if (code >= kLuckyBookBase && code < kLuckyBookEnd) return 5;
     return 0;
 }
 
@@ -284,6 +288,8 @@ int32_t go_fish_action_rank(int32_t code) {
             return (code - kAskBase) % 100;
         case 2:
             return (code - kLuckyFishBase) % 1000;
+        case 5:
+            return (code - kLuckyBookBase) % 1000;
         case 4:
             return (code - kDryPondBase) % 100;
         default:
@@ -309,6 +315,7 @@ int32_t go_fish_action_valid(int32_t code, int32_t mask) {
         case 4:
             return rank_in_range(go_fish_action_rank(code)) && target_ok ? 1 : 0;
         case 2:
+        case 5:
             return rank_in_range(go_fish_action_rank(code)) ? 1 : 0;
         default:
             return (code - kFishBase) % 100 == 1 && target_ok ? 1 : 0;

@@ -22,6 +22,10 @@ inline constexpr int32_t kCaptionChooseSeconds = 20;
 inline constexpr int32_t kCaptionVoteSeconds = 15;
 inline constexpr int32_t kCaptionResultSeconds = 3;
 inline constexpr int32_t kCaptionViewWords = 64;
+// A seat's vote while voting: an entry, -1 none, or this value: none,
+// because the caption it voted for left the vote with its author, so it is
+// asked for its vote again.
+inline constexpr int32_t kCaptionVoteGivenBack = -2;
 
 enum CaptionPhase : int32_t {
     kCaptionNoGame = 0,
@@ -49,7 +53,8 @@ int32_t caption_party_submit(int32_t seat, int32_t position);
 int32_t caption_party_vote(int32_t seat, int32_t entry);
 // A playing seat's phone has gone (0) or is back (1). Gone while choosing,
 // its card is taken back; at the vote its caption leaves the vote (its place
-// stays empty), the votes for it are given back and its own is withdrawn;
+// stays empty), the votes for it are given back (those seats' votes read
+// kCaptionVoteGivenBack until they vote again) and its own is withdrawn;
 // either may end the phase. With fewer than two connected players left the
 // game ends. A phone back is waited for from then on.
 void caption_party_seat_connection(int32_t seat, int32_t connected);
@@ -88,6 +93,10 @@ int32_t caption_party_state_hash(void);
 uint32_t caption_prompt_opening_key(int32_t prompt_id);
 uint32_t caption_prompt_ending_key(int32_t prompt_id);
 uint32_t caption_answer_text_key(int32_t card);
+// What a seat reads when the caption it voted for left with its author and
+// it is asked for its vote again: a title ("Vote again") and the reason.
+uint32_t caption_vote_given_back_title_key(void);
+uint32_t caption_vote_given_back_hint_key(void);
 
 // Presentation and screen (caption_party.cpp).
 

@@ -129,6 +129,10 @@ StatusRow status_row(void) {
     }
     if (phase == 3) return {text_key("The reveal"), text_key("See who wrote what."), 2};
     if (phase == 2 && caption_scene_own_vote >= 0) return {text_key("Vote locked"), text_key("Waiting for others."), 6};
+    // The caption the host voted for left with its author: it votes again.
+    if (phase == 2 && caption_scene_own_vote == kCaptionVoteGivenBack) {
+        return {caption_vote_given_back_title_key(), caption_vote_given_back_hint_key(), 5};
+    }
     if (phase == 2) return {text_key("Cast your vote"), text_key("Pick the funniest one."), 5};
     if (stage == kCaptionStageCardSent) return {text_key("Sending..."), text_key("Just a moment."), 2};
     if (caption_scene_own_choice < 0) return {text_key("Pick your caption"), text_key("The funniest one wins."), 5};

@@ -110,14 +110,17 @@ void take_back_vote(int32_t seat) {
     caption_party_voted_count -= 1;
 }
 
-// The seat's caption leaves the vote; whoever voted for it votes again.
+// The seat's caption leaves the vote; whoever voted for it votes again, and
+// its vote says why it was given back until then.
 void withdraw_caption(int32_t seat) {
     int32_t entry = own_entry(seat);
     if (entry < 0) return;
     caption_party_entry_card[entry] = -1;
     caption_party_entry_author[entry] = -1;
     for (int32_t voter = 0; voter < kSeats; ++voter) {
-        if (caption_party_vote_entry[voter] == entry) take_back_vote(voter);
+        if (caption_party_vote_entry[voter] != entry) continue;
+        take_back_vote(voter);
+        caption_party_vote_entry[voter] = kCaptionVoteGivenBack;
     }
 }
 
@@ -440,6 +443,7 @@ void caption_party_seat_connection(int32_t seat, int32_t connected) {
     } else if (caption_party_phase == kCaptionVoting) {
         withdraw_caption(seat);
         take_back_vote(seat);
+        caption_party_vote_entry[seat] = -1;  // nobody asks a seat that has gone to vote again
         if (every_present_seat_in(caption_party_voted_mask)) caption_party_close_voting();
     }
 }

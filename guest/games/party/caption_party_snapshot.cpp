@@ -1,8 +1,9 @@
 // What one seat is sent of caption party: the round, the prompt, who has
 // submitted and voted (not what), its own hand, choice, vote and caption,
 // the shuffled captions once voting opens, and their authors and votes only
-// with the round's results, and the playing seats whose phones are gone;
-// 64 words and their hash. Also the hash of the
+// with the round's results, the playing seats whose phones are gone, and
+// whether its vote was given back because the caption it voted for left with
+// its author; 64 words and their hash. Also the hash of the
 // whole game the host's presentation follows. Both chain in wrapping 32-bit
 // arithmetic (unsigned, so the wrap is defined).
 #include "guest/games/party/caption_party.h"
@@ -20,6 +21,7 @@ constexpr int32_t kFirstCardWord = 30;
 constexpr int32_t kFirstAuthorWord = 38;
 constexpr int32_t kFirstVotesWord = 46;
 constexpr int32_t kAwayWord = 54;
+constexpr int32_t kVoteGivenBackWord = 55;
 
 uint32_t u(int32_t value) {
     return static_cast<uint32_t>(value);
@@ -61,7 +63,8 @@ int32_t caption_build_snapshot(int32_t seat) {
     w[9] = caption_party_submitted_mask;
     w[10] = caption_party_voted_mask;
     w[11] = caption_party_choice[seat];
-    w[12] = caption_party_vote_entry[seat];
+    int32_t vote = caption_party_vote_entry[seat];
+    w[12] = vote == kCaptionVoteGivenBack ? -1 : vote;
     w[13] = entries_shown ? caption_party_entry_count : 0;
     w[14] = entries_shown ? own_entry(seat) : -1;
     w[15] = caption_party_phase == kCaptionFinished ? caption_party_winners_mask : 0;
@@ -80,6 +83,9 @@ int32_t caption_build_snapshot(int32_t seat) {
     }
     // The seats nobody waits for: every screen marks them offline.
     w[kAwayWord] = caption_party_away_mask();
+    // The caption the seat voted for left with its author: it votes again,
+    // and its screen says why.
+    w[kVoteGivenBackWord] = caption_party_phase == kCaptionVoting && vote == kCaptionVoteGivenBack ? 1 : 0;
     caption_party_snapshot_word_count = kCaptionViewWords;
     return kCaptionViewWords;
 }

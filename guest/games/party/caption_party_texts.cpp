@@ -1,5 +1,5 @@
-// Caption party's texts: the twelve two-line prompts and the 32 answer
-// cards. The host's screen and the phone page (through the phone kit) both
+// Caption party's texts: the twelve two-line prompts, the 32 answer cards
+// and what a seat whose vote was given back reads. The host's screen and the phone page (through the phone kit) both
 // take them from here.
 #include "guest/core/guest_text.h"
 #include "guest/games/party/caption_party.h"
@@ -54,6 +54,14 @@ uint32_t caption_prompt_ending_key(int32_t prompt_id) {
 
 uint32_t caption_answer_text_key(int32_t card) {
     return kAnswers[card >= 0 && card < kCaptionCards ? card : 0];
+}
+
+uint32_t caption_vote_given_back_title_key(void) {
+    return text_key("Vote again");
+}
+
+uint32_t caption_vote_given_back_hint_key(void) {
+    return text_key("Your pick left the game.");
 }
 
 }  // namespace party_games

@@ -27,7 +27,9 @@ constexpr int32_t kVoteTicks = 900;
 constexpr int32_t kResultTicks = 180;
 constexpr int32_t kChoosing = 1, kVoting = 2, kResults = 3, kFinished = 4;
 constexpr int32_t kBadChoice = 11;
+constexpr int32_t kVoteWord = 12;
 constexpr int32_t kAwayWord = 54;
+constexpr int32_t kVoteGivenBackWord = 55;
 constexpr int32_t kFirstCardWord = 30;
 
 void run_clock(int32_t ticks) {
@@ -73,6 +75,14 @@ protected:
         set_connected_seats(seats);
         selected_game = kCaptionParty;
         ASSERT_EQ(caption_party_start(1, (1 << seats) - 1, seats), 1);
+    }
+    // Four players, every caption in and the vote open; `seat3_entry` is
+    // the caption of seat 3, the one that will leave.
+    void open_vote_of_four(int32_t *seat3_entry) {
+        ASSERT_NO_FATAL_FAILURE(start(4));
+        for (int32_t seat = 0; seat < 4; ++seat) ASSERT_NO_FATAL_FAILURE(submit(seat));
+        ASSERT_EQ(caption_party_phase, kVoting);
+        *seat3_entry = entry_of(3);
     }
     static void submit(int32_t seat) { ASSERT_EQ(caption_party_submit(seat, 0), 0) << seat; }
     static void vote(int32_t seat) { ASSERT_EQ(caption_party_vote(seat, other_entry(seat)), 0) << seat; }
@@ -185,17 +195,15 @@ TEST_F(CaptionPartyDeparted, AGoneSeatGetsNoCardAndNoVoteWhenTheClockRunsOut) {
 // its own vote is withdrawn; voting closes once the players still there have
 // voted, and the results show only their captions.
 TEST_F(CaptionPartyDeparted, ACaptionWhoseAuthorLeavesAtTheVoteLeavesTheVote) {
-    ASSERT_NO_FATAL_FAILURE(start(4));
-    for (int32_t seat = 0; seat < 4; ++seat) submit(seat);
-    ASSERT_EQ(caption_party_phase, kVoting);
-    int32_t gone_entry = entry_of(3);
+    int32_t gone_entry = -1;
+    ASSERT_NO_FATAL_FAILURE(open_vote_of_four(&gone_entry));
     ASSERT_EQ(caption_party_vote(0, gone_entry), 0);
     vote(3);
     seat_phone_leaves(3);
     EXPECT_EQ(caption_party_entry_count, 4);
     EXPECT_EQ(caption_party_entry_card[gone_entry], -1);
     EXPECT_EQ(caption_party_voted_mask, 0);
-    EXPECT_EQ(caption_party_vote_entry[0], -1);
+    EXPECT_EQ(caption_party_vote_entry[0], kCaptionVoteGivenBack);
     EXPECT_EQ(view(1, kFirstCardWord + gone_entry, 1), std::vector<int32_t>{-1});
     EXPECT_EQ(caption_party_vote(1, gone_entry), kBadChoice);
     // On the host's screen the captions still in the vote close up: a tap on
@@ -226,6 +234,41 @@ TEST_F(CaptionPartyDeparted, ACaptionWhoseAuthorLeavesAtTheVoteLeavesTheVote) {
         ASSERT_GE(entry, 0) << seat;
         ASSERT_LT(entry, 3) << seat;
         EXPECT_NE(caption_party_entry_author[entry], seat) << seat;
+    }
+}
+
+// A voter whose caption left with its author is told so as it is asked for
+// its vote again: its view's vote reads none and word 55 says it was given
+// back, the host's staged scene carries it for its status card, and neither
+// the seat that left, nor a seat that voted for another caption, nor the
+// voter once it has voted again, nor anyone in the results reads it.
+TEST_F(CaptionPartyDeparted, AVoterWhoseCaptionLeftIsToldSoInItsView) {
+    int32_t gone_entry = -1;
+    ASSERT_NO_FATAL_FAILURE(open_vote_of_four(&gone_entry));
+    ASSERT_EQ(caption_party_vote(0, gone_entry), 0);
+    ASSERT_EQ(caption_party_vote(1, gone_entry), 0);
+    vote(2);
+    seat_phone_leaves(3);
+    ASSERT_EQ(caption_party_phase, kVoting);
+    EXPECT_EQ(caption_party_voted_mask, 0b0100);
+    // Words 12 (the vote) and 55 (given back) for seats 0..3.
+    const std::vector<std::vector<int32_t>> told = {{-1, 1}, {-1, 1}, {other_entry(2), 0}, {-1, 0}};
+    for (int32_t seat = 0; seat < 4; ++seat) {
+        EXPECT_EQ(view(seat, kVoteWord, 1)[0], told[seat][0]) << seat;
+        EXPECT_EQ(view(seat, kVoteGivenBackWord, 1)[0], told[seat][1]) << seat;
+    }
+    ASSERT_EQ(caption_scene_stage(0, 0), 1);
+    EXPECT_EQ(caption_scene_own_vote, kCaptionVoteGivenBack);
+    vote(1);
+    EXPECT_EQ(view(1, kVoteGivenBackWord, 1)[0], 0);
+    EXPECT_EQ(view(1, kVoteWord, 1)[0], caption_party_vote_entry[1]);
+    EXPECT_EQ(view(0, kVoteGivenBackWord, 1)[0], 1);
+    // The clock gives the host a vote by default; the results read no vote given back.
+    run_clock(kVoteTicks);
+    ASSERT_EQ(caption_party_phase, kResults);
+    for (int32_t seat = 0; seat < 3; ++seat) {
+        EXPECT_GE(view(seat, kVoteWord, 1)[0], 0) << seat;
+        EXPECT_EQ(view(seat, kVoteGivenBackWord, 1)[0], 0) << seat;
     }
 }
 

@@ -146,6 +146,30 @@ TEST_F(CaptionPartyPixels, VotingAmongFiveCaptions) {
     EXPECT_TRUE(near(pixel(ui_rect_x_get() + 20, ui_rect_y_get() + h * 0.5f), ui_button_face_colour(1)));
 }
 
+// Three players; the host votes for seat 2's caption and seat 2's phone
+// goes: its caption leaves the vote and the host, asked to vote again, is
+// told why on its status card.
+TEST_F(CaptionPartyPixels, TheHostsPickLeftWithItsPlayer) {
+    set_connected_seats(3);
+    room_active_mask = 0b111;
+    ASSERT_EQ(caption_party_start(1, 0b111, 3), 1);
+    take();
+    for (int32_t seat = 0; seat < 3; ++seat) ASSERT_EQ(caption_party_submit(seat, seat), 0);
+    int32_t gone = -1;
+    for (int32_t e = 0; e < caption_party_entry_count; ++e) gone = caption_party_entry_author[e] == 2 ? e : gone;
+    ASSERT_EQ(caption_party_vote(0, gone), 0);
+    take();
+    session::seats::connected[2] = 0;
+    caption_party_seat_connection(2, 0);
+    ASSERT_EQ(caption_party_phase, 2);
+    take();
+    render("caption-party-vote-given-back");
+    EXPECT_TRUE(drew("Vote again"));
+    EXPECT_TRUE(drew("Your pick left the game."));
+    EXPECT_FALSE(drew("Vote locked"));
+    EXPECT_TRUE(near(pixel(1600, 246), 5));  // the status card's tone: the host is to act
+}
+
 TEST_F(CaptionPartyPixels, ResultsOfEightWithATie) {
     deal(8, 2, 2);
     open_entries(8);

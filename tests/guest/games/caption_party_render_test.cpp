@@ -293,6 +293,8 @@ TEST_F(CaptionPartyRender, StatusRows) {
         {3, 5, 1, 2, 0b111, "The reveal", "See who wrote what."},
         {2, 4, 1, 2, 0, "Vote locked", "Waiting for others."},
         {2, 0, 1, -1, 0, "Cast your vote", "Pick the funniest one."},
+        // The caption the host voted for left with its author: asked again, it is told why.
+        {2, 0, 1, kCaptionVoteGivenBack, 0, "Vote again", "Your pick left the game."},
         {1, 3, -1, -1, 0, "Sending...", "Just a moment."},
         {1, 0, -1, -1, 0, "Pick your caption", "The funniest one wins."},
         {1, 0, 2, -1, 0, "Caption locked", "Waiting for others."},

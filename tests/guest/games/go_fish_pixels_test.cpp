@@ -132,6 +132,32 @@ TEST_F(GoFishPixels, CardsPassedBanner) {
     EXPECT_TRUE(near(pixel(1230, 360), 5));  // the banner pill
 }
 
+// The host asks for a "2", which the friend lacks, and fishes a 2 from the
+// pond: with the two it held, a third, which makes no book ("Lucky fish! Go
+// again"); with its 7 made a 2 beforehand, the fourth, which completes one
+// ("Book complete!"). Either way it keeps the turn.
+TEST_F(GoFishPixels, TheLastMoveCardAfterFishingTheAskedRank) {
+    for (int32_t twos : {2, 3}) {
+        SCOPED_TRACE(twos);
+        ASSERT_EQ(go_fish_start(1, 0b11, 2), 1);
+        go_fish_rank_counts[6] -= twos - 2;
+        go_fish_rank_counts[1] = twos;
+        go_fish_deck_rank[go_fish_deck_cursor] = 1;
+        ASSERT_EQ(go_fish_apply_ask(0, 1, 1), 0);
+        ASSERT_EQ(go_fish_books[0], twos - 2);
+        take_view();
+        scene(-1, -1);
+        render(twos == 2 ? "go-fish-lucky-fish" : "go-fish-lucky-book");
+        bool lucky = false, book = false;
+        for (const EmittedText &t : texts()) {
+            lucky = lucky || t.text == "Lucky fish! Go again";
+            book = book || t.text == "Book complete!";
+        }
+        EXPECT_EQ(lucky, twos == 2);
+        EXPECT_EQ(book, twos == 3);
+    }
+}
+
 TEST_F(GoFishPixels, TheBotsTurnInPractice) {
     ASSERT_EQ(go_fish_apply_ask(0, 1, 1), 0);  // a "2": the host fishes a jack, the bot's turn
     take_view();

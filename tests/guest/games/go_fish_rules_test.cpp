@@ -161,6 +161,33 @@ TEST_F(GoFishRules, AskOutcomes) {
     EXPECT_EQ(go_fish_current_seat, 1);
 }
 
+// Seed 1: seat 0 holds two 2s (rank 1), or three with its 7 made a 2, and
+// asks seat 1, which has none, for a 2; the pond's next card is made a 2.
+// The fish keeps the turn either way, and its code says whether that card
+// completed the book.
+TEST_F(GoFishRules, FishingTheAskedRankSaysWhetherItCompletedABook) {
+    struct Case {
+        const char *name;
+        int32_t twos_held, action, books;
+    };
+    const Case cases[] = {
+        {"a third 2: no book", 2, 200001, 0},
+        {"the fourth 2: a book", 3, 230001, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(go_fish_start(1, 3, 2), 1);
+        go_fish_rank_counts[6] -= c.twos_held - 2;
+        go_fish_rank_counts[1] = c.twos_held;
+        go_fish_deck_rank[go_fish_deck_cursor] = 1;
+        ASSERT_EQ(go_fish_apply_ask(0, 1, 1), 0);
+        EXPECT_EQ(go_fish_last_public_action, c.action);
+        EXPECT_EQ(go_fish_books[0], c.books);
+        EXPECT_EQ(go_fish_current_seat, 0);
+        expect_invariants();
+    }
+}
+
 TEST_F(GoFishRules, TheThirteenthBookEndsTheGameAtOnce) {
     ASSERT_EQ(go_fish_start(1, 3, 2), 1);
     // Twelve books down already; seat 1 hands over the last of a rank.
