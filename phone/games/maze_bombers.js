@@ -18,9 +18,12 @@
 // every playing seat has sent it: the page sends [6, turn, input] once for
 // each turn the view names as the next to commit, as soon as it passes the
 // last turn sent, even when idle or out (the ring waits for every seat).
-// The input is the direction held on the d-pad (1 up, 2 right, 3 down,
-// 4 left, else 0), plus 8 for the one turn after a press of the bomb
-// button; 0 once the seat's player is out.
+// The input is a direction (1 up, 2 right, 3 down, 4 left, else 0) and 8
+// for a bomb; 0 once the seat's player is out. Every press of an arrow
+// is kept until a turn the room accepted has carried it, so a tap that
+// begins and ends between two turns still walks a cell; while no press
+// waits, a turn carries the arrow held, so a hold walks until it is let go.
+// A press of the bomb button is kept the same way and goes in one turn.
 
 import { hasSeat, winnersOutcome } from "./seats.js";
 
@@ -35,6 +38,9 @@ const BOMB = 8;
 // sent again (the same input, which the room takes as a repeat): a message
 // lost with a dropped connection must not hold the game up for good.
 const RESEND_AFTER_VIEWS = 60;
+// Presses kept at most while they wait for their turns.
+const MAX_PRESSES = 4;
+const ACCEPTED = 0;
 
 const rowsOf = (words, first) => words.slice(first, first + ROWS);
 
@@ -96,9 +102,11 @@ function piece() {
   return null;
 }
 
-// What each section remembers between draws: the held direction, a bomb
-// press not yet sent, the game (by its seed) and turn it last sent for,
-// that input, and the views seen since without the ring moving on.
+// What each section remembers between draws: the held direction, the
+// presses of arrows and of the bomb that no accepted turn has carried yet,
+// the game (by its seed) and turn it last sent for, that input, what of the
+// presses the turn in flight carries, the views seen since without the
+// ring moving on, and what the arena shows.
 const STATE = new WeakMap();
 
 function element(doc, tag, className, text) {
@@ -130,6 +138,7 @@ function holdButton(doc, state, entry) {
       try { button.setPointerCapture(event.pointerId); } catch { /* a synthetic pointer */ }
     }
     state.held = entry.dir;
+    if (state.presses.length < MAX_PRESSES) state.presses.push(entry.dir);
     button.dataset.held = "";
   });
   for (const name of ["pointerup", "pointercancel", "lostpointercapture"]) button.addEventListener(name, release);
@@ -142,7 +151,8 @@ function holdButton(doc, state, entry) {
 function mount(section, controls) {
   const doc = section.ownerDocument;
   const state = {
-    command: controls.command, held: 0, bomb: false, seed: 0, lastTurn: -1, lastInput: 0, stalled: 0,
+    command: controls.command, lastResult: controls.lastResult, held: 0, presses: [], bomb: false,
+    seed: 0, lastTurn: -1, lastInput: 0, inFlight: null, stalled: 0, arena: "",
   };
   const status = element(doc, "p", "mz-status");
   const arena = element(doc, "div", "mz-arena");
@@ -166,11 +176,23 @@ function mount(section, controls) {
   STATE.set(section, state);
 }
 
-// The input for the next turn: nothing once out, else the held direction
-// and a pending bomb.
+// The input for the next turn: nothing once out, else the first press
+// still waiting (or the held direction) and a waiting bomb.
 function nextInput(state, own) {
   if (own === null || !own.alive) return 0;
-  return state.held + (state.bomb ? BOMB : 0);
+  const direction = state.presses.length > 0 ? state.presses[0] : state.held;
+  return direction + (state.bomb ? BOMB : 0);
+}
+
+// The room's answer to the turn in flight: accepted, the presses it carried
+// are spent; refused, they wait for the next turn.
+function takeAnswer(state) {
+  if (state.inFlight === null) return;
+  if (state.lastResult() === ACCEPTED) {
+    if (state.inFlight.press) state.presses.shift();
+    if (state.inFlight.bomb) state.bomb = false;
+  }
+  state.inFlight = null;
 }
 
 // One input a turn, for the view's next commit turn once it passes the last
@@ -181,15 +203,23 @@ function sendTurn(state, summary, awaiting) {
   if (m.seed !== state.seed) {
     state.seed = m.seed;  // a new game starts its ring again
     state.lastTurn = -1;
+    state.inFlight = null;
   }
   if (awaiting) return;
+  takeAnswer(state);
   const own = m.players[summary.seat];
   if (m.nextTurn > state.lastTurn) {
+    // Taken as sent before it goes: sending draws the page again.
+    const before = state.lastTurn;
+    const input = nextInput(state, own);
     state.lastTurn = m.nextTurn;
-    state.lastInput = nextInput(state, own);
-    state.bomb = false;
+    state.lastInput = input;
     state.stalled = 0;
-    state.command(COMMAND_INPUT, m.nextTurn, state.lastInput);
+    state.inFlight = { press: input % BOMB !== 0 && state.presses.length > 0, bomb: input >= BOMB };
+    if (!state.command(COMMAND_INPUT, m.nextTurn, input)) {
+      state.lastTurn = before;
+      state.inFlight = null;
+    }
   } else if (m.nextTurn === state.lastTurn && ++state.stalled >= RESEND_AFTER_VIEWS) {
     state.stalled = 0;
     state.command(COMMAND_INPUT, state.lastTurn, state.lastInput);
@@ -239,11 +269,23 @@ function drawArena(arena, summary) {
 function draw(section, summary, awaiting) {
   const state = STATE.get(section);
   section.querySelector(".mz-status").textContent = statusText(summary);
-  drawArena(section.querySelector(".mz-arena"), summary);
+  // The arena changes only with a step of the game, a view in six: the
+  // others leave it be, so a page busy with views keeps up with its input.
+  const arena = section.querySelector(".mz-arena");
+  const m = summary.maze;
+  const shown = JSON.stringify([summary.seat, m.crates, m.flames, m.players, m.bombs]);
+  if (state.arena !== shown) {
+    drawArena(arena, summary);
+    state.arena = shown;
+  }
   const own = summary.seat >= 0 && summary.seat < PLAYERS ? summary.maze.players[summary.seat] : null;
   const open = summary.status === "playing" && own !== null && own.active && own.alive;
   section.querySelectorAll("button").forEach((button) => { button.disabled = !open; });
-  if (!open) state.held = 0;
+  if (!open) {
+    state.held = 0;
+    state.presses = [];
+    state.bomb = false;
+  }
   sendTurn(state, summary, awaiting);
 }
 

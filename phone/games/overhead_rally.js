@@ -17,17 +17,30 @@
 //
 // The seat holds buttons: left (1), right (2) and brake (4), with any
 // fingers at once; left with right steers nowhere. Its input 0..6 goes out
-// as [15, turn, input] when the held input changes, for the view's turn + 6
-// (a turn's margin for the trip and the room's one message a tick; the room
-// takes turns 12 to 240 ticks ahead). A refused input (7: its turn came too
-// late) goes again with a fresh turn. Nothing is sent while nothing
-// changes: the race keeps the last input.
+// as [15, turn, input] when it changes, for the view's turn + 6 (a turn's
+// margin for the trip and the room's one message a tick; the room takes
+// turns 12 to 240 ticks ahead), and always at least a turn (6 ticks) after
+// the input sent before, so every input the room takes is in effect for a
+// turn at least. A press counts even when it ends before it could be sent:
+// its button stays in the input until a command the room accepted carried
+// it. A refused input (7: its turn came too late) goes again with a fresh
+// turn, and from then on with a turn more of margin (up to a second's),
+// which an unbroken run of accepted inputs takes back a turn at a time.
+// Nothing is sent while nothing changes: the race keeps the last input.
 
 import { SEATS, hasSeat, winnersOutcome } from "./seats.js";
 
 const COMMAND_INPUT = 15;
 const REFUSED_TURN = 7;
-const TURN_MARGIN = 6;
+const TURN = 6;
+const TURN_MARGIN = TURN;
+const MOST_MARGIN = 60;
+// Accepted inputs in a row that take a turn of margin back.
+const ACCEPTED_TO_NARROW = 4;
+// The furthest ahead of the race's tick the page names a turn; the room
+// refuses one beyond 240.
+const FURTHEST_TURN = 180;
+const ACCEPTED = 0;
 const RACING = 1;
 const FINISHED = 2;
 const LEFT = 1;
@@ -68,7 +81,7 @@ function summarise(words, seat) {
       heading: String(headingOf(own)),
     },
     // What the section needs beyond the hooks.
-    rally: { phase, turn: words[2], cars: words[6], laps: words[9], car },
+    rally: { phase, turn: words[2], tick: words[3], cars: words[6], laps: words[9], car },
   };
   if (phase === FINISHED) {
     // Cars finishing on one tick all win; several of them share a draw.
@@ -91,8 +104,10 @@ export function heldInput(held) {
 }
 
 // What each section remembers: the page's controls, the fingers on the
-// buttons (pointer id -> control), the last view's summary and wait, the
-// input last sent and the turn of one the room refused.
+// buttons (pointer id -> control), the buttons pressed that no accepted
+// input has carried yet, the last view's summary and wait, the input the
+// room last accepted and its turn, the input in flight, the margin of its
+// turn, and the view's turn a refused input was sent from.
 const STATE = new WeakMap();
 
 function element(doc, tag, className, text) {
@@ -102,30 +117,51 @@ function element(doc, tag, className, text) {
   return el;
 }
 
-// Sends the held input when it differs from the one last sent, while the
-// race runs and nothing else waits; after a refusal only with a fresh turn.
+// The input wanted now: the buttons held and those pressed but not yet
+// carried.
+const wantedInput = (state) => heldInput([...state.held.values(), ...state.latched]);
+
+// Sends the wanted input when it differs from the one the room last
+// accepted, while the race runs and nothing else waits; after a refusal
+// only from a fresh view.
 function sendHeld(section) {
   const state = STATE.get(section);
   const s = state.summary;
-  if (s === null || s.status !== "playing" || !s.rally.car || s.rally.phase !== RACING || state.awaiting) return;
-  const input = heldInput(state.held);
-  const turn = s.rally.turn + TURN_MARGIN;
-  if (input === state.sent || turn === state.refusedTurn) return;
+  if (s === null || s.status !== "playing" || !s.rally.car || s.rally.phase !== RACING) return;
+  if (state.awaiting || state.inFlight !== null || s.rally.turn === state.refusedFrom) return;
+  const input = wantedInput(state);
+  if (input === state.sent) {
+    state.latched.clear();  // the car has these already
+    return;
+  }
+  const turn = Math.max(s.rally.turn + state.margin, state.lastTurn + TURN);
+  if (turn > s.rally.tick + FURTHEST_TURN) return;  // taken once the race comes closer
   if (state.controls.command(COMMAND_INPUT, turn, input)) {
-    state.sent = input;
-    state.inFlight = turn;
-    state.refusedTurn = -1;
+    state.inFlight = { turn, input, from: s.rally.turn, latched: [...state.latched] };
   }
 }
 
-// The answer to the input in flight: a refused turn is sent again, fresh.
+// The answer to the input in flight. Accepted, it is the car's from its
+// turn on and the presses it carried are spent; refused, it goes again
+// from a fresh view, with a turn more of margin.
 function takeAnswer(state) {
-  if (state.inFlight < 0 || state.awaiting) return;
-  if (state.controls.lastResult() === REFUSED_TURN) {
-    state.refusedTurn = state.inFlight;
-    state.sent = -1;
+  if (state.inFlight === null || state.awaiting) return;
+  const sent = state.inFlight;
+  state.inFlight = null;
+  if (state.controls.lastResult() !== ACCEPTED) {
+    if (state.controls.lastResult() === REFUSED_TURN) state.margin = Math.min(MOST_MARGIN, state.margin + TURN);
+    state.refusedFrom = sent.from;
+    state.accepted = 0;
+    return;
   }
-  state.inFlight = -1;
+  state.sent = sent.input;
+  state.lastTurn = sent.turn;
+  for (const control of sent.latched) state.latched.delete(control);
+  state.accepted += 1;
+  if (state.accepted >= ACCEPTED_TO_NARROW && state.margin > TURN_MARGIN) {
+    state.margin -= TURN;
+    state.accepted = 0;
+  }
 }
 
 // The button under a finger, or null.
@@ -152,6 +188,7 @@ function followFingers(section, pad) {
   const state = STATE.get(section);
   const update = (event, down) => {
     const control = down ? controlAt(doc, event.clientX, event.clientY) : null;
+    if (control !== null && control !== state.held.get(event.pointerId)) state.latched.add(control);
     if (control === null) state.held.delete(event.pointerId);
     else state.held.set(event.pointerId, control);
     showHeld(section);
@@ -190,7 +227,8 @@ function mount(section, controls) {
   const hint = element(doc, "p", "ra-hint", "Hold Left or Right to steer and Brake to slow down, with any fingers.");
   section.append(board, call, pad, hint);
   STATE.set(section, {
-    controls, held: new Map(), summary: null, awaiting: false, sent: 0, inFlight: -1, refusedTurn: -1,
+    controls, held: new Map(), latched: new Set(), summary: null, awaiting: false,
+    sent: 0, lastTurn: -1, inFlight: null, margin: TURN_MARGIN, accepted: 0, refusedFrom: -1,
   });
   followFingers(section, pad);
 }
@@ -213,9 +251,10 @@ function draw(section, summary, awaiting) {
   state.awaiting = awaiting;
   // The first view of a race: the input to change from is the car's own.
   if (first && summary.rally.phase === RACING) {
-    state.sent = Number(summary.hooks.input);
-    state.inFlight = -1;
-    state.refusedTurn = -1;
+    Object.assign(state, {
+      sent: Number(summary.hooks.input), lastTurn: -1, inFlight: null, margin: TURN_MARGIN, accepted: 0, refusedFrom: -1,
+    });
+    state.latched.clear();
   }
   takeAnswer(state);
   const r = summary.rally;
@@ -228,6 +267,7 @@ function draw(section, summary, awaiting) {
   section.querySelectorAll("button[data-control]").forEach((button) => { button.disabled = !racing || !r.car; });
   if (!racing) {
     state.held.clear();
+    state.latched.clear();
     showHeld(section);
   }
   // After the page has drawn: a send shows the page again.

@@ -18,7 +18,7 @@ import { fileURLToPath } from "node:url";
 import mazeBombers from "../../phone/games/maze_bombers.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { askRematch, hook, openPage, STEP_MS, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, press, STEP_MS, tap, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -31,6 +31,35 @@ const STEP_TICKS = 6;
 const LEFT = 4;
 const BOMB = 8;
 const SECTION = 'section[data-game="3"]';
+const TAP_MS = 80;
+
+// The host's commands and the room's simulation, stepped six ticks at a
+// time, with what the room sends the page carried to it.
+function driveRoom(room, link) {
+  return {
+    host: async (kind, arg0, arg1 = 0) => {
+      const done = await room.host(kind, arg0, arg1);
+      assert.equal(done.result, 0, `host ${kind} ${arg0} ${arg1}`);
+      link.forward(done.sent);
+    },
+    step: async () => {
+      const run = await room.ticks(STEP_TICKS);
+      assert.equal(run.changed, STEP_TICKS);
+      link.forward(run.sent);
+    },
+  };
+}
+
+// The page's input for a turn, once it has sent it.
+async function inputFor(commands, turn) {
+  const deadline = Date.now() + STEP_MS;
+  for (;;) {
+    const found = commands.find((c) => c[1] === turn);
+    if (found) return found;
+    assert.ok(Date.now() < deadline, `no input for turn ${turn}; sent ${JSON.stringify(commands)}`);
+    await sleep(10);
+  }
+}
 
 async function waitForHooks(page, hooks) {
   await waitFor(page, (hooks) => Object.entries(hooks).every(([name, value]) => document.body.dataset[name] === value),
@@ -61,26 +90,8 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
   const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
   mkdirSync(shots, { recursive: true });
   const { browser, page, commands, views, errors, link } = await openPage(room, GAME_MAZE);
-  const step = async () => {
-    const run = await room.ticks(STEP_TICKS);
-    assert.equal(run.changed, STEP_TICKS);
-    link.forward(run.sent);
-  };
-  const host = async (kind, arg0, arg1 = 0) => {
-    const done = await room.host(kind, arg0, arg1);
-    assert.equal(done.result, 0, `host ${kind} ${arg0} ${arg1}`);
-    link.forward(done.sent);
-  };
-  // The page's input for a turn, once it has sent it.
-  const sentFor = async (turn) => {
-    const deadline = Date.now() + STEP_MS;
-    for (;;) {
-      const found = commands.find((c) => c[1] === turn);
-      if (found) return found;
-      assert.ok(Date.now() < deadline, `no input for turn ${turn}; sent ${JSON.stringify(commands)}`);
-      await sleep(10);
-    }
-  };
+  const { step, host } = driveRoom(room, link);
+  const sentFor = (turn) => inputFor(commands, turn);
   const dpad = (dir, type) => page.locator(`${SECTION} button[data-dir="${dir}"]`).dispatchEvent(type, { pointerId: 1 });
   try {
     await waitFor(page, () => document.body.dataset.status === "lobby");
@@ -161,6 +172,92 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
     // The host asks for a rematch: its question and buttons on the first screen.
     await askRematch(room, page, link);
     assert.deepEqual(await shootBothWays(page, join(shots, "maze-rematch")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
+// Seed 11 leaves row 1 open from (2, 1) to the page's corner (7, 1). The
+// host commits each turn once the page has sent it and steps the game by
+// hand, so a tap of 80 ms always falls between two of the page's turns:
+// the page must keep it for the next turn, which walks the bomber one cell,
+// also when the turn after it, let go, commits before the step. A held arrow
+// walks a cell a step and stops with the first turn sent after it is let
+// go; a tap of Bomb goes in one turn and plants one bomb.
+test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plants one bomb", async () => {
+  const room = new GuestRoom();
+  const { browser, page, commands, errors, link } = await openPage(room, GAME_MAZE);
+  const DOWN = 3;
+  const UP = 1;
+  const RIGHT = 2;
+  const { step, host } = driveRoom(room, link);
+  const sentFor = (turn) => inputFor(commands, turn);
+  // The host sends the turn the page sent last, which commits it; the page
+  // then sends the next one: its input.
+  let next = 2;
+  const commit = async () => {
+    await host(INPUT, next, 0);
+    next += 1;
+    return (await sentFor(next))[2];
+  };
+  const arrow = (dir) => page.locator(`${SECTION} button[data-dir="${dir}"]`);
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    await host(SELECT, GAME_MAZE);
+    await host(START, 11);
+    await waitForHooks(page, { game: "3", status: "playing", cell: "7,1", alive: "1", turn: "2" });
+    assert.deepEqual(await sentFor(2), [INPUT, 2, 0]);
+    assert.deepEqual((await arena(page)).crates.filter((c) => c.endsWith(",1")), []);
+
+    // Each tap: its turn carries the arrow, the next one nothing; every
+    // other tap has that empty turn commit before the step too.
+    const taps = [[LEFT, "6,1"], [LEFT, "5,1"], [RIGHT, "6,1"], [RIGHT, "7,1"], [DOWN, "7,2"], [UP, "7,1"]];
+    for (const [i, [dir, cell]] of taps.entries()) {
+      const first = next + 1;
+      await tap(page, arrow(dir), TAP_MS);
+      assert.equal(await commit(), dir, `tap ${i}: the turn after it carries it`);
+      assert.equal(await commit(), 0, `tap ${i}: let go`);
+      if (i % 2 === 0) assert.equal(await commit(), 0);
+      await step();
+      await waitForHooks(page, { cell });
+      assert.deepEqual(commands.filter((c) => c[1] >= first).map((c) => c[2]).filter((input) => input !== 0), [dir],
+        `tap ${i}: one turn carries it`);
+    }
+
+    // Held left: a cell a step; let go, the turn sent before still walks
+    // one cell, and from the first turn sent after, the bomber stands.
+    await press(page, arrow(LEFT));
+    assert.equal(await commit(), LEFT);
+    for (const cell of ["6,1", "5,1", "4,1"]) {
+      assert.equal(await commit(), LEFT);
+      await step();
+      await waitForHooks(page, { cell });
+    }
+    await page.mouse.up();
+    const letGo = next + 1;
+    for (const cell of ["3,1", "3,1", "3,1"]) {
+      assert.equal(await commit(), 0);
+      await step();
+      await waitForHooks(page, { cell });
+    }
+    assert.ok(commands.filter((c) => c[1] >= letGo).every((c) => c[2] === 0));
+
+    // A tap of Bomb: one turn carries it, even with the next committed
+    // before the step, and one bomb lies where the bomber stands.
+    const bombFrom = next + 1;
+    await tap(page, page.locator(`${SECTION} button[data-bomb]`), TAP_MS);
+    assert.equal(await commit(), BOMB);
+    assert.equal(await commit(), 0);
+    await step();
+    await waitFor(page, (s) => document.querySelector(`${s} .mz-cell[data-x="3"][data-y="1"] .mz-bomb-mark`) !== null,
+      SECTION);
+    assert.deepEqual((await arena(page)).bombs, ["1@3,1 stage 7"]);
+    assert.equal(commands.filter((c) => c[1] >= bombFrom && c[2] >= BOMB).length, 1);
+
+    // One input a turn, in turn order.
+    assert.deepEqual(commands.map((c) => c[1]), commands.map((_, i) => i + 2));
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

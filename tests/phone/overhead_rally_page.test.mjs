@@ -7,8 +7,10 @@
 // turn; the page must send [15, view word 2 + 6, input] each time the held
 // input changes (left with right steers nowhere), nothing while it stays,
 // and send a refused input again with a fresh turn. Its hooks follow the
-// race: the countdown, the phase, its car's input and heading. Screenshots
-// on a portrait and a landscape phone go to TALVEX_SCREENSHOTS.
+// race: the countdown, the phase, its car's input and heading. Taps of
+// 80 ms on Left each give the car left for a turn at least, a refused one
+// too. Screenshots on a portrait and a landscape phone go to
+// TALVEX_SCREENSHOTS.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
@@ -17,7 +19,7 @@ import { fileURLToPath } from "node:url";
 import rally, { heldInput } from "../../phone/games/overhead_rally.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, STEP_MS, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { hook, openPage, press, STEP_MS, tap, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -30,6 +32,7 @@ const SECTION = 'section[data-game="10"]';
 const LEFT = 1;
 const RIGHT = 2;
 const BRAKE = 4;
+const TAP_MS = 80;
 
 // Waits until the page has sent a command that passes `fits`.
 async function sentCommand(commands, fits, what) {
@@ -171,10 +174,11 @@ test("the page races seat 1: held buttons send [15, turn, input] on each change,
     assert.deepEqual(commands[5], [INPUT, stale, 6]);
     await ticks(1);
     await sentCommand(commands, (c) => c === commands[6], "the refused input was not sent again");
-    const fresh = lastTurn() + 6;
+    // Sent again from a fresh view, with a turn more of margin.
+    const fresh = lastTurn() + 12;
     assert.deepEqual(commands[6], [INPUT, fresh, 6]);
     assert.ok(fresh > stale);
-    await ticks(24);
+    await ticks(30);
     await waitForHooks(page, { input: "6", phase: "racing" });
     assert.equal(commands.length, 7);
     assert.deepEqual(problems, []);
@@ -187,6 +191,94 @@ test("the page races seat 1: held buttons send [15, turn, input] on each change,
       assert.equal(session.viewHash(rally.view.hash, e.authoritative_revision, e.seat_handle, words),
         e.authoritative_hash, `revision ${e.authoritative_revision}`);
     }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
+// Each tap of 80 ms on Left, made while the room's race stands, must reach
+// the car: the page sends left and then, the finger up, nothing, a turn
+// later at least, so the race's views show car 1 steering left for six
+// ticks at least. A tap whose turn the room refuses (the page's views held
+// back) goes again with a fresh turn although the finger is up by then.
+// A held Right steers until it is let go.
+test("taps of 80 ms on Left each steer the car for a turn, a refused one too", async () => {
+  const room = new GuestRoom();
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_RALLY);
+  const ticks = async (count, forward = true) => {
+    const run = await room.ticks(count);
+    if (forward) link.forward(run.sent);
+  };
+  const host = async (kind, arg) => {
+    const done = await room.host(kind, arg);
+    assert.equal(done.result, 0, `host ${kind} ${arg}`);
+    link.forward(done.sent);
+  };
+  const last = () => wholeViews(views).at(-1).words;
+  // The view's tick and car 1's input in effect, every view the page got.
+  const inputs = () => wholeViews(views).map(({ words }) => [words[3], words[21]]);
+  const button = (control) => page.locator(`${SECTION} button[data-control="${control}"]`);
+  // Ticks the race past `turn`, then the ticks from `from` on before
+  // `until` on which car 1's input was `input`.
+  const ticksWith = async (input, from, until) => {
+    await ticks(Math.max(1, until - last()[3] + 1));
+    return new Set(inputs().filter(([tick, held]) => tick >= from && tick < until && held === input)
+      .map(([tick]) => tick)).size;
+  };
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    await host(SELECT, GAME_RALLY);
+    await host(START, 1);
+    await waitForHooks(page, { game: "10", status: "playing", phase: "countdown" });
+    await ticks(61);
+    await waitForHooks(page, { phase: "racing", input: "0" });
+
+    for (let i = 0; i < 6; i++) {
+      const before = commands.length;
+      await tap(page, button(LEFT), TAP_MS);
+      await sentCommand(commands, (c) => commands.indexOf(c) > before && c[2] === 0, `tap ${i}: let go`);
+      const [left, free] = commands.slice(before);
+      assert.equal(commands.length, before + 2, JSON.stringify(commands.slice(before)));
+      assert.equal(left[2], LEFT, `tap ${i}`);
+      assert.ok(free[1] >= left[1] + 6, `tap ${i}: ${JSON.stringify([left, free])}`);
+      assert.ok(await ticksWith(LEFT, left[1], free[1]) >= 6, `tap ${i}: the car steered left for a turn`);
+      await waitForHooks(page, { input: "0" });
+    }
+
+    // The views held back: the tap's turn comes too late, the room refuses
+    // it, and a fresh view's turn takes left again, then nothing.
+    await ticks(30, false);
+    const before = commands.length;
+    await tap(page, button(LEFT), TAP_MS);
+    await sentCommand(commands, (c) => commands.indexOf(c) === before, "no input sent for the tap");
+    assert.equal(commands[before][2], LEFT);
+    await ticks(1);
+    await sentCommand(commands, (c) => commands.indexOf(c) > before && c[2] === 0, "the refused tap: let go");
+    const [refused, again, free] = commands.slice(before);
+    assert.equal(commands.length, before + 3, JSON.stringify(commands.slice(before)));
+    assert.equal(again[2], LEFT);
+    assert.ok(again[1] > refused[1] && free[1] >= again[1] + 6, JSON.stringify([refused, again, free]));
+    assert.ok(await ticksWith(LEFT, again[1], free[1]) >= 6, "the refused tap steered the car for a turn");
+
+    // Right held over a second steers right; let go, the car goes straight
+    // from the turn sent then.
+    const held = commands.length;
+    await press(page, button(RIGHT));
+    await sentCommand(commands, (c) => commands.indexOf(c) === held, "no input sent for Right");
+    await ticks(60);
+    await waitForHooks(page, { input: String(RIGHT) });
+    assert.equal(commands.length, held + 1);
+    await page.mouse.up();
+    await sentCommand(commands, (c) => commands.indexOf(c) === held + 1, "no input sent on letting go");
+    const [right, letGo] = commands.slice(held);
+    assert.equal(right[2], RIGHT);
+    assert.equal(letGo[2], 0);
+    assert.ok(letGo[1] <= last()[2] + 12, `let go at ${last()[3]}: ${JSON.stringify(letGo)}`);
+    assert.ok(await ticksWith(RIGHT, right[1], letGo[1]) >= 60);
+    await ticks(12);
+    assert.ok(inputs().filter(([tick]) => tick >= letGo[1]).every(([, input]) => input === 0));
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -130,6 +130,20 @@ export async function notice(page) {
   });
 }
 
+// A finger (the mouse) goes down on the middle of `locator`'s element and
+// stays; `tap` lifts it again after `holdMs`, the tap itself.
+export async function press(page, locator) {
+  await locator.scrollIntoViewIfNeeded();
+  const box = await locator.boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+}
+export async function tap(page, locator, holdMs) {
+  await press(page, locator);
+  await new Promise((resolve) => setTimeout(resolve, holdMs));
+  await page.mouse.up();
+}
+
 export async function hook(page, name) {
   return page.evaluate((name) => document.body.dataset[name], name);
 }

@@ -147,8 +147,27 @@ int32_t free_bomb_slot(void) {
     return -1;
 }
 
+// A direction newly pressed (none, or another one, before) is kept for the
+// next step, which walks it even when a later turn let go already; the
+// first press still waiting keeps its place.
+void note_pressed_direction(int32_t seat, int32_t input) {
+    int32_t direction = direction_of(input);
+    bool fresh = direction != 0 && direction != direction_of(maze_input[seat]);
+    if (fresh && maze_pressed_direction[seat] == 0) maze_pressed_direction[seat] = direction;
+}
+
+// The direction a player walks this step: a press that has not walked yet
+// goes first, so a press let go before the step (its turn and the next,
+// empty one both committed since the last step) still walks one cell;
+// otherwise the latest committed input's.
+int32_t step_direction(int32_t seat) {
+    int32_t pressed = maze_pressed_direction[seat];
+    return pressed != 0 ? pressed : direction_of(maze_input[seat]);
+}
+
 // Each player's wanted cell; a player with no direction wants its own cell,
-// granted unless a live bomb lies on it.
+// granted unless a live bomb lies on it. Every press waiting for a step is
+// spent by this one.
 void choose_moves(void) {
     for (int32_t seat = 0; seat < kMazeSeats; ++seat) {
         maze_desired_x[seat] = maze_player_x[seat];
@@ -156,12 +175,13 @@ void choose_moves(void) {
         maze_move_allowed[seat] = 0;
         maze_player_moving[seat] = 0;
         if (!player_in(seat)) continue;
-        int32_t direction = direction_of(maze_input[seat]);
+        int32_t direction = step_direction(seat);
         if (direction >= 1 && direction <= 4) maze_player_facing[seat] = direction - 1;
         maze_desired_x[seat] += maze_dir_dx(direction);
         maze_desired_y[seat] += maze_dir_dy(direction);
         maze_move_allowed[seat] = maze_can_move(maze_desired_x[seat], maze_desired_y[seat], seat);
     }
+    for (auto &pressed : maze_pressed_direction) pressed = 0;
 }
 
 bool same_cell(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
@@ -381,6 +401,7 @@ void maze_reset(void) {
         maze_player_facing[seat] = kFacingDown;
         maze_input[seat] = 0;
         maze_bomb_queued[seat] = 0;
+        maze_pressed_direction[seat] = 0;
         maze_desired_x[seat] = 0;
         maze_desired_y[seat] = 0;
         maze_move_allowed[seat] = 0;
@@ -431,6 +452,7 @@ void maze_commit_turns(void) {
             int32_t input = shell::lockstep_input_of(turn, seat);
             bool pressed = (input & kMazeBombBit) != 0 && (maze_input[seat] & kMazeBombBit) == 0;
             if (pressed) maze_bomb_queued[seat] = 1;
+            note_pressed_direction(seat, input);
             maze_input[seat] = input;
         }
         shell::lockstep_commit_next();

@@ -183,6 +183,42 @@ TEST_F(MazeRules, BombIsAskedForOnItsRisingEdge) {
     EXPECT_EQ(maze_bomb_queued[0], 0);
 }
 
+// Seat 0 walks along row 1 with the turns committed before each step: a
+// press walks one cell even when the turn that lets it go commits before
+// the step, a held direction walks each step and stops with the turn that
+// lets go, and of a press and another direction before one step the press
+// walks first, then the direction held.
+TEST_F(MazeRules, EveryPressWalksAtLeastOnce) {
+    struct Case {
+        const char *name;
+        std::vector<std::vector<int32_t>> turns_before_step;  // seat 0's inputs
+        std::vector<int32_t> x_after_step;
+    } const cases[] = {
+        {"tapped, let go before the step", {{kRight, 0}, {}, {}}, {2, 2, 2}},
+        {"tapped over a step", {{kRight}, {0}, {}}, {2, 2, 2}},
+        {"held, let go", {{kRight}, {kRight}, {kRight}, {0}, {}}, {2, 3, 4, 4, 4}},
+        {"held, let go before a step", {{kRight}, {kRight, 0}, {}}, {2, 2, 2}},
+        {"tapped, then the other way held", {{kRight, kLeft}, {}, {0}}, {2, 1, 1}},
+        {"tapped with a bomb, let go", {{kRight + kBomb, 0}, {}}, {2, 2}},
+    };
+    for (const auto &c : cases) {
+        empty_arena(2);
+        place(1, 7, 5);
+        std::vector<int32_t> xs;
+        for (const auto &turns : c.turns_before_step) {
+            for (int32_t input : turns) turn({input, 0});
+            step();
+            xs.push_back(maze_player_x[0]);
+        }
+        EXPECT_EQ(xs, c.x_after_step) << c.name;
+        EXPECT_EQ(maze_player_y[0], 1) << c.name;
+    }
+    // The last case's one bomb, live where its player stood after the step.
+    EXPECT_EQ(maze_bomb_word(0) / 8 % 64, 2 + 8 * 1);
+    EXPECT_EQ(maze_bomb_word(0) / 4096 % 2, 1);
+    EXPECT_EQ(maze_bomb_active[1], 0);
+}
+
 TEST_F(MazeRules, FuseStages) {
     const int32_t stages[19] = {0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5, 6, 6, 6, 7, 7, 7};
     for (int32_t fuse = 0; fuse <= 18; ++fuse) EXPECT_EQ(maze_fuse_stage(fuse), stages[fuse]) << fuse;
