@@ -137,12 +137,15 @@ void run_starter(int32_t game_id, const Starter &starter) {
         return;
     }
     starter.before();
+    // A refused start leaves the room as it found it, its last game too.
+    const int32_t last_game = room_last_game_id;
     int32_t selected = shell::session_seat_select_game(kHostSeat, game_id);
     if (selected != 0) {
-        app_record_start_result(selected);
+        app_start_refused(game_id, selected);
         return;
     }
     if (start_seeded(starter)) starter.after(app::last_result);
+    if (app::last_result != 0 && selected_game == 0) room_last_game_id = last_game;
 }
 
 }  // namespace

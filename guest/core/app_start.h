@@ -18,8 +18,14 @@ inline constexpr int32_t kScreenRecovery = 4;
 // Starts game 1..10 for the host seat; any other id opens recovery 9.
 void app_start_game(int32_t game_id);
 // Records a start's result: 0 clears the pending recovery, any other value
-// opens recovery 11 (or resolves a pending retry generation with it).
+// is a start the room refused (app_start_refused for the selected game).
 void app_record_start_result(int32_t result);
+// The room refused to start game_id with `result`: a selection the start
+// made is taken back, the recovery screen of a retried start is left, and the
+// room is in the lobby with the game's pregame card open saying the start was
+// refused. Only when the selection cannot be taken back (the room cannot go
+// on) does recovery 11 open.
+void app_start_refused(int32_t game_id, int32_t result);
 // No random seed could be drawn: recovery 10 with retry limit 2.
 void app_enter_seed_failure(void);
 // The network library's random seed, or 0 when none was drawn.

@@ -61,11 +61,8 @@ int32_t game_registry_can_seat(int32_t game_id, int32_t seat_count) {
 }
 
 int32_t game_seat_count_valid(int32_t game_id, int32_t seat_count) {
-    if (game_id_is_room_game(game_id) == 0 || seat_count < 2) return 0;
-    int32_t most = 8;
-    if (game_id == 3) most = 4;
-    if (game_id == 1 || game_id == 4 || game_id == 5 || game_id == 9) most = 2;
-    return seat_count <= most ? 1 : 0;
+    if (game_id_is_room_game(game_id) == 0) return 0;
+    return seat_count >= room_game_min_players(game_id) && seat_count <= room_game_max_players(game_id) ? 1 : 0;
 }
 
 // A stored pack outside 0..4 (a damaged state image) gives -1 like a

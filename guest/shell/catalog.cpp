@@ -102,11 +102,11 @@ void catalog_preview_reset(void) {
 int32_t catalog_preview_fit_room(int32_t connected_count) {
     if (selected_game != 0 || pregame_game_id > 0 || ui_practice_mode != 0) return 0;
     const int32_t focus = catalog_preview_focus_game_id;
-    if (game_seat_count_valid(focus, connected_count) != 0) return 0;
+    if (catalog_tile_available(focus, room_active_mask, connected_count) != 0) return 0;
     for (int32_t step = 1; step < kSlots; ++step) {
         const int32_t slot = (catalog_preview_focus_slot + step) % kSlots;
         const int32_t game = catalog_slot_game_id(catalog_preview_page, slot);
-        if (game_registry_is_enabled(game) == 0 || game_seat_count_valid(game, connected_count) == 0) continue;
+        if (catalog_tile_available(game, room_active_mask, connected_count) == 0) continue;
         return catalog_preview_refocus_slot(slot);
     }
     return 0;
@@ -217,9 +217,14 @@ KitPillStyle chip_style(uint32_t (*text)(int32_t), float pill_w) {
 
 }  // namespace
 
+int32_t catalog_tile_available(int32_t game, int32_t active_mask, int32_t connected_count) {
+    if (ui_practice_mode != 0) return game >= 1 && game <= kSlots ? 1 : 0;
+    return room_start_check(game, active_mask, connected_count) == kRoomStartFits ? 1 : 0;
+}
+
 void catalog_draw_tile(int32_t game, int32_t slot, int32_t connected_count) {
     if (game < 1 || game > kSlots || !slot_valid(slot)) return;
-    const bool available = game_seat_count_valid(game, connected_count) != 0 || ui_practice_mode != 0;
+    const bool available = catalog_tile_available(game, room_active_mask, connected_count) != 0;
     const float x = catalog_tile_x(slot), y = catalog_tile_y(slot), w = kTileW, h = kTileH;
     const float t = ui_draw_toggle(x, y, w, h, 1, slot == catalog_preview_pressed_slot,
                                    game == catalog_preview_focus_game_id);

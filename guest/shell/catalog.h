@@ -53,6 +53,11 @@ float catalog_tile_y(int32_t n);
 float catalog_tile_w(void);
 float catalog_tile_h(void);
 
+// Whether a tile shows its game open (no lock): in practice every game, in a
+// room exactly the games the room's start check lets start with these seats.
+int32_t catalog_tile_available(int32_t game, int32_t active_mask, int32_t connected_count);
+// The tile of a game, locked unless available with the room's active mask
+// and this count.
 void catalog_draw_tile(int32_t game, int32_t slot, int32_t connected_count);
 // The status pill: "You vs. a bot" in practice, else the connected count
 // followed by " in the room".

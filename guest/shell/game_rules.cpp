@@ -2,6 +2,7 @@
 #include "guest/shell/game_rules.h"
 
 #include "guest/core/catalog_texts.h"
+#include "guest/core/game_registry.h"
 #include "guest/core/guest_text.h"
 
 namespace shell {
@@ -19,16 +20,6 @@ bool text_set(uint32_t key) {
     return key != talvex::kNoTextKey;
 }
 
-int32_t min_players(int32_t game_id) {
-    return is_room_game(game_id) ? 2 : 0;
-}
-
-int32_t max_players(int32_t game_id) {
-    if (!is_room_game(game_id)) return 0;
-    if (game_id == 1 || game_id == 4 || game_id == 5 || game_id == 9) return 2;
-    return game_id == 3 ? 4 : 8;
-}
-
 bool texts_complete(int32_t game_id) {
     if (!text_set(game_title_caps_text(game_id)) || !text_set(game_description_text_key(game_id))) return false;
     if (!text_set(game_controls_hint_text(game_id)) || !text_set(game_catalog_privacy_note_key(game_id))) return false;
@@ -40,8 +31,8 @@ bool texts_complete(int32_t game_id) {
 }
 
 bool numbers_complete(int32_t game_id) {
-    int32_t fewest = min_players(game_id);
-    if (fewest < 2 || max_players(game_id) < fewest) return false;
+    int32_t fewest = room_game_min_players(game_id);
+    if (fewest < 2 || room_game_max_players(game_id) < fewest) return false;
     int32_t shortest = catalog_min_minutes(game_id);
     return shortest >= 1 && catalog_max_minutes(game_id) >= shortest;
 }

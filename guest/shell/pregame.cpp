@@ -4,6 +4,7 @@
 #include "guest/shell/pregame.h"
 
 #include "guest/core/app_start.h"
+#include "guest/core/game_registry.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/page_layouts.h"
 #include "guest/guest_state.h"
@@ -19,15 +20,10 @@ int32_t seat_in_mask(int32_t mask, int32_t seat) {
     return seat >= 0 && seat < kSeats && mask >= 0 && (mask >> seat) % 2 == 1 ? 1 : 0;
 }
 
-constexpr int32_t kFirstTwoSeats = 3;  // seats 0 and 1
-
-// The count within the game's range. The two-player games always play seats
-// 0 and 1, so they need exactly those two at the table: with seat 1 kept for
-// a friend who dropped out and another phone on seat 2, such a game would
-// seat the absent friend and wait for them for ever.
+// The room's shared start check: the same answer the catalog's tile and the
+// select-game command give.
 int32_t seats_fit_game(int32_t game, int32_t mask, int32_t count) {
-    if (count < pregame_min_players(game) || count > pregame_max_players(game)) return 0;
-    return pregame_max_players(game) != 2 || mask == kFirstTwoSeats ? 1 : 0;
+    return room_start_check(game, mask, count) == kRoomStartFits ? 1 : 0;
 }
 
 struct Rect {
@@ -52,19 +48,15 @@ void pregame_reset(void) {
     pregame_unavailable = 0;
     pregame_loading = 0;
     pregame_start_guard = 0;
+    pregame_refused_result = 0;
 }
 
 int32_t pregame_min_players(int32_t game_id) {
-    return game_id >= 1 && game_id <= 10 ? 2 : 0;
+    return room_game_min_players(game_id);
 }
 
 int32_t pregame_max_players(int32_t game_id) {
-    switch (game_id) {
-        case 1: case 4: case 5: case 9: return 2;
-        case 3: return 4;
-        case 2: case 6: case 7: case 8: case 10: return 8;
-        default: return 0;
-    }
+    return room_game_max_players(game_id);
 }
 
 int32_t pregame_mask_fits(int32_t mask, int32_t count) {
@@ -80,11 +72,10 @@ int32_t pregame_open(int32_t game_id, int32_t active_mask, int32_t connected_cou
     pregame_ready_mask = 0;
     pregame_loading = 0;
     pregame_start_guard = 0;
+    pregame_refused_result = 0;
     pregame_active_mask = active_mask;
     pregame_connected_count = connected_count;
-    pregame_unavailable = pregame_mask_fits(active_mask, connected_count) == 0 ||
-                          catalog_entry_complete(game_id) == 0 ||
-                          seats_fit_game(game_id, active_mask, connected_count) == 0;
+    pregame_unavailable = seats_fit_game(game_id, active_mask, connected_count) == 0;
     return pregame_unavailable != 0 ? 0 : 1;
 }
 
@@ -93,17 +84,13 @@ void pregame_update_seats(int32_t active_mask, int32_t connected_count) {
     if (active_mask != pregame_active_mask || connected_count != pregame_connected_count) {
         pregame_start_guard = 0;
         pregame_loading = 0;
+        pregame_refused_result = 0;  // the start was refused for other seats
     }
     pregame_ready_mask = 0;
     pregame_active_mask = active_mask;
     pregame_connected_count = connected_count;
-    if (pregame_mask_fits(active_mask, connected_count) == 0 ||
-        seats_fit_game(pregame_game_id, active_mask, connected_count) == 0) {
-        pregame_unavailable = 1;
-    } else if (catalog_entry_complete(pregame_game_id) != 0) {
-        // An incomplete entry keeps whatever it had: it opened unavailable.
-        pregame_unavailable = 0;
-    }
+    // An incomplete catalog entry never fits, so its card stays unavailable.
+    pregame_unavailable = seats_fit_game(pregame_game_id, active_mask, connected_count) == 0 ? 1 : 0;
 }
 
 int32_t pregame_fits(int32_t mask, int32_t count) {
@@ -125,7 +112,14 @@ int32_t pregame_arm_start(int32_t mask, int32_t count) {
     if (pregame_can_start(mask, count) == 0) return 0;
     pregame_start_guard = 1;
     pregame_loading = 1;
+    pregame_refused_result = 0;
     return 1;
+}
+
+void pregame_note_refused(int32_t result) {
+    if (pregame_game_id <= 0 || result == 0) return;
+    pregame_release_guard();
+    pregame_refused_result = result;
 }
 
 void pregame_release_guard(void) {
@@ -141,9 +135,9 @@ void pregame_try_start(void) {
         return;
     }
     app_start_game(pregame_game_id);
-    // A start that failed without reaching the recovery screen leaves the
-    // card open and pressable again; one that went to recovery keeps the
-    // guard until the pregame is next reset.
+    // A start that failed leaves the card open and pressable again (a
+    // refusal says so on the card); one that went to the recovery screen
+    // keeps the guard until the pregame is next reset.
     if (app::last_result != 0 && pregame_game_id > 0 && app::lobby != kScreenRecovery) {
         pregame_release_guard();
         app::lobby = kScreenCatalog;

@@ -1,8 +1,8 @@
 // The pregame card: between choosing a game in the catalog and playing it,
 // the game's art, texts and the seats at the table, and a start button. The
-// card checks that the room's connected seats are exactly the active mask's
-// and that their number fits the game; a start is guarded so one press
-// starts at most one game (the room's select-game command checks the guard).
+// card asks the room's start check (pregame_start_check.h) whether the game
+// can start with the connected seats; a start is guarded so one press starts
+// at most one game (the room's select-game command checks the guard).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,10 @@ int32_t pregame_can_start(int32_t mask, int32_t count);
 int32_t pregame_arm_start(int32_t mask, int32_t count);
 // Clears the guard and loading when armed.
 void pregame_release_guard(void);
+// The room refused the card's start with this result: the guard is released
+// and the card says the start was refused until the seats change or the
+// start is pressed again. Nothing with no card or a result of 0.
+void pregame_note_refused(int32_t result);
 // The start button: arms and starts the card's game, or records result 8.
 void pregame_try_start(void);
 // Flips the help; 0 (nothing changed) with no card or an unavailable one.

@@ -28,11 +28,14 @@ constexpr float kBadge = 80;
 struct CardState {
     int32_t game;
     int32_t mask;
+    int32_t count;  // players in the room, as the card last checked them
     bool help;
     bool unavailable;
     bool loading;
     bool start_ready;
-    bool full_view;  // a complete entry the room can play: every text is shown
+    bool full_view;   // a complete catalog entry: every text is shown, locked or not
+    int32_t check;    // the room's start check for the card's seats (kRoomStart*)
+    bool refused;     // the room refused the last start with these seats
 };
 
 void draw_title(const CardState &c) {
@@ -47,6 +50,57 @@ void draw_title(const CardState &c) {
     }
 }
 
+// Why the card cannot start, as its three lines: a heading, the reason and
+// what the players can do; false when there is nothing to say.
+struct Notice {
+    uint32_t heading, reason, remedy;
+};
+
+bool notice_of(const CardState &c, Notice &notice) {
+    if (c.full_view && c.unavailable && c.check == kRoomStartTooMany) {
+        notice = {guest::text_key("Too many players"), 0, guest::text_key("Pick another game, or someone leaves.")};
+        return true;
+    }
+    if (c.full_view && c.unavailable && c.check == kRoomStartTooFew) {
+        notice = {guest::text_key("Not enough players"), 0, guest::text_key("Press F1 to invite more friends.")};
+        return true;
+    }
+    if (c.full_view && !c.unavailable && c.refused) {
+        notice = {guest::text_key("Couldn't start"), guest::text_key("The game couldn't seat these players."),
+                  guest::text_key("Press Start! again, or pick another game.")};
+        return true;
+    }
+    return false;
+}
+
+// "Needs 2 players, 3 in the room": the game's range against the room.
+void draw_range_reason(const CardState &c, float x, float y, float w, float h) {
+    const uint32_t keys[] = {guest::text_key("Needs"), game_player_count_text_key(c.game), guest::text_key(","),
+                             ui_digit_key(c.count), guest::text_key("in the room")};
+    ui_draw_text_run_centred(kit::fonts::label, keys, 5, x, y, w, h, 4);
+}
+
+// Over the lower part of the art: a locked card's lock and its notice, or a
+// refused start's.
+void draw_notice(const CardState &c) {
+    Notice notice{};
+    if (!notice_of(c, notice)) return;
+    constexpr float kX = 74, kY = 470, kW = 552, kH = 238;
+    if (c.unavailable) {
+        const float cx = 350, cy = 380;
+        ui_draw_circle(cx, cy, 48, 0, 1.0f);
+        ui_draw_icon(kIconLock, cx - 28, cy - 28, 56, 1, 1.0f);
+    }
+    ui_draw_rounded_rect(kX, kY, kW, kH, 28, 0, 1.0f);
+    ui_draw_text_fitted(kit::fonts::heading, notice.heading, kX + 20, kY + 16, kW - 40, 70, kAlignCentre, 3);
+    if (notice.reason != 0) {
+        ui_draw_text_fitted(kit::fonts::label, notice.reason, kX + 20, kY + 92, kW - 40, 60, kAlignCentre, 4);
+    } else {
+        draw_range_reason(c, kX + 20, kY + 92, kW - 40, 60);
+    }
+    ui_draw_text_fitted(kit::fonts::body, notice.remedy, kX + 20, kY + 160, kW - 40, 56, kAlignCentre, 6);
+}
+
 void draw_game_card(const CardState &c) {
     ui_draw_card_panel(40, 132, 620, 744, 44, 4);
     ui_draw_rounded_rect(58, 150, 584, 574, 32, catalog_card_colour(c.game), 1.0f);
@@ -54,8 +108,9 @@ void draw_game_card(const CardState &c) {
     const int32_t sprite = catalog_game_art_sprite(c.game);
     if (sprite != 0) {
         gfx_draw_sprite_rotated(sprite, 58 + (584 - side) / 2, 150 + (574 - side) / 2, side, side, 0,
-                                c.full_view ? 255 : 110);
+                                c.full_view && !c.unavailable ? 255 : 110);
     }
+    draw_notice(c);
     if (c.full_view) {
         ui_draw_pill(80, 766, 260, 72, 10);
         ui_draw_icon(kIconPlayers, 102, 784, 36, 0, 1.0f);
@@ -141,11 +196,14 @@ void pregame_draw(void) {
     CardState c;
     c.game = pregame_game_id;
     c.mask = room_active_mask;
+    c.count = pregame_connected_count;
     c.help = pregame_help_expanded != 0;
     c.unavailable = pregame_unavailable != 0;
     c.loading = pregame_loading != 0;
     c.start_ready = pregame_can_start(room_active_mask, room_connected_count) != 0;
-    c.full_view = catalog_entry_complete(c.game) != 0 && !c.unavailable;
+    c.full_view = catalog_entry_complete(c.game) != 0;
+    c.check = room_start_check(c.game, pregame_active_mask, pregame_connected_count);
+    c.refused = pregame_refused_result != 0;
     draw_title(c);
     ui_draw_icon_button(1872, 12, 88, kIconHelp, c.help ? 0 : 2, 0);
     draw_game_card(c);

@@ -80,7 +80,9 @@ int32_t room_select_game(int32_t seat, int32_t game_id, int32_t mask, int32_t co
     if (seat != kHostSeat) return kResultNotAllowed;
     if (selection_blocked_by_flow(game_id)) return kResultWrongPhase;
     if (game_id < 0 || game_id > kLastGameId) return kResultBadArguments;
-    if (game_id != 0 && !catalog_game_fits_room(game_id, room_connected_count)) return kResultBadArguments;
+    if (game_id != 0 && room_start_check(game_id, room_active_mask, room_connected_count) != kRoomStartFits) {
+        return kResultBadArguments;
+    }
     bool pregame_shown = pregame_game_id > 0;
     if (selection_refused_by_pregame(game_id, mask, count)) return kResultBadArguments;
     room_last_game_id = selected_game;

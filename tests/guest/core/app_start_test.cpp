@@ -1,6 +1,6 @@
 // Starting a game for the host: the starters' seat requirement, order and
-// seed, the recovery screen of a failed start, practice, and the return to
-// the lobby.
+// seed, a refused start that stays in the lobby, the recovery screens of an
+// unknown game and a missing seed, practice, and the return to the lobby.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -92,23 +92,27 @@ TEST_F(AppStart, RandomSeedGameStartsWithADrawnSeed) {
 }
 
 // A refused select stops the start: no seed, no steps after. Checkers does
-// not fit a room of three (8).
-TEST_F(AppStart, RefusedSelectOpensRecoveryEleven) {
+// not fit a room of three (8): the room stays in the lobby, where the
+// checkers card says the start was refused, and no recovery screen opens.
+TEST_F(AppStart, RefusedSelectStaysInTheLobby) {
     open_test_room(3);
     install_race_game(4);
     race_log_clear();
     app::checkers_selected_from = 5;
+    app::lobby = 1;
     app_start_game(4);
     EXPECT_EQ(app::last_result, 8);
-    EXPECT_EQ(app::lobby, 4);
-    expect_recovery(11, 0);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(recovery_flow::active, 0);
     EXPECT_EQ(selected_game, 0);
+    EXPECT_EQ(pregame_game_id, 4);
+    EXPECT_EQ(pregame_refused_result, 8);
     EXPECT_TRUE(race_log().starts.empty());
     EXPECT_EQ(app::checkers_selected_from, 5);
 }
 
-// A refused start still runs the steps after it (the game in chess's row
-// refuses: 8).
+// A start the game refuses still runs the steps after it (the game in
+// chess's row refuses: 8), and the selection it made is taken back.
 TEST_F(AppStart, RefusedStartStillRunsTheStepsAfter) {
     open_test_room(2);
     install_race_game(9);
@@ -116,11 +120,18 @@ TEST_F(AppStart, RefusedStartStillRunsTheStepsAfter) {
     race_log().start_answer = 0;
     app::chess_pending_promotion = 1;
     chess_present_last_revision = 5;
+    room_last_game_id = 6;
+    app::lobby = 1;
     app_start_game(9);
     EXPECT_EQ(race_log().starts.size(), 1u);
-    EXPECT_EQ(selected_game, 9);
+    EXPECT_EQ(selected_game, 0);
+    EXPECT_EQ(room_last_game_id, 6);  // chess was never played
     EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(app::game_started, 0);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(recovery_flow::active, 0);
+    EXPECT_EQ(pregame_game_id, 9);
+    EXPECT_EQ(pregame_refused_result, 8);
     EXPECT_EQ(app::chess_pending_promotion, 0);
     EXPECT_EQ(app::chess_selected_from, -1);
     // Chess's presentation is reset, but no position is pushed to it.
@@ -147,12 +158,17 @@ TEST_F(AppStart, SeedFailureOpensRecoveryTenOrResolvesThePendingRetry) {
     EXPECT_EQ(main_recovery_pending_generation, 0);
     EXPECT_EQ(main_recovery_pending_game, 0);
 
+    // A retried start the room refuses leaves the recovery screen for the
+    // lobby.
     for (int32_t i = 0; i < 15; ++i) shell::recovery_flow_tick();
     main_recovery_pending_generation = shell::recovery_flow_retry();
+    main_recovery_pending_game = 3;
     app::seed_error = 1;
     app_record_start_result(5);
-    EXPECT_EQ(recovery_flow::failure, 11);
-    EXPECT_EQ(recovery_flow::retry_count, 2);
+    EXPECT_EQ(recovery_flow::active, 0);
+    EXPECT_EQ(main_recovery_pending_generation, 0);
+    EXPECT_EQ(main_recovery_pending_game, 0);
+    EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(app::seed_error, 0);
     EXPECT_EQ(app::last_result, 5);
 }

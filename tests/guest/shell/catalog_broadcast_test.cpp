@@ -124,6 +124,7 @@ TEST_F(CatalogBroadcast, TheFocusMovesToAGameTheRoomCanPlayAsTheRoomGrows) {
 TEST_F(CatalogBroadcast, TheFocusStaysWhenNoGameFitsOrInPractice) {
     EXPECT_EQ(shell::catalog_preview_fit_room(1), 0);
     EXPECT_EQ(catalog_preview_focus_game_id, 1);
+    room_active_mask = 0xFF;  // a room of eight
     ui_practice_mode = 1;
     EXPECT_EQ(shell::catalog_preview_fit_room(8), 0);
     EXPECT_EQ(catalog_preview_focus_game_id, 1);

@@ -151,6 +151,7 @@ protected:
 };
 
 TEST_F(CatalogDrawing, WithThreeSeatsTheTwoPlayerTilesAreLockedYetOpenAnUnavailableCard) {
+    room_active_mask = 0b111;
     for (int32_t slot = 0; slot < 10; ++slot) shell::catalog_draw_tile(slot + 1, slot, 3);
     // The dimming rectangle of a locked tile covers the tile below its top:
     // palette 0 at alpha 0.45, once for each of games 1, 4, 5 and 9.
@@ -180,6 +181,7 @@ TEST_F(CatalogDrawing, WithThreeSeatsTheTwoPlayerTilesAreLockedYetOpenAnUnavaila
 // Every tile's play-time chip has one style: "5-10 min" is as short as a
 // chip text gets, yet it is drawn in the same font as "10-30 min".
 TEST_F(CatalogDrawing, EveryChipOfAKindHasOneFont) {
+    room_active_mask = 0b11;
     for (int32_t slot = 0; slot < 10; ++slot) shell::catalog_draw_tile(slot + 1, slot, 2);
     std::map<std::string, int32_t> font_of;
     for (const EmittedText &t : texts()) font_of[t.text] = t.font;

@@ -192,8 +192,8 @@ TEST_F(HostKeys, TheResultsCardAndItsDialogByKeysAlone) {
 // the focus opens on "Try again"; Left, Right and Tab move it between the
 // two buttons; Escape is "Back" to the catalog. Shown again, Return on "Try
 // again" retries the start, the focus resting on nothing while
-// "Retrying..." shows, and the retried start begins the game. A start the
-// room refused offers only "Leave room", focused, and Return leaves for the
+// "Retrying..." shows, and the retried start begins the game. A room that
+// cannot go on offers only "Leave room", focused, and Return leaves for the
 // catalog.
 TEST_F(HostKeys, TheRecoveryScreenByKeysAlone) {
     press(kReturn);  // "Host a game"
@@ -238,8 +238,8 @@ TEST_F(HostKeys, TheRecoveryScreenByKeysAlone) {
     press(kRight);
     press(kReturn);
     ASSERT_EQ(app::lobby, kScreenCatalog);
-    app_record_start_result(8);  // a start the room refused
-    ASSERT_EQ(app::lobby, kScreenRecovery);
+    shell::recovery_flow_open(11, 0);  // the session could not continue
+    app::lobby = kScreenRecovery;
     EXPECT_EQ(shell::recovery_flow_key_focus(), shell::kRecoveryActionLeave);
     press(kLeft);  // no "Back" to go to
     EXPECT_EQ(shell::recovery_flow_key_focus(), shell::kRecoveryActionLeave);

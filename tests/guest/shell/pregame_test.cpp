@@ -48,22 +48,21 @@ TEST_F(Pregame, MasksFitOnlyTheirOwnSeatCount) {
     EXPECT_EQ(shell::pregame_fits(0b011, 2), 0);  // not the seats the card was checked against
 }
 
-// The two-player games play seats 0 and 1: with seat 1 kept for a friend
-// who dropped out and another phone on seat 2 they cannot start, and a seat
-// change to the first two seats makes the card available again.
-TEST_F(Pregame, TwoPlayerGamesNeedTheFirstTwoSeats) {
+// A game's card counts the players at the table, whatever seats they hold:
+// a two-player game with seat 1 kept for a friend who dropped out and
+// another phone on seat 2 is offered, as its catalog tile is, and a third
+// player makes it unavailable.
+TEST_F(Pregame, TwoPlayerGamesTakeAnyTwoSeats) {
     for (int32_t game : {1, 4, 5, 9}) {
         open_for_room(game, 0b101, 2);
+        EXPECT_EQ(pregame_unavailable, 0) << game;
+        EXPECT_EQ(shell::pregame_can_start(0b101, 2), 1) << game;
+        shell::pregame_update_seats(0b111, 3);
         EXPECT_EQ(pregame_unavailable, 1) << game;
-        EXPECT_EQ(shell::pregame_arm_start(0b101, 2), 0) << game;
+        EXPECT_EQ(shell::pregame_arm_start(0b111, 3), 0) << game;
         shell::pregame_update_seats(0b011, 2);
         EXPECT_EQ(pregame_unavailable, 0) << game;
-        EXPECT_EQ(shell::pregame_can_start(0b011, 2), 1) << game;
-        shell::pregame_update_seats(0b101, 2);
-        EXPECT_EQ(pregame_unavailable, 1) << game;
     }
-    open_for_room(3, 0b101, 2);  // maze bombers takes any two seats
-    EXPECT_EQ(pregame_unavailable, 0);
 }
 
 TEST_F(Pregame, ChessWithThreeSeatsOpensUnavailableAndIgnoresHelp) {
@@ -162,7 +161,7 @@ TEST_F(Pregame, ASeatChangeDisarmsAndAnUnavailableCardIsNeverArmed) {
     EXPECT_EQ(pregame_active_mask, 0);
 }
 
-TEST_F(Pregame, AFailedStartReleasesTheGuardUnlessItWentToRecovery) {
+TEST_F(Pregame, AFailedStartStaysOnTheCardWhichSaysItWasRefused) {
     open_for_room(1, 0b11, 2);
     shell::pregame_release_guard();  // not armed: nothing
     EXPECT_EQ(shell::pregame_flags(), 0);
@@ -175,14 +174,26 @@ TEST_F(Pregame, AFailedStartReleasesTheGuardUnlessItWentToRecovery) {
     EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(shell::pregame_flags(), 0);
     EXPECT_EQ(shell::pregame_can_start(0b11, 2), 1);
-    // A refused selection goes to the recovery screen and keeps the guard
-    // until the pregame is reset: the host's seat is not in the session
-    // either, so tic-tac-toe's selection is refused (3).
+    // A refused selection (the host's seat is not in the session either, so
+    // tic-tac-toe's selection is refused: 3) stays on the card too, with the
+    // guard released and the refusal noted, and no recovery screen.
     open_for_room(1, 0b11, 2);
     shell::pregame_try_start();
     EXPECT_EQ(app::last_result, 3);
-    EXPECT_EQ(app::lobby, 4);
-    EXPECT_EQ(shell::pregame_flags(), 9);
+    EXPECT_EQ(app::lobby, 1);
+    EXPECT_EQ(recovery_flow::active, 0);
+    EXPECT_EQ(shell::pregame_flags(), 0);
+    EXPECT_EQ(pregame_refused_result, 3);
+    // The note lasts while the seats stay; another press or other seats
+    // clear it.
+    shell::pregame_update_seats(0b11, 2);
+    EXPECT_EQ(pregame_refused_result, 3);
+    ASSERT_EQ(shell::pregame_arm_start(0b11, 2), 1);
+    EXPECT_EQ(pregame_refused_result, 0);
+    shell::pregame_note_refused(8);
+    EXPECT_EQ(pregame_start_guard, 0);
+    shell::pregame_update_seats(0b111, 3);
+    EXPECT_EQ(pregame_refused_result, 0);
     shell::pregame_reset();
     EXPECT_EQ(shell::pregame_flags(), 0);
 }
@@ -244,14 +255,17 @@ TEST_F(PregameDrawing, TheButtonAndStatusFollowTheCard) {
     room_connected_count = 3;
     shell::pregame_update_seats(0b111, 3);
     shell::pregame_draw();
-    EXPECT_TRUE(drew("Game unavailable"));
-    EXPECT_TRUE(drew("This room can't start this game."));
     EXPECT_TRUE(drew("Unavailable"));
-    EXPECT_FALSE(drew("Controls"));
-    // Three seats in the room: badges 4..8 show their numbers.
-    EXPECT_FALSE(drew("3"));
+    EXPECT_FALSE(drew("Start!"));
+    // Three seats in the room: badges 4..8 show their numbers, badge 3 a
+    // player (the other 3s are a rule's number and the players counted).
     EXPECT_TRUE(drew("4"));
     EXPECT_TRUE(drew("8"));
+    for (const EmittedText &t : texts()) {
+        if (t.text == "3") {
+            EXPECT_FALSE(t.x >= 684 && t.y >= 706) << t.x << " " << t.y;
+        }
+    }
 
     new_frame();
     room_active_mask = 0b11;
@@ -268,6 +282,59 @@ TEST_F(PregameDrawing, TheButtonAndStatusFollowTheCard) {
     EXPECT_TRUE(drew("Need players"));
     EXPECT_TRUE(drew("At the table"));
     EXPECT_FALSE(drew("Start!"));
+}
+
+// A locked card keeps the game's rules, controls and player count, and says
+// why it is locked, the players in the room against the game's range, and
+// what the players can do; every text lies inside its panel, none over
+// another.
+TEST_F(PregameDrawing, ALockedCardKeepsItsRulesAndSaysWhy) {
+    struct Case {
+        int32_t game, mask, count;
+        const char *rules_line, *players, *count_text, *heading, *remedy;
+    };
+    const Case cases[] = {
+        {1, 0b111, 3, "Make three in a row to win.", "2 players", "3", "Too many players",
+         "Pick another game, or someone leaves."},
+        {3, 0b11111, 5, "Reach the finish before the blast.", "2-4 players", "5", "Too many players",
+         "Pick another game, or someone leaves."},
+        {6, 0b1, 1, "Score points when the round resolves.", "2-8 players", "1", "Not enough players",
+         "Press F1 to invite more friends."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.game);
+        new_frame();
+        room_active_mask = c.mask;
+        room_connected_count = c.count;
+        ASSERT_EQ(shell::pregame_open(c.game, c.mask, c.count), 0);
+        shell::pregame_draw();
+        for (const char *text : {"How to play", "Controls", c.rules_line, c.players, c.heading, "Needs",
+                                 c.count_text, "in the room", c.remedy, "Unavailable"}) {
+            EXPECT_TRUE(drew(text)) << text;
+        }
+        EXPECT_FALSE(drew("Game unavailable"));
+        EXPECT_TRUE(overlapping_texts().empty()) << overlapping_texts().front();
+        for (const TextBox &box : text_boxes()) {
+            if (box.x >= 684 || box.y < 132) continue;  // the game card's column below the title bar
+            EXPECT_GE(box.x, 58) << box.text;
+            EXPECT_LE(box.x + box.w, 642) << box.text;
+        }
+    }
+}
+
+// A start the room refused is said on a card that stays available.
+TEST_F(PregameDrawing, ARefusedStartIsSaidOnTheCard) {
+    room_active_mask = 0b1001;
+    room_connected_count = 2;
+    shell::pregame_open(9, 0b1001, 2);
+    ASSERT_EQ(shell::pregame_arm_start(0b1001, 2), 1);
+    shell::pregame_note_refused(8);
+    shell::pregame_draw();
+    for (const char *text : {"Couldn't start", "The game couldn't seat these players.",
+                             "Press Start! again, or pick another game.", "Start!", "2 players"}) {
+        EXPECT_TRUE(drew(text)) << text;
+    }
+    EXPECT_TRUE(overlapping_texts().empty()) << overlapping_texts().front();
 }
 
 // Go fish's ask is three taps, the last on its "Ask!" button: the card's

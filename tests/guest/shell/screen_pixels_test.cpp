@@ -109,6 +109,31 @@ TEST_F(ScreenPixels, PregameCardReadyThenUnavailable) {
     render("pregame-unavailable");
     EXPECT_TRUE(near(pixel(1540, 791), 1));
     EXPECT_TRUE(near(pixel(70, 400), 2));
+    // It keeps its player count pill under the art, and says why over it.
+    EXPECT_TRUE(near(pixel(90, 802), 10));
+    EXPECT_TRUE(near(pixel(90, 700), 0));
+}
+
+// Maze bombers with five in the room, locked; then chess with seats 1 and
+// 4, whose start the room refused: the card stays available and says so.
+TEST_F(ScreenPixels, PregameCardsThatSayWhy) {
+    room_active_mask = 0b11111;
+    room_connected_count = 5;
+    set_connected_seats(5);
+    ASSERT_EQ(shell::catalog_request_start(3, 0b11111, 5), 1);
+    ASSERT_EQ(pregame_unavailable, 1);
+    render("pregame-maze-five");
+    EXPECT_TRUE(near(pixel(90, 802), 10));
+    EXPECT_TRUE(near(pixel(90, 700), 0));
+
+    room_active_mask = 0b1001;
+    room_connected_count = 2;
+    ASSERT_EQ(shell::catalog_request_start(9, 0b1001, 2), 1);
+    ASSERT_EQ(shell::pregame_arm_start(0b1001, 2), 1);
+    shell::pregame_note_refused(8);
+    render("pregame-refused");
+    EXPECT_TRUE(near(pixel(1540, 791), 5));  // "Start!" again
+    EXPECT_TRUE(near(pixel(90, 700), 0));
 }
 
 // Tic-tac-toe's art draws each mark in its seat's colour, as the board

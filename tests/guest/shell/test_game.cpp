@@ -10,6 +10,7 @@ namespace {
 constexpr int32_t kWordsCapacity = shell::kGameContractMaxWords;
 
 int32_t g_view_words = 16;
+bool g_refuses_starts = false;
 int32_t g_words[kWordsCapacity];
 
 void test_reset(void) {
@@ -24,7 +25,7 @@ int32_t lowest_seat(int32_t mask) {
 }
 
 int32_t test_start(int32_t, int32_t seed, int32_t mask, int32_t count, int32_t) {
-    if (seed < 1 || count < 2 || count > 8 || seat_mask_count(mask) != count) return 0;
+    if (g_refuses_starts || seed < 1 || count < 2 || count > 8 || seat_mask_count(mask) != count) return 0;
     TestGameState &state = test_game_state();
     state = TestGameState{1, seed, mask, count, lowest_seat(mask), 0};
     return 1;
@@ -84,6 +85,7 @@ int32_t test_game_view_hash(int32_t seat, int32_t revision) {
 
 void install_test_game(int32_t view_words) {
     g_view_words = view_words;
+    g_refuses_starts = false;
     test_reset();
     shell::GameContractRow row{};
     row.game_id = kTestGameId;
@@ -101,6 +103,10 @@ void install_test_game(int32_t view_words) {
 
 void set_test_game_view_words(int32_t view_words) {
     g_view_words = view_words;
+}
+
+void set_test_game_refuses_starts(bool refuses) {
+    g_refuses_starts = refuses;
 }
 
 }  // namespace guest_test

@@ -35,6 +35,9 @@ TestGameState &test_game_state();
 void install_test_game(int32_t view_words);
 // Changes the view length of the installed test game.
 void set_test_game_view_words(int32_t view_words);
+// From now on the installed test game refuses every start (as a game whose
+// own rules turn down the seats it is given), or takes them again.
+void set_test_game_refuses_starts(bool refuses);
 // Word k of the seat's view as the builder writes it.
 int32_t test_game_view_word(int32_t seat, int32_t k);
 // The hash the row gives for the seat's view at a revision.
