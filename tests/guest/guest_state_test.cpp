@@ -43,8 +43,8 @@ const std::vector<uint8_t> g_startup_image = startup_image();
 }  // namespace
 
 TEST(GuestStateTest, TheManifestYieldsEveryGlobalOnce) {
-    ASSERT_EQ(guest_state_catalog_size, 2985u);
-    ASSERT_EQ(kGuestGlobalCount, 2985u);
+    ASSERT_EQ(guest_state_catalog_size, 2988u);
+    ASSERT_EQ(kGuestGlobalCount, 2988u);
     size_t interface = 0, companions = 0, scalars = 0;
     for (size_t i = 0; i < guest_state_catalog_size; i++) {
         const GuestGlobalInfo &g = guest_state_catalog[i];
@@ -57,7 +57,7 @@ TEST(GuestStateTest, TheManifestYieldsEveryGlobalOnce) {
     }
     EXPECT_EQ(interface, 78u);
     EXPECT_EQ(companions, 868u);
-    EXPECT_EQ(scalars, 2513u);
+    EXPECT_EQ(scalars, 2514u);
 }
 
 TEST(GuestStateTest, GlobalsStartAtZeroAndMaxLengthsAtTheirCapacity) {
