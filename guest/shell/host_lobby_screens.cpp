@@ -70,12 +70,13 @@ void draw_guide(float x, float y, float width) {
     if (sprite != 0) gfx_draw_sprite_rotated(sprite, x + 28, y + 28, width, width * kGuideAspect, 0, 255);
 }
 
-// A failure's card after a retry that did not help ends with the recovery
-// flow's hint, which says whether another try is left.
+// The invite's card after a retry that did not help ends with the recovery
+// flow's hint, which says whether another try is left. The card of a friend
+// who dropped out keeps its own lines: the room goes on seating phones
+// whatever the retries did, and the friend's seat stays saved for them.
 InviteTexts card_texts(int32_t phase) {
     InviteTexts t = invite_texts(phase);
-    bool failure_card = phase == 5 || phase == 6;
-    if (failure_card && host_lobby_retrying() == 0 && recovery_flow::retry_count > 0) t.third = recovery_flow_hint();
+    if (phase == 6 && host_lobby_retrying() == 0 && recovery_flow::retry_count > 0) t.third = recovery_flow_hint();
     return t;
 }
 

@@ -1,6 +1,7 @@
 // Acceptance of a phone's envelope and the response it gets. The first
 // failing rule decides; a refused envelope is answered with nothing, but a
-// join is always answered while the room has a seat for it, now or later.
+// join is always answered: seated, told to wait while a game is on, or told
+// that the room is full.
 #include "guest/core/checked_index.h"
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
@@ -11,6 +12,7 @@
 #include "guest/shell/net_session.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/room_waiting.h"
+#include "guest/shell/seat_rule.h"
 #include "guest/shell/seats.h"
 #include "runtime/state_key.h"
 
@@ -105,19 +107,6 @@ int32_t answer(int32_t connection, int32_t seat, int32_t sequence, int32_t resul
     return kAccepted;
 }
 
-// The seat a join gets: its own seat back, whatever the room is doing, when
-// the room still holds one for this connection; else, while no game is
-// selected, a new seat (session_assign_seat). The seat the join names does
-// not matter: a phone whose seat went to another phone between games joins
-// anew rather than waiting for a seat that is no longer its own. -1 when
-// refused.
-int32_t join_seat(int32_t connection) {
-    int32_t own = session_held_seat_of(connection);
-    if (own >= 0) return session_reconnect_seat(own, connection, connection) != 0 ? own : -1;
-    if (selected_game != 0) return -1;
-    return session_assign_seat(connection, connection);
-}
-
 // A phone beyond the last seat is told at once that the room is full: a
 // response with no seat, sent here, since there is no seat whose view could
 // follow it. The join itself stays refused.
@@ -126,29 +115,41 @@ int32_t answer_room_full(int32_t connection) {
     return kIgnored;
 }
 
-// Whether a seat of the session is the connection's, connected or not.
-bool holds_seat(int32_t connection) {
-    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
-        if (session::seats::assigned[seat] != 0 && session::seats::stable_handle[seat] == connection) return true;
-    }
-    return false;
-}
-
 // No new players while a game is on: a phone that holds no seat is told so
 // at once (no seat, wrong phase) and seated when the game is left for the
-// lobby (room_waiting.h).
+// lobby (room_waiting.h) in the seat promised to it now.
 int32_t answer_game_on(int32_t connection) {
     room_wait_for_seat(connection);
     return answer(connection, kNoSeat, decoded::sequence, kResultWrongPhase);
 }
 
+// The phone's own seat taken back, whatever the room is doing; a join for a
+// seat still connected is ignored.
+int32_t take_own_seat(int32_t connection, int32_t seat) {
+    if (session_reconnect_seat(seat, connection, connection) == 0) return kIgnored;
+    if (net_bind_connection_seat(connection, seat) == 0) return kIgnored;
+    return answer(connection, seat, decoded::sequence, 0);
+}
+
+// Where the join sits is the seat rule's (seat_rule.h): its own seat back;
+// else, for a newcomer, the seat the rule gives it, leaving out the seats
+// promised to the phones waiting before it: taken at once between games,
+// promised while a game is on; with none left, the room is full. The seat
+// the join names does not matter: a phone whose seat went to another phone
+// joins anew rather than waiting for a seat that is no longer its own.
 int32_t accept_join(int32_t connection) {
     if (decoded::connection_handle != 0 && decoded::connection_handle != connection) return kIgnored;
     if (!in_range(decoded::seat_handle, -1, kSeatCount - 1) || decoded::payload_count != 0) return kIgnored;
-    if (selected_game != 0 && !holds_seat(connection)) return answer_game_on(connection);
-    int32_t seat = join_seat(connection);
-    if (seat < 0 && selected_game == 0 && session_connected_count() == kSeatCount) return answer_room_full(connection);
-    if (seat < 0 || net_bind_connection_seat(connection, seat) == 0) return kIgnored;
+    if (selected_game != 0 && room_is_waiting(connection) != 0) return answer_game_on(connection);
+    room_forget_waiting(connection);
+    const SeatTable table = session_seat_table();
+    int32_t promised = seat_rule_promised_mask(table);
+    int32_t seat = seat_rule_own_seat(table, connection, promised);
+    if (seat >= 0) return take_own_seat(connection, seat);
+    seat = seat_rule_newcomer_seat(table, promised);
+    if (seat < 0) return answer_room_full(connection);
+    if (selected_game != 0) return answer_game_on(connection);
+    if (session_seat_phone(seat, connection) == 0 || net_bind_connection_seat(connection, seat) == 0) return kIgnored;
     return answer(connection, seat, decoded::sequence, 0);
 }
 

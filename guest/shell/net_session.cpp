@@ -101,7 +101,10 @@ int32_t net_poll_event(void) {
     return poll_and_handle(polled);
 }
 
+// The phones that waited for a game to end are seated before any newcomer
+// is heard, and again after the events (a game left meanwhile).
 int32_t net_pump_events(void) {
+    room_seat_waiting_phones();
     int32_t outcome = kNoEvent;
     for (int32_t handled = 0; handled < kNetEventsPerTick; ++handled) {
         bool polled = false;

@@ -11,6 +11,7 @@
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/room_view.h"
 #include "guest/shell/room_waiting.h"
+#include "guest/shell/seat_rule.h"
 #include "guest/shell/seats.h"
 #include "runtime/state_key.h"
 
@@ -29,29 +30,9 @@ constexpr int32_t kNoSeat = -1;
 // The room set aside has no game: its envelopes carry game 0's identity.
 constexpr int32_t kRoomGame = 0;
 
-int32_t set_aside_seat_of_handle(int32_t handle) {
-    for (int32_t seat = kFirstPhoneSeat; seat < kSeatCount; ++seat) {
-        if (kept::assigned[seat] != 0 && kept::stable_handle[seat] == handle) return seat;
-    }
-    return kNoSeat;
-}
-
 int32_t set_aside_seat_of_connection(int32_t connection) {
     for (int32_t seat = kFirstPhoneSeat; seat < kSeatCount; ++seat) {
         if (kept::assigned[seat] != 0 && kept::connection[seat] == connection) return seat;
-    }
-    return kNoSeat;
-}
-
-// The lowest free seat set aside, given to a new phone as a join would give
-// it in the room: the connection id is its client id and stable handle.
-int32_t give_set_aside_seat(int32_t connection) {
-    for (int32_t seat = kFirstPhoneSeat; seat < kSeatCount; ++seat) {
-        if (kept::assigned[seat] != 0) continue;
-        kept::assigned[seat] = 1;
-        kept::stable_handle[seat] = connection;
-        kept::last_processed_sequence[seat] = 0;
-        return seat;
     }
     return kNoSeat;
 }
@@ -83,8 +64,8 @@ int32_t send_view(int32_t connection, int32_t seat) {
     return envelope_encode_bytes() == kEnvelopeValid ? net_send_outbound(connection) : 0;
 }
 
-// Every seat set aside is some phone's: the newcomer is told the room is
-// full, as it would be in the room, and lets the room go.
+// Every seat set aside is taken by a phone in it: the newcomer is told the
+// room is full, as it would be in the room, and lets the room go.
 void send_room_full(int32_t connection, int32_t sequence) {
     envelope_reset();
     network_envelope::kind = kEnvelopeResponse;
@@ -97,19 +78,23 @@ void send_room_full(int32_t connection, int32_t sequence) {
 }
 
 void let_seat_go(int32_t seat) {
-    kept::connected[seat] = 0;
+    seat_rule_mark_left(kept_seat_table(), seat);
     kept::connection[seat] = -1;
 }
 
-// A phone's own seat back, or a free one; the answer and the view at once.
-// True when a seat changed hands or came back.
+// The seat the seat rule gives the phone among the seats set aside (its own
+// back, else a newcomer's), with the answer and the view at once. True when
+// a seat changed hands or came back.
 bool seat_phone(int32_t connection, int32_t sequence) {
-    int32_t seat = set_aside_seat_of_handle(connection);
-    if (seat == kNoSeat) seat = give_set_aside_seat(connection);
+    const SeatTable table = kept_seat_table();
     room_forget_waiting(connection);
+    int32_t seat = seat_rule_seat_for(table, connection, 0);
     if (seat == kNoSeat) {
         send_room_full(connection, sequence);
         return false;
+    }
+    if (kept::assigned[seat] == 0 || kept::stable_handle[seat] != connection) {
+        seat_rule_seat_phone(table, seat, connection);
     }
     kept::connected[seat] = 1;
     kept::client_id[seat] = connection;
@@ -143,9 +128,7 @@ bool handle_event(void) {
 // Phones told that a game was on before the host left it for a local mode.
 bool seat_waiting_phones(void) {
     bool changed = false;
-    for (int32_t connection : room_waiting_connections) {
-        if (connection >= 1) changed = seat_phone(connection, 0) || changed;
-    }
+    while (room_waiting_connections[0] >= 1) changed = seat_phone(room_waiting_connections[0], 0) || changed;
     return changed;
 }
 

@@ -18,6 +18,7 @@ void copy_seat_aside(int32_t seat) {
     room_kept_seats::client_id[seat] = session::seats::client_id[seat];
     room_kept_seats::stable_handle[seat] = session::seats::stable_handle[seat];
     room_kept_seats::last_processed_sequence[seat] = session::seats::last_processed_sequence[seat];
+    room_kept_seats::left_order[seat] = session::seats::left_order[seat];
     room_kept_seats::connection[seat] = network_session_connection_seats[seat];
 }
 
@@ -29,6 +30,7 @@ void put_seat_back(int32_t seat) {
     session::seats::client_id[seat] = room_kept_seats::client_id[seat];
     session::seats::stable_handle[seat] = room_kept_seats::stable_handle[seat];
     session::seats::last_processed_sequence[seat] = room_kept_seats::last_processed_sequence[seat];
+    session::seats::left_order[seat] = room_kept_seats::left_order[seat];
     if (room_kept_seats::connection[seat] >= 1) net_bind_connection_seat(room_kept_seats::connection[seat], seat);
 }
 
@@ -39,6 +41,7 @@ void forget_kept_seats(void) {
         room_kept_seats::client_id[seat] = 0;
         room_kept_seats::stable_handle[seat] = 0;
         room_kept_seats::last_processed_sequence[seat] = 0;
+        room_kept_seats::left_order[seat] = 0;
         room_kept_seats::connection[seat] = -1;
     }
     room_seats_kept = 0;

@@ -6,6 +6,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/command_codes.h"
 #include "guest/shell/net_session.h"
+#include "guest/shell/seat_rule.h"
 #include "guest/shell/seats.h"
 
 namespace shell {
@@ -19,18 +20,27 @@ constexpr int32_t kNoConnection = 0;
 constexpr int32_t kUnaskedSequence = 0;
 constexpr int32_t kNoSeat = -1;
 
-// Every seat taken meanwhile: the phone is told the room is full, as a
-// join in the lobby would be, rather than left waiting for a seat that
-// may never come.
+// The seat rule promised every waiting phone a seat; should none be left
+// after all, the phone is told the room is full, as a join in the lobby
+// would be, rather than left waiting for a seat that may never come.
 void answer_room_full(int32_t connection) {
     if (net_build_response(connection, kNoSeat, kUnaskedSequence, kResultRoomFull) != 0) net_send_outbound(connection);
 }
 
-bool seat_and_answer(int32_t connection) {
-    int32_t seat = session_assign_seat(connection, connection);
-    if (seat < 0) {
+// The seat the rule gives the phone: its own taken back, or a newcomer's.
+bool take_seat(int32_t seat, int32_t connection) {
+    if (seat < 0 || session_seat_connected(seat) != 0) return false;
+    if (session_seat_stable_handle(seat) == connection) return session_reconnect_seat(seat, connection, connection) != 0;
+    return session_seat_phone(seat, connection) != 0;
+}
+
+// Seats the phone as promised while it waited and sends it the response and
+// view a join gets.
+void seat_and_answer(int32_t connection) {
+    int32_t seat = seat_rule_seat_for(session_seat_table(), connection, 0);
+    if (!take_seat(seat, connection)) {
         answer_room_full(connection);
-        return true;
+        return;
     }
     net_bind_connection_seat(connection, seat);
     network_session_response_seat = seat;
@@ -42,11 +52,12 @@ bool seat_and_answer(int32_t connection) {
     } else if (net_send_seat_update(connection, seat) != 0) {
         net_mark_seat_sent(seat);
     }
-    return true;
 }
 
 }  // namespace
 
+// The list keeps the order the phones came in, which the seat rule's
+// promises follow: a newcomer goes last, and a phone forgotten closes its gap.
 void room_wait_for_seat(int32_t connection) {
     if (connection < 1 || room_is_waiting(connection) != 0) return;
     for (int32_t place = 0; place < kWaitingPlaces; ++place) {
@@ -58,9 +69,12 @@ void room_wait_for_seat(int32_t connection) {
 
 void room_forget_waiting(int32_t connection) {
     if (connection < 1) return;
+    int32_t kept = 0;
     for (int32_t place = 0; place < kWaitingPlaces; ++place) {
-        if (room_waiting_connections[place] == connection) room_waiting_connections[place] = kNoConnection;
+        int32_t waiting = room_waiting_connections[place];
+        if (waiting != kNoConnection && waiting != connection) room_waiting_connections[kept++] = waiting;
     }
+    while (kept < kWaitingPlaces) room_waiting_connections[kept++] = kNoConnection;
 }
 
 int32_t room_is_waiting(int32_t connection) {
@@ -71,16 +85,14 @@ int32_t room_is_waiting(int32_t connection) {
     return 0;
 }
 
-// A connection that holds a seat already (its phone joined again meanwhile)
-// keeps it.
+// In the order the phones came; a connection that holds a seat already (its
+// phone joined again meanwhile) keeps it.
 void room_seat_waiting_phones(void) {
     if (selected_game != 0 || network_session_local_only != 0 || room_seats_kept != 0) return;
-    for (int32_t place = 0; place < kWaitingPlaces; ++place) {
-        int32_t connection = room_waiting_connections[place];
-        if (connection == kNoConnection) continue;
-        if (net_seat_of_connection(connection) >= 0 || seat_and_answer(connection)) {
-            room_waiting_connections[place] = kNoConnection;
-        }
+    while (room_waiting_connections[0] != kNoConnection) {
+        int32_t connection = room_waiting_connections[0];
+        room_forget_waiting(connection);
+        if (net_seat_of_connection(connection) < 0) seat_and_answer(connection);
     }
 }
 

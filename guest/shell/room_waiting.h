@@ -1,20 +1,23 @@
 // Phones the room cannot seat yet, and the room served while the host is
-// away in a local session.
+// away in a local session. Which seat a phone gets is the seat rule's
+// (seat_rule.h) on every path here.
 //
-// A join that asks for a new seat while a game is selected is answered at
-// once: a response with no seat (seat -1) and result 12 (wrong phase), so
-// the page can say that a game is on and that it joins when the host is
-// back in the lobby. The room remembers the connection and seats it itself,
-// sending the response and view a join gets, as soon as no game is selected;
-// a closed connection is forgotten.
+// A join from a newcomer while a game is selected is answered at once: when
+// the seat rule has a seat to promise it (counting the seats promised to the
+// phones already waiting), a response with no seat (seat -1) and result 12
+// (wrong phase), so the page can say that a game is on and that it joins
+// when the host is back in the lobby; else the room is full (result 15). The
+// room remembers the waiting connections in the order they came and seats
+// each itself in its promised seat, sending the response and view a join
+// gets, as soon as no game is selected; a closed connection is forgotten.
 //
 // While solo practice or the quick demo holds the session, the room's phone
 // seats are set aside (session_open.h). The room still answers its phones
 // then, from the seats set aside: a phone that comes back takes its own seat
-// again, a new phone is given a free one, and each is sent the room view of
-// a room with no game whose host stepped away (word 13), so its page says
-// its seat is kept. The room's session, opened again when the host comes
-// back, holds every one of those seats.
+// again, a new phone the seat the rule gives it, and each is sent the room
+// view of a room with no game whose host stepped away (word 13), so its page
+// says its seat is kept. The room's session, opened again when the host
+// comes back, holds every one of those seats.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +31,9 @@ void room_wait_for_seat(int32_t connection);
 void room_forget_waiting(int32_t connection);
 // 1 when the connection waits for a seat.
 int32_t room_is_waiting(int32_t connection);
-// The room's own session with no game selected: each waiting connection is
-// given the lowest free seat, answered and sent its view. A connection whose
+// The room's own session with no game selected: each waiting connection, in
+// the order they came, is given the seat the rule promised it, answered and
+// sent its view. A connection whose
 // answer cannot be sent leaves its seat disconnected, as a closed one does.
 void room_seat_waiting_phones(void);
 

@@ -8,6 +8,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
 #include "guest/shell/room_session.h"
+#include "guest/shell/seat_rule.h"
 
 namespace shell {
 
@@ -45,30 +46,32 @@ void session_clear_seats(void) {
         session::seats::client_id[seat] = 0;
         session::seats::stable_handle[seat] = 0;
         session::seats::last_processed_sequence[seat] = 0;
+        session::seats::left_order[seat] = 0;
     }
 }
 
-// Between games a seat held for a phone that has gone is as good as free:
-// taking the lowest one keeps the players on the first seats, which the
-// two-player and action games need, so a phone that never comes back cannot
-// keep the room from playing. Should it come back after all, it joins as a
-// new phone.
+// Between games only; the seat comes from the seat rule (seat_rule.h): the
+// lowest free seat, else the one held longest for a phone that left.
 int32_t session_assign_seat(int32_t client_id, int32_t stable_handle) {
     if (client_id < 1 || stable_handle < 1 || selected_game != 0) return -1;
     for (int32_t seat = 0; seat < kSeatCount; ++seat) {
         if (seat_assigned(seat) && session::seats::stable_handle[seat] == stable_handle) return -1;
     }
-    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
-        if (seat_assigned(seat) && session::seats::connected[seat] != 0) continue;
-        session::seats::assigned[seat] = 1;
-        session::seats::connected[seat] = 1;
-        session::seats::client_id[seat] = client_id;
-        session::seats::stable_handle[seat] = stable_handle;
-        session::seats::last_processed_sequence[seat] = 0;
-        seat_changed();
-        return seat;
-    }
-    return -1;
+    const SeatTable table = session_seat_table();
+    int32_t seat = seat_rule_newcomer_seat(table, 0);
+    if (seat < 0) return -1;
+    seat_rule_seat_phone(table, seat, stable_handle);
+    session::seats::client_id[seat] = client_id;
+    seat_changed();
+    return seat;
+}
+
+int32_t session_seat_phone(int32_t seat, int32_t connection) {
+    if (seat < 1 || seat >= kSeatCount || connection < 1 || selected_game != 0) return 0;
+    if (seat_assigned(seat) && session::seats::connected[seat] != 0) return 0;
+    seat_rule_seat_phone(session_seat_table(), seat, connection);
+    seat_changed();
+    return 1;
 }
 
 int32_t session_reconnect_seat(int32_t seat, int32_t client_id, int32_t stable_handle) {
@@ -81,21 +84,10 @@ int32_t session_reconnect_seat(int32_t seat, int32_t client_id, int32_t stable_h
     return 1;
 }
 
-int32_t session_held_seat_of(int32_t stable_handle) {
-    if (stable_handle < 1) return -1;
-    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
-        if (seat_assigned(seat) && session::seats::connected[seat] == 0 &&
-            session::seats::stable_handle[seat] == stable_handle) {
-            return seat;
-        }
-    }
-    return -1;
-}
-
 int32_t session_disconnect_seat(int32_t seat, int32_t stable_handle) {
     if (!seat_in_range(seat) || !seat_assigned(seat)) return 0;
     if (session::seats::stable_handle[seat] != stable_handle || session::seats::connected[seat] == 0) return 0;
-    session::seats::connected[seat] = 0;
+    seat_rule_mark_left(session_seat_table(), seat);
     tell_selected_game(seat, 0);
     seat_changed();
     return 1;

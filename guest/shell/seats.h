@@ -14,15 +14,16 @@ int32_t seat_mask_has(int32_t mask, int32_t seat);
 
 // Every field of all eight seats to 0.
 void session_clear_seats(void);
-// Seats a client in the lowest seat that is free or held for a phone that
-// has gone: the seat, or -1 when the client or handle is below 1, a game is
-// selected, the handle is already seated, or every seat is taken by a
-// connected player.
+// Seats a client where the seat rule puts a newcomer (seat_rule.h): the
+// seat, or -1 when the client or handle is below 1, a game is selected, the
+// handle is already seated, or every seat is taken by a connected player.
 int32_t session_assign_seat(int32_t client_id, int32_t stable_handle);
+// Seats a phone in the seat the seat rule chose for it, free or held for a
+// phone that left, its connection id its client id and stable handle: 1, or
+// 0 while a game is selected, for a seat outside 1..7 or a connected one.
+int32_t session_seat_phone(int32_t seat, int32_t connection);
 // Takes back a disconnected seat whose stable handle matches: 1, else 0.
 int32_t session_reconnect_seat(int32_t seat, int32_t client_id, int32_t stable_handle);
-// The disconnected seat held for this stable handle, or -1.
-int32_t session_held_seat_of(int32_t stable_handle);
 // Marks a connected seat disconnected when the handle matches: 1, else 0.
 int32_t session_disconnect_seat(int32_t seat, int32_t stable_handle);
 // The seat's stable handle; 0 for a seat outside 0..7 or free.

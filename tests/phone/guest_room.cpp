@@ -21,6 +21,12 @@
 //                        with "Stay here"; answers "result 1" or "result 0"
 //   seat CONNECTION      another phone on that connection takes a seat
 //                        (its messages are not shown); answers "seat N"
+//   join CONNECTION      another phone on that connection opens the link:
+//                        its join, asking for any seat, polled as one tick's
+//                        event; answers "joined SEAT RESULT" from the
+//                        room's response to it ("joined -2 -1" for none)
+//   leave CONNECTION     another phone's connection ended, polled as one
+//                        tick's event: its seat is held for it
 //   away practice|demo   the host goes into solo practice (a round of
 //                        tic-tac-toe on) or the quick demo: the room's seats
 //                        are set aside and its phones answered from them
@@ -97,9 +103,10 @@ void end_of_tick(FakeRoom &room) {
 }
 
 // One event as the tick serves it: through the pump, or, while the host is
-// away in a local session, from the seats set aside. 1 when it drew an answer.
+// away in a local session, from the seats set aside. 1 when it drew an answer
+// (a join refused as the room is full is answered too).
 bool serve_event(FakeRoom &room) {
-    if (room_seats_kept == 0) return shell::net_poll_event() == 1;
+    if (room_seats_kept == 0) return shell::net_poll_event() == 1 || !room.sent.empty();
     shell::room_serve_while_away();
     return !room.sent.empty();
 }
@@ -125,6 +132,27 @@ void other_seat(FakeRoom &room, int32_t connection) {
     int32_t seat = shell::session_assign_seat(connection, connection);
     shell::net_bind_connection_seat(connection, seat);
     std::cout << "seat " << seat << "\n";
+    end_of_tick(room);
+}
+
+// Another phone's join as a new page sends it; its answer is told, its
+// messages are not shown.
+void other_join(FakeRoom &room, int32_t connection) {
+    room.message(connection, guest_test::phone_envelope(1, 0, 0, -1, 1));
+    serve_event(room);
+    int32_t seat = -2, result = -1;
+    for (const guest_test::SentMessage &message : room.sent) {
+        if (message.connection != connection || message.word(2) != 3) continue;
+        seat = message.word(9);
+        result = message.word(18);
+    }
+    std::cout << "joined " << seat << " " << result << "\n";
+    end_of_tick(room);
+}
+
+void other_leaves(FakeRoom &room, int32_t connection) {
+    room.disconnect(connection);
+    serve_event(room);
     end_of_tick(room);
 }
 
@@ -245,6 +273,14 @@ int main() {
             int32_t connection = 0;
             in >> connection;
             other_seat(room, connection);
+        } else if (request == "join" || request == "leave") {
+            int32_t connection = 0;
+            in >> connection;
+            if (request == "join") {
+                other_join(room, connection);
+            } else {
+                other_leaves(room, connection);
+            }
         } else if (request == "away") {
             std::string where;
             in >> where;

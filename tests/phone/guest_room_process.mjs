@@ -86,6 +86,19 @@ export class GuestRoom {
     return Number(line.split(" ")[1]);
   }
 
+  // Another phone opens the link: the seat and result of the room's answer
+  // to its join (seat -2 when it had none).
+  async join(connection) {
+    const [line] = await this.request(`join ${connection}`);
+    const [, seat, result] = line.split(" ").map(Number);
+    return { seat, result };
+  }
+
+  // Another phone's socket closed: its seat is held for it.
+  async leave(connection) {
+    await this.request(`leave ${connection}`);
+  }
+
   // Go fish: seat `from`'s whole hand passes to seat `to`; the messages the
   // room sent the phone.
   async give(from, to) {

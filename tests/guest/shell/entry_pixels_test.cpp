@@ -18,6 +18,7 @@
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/page_chrome.h"
 #include "guest/shell/host_lobby.h"
+#include "guest/shell/recovery_flow.h"
 #include "runtime/state_key.h"
 
 namespace guest_test {
@@ -96,13 +97,23 @@ TEST_F(EntryPixels, HomeTitleBlockReadsAgainstTheBackdrop) {
 
 // The invite card's lines, drawn, leave the card's 28-unit padding on the
 // right untouched: between the padding's inner edge and the card's outline
-// there is only the card's face, in the phases whose lines are longest.
+// there is only the card's face, in the phases whose lines are longest, and
+// after one retry or both of a friend's drop-out, whose card keeps its own
+// lines.
 TEST_F(EntryPixels, InviteCardLinesStayInsideItsPadding) {
     entry_navigation::route = 1;
-    for (int32_t phase : {1, 2, 5, 6}) {
-        SCOPED_TRACE(phase);
-        host_lobby_state::phase = phase;
-        render("invite-phase-" + std::to_string(phase));
+    struct Card {
+        int32_t phase, failure, retries;
+    };
+    for (const Card &card : {Card{1, 0, 0}, Card{2, 0, 0}, Card{5, 7, 0}, Card{5, 7, 1}, Card{5, 7, 2},
+                             Card{6, 1, 0}}) {
+        const std::string name = "invite-phase-" + std::to_string(card.phase) + "-retries-" +
+                                  std::to_string(card.retries);
+        SCOPED_TRACE(name);
+        host_lobby_state::phase = card.phase;
+        if (card.failure != 0) shell::recovery_flow_open(card.failure, 2);
+        recovery_flow::retry_count = card.retries;
+        render(name);
         ui_layout_standard(1);
         const int card_right = static_cast<int>(ui_rect_x + ui_rect_w), top = static_cast<int>(ui_rect_y);
         const int padding_left = card_right - 28, face_right = card_right - 6;

@@ -146,7 +146,8 @@ TEST_F(EntryScreens, InviteScreenByPhase) {
 
 // A seat kept for a friend who dropped out reads as held for them beside
 // the text that says so, and "Try again" says what it does: "Retrying..."
-// while it waits, then the outcome in the recovery flow's hint.
+// while it waits. Whatever the retries did, the card says what is true of
+// the room: the seat is saved and the friend can rejoin from the invite.
 TEST_F(EntryScreens, AHeldSeatAndTheRetriesOfADropOut) {
     for (int32_t seat : {0, 1, 2}) {
         session::seats::assigned[seat] = 1;
@@ -168,10 +169,8 @@ TEST_F(EntryScreens, AHeldSeatAndTheRetriesOfADropOut) {
     draw("they can rejoin from the invite.");
     EXPECT_TRUE(drew("Try again"));
 
-    const std::string outcomes[] = {"Keep this screen open while we make a bounded retry.",
-                                    "Retries are finished. Go back and start again when ready."};
-    for (const std::string &outcome : outcomes) {
-        SCOPED_TRACE(outcome);
+    for (int32_t retry = 1; retry <= 2; ++retry) {
+        SCOPED_TRACE(retry);
         ASSERT_EQ(shell::host_lobby_retry_invite(), 1);
         draw("they can rejoin from the invite.");
         EXPECT_TRUE(drew("Retrying..."));
@@ -181,7 +180,7 @@ TEST_F(EntryScreens, AHeldSeatAndTheRetriesOfADropOut) {
         EXPECT_EQ(shell::host_lobby_hit_card_buttons(ui_rect_x + 10, ui_rect_y + 10), 0);  // no help meanwhile
         for (int32_t tick = 0; tick < 60 && shell::host_lobby_retry(1, 1) == 0; ++tick) shell::recovery_flow_tick();
         EXPECT_EQ(host_lobby_state::phase, 5);
-        draw(outcome);
+        draw("they can rejoin from the invite.");
         EXPECT_FALSE(drew("Retrying..."));
     }
     EXPECT_FALSE(drew("Try again"));

@@ -237,23 +237,23 @@ TEST_F(PumpTest, RejoinResumesAtAckPlusOne) {
     EXPECT_EQ(sent[0].word(11), ack + 1);
 }
 
-// Between games a seat held for a phone that has gone goes to the next new
-// phone, which starts its own count of commands; the phone that left, back
-// later, joins anew on the next seat, whichever seat it names.
-TEST_F(PumpTest, BetweenGamesAHeldSeatGoesToANewPhone) {
+// Between games a new phone takes a free seat, not the one held for a phone
+// that has gone, even when it names that seat; the phone that left, back
+// later, takes its own seat with its count of commands.
+TEST_F(PumpTest, BetweenGamesANewPhoneLeavesAHeldSeatToItsPhone) {
     ASSERT_EQ(join(3).size(), 2u);
     ASSERT_EQ(command(3, 1, 1, {5, 0}).size(), 2u);
     room.disconnect(3);
     tick();
     std::vector<SentMessage> sent = join(8, 1);
     ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[0].word(9), 1);
-    EXPECT_EQ(sent[0].word(11), 0);  // its own count, not the old phone's
-    EXPECT_EQ(session::seats::stable_handle[1], 8);
+    EXPECT_EQ(sent[0].word(9), 2);
+    EXPECT_EQ(sent[0].word(11), 0);  // its own count
+    EXPECT_EQ(session::seats::stable_handle[1], 3);
     sent = join(3, 1, 2);
     ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[0].word(9), 2);
-    EXPECT_EQ(sent[0].word(11), 0);
+    EXPECT_EQ(sent[0].word(9), 1);
+    EXPECT_EQ(sent[0].word(11), 1);
     EXPECT_EQ(room_connected_count, 3);
 }
 
@@ -382,21 +382,20 @@ TEST_F(PumpTest, ANewPhoneDuringAGameIsToldAtOnceAndSeatedWhenTheGameIsLeft) {
     EXPECT_EQ(room_connected_count, 3);
     EXPECT_TRUE(tick().empty());
 
-    // Five more phones fill the room during the next game; the sixth, which
-    // finds every seat taken when the game is left, is told the room is full
-    // rather than left waiting, and is not seated when a seat frees later.
+    // Five more phones fill the room during the next game; the sixth, for
+    // which no seat is left, is told at once that the room is full rather
+    // than left waiting, and is not seated when the game is left nor when a
+    // seat frees later.
     selected_game = kTestGameId;
-    for (int32_t connection = 10; connection <= 15; ++connection) EXPECT_EQ(join(connection).size(), 1u);
+    for (int32_t connection = 10; connection <= 14; ++connection) EXPECT_EQ(join(connection).size(), 1u);
+    sent = join(15);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].word(9), -1);
+    EXPECT_EQ(sent[0].word(18), shell::kResultRoomFull);
     selected_game = 0;
-    std::vector<SentMessage> to_fifteen;
-    for (const SentMessage &m : tick()) {
-        if (m.connection == 15) to_fifteen.push_back(m);
-    }
+    for (const SentMessage &m : tick()) EXPECT_NE(m.connection, 15);
     EXPECT_EQ(room_connected_count, 8);
     EXPECT_EQ(network_session_connection_seats[7], 14);
-    ASSERT_EQ(to_fifteen.size(), 1u);
-    EXPECT_EQ(to_fifteen[0].word(9), -1);
-    EXPECT_EQ(to_fifteen[0].word(18), shell::kResultRoomFull);
     EXPECT_TRUE(tick().empty());
     room.disconnect(10);
     tick();

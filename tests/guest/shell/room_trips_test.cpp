@@ -271,5 +271,45 @@ TEST_F(RoomTrips, APhoneBeyondTheLastSeatSetAsideIsToldTheRoomIsFull) {
     }
 }
 
+// Away with seats held for phones that left (seven joined, four left, three
+// stay), a newcomer is seated at once in the seat held longest and told the
+// host stepped away, not that the room is full, and a phone that left comes
+// back to its own seat. Back home, the room's session holds them both and
+// the two seats still held.
+TEST_F(RoomTrips, WhileTheHostIsAwayANewcomerTakesTheSeatHeldLongest) {
+    for (const LocalMode &mode : kLocalModes) {
+        SCOPED_TRACE(mode.name);
+        SetUp();
+        for (int32_t connection = 3; connection <= 9; ++connection) phone_joins(connection);
+        for (int32_t connection : {8, 4, 6, 5}) {
+            room.disconnect(connection);
+            app_tick();
+        }
+        views();
+        mode.enter();
+        room.message(20, phone_envelope(1, 0, 0, -1, 1));
+        room.message(6, phone_envelope(1, 0, 0, 4, 1));
+        app_tick();
+        std::vector<SentMessage> sent = room.take_sent();
+        const SentMessage *newcomer = answer_in(sent, 20), *back = answer_in(sent, 6);
+        ASSERT_NE(newcomer, nullptr);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(newcomer->word(9), 6);
+        EXPECT_EQ(newcomer->word(18), 0);
+        EXPECT_EQ(back->word(9), 4);
+        std::map<int32_t, SentMessage> shown = views_in(sent);
+        ASSERT_EQ(shown.count(20), 1u);
+        EXPECT_EQ(shown.at(20).word(kRoomViewWord + kHostAwayWord), 1);
+
+        mode.leave();
+        app_tick();
+        shown = views();
+        expect_seated(shown, 20, 6, 1);
+        expect_seated(shown, 6, 4, 1);
+        EXPECT_EQ(shell::session_departed_mask(), 0b1100);
+        TearDown();
+    }
+}
+
 }  // namespace
 }  // namespace guest_test

@@ -67,12 +67,13 @@ TEST_F(SessionSeatsTest, AssignmentTakesTheLowestFreeSeatOnce) {
     EXPECT_EQ(shell::session_assign_seat(11, 11), -1);
     EXPECT_EQ(session::revision, revision);
     selected_game = 0;
-    // Between games the seat held for the phone that left is the lowest
-    // one to give, ahead of the free seats above it.
-    EXPECT_EQ(shell::session_assign_seat(20, 20), 1);
-    EXPECT_EQ(session::seats::stable_handle[1], 20);
+    // Between games the seat held for the phone that left is given only
+    // once no seat is free.
+    for (int32_t handle = 20; handle < 25; ++handle) EXPECT_EQ(shell::session_assign_seat(handle, handle), handle - 17);
+    EXPECT_EQ(session::seats::stable_handle[1], 5);
+    EXPECT_EQ(shell::session_assign_seat(25, 25), 1);
+    EXPECT_EQ(session::seats::stable_handle[1], 25);
     EXPECT_EQ(session::seats::connected[1], 1);
-    for (int32_t handle = 21; handle < 26; ++handle) EXPECT_EQ(shell::session_assign_seat(handle, handle), handle - 18);
     EXPECT_EQ(shell::session_assign_seat(30, 30), -1);  // all eight seats taken
 }
 
@@ -135,13 +136,14 @@ TEST_F(SessionSeatsTest, ParticipantsFollowTheGameAndTheConnectedSeats) {
     // seat counts as playing.
     ASSERT_EQ(shell::session_assign_seat(7, 7), -1);  // no new seats mid-game
     selected_game = 0;
-    ASSERT_EQ(shell::session_assign_seat(7, 7), 1);  // the seat held for the phone that left
+    ASSERT_EQ(shell::session_assign_seat(7, 7), 3);  // a free seat, not the one held for the phone that left
     selected_game = 1;  // tic-tac-toe seats exactly two; three are connected
     shell::room_update_participants(1);
     EXPECT_EQ(room_participant_mask, 0);
     EXPECT_EQ(room_participant_count, 0);
-    EXPECT_EQ(shell::seat_is_participant(1), 1);
-    EXPECT_EQ(shell::seat_is_participant(3), 0);
+    EXPECT_EQ(shell::seat_is_participant(3), 1);
+    EXPECT_EQ(shell::seat_is_participant(1), 0);
+    EXPECT_EQ(shell::seat_is_participant(4), 0);
     shell::room_update_participants(0);
     EXPECT_EQ(room_participant_count, 0);
 }
