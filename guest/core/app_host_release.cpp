@@ -28,25 +28,61 @@ void cancel_invite(void) {
     app_enter_host_retry();
 }
 
+// The controls of the host's screens outside a game that a release acts on,
+// as the kit's active id holds the one pointer 0's press began on. A
+// release acts only on the control its press began on, on the same screen
+// (any tile counts as the same control: a press may slide from tile to
+// tile), so a press begun elsewhere (the top bar, another screen while the
+// pointer was held) and dragged over one does nothing.
+enum HostControl : int32_t {
+    kNoControl = 0,
+    kCornerBack,
+    kInviteLink,
+    kInviteCardButton,  // the card's buttons 1..3 follow
+    kCatalogBack = kInviteCardButton + 3,
+    kCatalogTile,
+    kPregameBack,
+    kPregameHelp,
+    kPregameAction,
+};
+
+int32_t invite_card_control(DesignPoint point) {
+    if (ui_hit_corner_button(point.x, point.y) != 0) return kCornerBack;
+    if (shell::host_lobby_hit_invite_link(point.x, point.y) != 0) return kInviteLink;
+    int32_t button = shell::host_lobby_hit_card_buttons(point.x, point.y);
+    return button >= 1 && button <= 3 ? kInviteCardButton + button - 1 : kNoControl;
+}
+
+int32_t catalog_control(DesignPoint point) {
+    if (pregame_game_id > 0) {
+        if (shell::pregame_hit_back(point.x, point.y) != 0) return kPregameBack;
+        if (shell::pregame_hit_right_corner(point.x, point.y) != 0) return kPregameHelp;
+        if (shell::pregame_hit_action_button(point.x, point.y) != 0) return kPregameAction;
+        return kNoControl;
+    }
+    if (ui_hit_corner_button(point.x, point.y) != 0) return kCatalogBack;
+    return shell::catalog_hit_tile(point.x, point.y) >= 0 ? kCatalogTile : kNoControl;
+}
+
+bool invite_card_shown(void) {
+    return shell::entry_navigation_route() == kRouteHosting && app::lobby == kScreenLobby;
+}
+
 // 1 when the back button, the button that opens the join card or a button
 // of the invite card ended the tick.
-int32_t invite_card_release(DesignPoint point) {
-    if (ui_hit_corner_button(point.x, point.y) != 0) {
-        cancel_invite();
-        return 1;
-    }
-    if (shell::host_lobby_hit_invite_link(point.x, point.y) != 0) {
-        window_request_join_card();
-        return 1;
-    }
-    switch (shell::host_lobby_hit_card_buttons(point.x, point.y)) {
-        case 1:
+int32_t invite_card_release(int32_t control) {
+    switch (control) {
+        case kCornerBack:
+        case kInviteCardButton:
             cancel_invite();
             return 1;
-        case 2:
+        case kInviteLink:
+            window_request_join_card();
+            return 1;
+        case kInviteCardButton + 1:
             shell::host_lobby_toggle_help();
             return 1;
-        case 3:
+        case kInviteCardButton + 2:
             shell::host_lobby_retry_invite();
             return 1;
         default:
@@ -54,27 +90,34 @@ int32_t invite_card_release(DesignPoint point) {
     }
 }
 
-void pregame_release(DesignPoint point) {
-    if (shell::pregame_hit_back(point.x, point.y) != 0) {
-        app_back_to_catalog();
-    } else if (shell::pregame_hit_right_corner(point.x, point.y) != 0) {
-        shell::pregame_toggle_help();
-    } else if (shell::pregame_hit_action_button(point.x, point.y) != 0) {
-        shell::pregame_try_start();
+// 1 when leaving practice or the room ended the tick.
+int32_t catalog_release(int32_t control, DesignPoint point) {
+    shell::catalog_preview_clear_pressed();
+    switch (control) {
+        case kPregameBack:
+            app_back_to_catalog();
+            return 0;
+        case kPregameHelp:
+            shell::pregame_toggle_help();
+            return 0;
+        case kPregameAction:
+            shell::pregame_try_start();
+            return 0;
+        case kCatalogBack:
+            return app_catalog_back();
+        case kCatalogTile:
+            app_catalog_open_slot(shell::catalog_hit_tile(point.x, point.y));
+            return 0;
+        default:
+            return 0;
     }
 }
 
-// 1 when leaving practice or the room ended the tick.
-int32_t catalog_release(DesignPoint point) {
-    shell::catalog_preview_clear_pressed();
-    if (pregame_game_id > 0) {
-        pregame_release(point);
-        return 0;
-    }
-    if (ui_hit_corner_button(point.x, point.y) != 0 && app_catalog_back() != 0) return 1;
-    int32_t tile = shell::catalog_hit_tile(point.x, point.y);
-    if (tile >= 0) app_catalog_open_slot(tile);
-    return 0;
+// The control under the point on the screen shown, when it is one outside
+// a game.
+int32_t host_control_at(DesignPoint point) {
+    if (invite_card_shown()) return invite_card_control(point);
+    return app::lobby == kScreenCatalog ? catalog_control(point) : kNoControl;
 }
 
 }  // namespace
@@ -102,13 +145,22 @@ void app_catalog_open_slot(int32_t slot) {
     }
 }
 
+void app_host_note_press(void) {
+    if (app_pointer_pressed()) ui_active_id = host_control_at(app_pointer_design(0));
+}
+
+bool app_host_press_on_tile(void) {
+    return ui_active_id == kCatalogTile;
+}
+
 int32_t app_host_release(DesignPoint point) {
     if (selected_game == kRally) party_games::rally_scene_stage(0, 0);
-    if (shell::entry_navigation_route() == kRouteHosting && app::lobby == kScreenLobby &&
-        invite_card_release(point) != 0) {
-        return 1;
-    }
-    if (app::lobby == kScreenCatalog) return catalog_release(point);
+    int32_t pressed = ui_active_id;
+    ui_active_id = kNoControl;
+    int32_t control = host_control_at(point);
+    if (control != pressed) control = kNoControl;
+    if (invite_card_shown() && invite_card_release(control) != 0) return 1;
+    if (app::lobby == kScreenCatalog) return catalog_release(control, point);
     if (app::lobby == kScreenPlaying) {
         if (!app_host_release_board(point)) app_host_release_party(point);
         return 0;

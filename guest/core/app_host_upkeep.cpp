@@ -100,9 +100,11 @@ void app_host_rally_steering(void) {
     party_games::rally_presentation_set_intent(0, app::rally_latched_input);
 }
 
+// Only a press that began on a tile shows on the tiles it slides over.
 void app_host_catalog_press(void) {
-    if (host_frame_pointer_count() < 1 || host_frame_pointer_down(0) == 0) return;
-    if (app::lobby != kScreenCatalog || pregame_game_id > 0) return;
+    if (host_frame_pointer_count() < 1) return;
+    if (host_frame_pointer_down(0) == 0 && host_frame_pointer_pressed(0) == 0) return;
+    if (app::lobby != kScreenCatalog || pregame_game_id > 0 || !app_host_press_on_tile()) return;
     DesignPoint point = app_pointer_design(0);
     int32_t tile = shell::catalog_hit_tile(point.x, point.y);
     if (tile >= 0) shell::catalog_preview_press_slot(tile);
@@ -116,6 +118,7 @@ int32_t app_host_seat_input(void) {
         app_host_sketch_strokes();
         app_host_rally_steering();
     }
+    app_host_note_press();
     app_host_catalog_press();
     app_game_keys();
     if (!pointer_free || !app_pointer_released()) return 0;

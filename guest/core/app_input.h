@@ -77,6 +77,11 @@ void app_host_selection_upkeep(void);
 void app_host_sketch_strokes(void);
 void app_host_rally_steering(void);
 void app_host_catalog_press(void);
+// On the tick pointer 0 goes down, notes the control of the screen outside
+// a game that the press began on; its release acts only on that control.
+void app_host_note_press(void);
+// Whether pointer 0's press began on a catalog tile.
+bool app_host_press_on_tile(void);
 // The release actions (app_host_release*.cpp); 1 when the tick ends.
 int32_t app_host_release(DesignPoint point);
 bool app_host_release_board(DesignPoint point);

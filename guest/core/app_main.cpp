@@ -65,6 +65,7 @@ void reset_app_state(void) {
     app::maze_last_submitted_turn = -1;
     app::rally_latched_input = 0;
     app::rally_last_submitted_turn = -1;
+    ui_active_id = 0;
 }
 
 // The host's selections in the board games and the sketch pen.

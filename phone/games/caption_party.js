@@ -236,8 +236,11 @@ function drawScores(list, kit, summary) {
   const done = c.phase === CHOOSING ? c.submitted : c.phase === VOTING ? c.voted : 0;
   const doneText = c.phase === CHOOSING ? "picked" : "voted";
   list.replaceChildren();
-  for (let seat = 0; seat < SEATS; seat++) {
-    if (!hasSeat(c.players, seat)) continue;
+  // Once the party is over its winners lead the list, so that they are
+  // named on the first screen however many play.
+  const seats = [...Array(SEATS).keys()].filter((seat) => hasSeat(c.players, seat));
+  if (c.phase === FINISHED) seats.sort((a, b) => Number(hasSeat(c.winners, b)) - Number(hasSeat(c.winners, a)));
+  for (const seat of seats) {
     const item = element(doc, "li");
     item.dataset.seat = String(seat);
     if (seat === summary.seat) item.dataset.own = "";

@@ -5,15 +5,15 @@
 // Each with the least side of naval grid's target sea cells there (see
 // layoutProblems).
 export const PHONE_SIZES = [
-  { name: "portrait", width: 390, height: 844, upright: true, seaCell: 36 },
+  { name: "portrait", width: 390, height: 844, seaCell: 36 },
   { name: "landscape", width: 844, height: 390, seaCell: 36 },
 ];
-const SMALL_PHONE = { name: "small", width: 360, height: 640, upright: true, seaCell: 34 };
+const SMALL_PHONE = { name: "small", width: 360, height: 640, seaCell: 34 };
 
-// What a player must see without scrolling on a phone held upright: the
-// game's status line (whose turn, the round and its clock, while a round is
-// on what to do now; the result once it is over), the end-of-game flow's
-// state and its buttons, and any message.
+// What a player must see without scrolling, whichever way the phone is
+// held: the game's status line (whose turn, the round and its clock, while a
+// round is on what to do now; the result once it is over), the end-of-game
+// flow's state and its buttons, and any message.
 const FIRST_SCREEN = [
   "#result", "#flow-state", "#message", "button[data-flow]",
   "#games > section:not([hidden]) :is(.turn, .mz-status, .wm-top, .sg-top, .cp-top, .ra-board, .ra-call)",
@@ -101,16 +101,15 @@ export async function layoutProblems(page, seaCell) {
 
 // Screenshots `${prefix}-portrait.png`, `${prefix}-small.png` and
 // `${prefix}-landscape.png`, and the problems found at each size, named by
-// it: the layout problems at every size, and what is off the first screen
-// on the phones held upright. The page is left at the
-// portrait size, scrolled to its top.
+// it: the layout problems and what is off the first screen. The page is
+// left at the portrait size, scrolled to its top.
 export async function shootBothWays(page, prefix) {
   const problems = [];
   for (const size of [PHONE_SIZES[1], SMALL_PHONE, PHONE_SIZES[0]]) {
     await page.setViewportSize({ width: size.width, height: size.height });
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const found = await layoutProblems(page, size.seaCell);
-    if (size.upright) found.push(...await firstScreenProblems(page));
+    found.push(...await firstScreenProblems(page));
     for (const problem of found) problems.push(size.name + ": " + problem);
     await page.screenshot({ path: `${prefix}-${size.name}.png` });
   }

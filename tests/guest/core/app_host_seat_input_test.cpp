@@ -233,16 +233,14 @@ TEST_F(AppHostSeatInput, MazeTapLatchesOutsidePlay) {
 TEST_F(AppHostSeatInput, CatalogTileWithoutAGameStartsNothing) {
     app::lobby = 1;
     catalog_preview_page = 1;  // a page without games
-    pointer(600, 300, false, true);
-    app_host_seat_input();
+    tap_at(600, 300);
     EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(pregame_game_id, 0);
     // Page 0's tile 1 holds go fish, but with no registry built the catalog
     // refuses to open it.
     catalog_preview_page = 0;
     app::last_result = 0;
-    pointer(600, 300, false, true);
-    app_host_seat_input();
+    tap_at(600, 300);
     EXPECT_EQ(app::last_result, 8);
     EXPECT_EQ(pregame_game_id, 0);
 }
@@ -282,7 +280,7 @@ TEST_F(AppHostSeatInput, HostingBackButtonCancelsTheInvite) {
         host_lobby_state::phase = c.lobby_phase;
         app::lobby = c.lobby;
         pregame_game_id = c.pregame_game;
-        pointer(84, 56, false, true);
+        host_pointer_at(84, 56, false, true, true);  // a click on the button
         EXPECT_EQ(app_host_seat_input(), c.ends_tick) << c.screen;
         EXPECT_EQ(host_lobby_state::phase, c.phase_after) << c.screen;
         EXPECT_EQ(app::lobby, c.lobby_after) << c.screen;
@@ -291,7 +289,7 @@ TEST_F(AppHostSeatInput, HostingBackButtonCancelsTheInvite) {
     // Just outside the button's right edge nothing is cancelled.
     shell::host_lobby_open_invite();
     app::lobby = 0;
-    pointer(128, 56, false, true);
+    host_pointer_at(128, 56, false, true, true);
     EXPECT_EQ(app_host_seat_input(), 0);
     EXPECT_EQ(host_lobby_state::phase, 1);
 }

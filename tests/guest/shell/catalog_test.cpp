@@ -74,6 +74,67 @@ TEST_F(Catalog, ASlideAcrossTilesRefocusesAndTheReleaseOpensTheTileUnderIt) {
     EXPECT_EQ(app::last_result, 0);
 }
 
+// A release acts only on the control its press began on, on this screen: a
+// press dragged in from the top bar or held in from another screen opens no
+// tile, and one that began on a tile leaves the back button and the pregame
+// card's buttons alone. Each case ends on a release over a control.
+TEST_F(Catalog, AReleaseActsOnlyOnTheControlItsPressBeganOn) {
+    room_active_mask = 0b11;
+    room_connected_count = 2;
+    constexpr float kTopBarX = 1000, kTopBarY = 60;
+    constexpr float kCornerX = 84, kCornerY = 56;         // the back button
+    constexpr float kActionX = 1740, kActionY = 790;      // the pregame card's start button
+    struct Case {
+        const char *name;
+        bool practice, pregame_open_while_held, pressed_first;
+        float press_x, press_y, release_x, release_y;
+        int32_t pregame_after;  // the card open after the release, 0 none
+        bool practice_after, started;
+    };
+    const Case cases[] = {
+        {"top bar dragged onto Go Fish", false, false, true, kTopBarX, kTopBarY, tile_cx(1), tile_cy(1), 0, false,
+         false},
+        {"held in from another screen", false, false, false, tile_cx(5), tile_cy(5), tile_cx(5), tile_cy(5), 0,
+         false, false},
+        {"tile dragged onto the back button", true, false, true, tile_cx(2), tile_cy(2), kCornerX, kCornerY, 0, true,
+         false},
+        {"back button dragged onto a tile", true, false, true, kCornerX, kCornerY, tile_cx(3), tile_cy(3), 0, true,
+         false},
+        {"tile held as the card opens, let go on start", false, true, true, tile_cx(0), tile_cy(0), kActionX,
+         kActionY, 1, false, false},
+        {"back button held as the card opens, let go on its back", false, true, true, kCornerX, kCornerY, kCornerX, kCornerY,
+         1, false, false},
+        // The press and release on one control still act.
+        {"Go Fish pressed and let go", false, false, true, tile_cx(1), tile_cy(1), tile_cx(1), tile_cy(1), 2, false,
+         false},
+        {"back button pressed and let go", true, false, true, kCornerX, kCornerY, kCornerX, kCornerY, 0, false,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pregame_game_id = 0;
+        shell::catalog_preview_reset();
+        practice_active = c.practice ? 1 : 0;
+        ui_practice_mode = practice_active;
+        const int32_t focus = catalog_preview_focus_game_id;
+        pointer(c.press_x, c.press_y, true, c.pressed_first, false);
+        if (c.pregame_open_while_held) {
+            ASSERT_EQ(shell::catalog_request_start(1, 0b11, 2), 1);
+        }
+        pointer(c.release_x, c.release_y, true, false, false);
+        const bool began_on_tile = c.pressed_first && shell::catalog_hit_tile(c.press_x, c.press_y) >= 0;
+        if (!c.pregame_open_while_held && !began_on_tile) {
+            EXPECT_EQ(catalog_preview_pressed_slot, -1) << "a press begun off the tile shows on none";
+            EXPECT_EQ(catalog_preview_focus_game_id, focus);
+        }
+        pointer(c.release_x, c.release_y, false, false, true);
+        EXPECT_EQ(pregame_game_id, c.pregame_after);
+        EXPECT_EQ(practice_active != 0, c.practice_after);
+        EXPECT_EQ(selected_game != 0, c.started);
+        EXPECT_EQ(catalog_preview_pressed_slot, -1);
+    }
+}
+
 TEST_F(Catalog, AReleaseOutsideEveryTileOnlyClearsThePress) {
     pointer(tile_cx(3), tile_cy(3), true, true, false);
     shell::catalog_preview_take_focus_dirty();
