@@ -34,6 +34,16 @@ export function viewHash(form, revision, seat, words) {
   return h | 0;
 }
 
+// The number a view speaks of this seat as. A game that numbers its players
+// 0 .. count - 1 plays in a room whose players may sit with gaps between
+// their seats: its view speaks of the seat's player number, which the chunks
+// carry in `simulation_turn` as number + 1 where it is not the seat (0
+// otherwise). The view's hash takes that number as its seat term.
+export function viewNumber(envelope) {
+  const word = envelope.simulation_turn | 0;
+  return word >= 1 && word <= 8 ? word - 1 : envelope.seat_handle;
+}
+
 // The room view, game 0: 16 words.
 export const ROOM_VIEW = { words: 16, hash: { revision: 31, seat: 37, seed: 23, step: 43 } };
 
@@ -325,12 +335,13 @@ export class PhoneSession {
     const words = this.chunks.parts.flat();
     this.chunks = null;
     const form = viewForm(envelope.game_id);
+    const own = viewNumber(envelope);
     if (form !== null) {
       if (words.length !== form.words) return null;
-      const hash = viewHash(form.hash, envelope.authoritative_revision, envelope.seat_handle, words);
+      const hash = viewHash(form.hash, envelope.authoritative_revision, own, words);
       if (hash !== envelope.authoritative_hash) return null;
     }
-    this.view = { game: envelope.game_id, revision: envelope.authoritative_revision, words };
+    this.view = { game: envelope.game_id, revision: envelope.authoritative_revision, words, own };
     if (this.viewDue >= 0 && envelope.authoritative_revision >= this.viewDue) {
       this.awaiting = false;
       this.viewDue = -1;
@@ -389,7 +400,9 @@ export class PhoneSession {
 
   // What the page shows, as plain values: the seat, the status (joining,
   // lobby, playing, won or draw), the result from this seat (won, lost or
-  // draw), the selected game, and the game module's own hooks.
+  // draw), the selected game, the number its view speaks of the seat as
+  // (`player`: the seat's player number in a game that numbers its players,
+  // else the seat), and the game module's own hooks.
   summary() {
     const out = { seat: this.seat, status: "joining", result: "", game: 0, hooks: {} };
     if (this.seat < 0 || this.view === null) return out;
@@ -401,8 +414,9 @@ export class PhoneSession {
     }
     out.game = game;
     out.status = "playing";
+    out.player = this.view.own;
     const module = gameModule(game);
-    if (module) Object.assign(out, module.summarise(words, this.seat));
+    if (module) Object.assign(out, module.summarise(words, this.view.own));
     const flow = this.openFlow();
     if (flow !== null && out.status === "playing") {
       // A game this page cannot read still ends: the flow says how.

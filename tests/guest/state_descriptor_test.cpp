@@ -58,8 +58,8 @@ std::string descriptor_fault(const StateDescriptor &d) {
 
 TEST(StateDescriptorTest, IsSortedContiguousAndCoversTheImage) {
     const StateDescriptor &d = packaged_state_descriptor;
-    EXPECT_EQ(d.byte_size, 84580u);
-    EXPECT_EQ(d.entry_count, 2907u);
+    EXPECT_EQ(d.byte_size, 84624u);
+    EXPECT_EQ(d.entry_count, 2911u);
     EXPECT_EQ(descriptor_fault(d), "");
     EXPECT_EQ(talvex_replay_state_snapshot_size(), static_cast<int32_t>(d.byte_size));
 }
@@ -82,13 +82,13 @@ TEST(StateDescriptorTest, CountsEntriesElementsAndHashedBytes) {
             hashed += 8 + name + 1 + e.width;
         }
     }
-    EXPECT_EQ(scalars, (std::map<std::string, int>{{"bool", 109}, {"f32", 24}, {"i32", 2318}}));
-    EXPECT_EQ(collections, (std::map<std::string, int>{{"bool", 47}, {"f32", 13}, {"i32", 396}}));
-    EXPECT_EQ(scalar_bytes, 9477u);
-    EXPECT_EQ(elements, 22534u);
-    EXPECT_EQ(kStateSnapshotElementCount, 22534u);
-    EXPECT_EQ(hashed, 916990u);
-    EXPECT_EQ(kStateSnapshotHashedBytes, 916990u);
+    EXPECT_EQ(scalars, (std::map<std::string, int>{{"bool", 109}, {"f32", 24}, {"i32", 2321}}));
+    EXPECT_EQ(collections, (std::map<std::string, int>{{"bool", 47}, {"f32", 13}, {"i32", 397}}));
+    EXPECT_EQ(scalar_bytes, 9489u);
+    EXPECT_EQ(elements, 22545u);
+    EXPECT_EQ(kStateSnapshotElementCount, 22545u);
+    EXPECT_EQ(hashed, 917370u);
+    EXPECT_EQ(kStateSnapshotHashedBytes, 917370u);
 }
 
 TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
@@ -109,15 +109,15 @@ TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
         {21, "scalar", "caption_party_active.max_length", "", "i32", 75, 1, 4},
         {22, "scalar", "caption_party_active_count", "", "i32", 79, 1, 4},
         {1713, "scalar", "rally_scene_camera.origin_x", "", "f32", 6639, 1, 4},
-        {2450, "scalar", "word_scene_winners", "", "i32", 9473, 1, 4},
-        {2451, "collection", "caption_party_active", "", "bool", 9477, 8, 1},
-        {2494, "collection", "chess_history_board", "", "i32", 12117, 8192, 4},
-        {2535, "collection", "game_registry", "catalog_context", "i32", 49945, 50, 4},
-        {2546, "collection", "game_registry", "snapshot_version", "i32", 51695, 50, 4},
-        {2594, "collection", "lockstep.canonical_hash", "", "i32", 56102, 8, 4},
-        {2815, "collection", "session.seats", "assigned", "bool", 77286, 8, 1},
-        {2819, "collection", "session.seats", "stable_handle", "i32", 77366, 8, 4},
-        {2906, "collection", "word_scene_scores", "", "i32", 84548, 8, 4},
+        {2453, "scalar", "word_scene_winners", "", "i32", 9485, 1, 4},
+        {2454, "collection", "caption_party_active", "", "bool", 9489, 8, 1},
+        {2497, "collection", "chess_history_board", "", "i32", 12129, 8192, 4},
+        {2538, "collection", "game_registry", "catalog_context", "i32", 49957, 50, 4},
+        {2549, "collection", "game_registry", "snapshot_version", "i32", 51707, 50, 4},
+        {2597, "collection", "lockstep.canonical_hash", "", "i32", 56114, 8, 4},
+        {2819, "collection", "session.seats", "assigned", "bool", 77330, 8, 1},
+        {2823, "collection", "session.seats", "stable_handle", "i32", 77410, 8, 4},
+        {2910, "collection", "word_scene_scores", "", "i32", 84592, 8, 4},
     };
     for (const Row &row : rows) {
         const StateDescriptorEntry &e = packaged_state_descriptor.entries[row.index];
@@ -130,8 +130,8 @@ TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(e.width, row.width) << row.index;
     }
     EXPECT_EQ(global_named("main_host_lobby_oru.height").image_offset, 4010);
-    EXPECT_EQ(global_named("rally_scheduler_pending_active").image_offset, 67270);
-    EXPECT_EQ(global_named("ui_scope_cursor").image_offset, 81476);
+    EXPECT_EQ(global_named("rally_scheduler_pending_active").image_offset, 67282);
+    EXPECT_EQ(global_named("ui_scope_cursor").image_offset, 81520);
 }
 
 TEST(StateDescriptorTest, ReservedPackRegistryColumnIsNamedDescription) {
@@ -144,7 +144,7 @@ TEST(StateDescriptorTest, ReservedPackRegistryColumnIsNamedDescription) {
     ASSERT_LT(i, packaged_state_descriptor.entry_count);
     EXPECT_STREQ(entries[i - 1].field, "catalog_version");
     EXPECT_STREQ(entries[i + 1].field, "executable_download");
-    EXPECT_EQ(entries[i].offset, 62439u);
+    EXPECT_EQ(entries[i].offset, 62451u);
     EXPECT_EQ(entries[i].count, 5u);
     EXPECT_STREQ(entries[i].type, "i32");
 }
@@ -171,5 +171,5 @@ TEST(StateDescriptorTest, EveryImageGlobalIsOneEntryAtItsOffset) {
         EXPECT_EQ(match->count, g.capacity) << g.name;
         EXPECT_STREQ(match->type, g.type) << g.name;
     }
-    EXPECT_EQ(in_image, 2907u);
+    EXPECT_EQ(in_image, 2911u);
 }

@@ -13,7 +13,7 @@ using namespace guest_test;
 
 namespace {
 
-constexpr int32_t kSize = 84580;
+constexpr int32_t kSize = 84624;
 
 std::vector<uint8_t> bytes_at(const std::vector<uint8_t> &image, size_t offset, size_t count) {
     return std::vector<uint8_t>(image.begin() + offset, image.begin() + offset + count);
@@ -58,28 +58,28 @@ TEST(StateSnapshotWriteTest, EncodesValuesLeastSignificantByteFirst) {
     caption_party_active[7] = 0;
     word_scene_scores[7] = 0x7FFFFFFF;    // the last element of the image
     rally_scene_camera::origin_x = 1.0f;  // f32 at 6,639
-    ui_scope_cursor[0] = -0.0f;           // f32 collection at 81,476
+    ui_scope_cursor[0] = -0.0f;           // f32 collection at 81,520
     std::vector<uint8_t> image = write_image();
     EXPECT_EQ(bytes_at(image, 0, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(bytes_at(image, 4, 4), (std::vector<uint8_t>{0x02, 0x01, 0x00, 0x00}));
     EXPECT_EQ(image[8], 1);
     EXPECT_EQ(bytes_at(image, 9, 4), (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(bytes_at(image, 9473, 4), (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01}));
-    EXPECT_EQ(image[9477], 1);
-    EXPECT_EQ(image[9484], 0);
-    EXPECT_EQ(bytes_at(image, 84576, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}));
+    EXPECT_EQ(bytes_at(image, 9485, 4), (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(image[9489], 1);
+    EXPECT_EQ(image[9496], 0);
+    EXPECT_EQ(bytes_at(image, 84620, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}));
     EXPECT_EQ(bytes_at(image, 6639, 4), (std::vector<uint8_t>{0x00, 0x00, 0x80, 0x3F}));
-    EXPECT_EQ(bytes_at(image, 81476, 4), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80}));
+    EXPECT_EQ(bytes_at(image, 81520, 4), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80}));
 }
 
 TEST(StateSnapshotWriteTest, WritesEveryElementWhateverTheLength) {
     chess_history_board_length = 0;
     chess_history_board[8191] = 77;  // 12,117 + 4 * 8191
     std::vector<uint8_t> image = write_image();
-    EXPECT_EQ(image[12117 + 4 * 8191], 77);
+    EXPECT_EQ(image[12129 + 4 * 8191], 77);
     game_registry::length = 1;
     game_registry::snapshot_version[49] = 6;
-    EXPECT_EQ(write_image()[51695 + 4 * 49], 6);
+    EXPECT_EQ(write_image()[51707 + 4 * 49], 6);
 }
 
 TEST(StateSnapshotRestoreTest, RestoreThenWriteGivesTheImageBack) {
@@ -123,8 +123,8 @@ TEST(StateSnapshotRestoreTest, BoolBytesAboveOneRestoreAsOne) {
     std::vector<uint8_t> image = random_image(6);
     app::chess_pending_promotion = 0x7F7F7F7F;
     image[8] = 2;           // app.chess_pending_promotion
-    image[9477 + 3] = 255;  // caption_party_active[3]
-    image[9477 + 4] = 0;    // caption_party_active[4]
+    image[9489 + 3] = 255;  // caption_party_active[3]
+    image[9489 + 4] = 0;    // caption_party_active[4]
     caption_party_active[4] = 1;
     restore_image(image);
     EXPECT_EQ(app::chess_pending_promotion, 1);  // the upper bytes end up 0 too
@@ -132,7 +132,7 @@ TEST(StateSnapshotRestoreTest, BoolBytesAboveOneRestoreAsOne) {
     EXPECT_EQ(caption_party_active[4], 0);
     std::vector<uint8_t> written = write_image();
     EXPECT_EQ(written[8], 1);
-    EXPECT_EQ(written[9477 + 3], 1);
+    EXPECT_EQ(written[9489 + 3], 1);
 }
 
 TEST(StateSnapshotRestoreTest, FloatBitPatternsSurviveExactly) {
@@ -141,7 +141,7 @@ TEST(StateSnapshotRestoreTest, FloatBitPatternsSurviveExactly) {
         std::vector<uint8_t> image = random_image(7);
         for (int b = 0; b < 4; b++) image[6639 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // a scalar
         for (int b = 0; b < 4; b++)
-            image[81476 + 4 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // ui_scope_cursor[1]
+            image[81520 + 4 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // ui_scope_cursor[1]
         restore_image(image);
         EXPECT_EQ(bits_of(rally_scene_camera::origin_x), pattern) << std::hex << pattern;
         EXPECT_EQ(bits_of(ui_scope_cursor[1]), pattern) << std::hex << pattern;
@@ -177,7 +177,7 @@ TEST(StateSnapshotRestoreTest, WritesEveryCoveredCellFromTheImageAlone) {
         int32_t expected = std::string_view(g.type) == "bool" ? 1 : static_cast<int32_t>(0xA5A5A5A5u);
         for (size_t c = 0; c < g.capacity; c++, cells++) ASSERT_EQ(cell(g, c), expected) << g.name << "[" << c << "]";
     }
-    EXPECT_EQ(cells, 22534u);
+    EXPECT_EQ(cells, 22545u);
 }
 
 TEST(StateSnapshotRestoreTest, LengthCompanionsAreStoredAsGiven) {
