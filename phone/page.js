@@ -6,7 +6,10 @@
 // The hooks on document.body.dataset, for every game: `status` (joining,
 // lobby, playing, won, draw), `result` (won, lost, draw, or shared when this
 // seat shares the win with some players while the others lost),
-// `game` (the selected game id), `seat`, `flow` (the end-of-game flow's
+// `game` (the selected game id), `seat`, `player` (the number the game's
+// view speaks of the seat as, which its modules' hooks such as `turn` use:
+// the seat's player number in a game that numbers its players 0 .. count - 1,
+// else the seat; "" outside a game), `flow` (the end-of-game flow's
 // phase), `paused` ("yes" while the host has paused the game, else "no"),
 // `host` ("away" while the room says the host stepped away from the
 // room's screens, its seat kept, else "here"), `waiting` ("game" while the
@@ -447,6 +450,7 @@ class PhonePage {
     const flow = this.session.openFlow();
     const data = this.doc.body.dataset;
     data.seat = String(s.seat);
+    data.player = s.player === undefined ? "" : String(s.player);
     data.status = s.status;
     data.result = s.result;
     data.game = String(s.game);
@@ -521,7 +525,7 @@ class PhonePage {
     who.dataset.seatColour = s.seat >= 0 ? String(s.seat) : "";
     this.element("seat").textContent = s.seat >= 0 ? "You are " + seatName(s.seat) : "Joining the room...";
     const module = s.status === "lobby" ? null : gameModule(s.game);
-    const piece = module ? module.piece(s.seat) : null;
+    const piece = module ? module.piece(s.player) : null;
     this.element("piece").hidden = piece === null;
     if (piece === null) return;
     this.element("piece-token").dataset.token = String(piece.token);
@@ -557,9 +561,10 @@ class PhonePage {
     for (const [id, section] of this.sections) {
       section.hidden = !playing || id !== s.game;
       // Without the room a control would send nothing, and while the host
-      // has paused the game nothing may move on: they wait.
+      // has paused the game nothing may move on: they wait. A game's module
+      // reads the seat as its view speaks of it.
       const blocked = this.session.awaiting || this.connection !== "open" || this.paused();
-      if (!section.hidden) gameModule(id).draw(section, s, blocked);
+      if (!section.hidden) gameModule(id).draw(section, { ...s, seat: s.player }, blocked);
     }
   }
 

@@ -21,10 +21,12 @@ export const RESULT_ROOM_FULL = 15;
 // result "wrong phase"): it seats the page itself when the game ends.
 export const WAIT_GAME_ON = 12;
 
-// The header word of every envelope the room sends a seat that says whether
-// the host has paused the game (1), or not (0): the room's
-// "simulation_turn", which carries no turn from the room.
+// The header word of every envelope the room sends a seat whose bit 0 says
+// whether the host has paused the game (1), or not (0): the room's
+// "simulation_turn", which carries no turn from the room. A view's chunks
+// also carry a number in its bits from VIEW_NUMBER_SHIFT up (viewNumber).
 export const HOST_PAUSED = 1;
+export const VIEW_NUMBER_SHIFT = 4;
 
 // The result of a command the room refused because the game was paused (or
 // was in the wrong phase for it).
@@ -41,6 +43,17 @@ export function viewHash(form, revision, seat, words) {
   let h = (Math.imul(revision, form.revision) + Math.imul(seat, form.seat) + form.seed) >>> 0;
   for (const word of words) h = (Math.imul(h, form.step) + word) >>> 0;
   return h | 0;
+}
+
+// The number a view speaks of this seat as. A game that numbers its players
+// 0 .. count - 1 plays in a room whose players may sit with gaps between
+// their seats: its view speaks of the seat's player number, which the chunks
+// carry in `simulation_turn`, from bit VIEW_NUMBER_SHIFT up, as number + 1
+// where it is not the seat (0 otherwise). The view's hash takes that number
+// as its seat term.
+export function viewNumber(envelope) {
+  const word = ((envelope.simulation_turn | 0) >> VIEW_NUMBER_SHIFT) & 15;
+  return word >= 1 && word <= 8 ? word - 1 : envelope.seat_handle;
 }
 
 // The room view, game 0: 16 words.
@@ -159,7 +172,7 @@ export class PhoneSession {
 
   // Every message to this seat says whether the host has paused the game.
   takePause(envelope) {
-    this.hostPaused = envelope.simulation_turn === HOST_PAUSED;
+    this.hostPaused = ((envelope.simulation_turn | 0) & HOST_PAUSED) !== 0;
   }
 
   // A join: a first one asks for any seat, a later one names its seat and
@@ -342,12 +355,13 @@ export class PhoneSession {
     const words = this.chunks.parts.flat();
     this.chunks = null;
     const form = viewForm(envelope.game_id);
+    const own = viewNumber(envelope);
     if (form !== null) {
       if (words.length !== form.words) return null;
-      const hash = viewHash(form.hash, envelope.authoritative_revision, envelope.seat_handle, words);
+      const hash = viewHash(form.hash, envelope.authoritative_revision, own, words);
       if (hash !== envelope.authoritative_hash) return null;
     }
-    this.view = { game: envelope.game_id, revision: envelope.authoritative_revision, words };
+    this.view = { game: envelope.game_id, revision: envelope.authoritative_revision, words, own };
     this.takePause(envelope);
     if (this.viewDue >= 0 && envelope.authoritative_revision >= this.viewDue) {
       this.awaiting = false;
@@ -408,7 +422,9 @@ export class PhoneSession {
 
   // What the page shows, as plain values: the seat, the status (joining,
   // lobby, playing, won or draw), the result from this seat (won, lost or
-  // draw), the selected game, and the game module's own hooks.
+  // draw), the selected game, the number its view speaks of the seat as
+  // (`player`: the seat's player number in a game that numbers its players,
+  // else the seat), and the game module's own hooks.
   summary() {
     const out = { seat: this.seat, status: "joining", result: "", game: 0, hooks: {} };
     if (this.seat < 0 || this.view === null) return out;
@@ -420,8 +436,9 @@ export class PhoneSession {
     }
     out.game = game;
     out.status = "playing";
+    out.player = this.view.own;
     const module = gameModule(game);
-    if (module) Object.assign(out, module.summarise(words, this.seat));
+    if (module) Object.assign(out, module.summarise(words, this.view.own));
     const flow = this.openFlow();
     if (flow !== null && out.status === "playing") {
       // A game this page cannot read still ends: the flow says how.

@@ -17,6 +17,7 @@
 #include "guest/games/party/word_match.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/game_players.h"
 
 namespace {
 
@@ -104,14 +105,15 @@ ShownPlay shown_play(void) {
 int32_t app_selected_game_finished(void) {
     return selected_game_end().finished;
 }
+// The games speak of their own players; the room reads seats.
 int32_t app_selected_game_winners_mask(void) {
-    return selected_game_end().winners_mask;
+    return shell::game_players_to_seats(selected_game_end().winners_mask);
 }
 int32_t app_selected_game_result(void) {
     return selected_game_end().result;
 }
 int32_t app_current_turn_seat(void) {
-    return shown_play().turn_seat;
+    return shell::game_seat_of_player(shown_play().turn_seat);
 }
 
 int32_t app_selected_game_end_held_back(void) {

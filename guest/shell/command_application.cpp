@@ -5,6 +5,7 @@
 
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/room_commands.h"
 #include "guest/shell/terminal_flow.h"
 
@@ -18,6 +19,7 @@ constexpr int32_t kRally = 10;
 constexpr int32_t kLastRoomGame = 10;
 constexpr int32_t kFirstFamilyGame = 21;
 constexpr int32_t kLastFamilyGame = 30;
+constexpr int32_t kPlayerSeats = 8;
 
 bool room_game_selected(void) {
     return selected_game >= 1 && selected_game <= kLastRoomGame;
@@ -47,12 +49,34 @@ int32_t start_command(int32_t seat, int32_t seed, int32_t mask, int32_t count, i
     return session_start_selected_game(seed, mask, count, epoch) ? kResultApplied : kResultBadArguments;
 }
 
-// A move the selected game's row routes; 7 when it takes no such move.
+// A move the selected game's row routes; 7 when it takes no such move. A
+// game that numbers its players gets the mover's player number, and a seat
+// that plays no part in it may not move.
 int32_t game_move(int32_t seat, int32_t kind, int32_t arg0, int32_t arg1, int32_t sequence, int32_t epoch) {
     int32_t (*apply)(const GameCommand &) = game_contract_move(game_contract_row(selected_game), kind);
     if (apply == nullptr) return kResultNotApplicable;
     if (refuses_second_argument(kind) && arg1 != 0) return kResultBadArguments;
-    return apply(GameCommand{selected_game, seat, arg0, arg1, sequence, epoch});
+    int32_t player = game_player_of_seat(seat);
+    if (player < 0) return kResultNotAllowed;
+    return apply(GameCommand{selected_game, player, arg0, arg1, sequence, epoch});
+}
+
+// The map of players to seats as it stood before a start, put back when the
+// game refuses the new start and keeps what it had.
+struct HeldPlayers {
+    int32_t count;
+    int32_t seats[kPlayerSeats];
+};
+
+HeldPlayers hold_players(void) {
+    HeldPlayers held{room_player_count, {}};
+    for (int32_t i = 0; i < kPlayerSeats; ++i) held.seats[i] = room_player_seats[i];
+    return held;
+}
+
+void restore_players(const HeldPlayers &held) {
+    room_player_count = held.count;
+    for (int32_t i = 0; i < kPlayerSeats; ++i) room_player_seats[i] = held.seats[i];
 }
 
 int32_t room_game_command(int32_t seat, int32_t kind, int32_t arg0, int32_t arg1, int32_t mask, int32_t count,
@@ -97,14 +121,21 @@ int32_t shell_handle_command(int32_t seat, int32_t kind, int32_t arg0, int32_t a
     return kResultNotApplicable;
 }
 
+// A game that numbers its players starts with its first `count` players,
+// whichever seats they hold; the map from them to the seats is chosen here.
 int32_t session_start_selected_game(int32_t seed, int32_t mask, int32_t count, int32_t epoch) {
     const GameContractRow *row = game_contract_row(selected_game);
     if (row == nullptr) return 0;
-    return row->start(selected_game, seed, mask, count, epoch) != 0 ? 1 : 0;
+    HeldPlayers before = hold_players();
+    int32_t game_mask = game_players_choose(mask);
+    if (row->start(selected_game, seed, game_mask, count, epoch) != 0) return 1;
+    restore_players(before);
+    return 0;
 }
 
 // The shared tables share one frame, whose reset serves all ten of them.
 void session_reset_all_games(void) {
+    game_players_clear();
     for (int32_t game = 1; game <= kLastRoomGame; ++game) game_contract_row(game)->reset();
     game_contract_row(kFirstFamilyGame)->reset();
 }

@@ -124,8 +124,12 @@ int32_t envelope_snapshot_version_for_game(int32_t game_id);
 // and the pause word below.
 void envelope_set_identity(int32_t game_id, int32_t connection, int32_t seat);
 // The pause word (word 12) of the host's envelopes: kEnvelopeHostPaused
-// while the room's session is paused, else 0.
+// while the room's session is paused, else 0. A view's chunks also carry in
+// that word, from bit kEnvelopeViewNumberShift up, the number the view speaks
+// of its seat as, + 1 (0 for the seat itself), so the pause bit and the
+// number never stand in each other's way.
 inline constexpr int32_t kEnvelopeHostPaused = 1;
+inline constexpr int32_t kEnvelopeViewNumberShift = 4;
 int32_t envelope_host_pause_word(void);
 
 }  // namespace shell

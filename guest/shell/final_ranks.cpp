@@ -8,6 +8,7 @@
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/terminal_flow.h"
 
 namespace shell {
@@ -20,6 +21,13 @@ constexpr int32_t kKindLoss = 2;
 constexpr int32_t kKindDraw = 3;
 constexpr int32_t kKindFinalScore = 4;
 constexpr int32_t kKindFinalRanking = 5;
+
+// The result of one of the game's players, kept at the seat the player sits
+// in (the same number unless the game numbers its players).
+void set_player_result(int32_t player, int32_t score, int32_t rank) {
+    int32_t seat = game_seat_of_player(player);
+    if (seat >= 0) terminal_flow_set_seat_result(seat, score, rank);
+}
 
 // 1 + the seats flagged active whose value is strictly greater. The seats
 // counted come from the flags, the seats scored from the game's mask: the
@@ -35,7 +43,7 @@ int32_t competition_rank(int32_t seat, const int32_t (&active)[kSeats], const in
 void rank_by_competition(int32_t mask, const int32_t (&active)[kSeats], const int32_t (&values)[kSeats]) {
     for (int32_t seat = 0; seat < kSeats; ++seat) {
         if (seat_mask_bit(mask, seat)) {
-            terminal_flow_set_seat_result(seat, values[seat], competition_rank(seat, active, values));
+            set_player_result(seat, values[seat], competition_rank(seat, active, values));
         }
     }
 }
@@ -45,22 +53,22 @@ void rank_duel(int32_t winner_seat) {
     bool decided = winner_seat == 0 || winner_seat == 1;
     for (int32_t seat = 0; seat < 2; ++seat) {
         bool won = seat == winner_seat;
-        terminal_flow_set_seat_result(seat, won ? 1 : 0, won || !decided ? 1 : 2);
+        set_player_result(seat, won ? 1 : 0, won || !decided ? 1 : 2);
     }
 }
 
 // Checkers and naval grid show what each side has left and rank both first;
 // the outcome still tells the winner from the loser.
 void rank_both_first(const int32_t (&left)[2]) {
-    terminal_flow_set_seat_result(0, left[0], 1);
-    terminal_flow_set_seat_result(1, left[1], 1);
+    set_player_result(0, left[0], 1);
+    set_player_result(1, left[1], 1);
 }
 
 void rank_maze(void) {
     for (int32_t seat = 0; seat < kMazeSeats; ++seat) {
         if (!seat_mask_bit(maze_active_mask, seat)) continue;
         bool won = seat_mask_bit(maze_winner_mask, seat);
-        terminal_flow_set_seat_result(seat, won ? 1 : 0, won ? 1 : 2);
+        set_player_result(seat, won ? 1 : 0, won ? 1 : 2);
     }
 }
 
@@ -69,7 +77,7 @@ void rank_maze(void) {
 void rank_rally(void) {
     for (int32_t seat = 0; seat < kSeats; ++seat) {
         if (seat_mask_bit(rally_active_mask, seat)) {
-            terminal_flow_set_seat_result(seat, rally_lap[seat], party_games::rally_race_place(seat));
+            set_player_result(seat, rally_lap[seat], party_games::rally_race_place(seat));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/terminal_flow.h"
 
@@ -21,10 +22,8 @@ const GameContractRow *row_with_end(void) {
     return row != nullptr && row->end != nullptr ? row : nullptr;
 }
 
-}  // namespace
-
-int32_t terminal_flow_participants(void) {
-    if (room_participant_mask > 0) return room_participant_mask;
+// The game's own mask of its players.
+int32_t game_players_mask(void) {
     if (const GameContractRow *row = row_with_end()) return row->end().participants;
     switch (selected_game) {
         case 1:
@@ -47,6 +46,15 @@ int32_t terminal_flow_participants(void) {
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+// The players of the game as seats: the room's participants, else the
+// game's own players, seated through the players' map.
+int32_t terminal_flow_participants(void) {
+    if (room_participant_mask > 0) return room_participant_mask;
+    return game_players_to_seats(game_players_mask());
 }
 
 int32_t terminal_flow_progress_counter(void) {

@@ -6,6 +6,7 @@
 #include "guest/games/family/family_table_snapshot.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/room_view.h"
 #include "guest/shell/seats.h"
 
@@ -46,20 +47,24 @@ int32_t build_room_view(int32_t seat, int32_t revision, void (*fill)(int32_t, in
 
 // A game's view through its contract row. The count must also fit the
 // row's word array: the copy never reads past it.
+// A game that numbers its players builds and hashes the view of the seat's
+// player number; the record stays addressed to the seat.
 int32_t build_game_view(int32_t game, int32_t seat, int32_t revision) {
     const GameContractRow *row = game_contract_row(game);
     if (row == nullptr || row->build_snapshot == nullptr || row->words == nullptr) return 0;
     if (game == kTicTacToe && !seat_valid(seat)) return 0;
-    int32_t count = row->build_snapshot(game, seat, revision);
+    int32_t own = snapshot_view_number(game, seat);
+    if (seat_valid(seat) && own < 0) return 0;
+    int32_t count = row->build_snapshot(game, own, revision);
     if (count < 1 || count > row->words_capacity) return 0;
     int32_t hash = 0;
     if (game != kTicTacToe) {
         if (row->hash == nullptr) return 0;
-        hash = row->hash(game, seat, revision);
+        hash = row->hash(game, own, revision);
     }
     if (private_snapshot_begin(seat, revision, hash, count) == 0) return 0;
     for (int32_t i = 0; i < count; ++i) private_snapshot::words[i] = row->words[i];
-    if (game == kTicTacToe) private_snapshot::state_hash = session_view_hash(seat, revision, kTicTacToeHashConstant);
+    if (game == kTicTacToe) private_snapshot::state_hash = session_view_hash(own, revision, kTicTacToeHashConstant);
     return count;
 }
 
@@ -71,6 +76,10 @@ bool game_has_contract_view(int32_t game) {
 
 int32_t snapshot_game_for_seat(int32_t seat) {
     return selected_game != 0 && seat_is_participant(seat) != 0 ? selected_game : 0;
+}
+
+int32_t snapshot_view_number(int32_t game, int32_t seat) {
+    return game != 0 && game == selected_game ? game_player_of_seat(seat) : seat;
 }
 
 int32_t snapshot_build_for_game(int32_t seat, int32_t revision, int32_t game) {

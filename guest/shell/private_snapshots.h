@@ -28,6 +28,12 @@ inline constexpr int32_t kSnapshotMaxChunks = 4;
 // it, else 0 (the room view).
 int32_t snapshot_game_for_seat(int32_t seat);
 
+// The number a seat's view of `game` speaks of it as: its player number in
+// the selected game when that game numbers its players (game_players.h),
+// -1 when the seat plays no part in it; else the seat itself. A view's
+// chunks carry it in `simulation_turn`, above the pause bit, as number + 1 where it is not the
+// seat, else 0.
+int32_t snapshot_view_number(int32_t game, int32_t seat);
 // Builds the seat's snapshot of `game` at `revision` (sets
 // `snapshot_dispatch_game`): the word count, or 0 after snapshot_clear_all.
 int32_t snapshot_build_for_game(int32_t seat, int32_t revision, int32_t game);

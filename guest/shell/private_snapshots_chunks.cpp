@@ -18,6 +18,15 @@ int32_t chunk_count_for(int32_t words) {
     return (words + kSnapshotChunkWords - 1) / kSnapshotChunkWords;
 }
 
+// A view speaks of its seat by the seat's number in the game: where that
+// is not the seat itself (a player of a game that numbers its players, in a
+// room with gaps), the chunk carries it as number + 1; else 0. It stands in
+// the pause word's upper bits, beside the pause.
+int32_t view_number_word(int32_t game, int32_t seat) {
+    int32_t own = snapshot_view_number(game, seat);
+    return own >= 0 && own != seat ? own + 1 : 0;
+}
+
 // Stages chunk `index` of the snapshot just built and encodes it.
 int32_t encode_chunk(int32_t connection, int32_t seat, int32_t game, int32_t index, int32_t chunks) {
     int32_t first = kSnapshotChunkWords * index;
@@ -30,6 +39,7 @@ int32_t encode_chunk(int32_t connection, int32_t seat, int32_t game, int32_t ind
     network_envelope::chunk_count = chunks;
     network_envelope::authoritative_revision = session::revision;
     network_envelope::authoritative_hash = private_snapshot::state_hash;
+    network_envelope::simulation_turn = envelope_host_pause_word() | (view_number_word(game, seat) << kEnvelopeViewNumberShift);
     network_envelope::payload_count = count;
     for (int32_t k = 0; k < count; ++k) network_envelope::payload_words[k] = private_snapshot::words[first + k];
     return envelope_encode_bytes() == kEnvelopeValid ? 1 : 0;

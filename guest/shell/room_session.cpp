@@ -7,6 +7,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/pregame.h"
 #include "guest/shell/seats.h"
@@ -39,6 +40,7 @@ void session_new(void) {
     session::reconnect_grace_ms = 0;
     session::session_ended = 0;
     session_clear_seats();
+    game_players_clear();
     reset_games_for_new_session();
     game_registry_register_games();
     room_refresh_connected();
@@ -61,6 +63,9 @@ void room_update_participants(int32_t game_id) {
         room_participant_mask |= seat_bit(seat);
         room_participant_count += 1;
     }
+    // Tic-tac-toe plays from its selection on, with no start: its players
+    // are mapped onto their seats now; a start maps them again.
+    game_players_choose(room_participant_mask);
 }
 
 int32_t room_outcome_mask(int32_t fallback_mask) {

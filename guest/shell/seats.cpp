@@ -7,6 +7,7 @@
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seat_rule.h"
 
@@ -25,7 +26,8 @@ bool seat_assigned(int32_t seat) {
 // The selected game hears of a seat leaving or coming back, when it cares.
 void tell_selected_game(int32_t seat, int32_t connected) {
     const GameContractRow *row = game_contract_row(selected_game);
-    if (row != nullptr && row->seat_connection != nullptr) row->seat_connection(seat, connected);
+    int32_t player = game_player_of_seat(seat);
+    if (row != nullptr && row->seat_connection != nullptr && player >= 0) row->seat_connection(player, connected);
 }
 
 void seat_changed(void) {

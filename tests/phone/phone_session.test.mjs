@@ -165,7 +165,8 @@ test("the page joins with epoch 0, takes its seat and commands at ack + 1", () =
 
   assert.equal(s.receive(viewChunk(1, 5, tttWords("100000000", 1, -1, 0))), "view");
   assert.deepEqual(s.summary(), {
-    seat: 1, status: "playing", result: "", game: 1, hooks: { board: "100000000", turn: "1", winner: "" },
+    seat: 1, status: "playing", result: "", game: 1, player: 1,
+    hooks: { board: "100000000", turn: "1", winner: "" },
   });
   const c = phone.decodeEnvelope(s.command(2, 4)).envelope;
   assert.deepEqual(
@@ -188,11 +189,39 @@ test("the page joins with epoch 0, takes its seat and commands at ack + 1", () =
   const lost = viewChunk(1, 9, tttWords("111220000", 0, 0, 1));
   assert.equal(s.receive(lost), "view");
   assert.deepEqual(s.summary(), {
-    seat: 1, status: "won", result: "lost", game: 1, hooks: { board: "111220000", turn: "0", winner: "0" },
+    seat: 1, status: "won", result: "lost", game: 1, player: 1,
+    hooks: { board: "111220000", turn: "0", winner: "0" },
   });
   assert.equal(s.receive(viewChunk(1, 10, tttWords("121212121", 0, -1, 2))), "view");
   assert.equal(s.summary().status, "draw");
   assert.equal(s.summary().result, "draw");
+});
+
+// A game that numbers its players, played from seat 3 by its second player:
+// the chunks name the player number (+ 1), the hash takes it as its seat
+// term, and the page reads its turn and its result as that player's. A chunk
+// without the number, hashed for the seat, is a view of seat 3 itself.
+test("a view speaks of the seat by the player number its chunks carry", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  s.seat = 3;
+  const chunk = (revision, words, number, hashedFor) => encoded({
+    kind: 4, game_id: 1, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    seat_handle: 3, chunk_count: 1, authoritative_revision: revision, simulation_turn: number << phone.VIEW_NUMBER_SHIFT,
+    authoritative_hash: phone.viewHash(TTT_HASH, revision, hashedFor, words),
+    payload_count: words.length, payload: words,
+  });
+  assert.equal(s.receive(chunk(5, tttWords("100000000", 1, -1, 0), 2, 1)), "view");
+  assert.deepEqual(s.summary(), {
+    seat: 3, status: "playing", result: "", game: 1, player: 1,
+    hooks: { board: "100000000", turn: "1", winner: "" },
+  });
+  assert.equal(s.receive(chunk(6, tttWords("110222100", 0, 1, 1), 2, 1)), "view");
+  assert.equal(s.summary().result, "won");
+  // Hashed for another number than the one it names: dropped.
+  assert.equal(s.receive(chunk(7, tttWords("110222110", 0, 1, 1), 2, 3)), null);
+  assert.equal(s.receive(chunk(7, tttWords("110222110", 0, 1, 1), 0, 3)), "view");
+  assert.equal(s.summary().player, 3);
 });
 
 // The room answers a command, then sends the view it led to. In between,
@@ -372,7 +401,7 @@ test("a view in several chunks is shown once whole", () => {
   // A newer update starts over: the older half never mixes in.
   assert.equal(s.receive(chunk(1, 4, words.slice(16))), null);
   assert.equal(s.receive(chunk(0, 4, words.slice(0, 16))), "view");
-  assert.deepEqual(s.view, { game: UNREAD, revision: 4, words });
+  assert.deepEqual(s.view, { game: UNREAD, revision: 4, words, own: 1 });
   assert.equal(s.summary().status, "playing");
   assert.deepEqual(s.summary().hooks, {});
   assert.equal(phone.decodeEnvelope(s.command(2, 0)).envelope.game_id, UNREAD);

@@ -13,6 +13,7 @@
 #include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 #include "runtime/state_key.h"
+#include "guest/shell/game_players.h"
 
 namespace board_games {
 
@@ -120,7 +121,8 @@ void draw_seat_cards(void) {
     int32_t playing = checkers_shown_phase() == 1 ? 1 : 0;
     int32_t mover = checkers_shown_mover();
     for (int32_t seat = 0; seat < 2; ++seat) {
-        ui_draw_seat_card_heading(seat, seat, checkers_shown_piece_count(seat), playing != 0 && seat == mover ? 1 : 0);
+        ui_draw_seat_card_heading(seat, shell::game_seat_of_player(seat), checkers_shown_piece_count(seat),
+                                  playing != 0 && seat == mover ? 1 : 0);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 #include "runtime/state_key.h"
+#include "guest/shell/game_players.h"
 
 namespace board_games {
 
@@ -147,7 +148,7 @@ void draw_animation(float left, float top) {
 void draw_seat_cards(void) {
     for (int32_t seat = 0; seat < 2; ++seat) {
         int32_t to_move = ::chess_scene_phase == 1 && chess_scene_turn == seat ? 1 : 0;
-        ui_draw_seat_card(seat, seat, guest::text_key(""), to_move);
+        ui_draw_seat_card(seat, shell::game_seat_of_player(seat), guest::text_key(""), to_move);
         float x = ui_rect_x_get(), y = ui_rect_y_get(), w = ui_rect_w_get(), h = ui_rect_h_get();
         float side = h - 16.0f;
         draw_cell(seat == 0 ? kWhiteKingCell : kBlackKingCell, x + w - side - 22.0f, y + 8.0f, side, kOpaque);

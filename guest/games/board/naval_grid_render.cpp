@@ -17,6 +17,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
 #include "runtime/state_key.h"
+#include "guest/shell/game_players.h"
 
 namespace board_games {
 
@@ -158,7 +159,9 @@ void draw_fleet_card(int32_t seat, float y, int32_t remaining) {
     int32_t viewer = naval_scene_viewer;
     int32_t active = naval_scene_phase == 1 && naval_scene_current == seat ? 1 : 0;
     int32_t self = seat == viewer ? 1 : 0;
-    ui_draw_player_card(kFleetCardX, y, kFleetCardW, kFleetCardH, seat, ui_seat_label_key(seat, viewer),
+    int32_t room_seat = shell::game_seat_of_player(seat);
+    ui_draw_player_card(kFleetCardX, y, kFleetCardW, kFleetCardH, room_seat,
+                        ui_seat_label_key(room_seat, shell::game_seat_of_player(viewer)),
                         guest::text_key(""), active, self);
     ui_draw_number(kit::fonts::heading, remaining, kFleetCardX + kFleetCardW * 0.5f, y, kFleetCardW * 0.5f - 28,
                    kFleetCardH, kAlignEnd, self != 0 ? 0 : 4);

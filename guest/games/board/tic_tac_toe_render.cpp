@@ -10,6 +10,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
+#include "guest/shell/game_players.h"
 
 namespace board_games {
 
@@ -50,7 +51,8 @@ struct StatusRow {
 void draw_seat_strip(void) {
     for (int32_t seat = 0; seat < 2; ++seat) {
         int32_t to_move = ::ttt_scene_phase == 0 && ttt_scene_current_seat == seat ? 1 : 0;
-        ui_draw_seat_card(seat, seat, guest::text_key(""), to_move);
+        // The card names the seat the player sits in; the mark is the player's.
+        ui_draw_seat_card(seat, shell::game_seat_of_player(seat), guest::text_key(""), to_move);
         float x = ui_rect_x_get(), y = ui_rect_y_get(), w = ui_rect_w_get(), h = ui_rect_h_get();
         float size = h - 20.0f;
         ui_draw_token(seat, x + w - size - 20.0f, y + 10.0f, size, 1.0f);

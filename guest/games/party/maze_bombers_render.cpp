@@ -17,6 +17,7 @@
 #include "guest/games/party/maze_bombers_screen.h"
 #include "guest/guest_state.h"
 #include "runtime/state_key.h"
+#include "guest/shell/game_players.h"
 
 namespace party_games {
 
@@ -110,7 +111,7 @@ void draw_player(int32_t seat) {
     }
     if (seat == maze_scene_viewer) {
         ui_draw_circle(x + 52.0f, y + 64.48f, 43.68f, 0, 0.55f);
-        ui_draw_circle(x + 52.0f, y + 64.48f, 39.52f, ui_seat_colour(seat), 0.85f);
+        ui_draw_circle(x + 52.0f, y + 64.48f, 39.52f, ui_seat_colour(shell::game_seat_of_player(seat)), 0.85f);
     }
     ui_draw_sprite_design(kPlayersArt, -1, 0, maze_present_player_frame(seat), x + o, y + o, w, h, 255, 0);
 }
@@ -132,7 +133,7 @@ void draw_badge(int32_t seat) {
     }
     // A player whose phone has gone stands still until it is back: the
     // badge dims and says so on a dark pill over the player's feet.
-    if (ui_seat_departed(seat) != 0) {
+    if (ui_seat_departed(shell::game_seat_of_player(seat)) != 0) {
         ui_draw_departed_dim(x, y, 160, 180, 28);
         ui_draw_offline_tag(x + 14, y + 126, 132, 44);
     }

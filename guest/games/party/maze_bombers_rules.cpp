@@ -9,6 +9,7 @@
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/party/maze_bombers.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/lockstep.h"
 #include "guest/shell/seats.h"
 
@@ -298,7 +299,7 @@ void tick_bombs(void) {
 void check_winner(void) {
     int32_t standing = 0;
     bool played = false;
-    const int32_t departed = shell::session_departed_mask();
+    const int32_t departed = shell::game_players_departed();
     for (int32_t seat = 0; seat < kMazeSeats; ++seat) {
         if (!is_player(seat) || !maze_player_alive[seat]) continue;
         standing |= 1 << seat;
@@ -446,7 +447,7 @@ void maze_commit_turns(void) {
     int32_t count = maze_active_count < kMazeSeats ? maze_active_count : kMazeSeats;
     for (int32_t commit = 0; commit < kCommitsPerInput; ++commit) {
         int32_t turn = shell::lockstep_next_commit_turn();
-        shell::lockstep_stand_in_for(turn, shell::session_departed_mask());
+        shell::lockstep_stand_in_for(turn, shell::game_players_departed());
         if (!shell::lockstep_turn_complete(turn)) return;
         for (int32_t seat = 0; seat < count; ++seat) {
             int32_t input = shell::lockstep_input_of(turn, seat);

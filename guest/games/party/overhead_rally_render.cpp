@@ -24,6 +24,7 @@
 #include "guest/games/party/overhead_rally_screen.h"
 #include "guest/guest_state.h"
 #include "runtime/state_key.h"
+#include "guest/shell/game_players.h"
 
 namespace party_games {
 
@@ -155,8 +156,10 @@ void draw_car(int32_t car) {
     keep_body_in_world(car, rotation, &sx, &sy);
     if (car == rally_scene_viewer) draw_centred(kUiArt, kRingCell, sx, sy, kRingSize, kRingSize, 0);
     if (rally_present_skid(car) != 0) draw_skid_marks(heading, sx, sy);
-    bool departed = ui_seat_departed(car) != 0;
-    draw_centred(kCarArt, car, sx, sy, kCarW, kCarH, rotation, departed ? kDepartedAlpha : kOpaque);
+    // Each car has the colour of the seat its driver sits in.
+    int32_t seat = shell::game_seat_of_player(car);
+    bool departed = ui_seat_departed(seat) != 0;
+    draw_centred(kCarArt, seat, sx, sy, kCarW, kCarH, rotation, departed ? kDepartedAlpha : kOpaque);
     draw_steer_marker(car, heading, sx, sy);
     if (rally_presentation_is_winner(car) != 0) draw_focus_brackets(car, sx, sy);
     if (rally_present_collision_active(car) != 0) draw_centred(kUiArt, kFlashCell, sx, sy, kFlashSize, kFlashSize, 0);

@@ -300,9 +300,8 @@ TEST_F(CommandApplication, StartsOfTheActionGamesSetTheLockstepEpoch) {
             SCOPED_TRACE(game * 10 + kind);
             selected_game = game;
             lockstep::session_epoch = 2;
-            // Refused: maze bombers and the rally play seats 0 .. count - 1
-            // only.
-            EXPECT_EQ(session_apply_command(0, kind, 9, 0, 0b101, 2, 1, 5), 8);
+            // Refused: a count that is not the mask's.
+            EXPECT_EQ(session_apply_command(0, kind, 9, 0, 0b101, 3, 1, 5), 8);
             EXPECT_EQ(lockstep::session_epoch, kind == 1 ? 5 : 2);
         }
     }
