@@ -43,8 +43,8 @@ const std::vector<uint8_t> g_startup_image = startup_image();
 }  // namespace
 
 TEST(GuestStateTest, TheManifestYieldsEveryGlobalOnce) {
-    ASSERT_EQ(guest_state_catalog_size, 2986u);
-    ASSERT_EQ(kGuestGlobalCount, 2986u);
+    ASSERT_EQ(guest_state_catalog_size, 2996u);
+    ASSERT_EQ(kGuestGlobalCount, 2996u);
     size_t interface = 0, companions = 0, scalars = 0;
     for (size_t i = 0; i < guest_state_catalog_size; i++) {
         const GuestGlobalInfo &g = guest_state_catalog[i];
@@ -56,8 +56,8 @@ TEST(GuestStateTest, TheManifestYieldsEveryGlobalOnce) {
         }
     }
     EXPECT_EQ(interface, 78u);
-    EXPECT_EQ(companions, 868u);
-    EXPECT_EQ(scalars, 2514u);
+    EXPECT_EQ(companions, 872u);
+    EXPECT_EQ(scalars, 2520u);
 }
 
 TEST(GuestStateTest, GlobalsStartAtZeroAndMaxLengthsAtTheirCapacity) {
@@ -86,7 +86,7 @@ TEST(GuestStateTest, StartupImageIsZeroButTheMaxLengthCompanions) {
         for (uint64_t b = 0; b < entry.count * entry.width; b++) any |= g_startup_image[entry.offset + b];
         EXPECT_EQ(any, 0) << path << " " << entry.field;
     }
-    EXPECT_EQ(companions, 427u);
+    EXPECT_EQ(companions, 429u);
     const GuestGlobalInfo &history = global_named("chess_history_board.max_length");
     int32_t max_length = 0;
     memcpy(&max_length, &g_startup_image[history.image_offset], 4);

@@ -61,7 +61,7 @@ TEST_F(RegistrationTest, BindsEveryGlobalAndLiteralByKind) {
         i32_scalars += s->kind == KEY_STORE_SCALAR_I32;
         f32_scalars += s->kind == KEY_STORE_SCALAR_F32;
     }
-    EXPECT_EQ(i32_scalars, 2479u);
+    EXPECT_EQ(i32_scalars, 2486u);
     EXPECT_EQ(f32_scalars, 34u);
 
     size_t kinds[6] = {};
@@ -69,11 +69,11 @@ TEST_F(RegistrationTest, BindsEveryGlobalAndLiteralByKind) {
         EXPECT_EQ(key_store_array_at(i)->bound, 1u);
         kinds[key_store_array_at(i)->element_kind]++;
     }
-    EXPECT_EQ(key_store_array_count(), 472u);
-    EXPECT_EQ(kinds[KEY_STORE_ELEMENT_I32], 450u);
+    EXPECT_EQ(key_store_array_count(), 476u);
+    EXPECT_EQ(kinds[KEY_STORE_ELEMENT_I32], 454u);
     EXPECT_EQ(kinds[KEY_STORE_ELEMENT_F32], 21u);
     EXPECT_EQ(kinds[KEY_STORE_ELEMENT_U8], 1u);
-    EXPECT_EQ(key_store_literal_count(), 629u);
+    EXPECT_EQ(key_store_literal_count(), 638u);
 }
 
 TEST_F(RegistrationTest, ScalarsComeInByteOrderOfTheirDottedNames) {
@@ -92,7 +92,7 @@ TEST_F(RegistrationTest, ScalarsComeInByteOrderOfTheirDottedNames) {
         ASSERT_EQ(s->kind, kind) << expected[i]->name;
     }
     EXPECT_EQ(key_store_scalar_at(0)->state_key, key("app.checkers_selected_from"));
-    EXPECT_EQ(key_store_scalar_at(2512)->state_key, key("word_scene_winners"));
+    EXPECT_EQ(key_store_scalar_at(2519)->state_key, key("word_scene_winners"));
     // "." sorts before "_".
     EXPECT_LT(scalar_index("caption_party_active.length"), scalar_index("caption_party_active_count"));
     EXPECT_LT(scalar_index("caption_present_stage"), scalar_index("caption_present_stage_ticks"));
@@ -116,7 +116,7 @@ TEST_F(RegistrationTest, ArraysComeByNameThenField) {
         ASSERT_EQ(a->data, expected[i]->address) << expected[i]->name;
     }
     EXPECT_EQ(key_store_array_at(0)->state_key, key("caption_party_active"));
-    EXPECT_EQ(key_store_array_at(471)->state_key, key("word_scene_scores"));
+    EXPECT_EQ(key_store_array_at(475)->state_key, key("word_scene_scores"));
 }
 
 TEST_F(RegistrationTest, RecordColumnsBindUnderRecordAndFieldKeys) {
@@ -144,7 +144,7 @@ TEST_F(RegistrationTest, KeysReachTheGuestGlobals) {
 }
 
 TEST_F(RegistrationTest, LiteralsComeBySignedKey) {
-    ASSERT_EQ(key_store_literal_count(), 629u);
+    ASSERT_EQ(key_store_literal_count(), 638u);
     for (size_t i = 0; i < key_store_literal_count(); i++) {
         const LiteralEntry *literal = key_store_literal_at(i);
         ASSERT_EQ(literal->string_key, key(literal->text)) << literal->text;
@@ -154,8 +154,8 @@ TEST_F(RegistrationTest, LiteralsComeBySignedKey) {
         }
     }
     EXPECT_EQ(key_store_literal_at(0)->string_key, 0x800ABEA2u);
-    EXPECT_EQ(key_store_literal_at(628)->string_key, 0x7FFCAB2Cu);
-    EXPECT_STREQ(key_store_literal_at(628)->text, "Pick a game. Pass the fun.");
+    EXPECT_EQ(key_store_literal_at(637)->string_key, 0x7FFCAB2Cu);
+    EXPECT_STREQ(key_store_literal_at(637)->text, "Pick a game. Pass the fun.");
     for (const char *text :
          {"", "Quilby & Derariv", "10 games vs. a bot", "Tap Fire, or pick again.", "assets/fonts/Basic-Regular.ttf",
           "../../assets/art/canonical/gameplay/overhead_rally_ui.svg"}) {
@@ -173,8 +173,8 @@ TEST_F(RegistrationTest, RegisteringAgainBindsTheSameAddresses) {
     aot_register_guest_state();
     ASSERT_EQ(key_store_scalar_count(), first.size());
     for (size_t i = 0; i < first.size(); i++) ASSERT_EQ(key_store_scalar_at(i)->value.address, first[i]);
-    EXPECT_EQ(key_store_array_count(), 472u);
-    EXPECT_EQ(key_store_literal_count(), 629u);
+    EXPECT_EQ(key_store_array_count(), 476u);
+    EXPECT_EQ(key_store_literal_count(), 638u);
 }
 
 TEST_F(RegistrationTest, HostBuffersAreTheGuestArrays) {
@@ -187,5 +187,5 @@ TEST_F(RegistrationTest, HostBuffersAreTheGuestArrays) {
     EXPECT_EQ(buffers->gfx_cmd_f32, gfx_cmd_f32);
     EXPECT_EQ(buffers->gfx_cmd_u8, gfx_cmd_u8);
     EXPECT_EQ(host_i32[5], 0);
-    EXPECT_EQ(key_store_array_count(), 472u);  // nothing runtime-held was added
+    EXPECT_EQ(key_store_array_count(), 476u);  // nothing runtime-held was added
 }

@@ -58,8 +58,8 @@ std::string descriptor_fault(const StateDescriptor &d) {
 
 TEST(StateDescriptorTest, IsSortedContiguousAndCoversTheImage) {
     const StateDescriptor &d = packaged_state_descriptor;
-    EXPECT_EQ(d.byte_size, 84604u);
-    EXPECT_EQ(d.entry_count, 2910u);
+    EXPECT_EQ(d.byte_size, 84720u);
+    EXPECT_EQ(d.entry_count, 2918u);
     EXPECT_EQ(descriptor_fault(d), "");
     EXPECT_EQ(talvex_replay_state_snapshot_size(), static_cast<int32_t>(d.byte_size));
 }
@@ -82,13 +82,13 @@ TEST(StateDescriptorTest, CountsEntriesElementsAndHashedBytes) {
             hashed += 8 + name + 1 + e.width;
         }
     }
-    EXPECT_EQ(scalars, (std::map<std::string, int>{{"bool", 109}, {"f32", 24}, {"i32", 2320}}));
-    EXPECT_EQ(collections, (std::map<std::string, int>{{"bool", 47}, {"f32", 13}, {"i32", 397}}));
-    EXPECT_EQ(scalar_bytes, 9485u);
-    EXPECT_EQ(elements, 22540u);
-    EXPECT_EQ(kStateSnapshotElementCount, 22540u);
-    EXPECT_EQ(hashed, 917234u);
-    EXPECT_EQ(kStateSnapshotHashedBytes, 917234u);
+    EXPECT_EQ(scalars, (std::map<std::string, int>{{"bool", 109}, {"f32", 24}, {"i32", 2325}}));
+    EXPECT_EQ(collections, (std::map<std::string, int>{{"bool", 47}, {"f32", 13}, {"i32", 400}}));
+    EXPECT_EQ(scalar_bytes, 9505u);
+    EXPECT_EQ(elements, 22569u);
+    EXPECT_EQ(kStateSnapshotElementCount, 22569u);
+    EXPECT_EQ(hashed, 918339u);
+    EXPECT_EQ(kStateSnapshotHashedBytes, 918339u);
 }
 
 TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
@@ -108,16 +108,16 @@ TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
         {20, "scalar", "caption_party_active.length", "", "i32", 71, 1, 4},
         {21, "scalar", "caption_party_active.max_length", "", "i32", 75, 1, 4},
         {22, "scalar", "caption_party_active_count", "", "i32", 79, 1, 4},
-        {1715, "scalar", "rally_scene_camera.origin_x", "", "f32", 6647, 1, 4},
-        {2452, "scalar", "word_scene_winners", "", "i32", 9481, 1, 4},
-        {2453, "collection", "caption_party_active", "", "bool", 9485, 8, 1},
-        {2496, "collection", "chess_history_board", "", "i32", 12125, 8192, 4},
-        {2537, "collection", "game_registry", "catalog_context", "i32", 49953, 50, 4},
-        {2548, "collection", "game_registry", "snapshot_version", "i32", 51703, 50, 4},
-        {2596, "collection", "lockstep.canonical_hash", "", "i32", 56110, 8, 4},
-        {2818, "collection", "session.seats", "assigned", "bool", 77310, 8, 1},
-        {2822, "collection", "session.seats", "stable_handle", "i32", 77390, 8, 4},
-        {2909, "collection", "word_scene_scores", "", "i32", 84572, 8, 4},
+        {1716, "scalar", "rally_scene_camera.origin_x", "", "f32", 6651, 1, 4},
+        {2457, "scalar", "word_scene_winners", "", "i32", 9501, 1, 4},
+        {2458, "collection", "caption_party_active", "", "bool", 9505, 8, 1},
+        {2501, "collection", "chess_history_board", "", "i32", 12145, 8192, 4},
+        {2542, "collection", "game_registry", "catalog_context", "i32", 49973, 50, 4},
+        {2553, "collection", "game_registry", "snapshot_version", "i32", 51723, 50, 4},
+        {2601, "collection", "lockstep.canonical_hash", "", "i32", 56130, 8, 4},
+        {2825, "collection", "session.seats", "assigned", "bool", 77394, 8, 1},
+        {2830, "collection", "session.seats", "stable_handle", "i32", 77506, 8, 4},
+        {2917, "collection", "word_scene_scores", "", "i32", 84688, 8, 4},
     };
     for (const Row &row : rows) {
         const StateDescriptorEntry &e = packaged_state_descriptor.entries[row.index];
@@ -130,8 +130,8 @@ TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
         EXPECT_EQ(e.width, row.width) << row.index;
     }
     EXPECT_EQ(global_named("main_host_lobby_oru.height").image_offset, 4010);
-    EXPECT_EQ(global_named("rally_scheduler_pending_active").image_offset, 67294);
-    EXPECT_EQ(global_named("ui_scope_cursor").image_offset, 81500);
+    EXPECT_EQ(global_named("rally_scheduler_pending_active").image_offset, 67314);
+    EXPECT_EQ(global_named("ui_scope_cursor").image_offset, 81616);
 }
 
 TEST(StateDescriptorTest, ReservedPackRegistryColumnIsNamedDescription) {
@@ -144,7 +144,7 @@ TEST(StateDescriptorTest, ReservedPackRegistryColumnIsNamedDescription) {
     ASSERT_LT(i, packaged_state_descriptor.entry_count);
     EXPECT_STREQ(entries[i - 1].field, "catalog_version");
     EXPECT_STREQ(entries[i + 1].field, "executable_download");
-    EXPECT_EQ(entries[i].offset, 62463u);
+    EXPECT_EQ(entries[i].offset, 62483u);
     EXPECT_EQ(entries[i].count, 5u);
     EXPECT_STREQ(entries[i].type, "i32");
 }
@@ -171,5 +171,5 @@ TEST(StateDescriptorTest, EveryImageGlobalIsOneEntryAtItsOffset) {
         EXPECT_EQ(match->count, g.capacity) << g.name;
         EXPECT_STREQ(match->type, g.type) << g.name;
     }
-    EXPECT_EQ(in_image, 2910u);
+    EXPECT_EQ(in_image, 2918u);
 }

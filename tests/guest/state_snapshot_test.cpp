@@ -13,7 +13,7 @@ using namespace guest_test;
 
 namespace {
 
-constexpr int32_t kSize = 84604;
+constexpr int32_t kSize = 84720;
 
 std::vector<uint8_t> bytes_at(const std::vector<uint8_t> &image, size_t offset, size_t count) {
     return std::vector<uint8_t>(image.begin() + offset, image.begin() + offset + count);
@@ -57,29 +57,29 @@ TEST(StateSnapshotWriteTest, EncodesValuesLeastSignificantByteFirst) {
     caption_party_active[0] = -1;      // the first collection, bools
     caption_party_active[7] = 0;
     word_scene_scores[7] = 0x7FFFFFFF;    // the last element of the image
-    rally_scene_camera::origin_x = 1.0f;  // f32 at 6,647
-    ui_scope_cursor[0] = -0.0f;           // f32 collection at 81,500
+    rally_scene_camera::origin_x = 1.0f;  // f32 at 6,651
+    ui_scope_cursor[0] = -0.0f;           // f32 collection at 81,548
     std::vector<uint8_t> image = write_image();
     EXPECT_EQ(bytes_at(image, 0, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(bytes_at(image, 4, 4), (std::vector<uint8_t>{0x02, 0x01, 0x00, 0x00}));
     EXPECT_EQ(image[8], 1);
     EXPECT_EQ(bytes_at(image, 9, 4), (std::vector<uint8_t>{0xFE, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(bytes_at(image, 9481, 4), (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01}));
-    EXPECT_EQ(image[9485], 1);
-    EXPECT_EQ(image[9492], 0);
-    EXPECT_EQ(bytes_at(image, 84600, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}));
-    EXPECT_EQ(bytes_at(image, 6647, 4), (std::vector<uint8_t>{0x00, 0x00, 0x80, 0x3F}));
-    EXPECT_EQ(bytes_at(image, 81500, 4), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80}));
+    EXPECT_EQ(bytes_at(image, 9501, 4), (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(image[9505], 1);
+    EXPECT_EQ(image[9512], 0);
+    EXPECT_EQ(bytes_at(image, 84716, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}));
+    EXPECT_EQ(bytes_at(image, 6651, 4), (std::vector<uint8_t>{0x00, 0x00, 0x80, 0x3F}));
+    EXPECT_EQ(bytes_at(image, 81616, 4), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80}));
 }
 
 TEST(StateSnapshotWriteTest, WritesEveryElementWhateverTheLength) {
     chess_history_board_length = 0;
-    chess_history_board[8191] = 77;  // 12,125 + 4 * 8191
+    chess_history_board[8191] = 77;  // 12,129 + 4 * 8191
     std::vector<uint8_t> image = write_image();
-    EXPECT_EQ(image[12125 + 4 * 8191], 77);
+    EXPECT_EQ(image[12145 + 4 * 8191], 77);
     game_registry::length = 1;
     game_registry::snapshot_version[49] = 6;
-    EXPECT_EQ(write_image()[51703 + 4 * 49], 6);
+    EXPECT_EQ(write_image()[51723 + 4 * 49], 6);
 }
 
 TEST(StateSnapshotRestoreTest, RestoreThenWriteGivesTheImageBack) {
@@ -90,7 +90,7 @@ TEST(StateSnapshotRestoreTest, RestoreThenWriteGivesTheImageBack) {
         ASSERT_EQ(written.size(), image.size());
         for (size_t i = 0; i < image.size(); i++) ASSERT_EQ(written[i], image[i]) << "seed " << seed << " byte " << i;
         // The reserved column comes back as it was restored.
-        EXPECT_EQ(bytes_at(written, 62463, 20), bytes_at(image, 62463, 20));
+        EXPECT_EQ(bytes_at(written, 62471, 20), bytes_at(image, 62471, 20));
     }
 }
 
@@ -123,8 +123,8 @@ TEST(StateSnapshotRestoreTest, BoolBytesAboveOneRestoreAsOne) {
     std::vector<uint8_t> image = random_image(6);
     app::chess_pending_promotion = 0x7F7F7F7F;
     image[8] = 2;           // app.chess_pending_promotion
-    image[9485 + 3] = 255;  // caption_party_active[3]
-    image[9485 + 4] = 0;    // caption_party_active[4]
+    image[9505 + 3] = 255;  // caption_party_active[3]
+    image[9505 + 4] = 0;    // caption_party_active[4]
     caption_party_active[4] = 1;
     restore_image(image);
     EXPECT_EQ(app::chess_pending_promotion, 1);  // the upper bytes end up 0 too
@@ -132,16 +132,16 @@ TEST(StateSnapshotRestoreTest, BoolBytesAboveOneRestoreAsOne) {
     EXPECT_EQ(caption_party_active[4], 0);
     std::vector<uint8_t> written = write_image();
     EXPECT_EQ(written[8], 1);
-    EXPECT_EQ(written[9485 + 3], 1);
+    EXPECT_EQ(written[9505 + 3], 1);
 }
 
 TEST(StateSnapshotRestoreTest, FloatBitPatternsSurviveExactly) {
     const uint32_t patterns[] = {0x7FC00001u, 0x7F800001u, 0x80000000u, 0x7F800000u, 0x00000001u, 0xFFFFFFFFu};
     for (uint32_t pattern : patterns) {
         std::vector<uint8_t> image = random_image(7);
-        for (int b = 0; b < 4; b++) image[6647 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // a scalar
+        for (int b = 0; b < 4; b++) image[6651 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // a scalar
         for (int b = 0; b < 4; b++)
-            image[81500 + 4 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // ui_scope_cursor[1]
+            image[81616 + 4 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // ui_scope_cursor[1]
         restore_image(image);
         EXPECT_EQ(bits_of(rally_scene_camera::origin_x), pattern) << std::hex << pattern;
         EXPECT_EQ(bits_of(ui_scope_cursor[1]), pattern) << std::hex << pattern;
@@ -167,7 +167,7 @@ TEST(StateSnapshotRestoreTest, IntegersComeFromSingleBytesAtAnyOffset) {
 
 TEST(StateSnapshotRestoreTest, WritesEveryCoveredCellFromTheImageAlone) {
     // Every cell the image covers takes its value from the image: 0xA5A5A5A5
-    // for words, 1 for bools; 22,540 cells in all.
+    // for words, 1 for bools; 22,553 cells in all.
     std::vector<uint8_t> image(kSize, 0xA5);
     restore_image(image);
     size_t cells = 0;
@@ -177,7 +177,7 @@ TEST(StateSnapshotRestoreTest, WritesEveryCoveredCellFromTheImageAlone) {
         int32_t expected = std::string_view(g.type) == "bool" ? 1 : static_cast<int32_t>(0xA5A5A5A5u);
         for (size_t c = 0; c < g.capacity; c++, cells++) ASSERT_EQ(cell(g, c), expected) << g.name << "[" << c << "]";
     }
-    EXPECT_EQ(cells, 22540u);
+    EXPECT_EQ(cells, 22569u);
 }
 
 TEST(StateSnapshotRestoreTest, LengthCompanionsAreStoredAsGiven) {
