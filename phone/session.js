@@ -56,6 +56,17 @@ export function viewNumber(envelope) {
   return word >= 1 && word <= 8 ? word - 1 : envelope.seat_handle;
 }
 
+// The seat each of the game's players sits in, as a view's chunks carry it
+// in `simulation_turn` from bit VIEW_SEATS_SHIFT up: three bits a player for
+// players 0..6, the seat less the player's number (0 where they are the same
+// number, and always for player 7). A game that takes seats as they are
+// carries 0: every player is its seat.
+export const VIEW_SEATS_SHIFT = 8;
+export function viewSeats(envelope) {
+  const word = (envelope.simulation_turn | 0) >>> VIEW_SEATS_SHIFT;
+  return Array.from({ length: 8 }, (_, player) => (player + ((word >>> (3 * player)) & 7)) & 7);
+}
+
 // The room view, game 0: 16 words.
 export const ROOM_VIEW = { words: 16, hash: { revision: 31, seat: 37, seed: 23, step: 43 } };
 
@@ -361,7 +372,8 @@ export class PhoneSession {
       const hash = viewHash(form.hash, envelope.authoritative_revision, own, words);
       if (hash !== envelope.authoritative_hash) return null;
     }
-    this.view = { game: envelope.game_id, revision: envelope.authoritative_revision, words, own };
+    const seats = viewSeats(envelope);
+    this.view = { game: envelope.game_id, revision: envelope.authoritative_revision, words, own, seats };
     this.takePause(envelope);
     if (this.viewDue >= 0 && envelope.authoritative_revision >= this.viewDue) {
       this.awaiting = false;
@@ -424,7 +436,8 @@ export class PhoneSession {
   // lobby, playing, won or draw), the result from this seat (won, lost or
   // draw), the selected game, the number its view speaks of the seat as
   // (`player`: the seat's player number in a game that numbers its players,
-  // else the seat), and the game module's own hooks.
+  // else the seat), and the game module's own hooks. A module is handed the
+  // seat each player sits in, to colour and name the others by.
   summary() {
     const out = { seat: this.seat, status: "joining", result: "", game: 0, hooks: {} };
     if (this.seat < 0 || this.view === null) return out;
@@ -438,7 +451,7 @@ export class PhoneSession {
     out.status = "playing";
     out.player = this.view.own;
     const module = gameModule(game);
-    if (module) Object.assign(out, module.summarise(words, this.view.own));
+    if (module) Object.assign(out, module.summarise(words, this.view.own, this.view.seats));
     const flow = this.openFlow();
     if (flow !== null && out.status === "playing") {
       // A game this page cannot read still ends: the flow says how.

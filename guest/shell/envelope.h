@@ -127,9 +127,15 @@ void envelope_set_identity(int32_t game_id, int32_t connection, int32_t seat);
 // while the room's session is paused, else 0. A view's chunks also carry in
 // that word, from bit kEnvelopeViewNumberShift up, the number the view speaks
 // of its seat as, + 1 (0 for the seat itself), so the pause bit and the
-// number never stand in each other's way.
+// number never stand in each other's way. From bit kEnvelopeViewSeatsShift
+// up, three bits a player for players 0..6, it carries the seat each of the
+// game's players sits in, less the player's number (0 where player and seat
+// are the same number; player 7 sits in seat 7 whenever there is one), so a
+// page colours and names every player by its seat.
 inline constexpr int32_t kEnvelopeHostPaused = 1;
 inline constexpr int32_t kEnvelopeViewNumberShift = 4;
+inline constexpr int32_t kEnvelopeViewSeatsShift = 8;
+inline constexpr int32_t kEnvelopeViewSeatsBits = 3;
 int32_t envelope_host_pause_word(void);
 
 }  // namespace shell

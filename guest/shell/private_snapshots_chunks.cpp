@@ -2,7 +2,9 @@
 #include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/private_snapshots.h"
+#include "guest/shell/seats.h"
 
 namespace shell {
 
@@ -27,6 +29,22 @@ int32_t view_number_word(int32_t game, int32_t seat) {
     return own >= 0 && own != seat ? own + 1 : 0;
 }
 
+// The seats the game's players sit in, for the view of `game`: three bits
+// a player for players 0..6, each the player's seat less its number. The
+// players of a game that numbers them sit in the lowest seats of the
+// playing mask in order, so a seat is never below its player's number, and
+// a room with all eight seats playing has player 7 in seat 7. 0 for the
+// room view and a game that takes seats as they are.
+int32_t view_seats_word(int32_t game) {
+    if (game == 0 || game != selected_game) return 0;
+    int32_t word = 0;
+    for (int32_t player = 0; player < kSeatCount - 1; ++player) {
+        int32_t seat = game_seat_of_player(player);
+        if (seat > player) word |= (seat - player) << (kEnvelopeViewSeatsBits * player);
+    }
+    return word;
+}
+
 // Stages chunk `index` of the snapshot just built and encodes it.
 int32_t encode_chunk(int32_t connection, int32_t seat, int32_t game, int32_t index, int32_t chunks) {
     int32_t first = kSnapshotChunkWords * index;
@@ -39,7 +57,9 @@ int32_t encode_chunk(int32_t connection, int32_t seat, int32_t game, int32_t ind
     network_envelope::chunk_count = chunks;
     network_envelope::authoritative_revision = session::revision;
     network_envelope::authoritative_hash = private_snapshot::state_hash;
-    network_envelope::simulation_turn = envelope_host_pause_word() | (view_number_word(game, seat) << kEnvelopeViewNumberShift);
+    network_envelope::simulation_turn = envelope_host_pause_word() |
+                                        (view_number_word(game, seat) << kEnvelopeViewNumberShift) |
+                                        (view_seats_word(game) << kEnvelopeViewSeatsShift);
     network_envelope::payload_count = count;
     for (int32_t k = 0; k < count; ++k) network_envelope::payload_words[k] = private_snapshot::words[first + k];
     return envelope_encode_bytes() == kEnvelopeValid ? 1 : 0;

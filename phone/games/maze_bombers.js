@@ -69,9 +69,12 @@ function decodeBomb(word) {
 const isBlock = (x, y) => x === 0 || y === 0 || x === COLUMNS - 1 || y === ROWS - 1 || (x % 2 === 0 && y % 2 === 0);
 const hasBit = (row, x) => ((row >> x) & 1) === 1;
 
-function summarise(words, seat) {
+// `seats` says which seat each player sits in (the room may seat them with
+// gaps between): each player and bomb is drawn in its seat's colour.
+function summarise(words, seat, seats = [0, 1, 2, 3]) {
   const phase = words[1];
-  const players = words.slice(15, 15 + PLAYERS).map(decodePlayer);
+  const seatOf = (player) => seats[player] ?? player;
+  const players = words.slice(15, 15 + PLAYERS).map((word, player) => ({ ...decodePlayer(word), seat: seatOf(player) }));
   const own = seat >= 0 && seat < PLAYERS && players[seat].active ? players[seat] : null;
   const winners = words[6];
   const out = {
@@ -86,7 +89,8 @@ function summarise(words, seat) {
     maze: {
       phase, nextTurn: words[2], seed: words[4], active: words[5], winners,
       crates: rowsOf(words, 8), flames: rowsOf(words, 47), players,
-      bombs: words.slice(31, 31 + PLAYERS).map(decodeBomb).filter((bomb) => bomb !== null),
+      bombs: words.slice(31, 31 + PLAYERS).map(decodeBomb).filter((bomb) => bomb !== null)
+        .map((bomb) => ({ ...bomb, seat: seatOf(bomb.owner) })),
     },
   };
   if (phase === FINISHED) {
@@ -245,19 +249,19 @@ function drawArena(arena, summary) {
     else delete cell.dataset.flame;
     const things = [];
     // A player standing on a bomb shows the bomb on top of it.
-    m.players.forEach((player, seat) => {
+    m.players.forEach((player, number) => {
       if (!player.active || !player.alive || player.x !== x || player.y !== y) return;
       const mark = element(doc, "span", "mz-player");
-      mark.dataset.seatColour = String(seat);
+      mark.dataset.seatColour = String(player.seat);
       mark.dataset.facing = String(player.facing);
-      if (seat === summary.seat) mark.dataset.own = "";
+      if (number === summary.seat) mark.dataset.own = "";
       things.push(mark);
     });
     for (const bomb of m.bombs) {
       if (bomb.x !== x || bomb.y !== y) continue;
       const mark = element(doc, "span", "mz-bomb-mark");
       mark.dataset.stage = String(bomb.stage);
-      mark.dataset.seatColour = String(bomb.owner);
+      mark.dataset.seatColour = String(bomb.seat);
       things.push(mark);
     }
     cell.replaceChildren(...things);

@@ -9,6 +9,7 @@ import * as flow from "../../phone/flow.js";
 import * as session from "../../phone/session.js";
 import { gameModule } from "../../phone/games/index.js";
 import ticTacToe from "../../phone/games/tic_tac_toe.js";
+import mazeBombers from "../../phone/games/maze_bombers.js";
 import { winnersOutcome } from "../../phone/games/seats.js";
 
 const phone = { ...codec, ...session };
@@ -224,6 +225,40 @@ test("a view speaks of the seat by the player number its chunks carry", () => {
   assert.equal(s.summary().player, 3);
 });
 
+// Maze bombers played by seats {0, 3, 5}: the page in seat 3 is player 1,
+// and the chunks also carry the seat every player sits in (three bits a
+// player, the seat less the number), so each player and each bomb on the
+// arena takes its seat's colour, not its player number's.
+test("a view names and colours every player by the seat it sits in", () => {
+  const s = new phone.PhoneSession();
+  s.receive(bytesOf(ANSWER_HEX));
+  s.seat = 3;
+  const words = new Array(56).fill(0);
+  Object.assign(words, { 0: 1, 1: 1, 5: 0b111 });
+  const player = (x, y) => x + 16 * y + 256 + 512;
+  [player(1, 1), player(7, 1), player(1, 5)].forEach((word, i) => { words[15 + i] = word; });
+  words.fill(-1, 31, 35);
+  words[31] = 2 + 8 * 1 + 64 * 5 + 512 * 7 + 4096;  // player 2's bomb under it
+  const chunk = (revision, seatsWord, index) => encoded({
+    kind: 4, game_id: 3, rules_version: 1, snapshot_version: 1, session_epoch: 1, connection_handle: 2,
+    seat_handle: 3, chunk_count: 4, chunk_index: index, authoritative_revision: revision,
+    simulation_turn: (2 << phone.VIEW_NUMBER_SHIFT) | (seatsWord << phone.VIEW_SEATS_SHIFT),
+    authoritative_hash: phone.viewHash(mazeBombers.view.hash, revision, 1, words),
+    payload_count: index < 3 ? 16 : 8, payload: words.slice(16 * index, 16 * index + 16),
+  });
+  const seen = (revision, seatsWord) => {
+    const results = [0, 1, 2, 3].map((index) => s.receive(chunk(revision, seatsWord, index)));
+    assert.equal(results[3], "view");
+    const { maze, player: own } = s.summary();
+    return { own, players: maze.players.slice(0, 3).map((p) => p.seat), bomb: maze.bombs.map((b) => b.seat) };
+  };
+  // Player 1 in seat 3 (3 - 1 = 2), player 2 in seat 5 (5 - 2 = 3).
+  assert.deepEqual(seen(5, (2 << 3) | (3 << 6)), { own: 1, players: [0, 3, 5], bomb: [5] });
+  // No seats in the word: every player is its own number's seat.
+  assert.deepEqual(seen(6, 0), { own: 1, players: [0, 1, 2], bomb: [2] });
+  assert.deepEqual(session.viewSeats({ simulation_turn: 1 | (7 << 8) }), [7, 1, 2, 3, 4, 5, 6, 7]);
+});
+
 // The room answers a command, then sends the view it led to. In between,
 // the page's view is the game before its move, its own turn still; the page
 // offers nothing until the new view is in (a refusal changed nothing, and
@@ -401,7 +436,7 @@ test("a view in several chunks is shown once whole", () => {
   // A newer update starts over: the older half never mixes in.
   assert.equal(s.receive(chunk(1, 4, words.slice(16))), null);
   assert.equal(s.receive(chunk(0, 4, words.slice(0, 16))), "view");
-  assert.deepEqual(s.view, { game: UNREAD, revision: 4, words, own: 1 });
+  assert.deepEqual(s.view, { game: UNREAD, revision: 4, words, own: 1, seats: [0, 1, 2, 3, 4, 5, 6, 7] });
   assert.equal(s.summary().status, "playing");
   assert.deepEqual(s.summary().hooks, {});
   assert.equal(phone.decodeEnvelope(s.command(2, 0)).envelope.game_id, UNREAD);

@@ -15,6 +15,7 @@
 #include "guest/core/app_start.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
+#include "guest/shell/envelope.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/game_players.h"
 #include "guest/shell/lockstep.h"
@@ -112,9 +113,9 @@ public:
         shell::room_refresh_connected();
     }
 
-    // The last view the room sent a seat's phone: its game and the number it
-    // speaks of the seat as (chunk word 12: player + 1 where that is not the
-    // seat, else 0).
+    // The last view the room sent a seat's phone: its game and its chunk's
+    // word 12 (the pause bit, the number it speaks of the seat as and the
+    // players' seats, envelope.h).
     struct SentView {
         int32_t game = -1, number_word = -1;
     };
@@ -225,7 +226,19 @@ TEST_P(SeatGaps, EveryGameTheCountAllowsStartsAndPlays) {
     int32_t player = shell::game_numbers_players(game.game_id) != 0 ? count() - 1 : last;
     SentView view = last_view_to(last);
     EXPECT_EQ(view.game, game.game_id);
-    EXPECT_EQ(view.number_word, player != last ? player + 1 : 0);
+    EXPECT_EQ(view.number_word & 1, 0);
+    EXPECT_EQ((view.number_word >> shell::kEnvelopeViewNumberShift) & 15, player != last ? player + 1 : 0);
+    // ... and the seat every player sits in, so the page colours and names
+    // each of them by its seat: three bits a player for players 0..6, the
+    // seat less the player's number.
+    int32_t seats_word = view.number_word >> shell::kEnvelopeViewSeatsShift;
+    if (shell::game_numbers_players(game.game_id) == 0) {
+        EXPECT_EQ(seats_word, 0);
+    } else {
+        for (int32_t p = 0; p < count() && p < 7; ++p) {
+            EXPECT_EQ(p + ((seats_word >> (shell::kEnvelopeViewSeatsBits * p)) & 7), seats[p]) << "player " << p;
+        }
+    }
 }
 
 std::string case_name(const ::testing::TestParamInfo<std::tuple<SeatSet, GameCase>> &info) {
