@@ -24,9 +24,10 @@
 //
 // The host's pause: while the room says the host has paused the game (a
 // dialog open on the big screen, or the join card), the page says so above
-// the game (`paused` "yes"), its controls wait, and a command a game sends
-// meanwhile, or one the room refused as paused, is kept and sent once the
-// host is back: no press is dropped unseen.
+// the game (`paused` "yes") in place of the game's own hint, its controls
+// read shut and take no new press, and a command a game sends meanwhile, or
+// one the room refused as paused, is kept and sent once the host is back:
+// no press is dropped unseen.
 //
 // The connection: a room whose host stops closes every session as "going
 // away" (1001), and the page then says the host ended the room and stops.
@@ -211,6 +212,17 @@ class PhonePage {
     module.mount(section, {
       command: (kind, ...words) => this.command(kind, ...words), lastResult: () => this.session.lastResult, seatName, kit,
     });
+    // While the host has paused the game its controls are shut: a press
+    // that begins meanwhile (or a finger sliding onto another control) is
+    // taken by no game, so nothing piles up to go at once afterwards. A
+    // finger's release still reaches the game, so a hold ends when let go.
+    for (const type of ["pointerdown", "pointermove", "click"]) {
+      section.addEventListener(type, (event) => {
+        if (!this.paused()) return;
+        event.stopPropagation();
+        event.preventDefault();
+      }, true);
+    }
     this.element("games").append(section);
     this.sections.set(module.id, section);
   }
@@ -564,7 +576,14 @@ class PhonePage {
       // has paused the game nothing may move on: they wait. A game's module
       // reads the seat as its view speaks of it.
       const blocked = this.session.awaiting || this.connection !== "open" || this.paused();
-      if (!section.hidden) gameModule(id).draw(section, { ...s, seat: s.player }, blocked);
+      if (section.hidden) continue;
+      gameModule(id).draw(section, { ...s, seat: s.player }, blocked);
+      // A control the game leaves open (the maze's pad, the rally's
+      // buttons: held ones) reads shut while the host has paused the game.
+      for (const button of section.querySelectorAll("button")) {
+        if (this.paused() && !button.disabled) button.setAttribute("aria-disabled", "true");
+        else button.removeAttribute("aria-disabled");
+      }
     }
   }
 
