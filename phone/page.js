@@ -94,7 +94,7 @@ const ROOM_FULL = {
 const HOST_PICKS = "The host picks the game on the big screen.";
 const HOST_AWAY = "The host stepped away. Your seat is kept.";
 const GAME_ON = "A game is on. You join when the host is back in the lobby.";
-const HOST_PAUSED = "The host paused the game. Your moves wait until they are back.";
+const HOST_PAUSED = "The host paused the game. Play goes on when they are back.";
 const REFUSALS = {
   7: "That move is not allowed.",
   9: "Wait for your turn.",

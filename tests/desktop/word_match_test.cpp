@@ -326,7 +326,7 @@ TEST(DesktopWordMatch, TheRoomWaitsBehindTheLeaveDialogAndThePageIsTold) {
     ASSERT_TRUE(run.press_key("Escape")) << run.report();
     ASSERT_TRUE(run.wait_for_screen("paused", leave_game_dialog)) << page.log() << run.report();
     EXPECT_EQ(wait_for_page_line(page, "step paused ", 0, kStepLimit),
-              "step paused open=0 words=The host paused the game. Your moves wait until they are back.")
+              "step paused open=0 words=The host paused the game. Play goes on when they are back.")
         << page.log();
     ASSERT_TRUE(run.run_ahead(kPastTheRound)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("still paused", leave_game_dialog)) << page.log() << run.report();

@@ -72,7 +72,7 @@ test("a pick refused as paused is kept, the page says the host paused and shuts 
     assert.equal(await hook(page, "pick"), "-1");
     link.forward(told);
     assert.deepEqual(await pauseNotice(page), {
-      shown: true, text: "The host paused the game. Your moves wait until they are back.", onFirstScreen: true,
+      shown: true, text: "The host paused the game. Play goes on when they are back.", onFirstScreen: true,
       message: "",
     });
     assert.deepEqual(await openSlots(page), []);
