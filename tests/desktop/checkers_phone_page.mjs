@@ -23,8 +23,8 @@ const square = (n) => `section[data-game="4"] button[data-square="${n}"]`;
 // may take minutes on a loaded machine.
 async function move(page, from, to) {
   await page.waitForFunction(
-    ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
-    [await page.evaluate(() => document.body.dataset.seat), square(from)]);
+    ([player, selector]) => document.body.dataset.turn === player && !document.querySelector(selector).disabled,
+    [await page.evaluate(() => document.body.dataset.player), square(from)]);
   step("saw board=" + (await page.evaluate(() => document.body.dataset.board)));
   if (!(await page.evaluate((selector) => "chosen" in document.querySelector(selector).dataset, square(from)))) {
     await page.click(square(from));

@@ -25,8 +25,8 @@ const SET_OUT = "RNBQKBNR" + "P".repeat(8) + ".".repeat(32) + "p".repeat(8) + "r
 // may take minutes on a loaded machine.
 async function move(page, from, to) {
   await page.waitForFunction(
-    ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
-    [await page.evaluate(() => document.body.dataset.seat), square(from)]);
+    ([player, selector]) => document.body.dataset.turn === player && !document.querySelector(selector).disabled,
+    [await page.evaluate(() => document.body.dataset.player), square(from)]);
   const seen = await page.evaluate(() => [document.body.dataset.board, document.body.dataset.check]);
   step(`saw board=${seen[0]} check=${seen[1]}`);
   await page.click(square(from));

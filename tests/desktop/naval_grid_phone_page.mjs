@@ -25,8 +25,8 @@ const FIRE = `${SECTION} button[data-action="fire"]`;
 // loaded machine.
 async function fire(page, n) {
   await page.waitForFunction(
-    ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
-    [await page.evaluate(() => document.body.dataset.seat), cell(n)]);
+    ([player, selector]) => document.body.dataset.turn === player && !document.querySelector(selector).disabled,
+    [await page.evaluate(() => document.body.dataset.player), cell(n)]);
   step("saw own=" + (await page.evaluate(() => document.body.dataset.own)) +
     " sea=" + (await page.evaluate(() => document.body.dataset.sea)));
   await page.click(cell(n));

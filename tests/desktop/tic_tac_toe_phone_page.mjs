@@ -88,15 +88,20 @@ async function next(page) {
   step("next game seat=" + (await page.evaluate(() => document.body.dataset.seat)));
 }
 
-async function place(page, seat, cell) {
-  // The page enables a cell only on its seat's turn while it is empty.
+async function place(page, cell) {
+  // The page enables a cell only on its turn while it is empty. The turn and
+  // the marks speak of the page's player number in the game, which is its
+  // seat unless the players sit with gaps between their seats.
+  const player = () => document.body.dataset.player;
   await page.waitForFunction(
-    ([seat, selector]) => document.body.dataset.turn === seat && !document.querySelector(selector).disabled,
-    [seat, cellButton(cell)]);
+    (selector) => document.body.dataset.turn === document.body.dataset.player &&
+      !document.querySelector(selector).disabled,
+    cellButton(cell));
+  const mark = String(Number(await page.evaluate(player)) + 1);
   await page.click(cellButton(cell));
   await page.waitForFunction(
-    ([index, seat]) => document.body.dataset.board[index] === String(Number(seat) + 1),
-    [cell, seat]);
+    ([index, mark]) => document.body.dataset.board[index] === mark,
+    [cell, mark]);
   step("placed " + cell + " board=" + (await page.evaluate(() => document.body.dataset.board)));
 }
 
@@ -156,7 +161,7 @@ async function play(page, steps, prefix, errors, problems, watch) {
     } else if (item === "ready") {
       await ready(page);
     } else {
-      await place(page, seat, Number(item));
+      await place(page, Number(item));
     }
   }
   return page;

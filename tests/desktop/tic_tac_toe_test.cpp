@@ -438,8 +438,9 @@ TEST(DesktopTicTacToe, ThePageLeavesMidGameAndComesBackInANewTab) {
 // The page closes for good mid-game. The host stays on the board, the
 // friend's seat dimmed, and leaves for the lobby: the invite, whose seats
 // hold the friend's as reconnecting and whose "Try again" waits for them. A
-// new phone takes that seat, the room is back at the game list, and the host
-// starts another game with it.
+// new phone takes the lowest free seat (2), leaving the friend's seat held,
+// the room is back at the game list, and the host starts another game with
+// it: the players sit in seats 0 and 2.
 TEST(DesktopTicTacToe, ThePageLeavesForGoodAndTheHostPlaysOnWithANewPhone) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
@@ -486,7 +487,7 @@ TEST(DesktopTicTacToe, ThePageLeavesForGoodAndTheHostPlaysOnWithANewPhone) {
     ASSERT_TRUE(run.wait_for_screen("new page took 5", board_shows("110022000"))) << new_page.log() << run.report();
     ASSERT_TRUE(run.click(cell_centre(2), pending_ring(2))) << run.report();
     expect_round(wait_for_page_line(new_page, "round {", 0, 2 * kStepLimit), new_page,
-                 {"\"seat\":\"1\"", "\"status\":\"won\"", "\"result\":\"lost\"", "\"errors\":[]"});
+                 {"\"seat\":\"2\"", "\"status\":\"won\"", "\"result\":\"lost\"", "\"errors\":[]"});
     EXPECT_TRUE(run.wait_for_screen("results with the new phone", host_win_results)) << run.report();
     finish_room_with_page(run, new_page);
 }
