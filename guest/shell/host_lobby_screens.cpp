@@ -6,6 +6,7 @@
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/design_canvas.h"
+#include "guest/core/ui/kit_fonts.h"
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/numbers.h"
@@ -135,6 +136,18 @@ void end_with_hint(InviteTexts &t, uint32_t hint) {
     }
 }
 
+// One font for every body line, the largest each of them fits in, so a
+// wrapped hint reads as one text.
+int32_t body_font_for(const InviteTexts &t, float width) {
+    int32_t font = kit::fonts::body;
+    for (uint32_t line : t.lines) {
+        if (line == kNoText) continue;
+        int32_t fitted = ui_fit_font(kit::fonts::body, line, width);
+        if (kit_font_size(fitted) < kit_font_size(font)) font = fitted;
+    }
+    return font;
+}
+
 void draw_guide(float x, float y, float width) {
     int32_t sprite = host_lobby_guide_sprite();
     if (sprite != 0) gfx_draw_sprite_rotated(sprite, x + 28, y + 28, width, width * kGuideAspect, 0, 255);
@@ -173,10 +186,11 @@ void draw_invite_card(void) {
     draw_guide(x, y, guide_w);
     float text_x = x + 28 + guide_w + 20, text_w = w - guide_w - 76;
     ui_draw_text_fitted(kit::fonts::heading, t.heading, text_x, y + 48, text_w, 70, kAlignStart, t.heading_tone);
+    int32_t body_font = body_font_for(t, text_w);
     for (int32_t n = 0; n < kBodyLines; ++n) {
         if (t.lines[n] == kNoText) continue;
-        ui_draw_text_fitted(kit::fonts::body, t.lines[n], text_x, y + kBodyTop + kBodyLineStep * n, text_w, 50,
-                            kAlignStart, 4);
+        ui_draw_text_aligned(body_font, t.lines[n], text_x, y + kBodyTop + kBodyLineStep * n, text_w, 50, kAlignStart,
+                             4);
     }
     if (phase == 1 || phase == 2) {
         const uint32_t steps[] = {guest::text_key("Join the same Wi-Fi"), guest::text_key("Open the invite link"),
