@@ -1,8 +1,12 @@
 // The host lobby's "Invite friends" screen (the invite card with its guide
 // picture and the seats card) and route 2's "Join a game" help screen.
+#include <initializer_list>
+#include <string_view>
+
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/design_canvas.h"
+#include "guest/core/ui/kit_fonts.h"
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/numbers.h"
@@ -26,30 +30,38 @@ constexpr float kGuideAspect = 410.0f / 380.0f;  // height over width
 // the smallest font, rather than the line running over the card's edge.
 constexpr float kNarrowGuideWidth = 180;
 constexpr int32_t kSeats = 8;
+// Body lines under the heading, 50 apart from the card's top + 128.
+constexpr int32_t kBodyLines = 4;
+constexpr float kBodyTop = 128, kBodyLineStep = 50;
 
 struct InviteTexts {
-    uint32_t heading, second, third;
+    uint32_t heading;
+    uint32_t lines[kBodyLines];
     int32_t heading_tone;
 };
 
 InviteTexts invite_texts(int32_t phase) {
     switch (phase) {
         case 2:
-            return {guest::text_key("How to invite"), guest::text_key("Everyone joins the same Wi-Fi,"),
-                    guest::text_key("then opens the invite link."), 2};
+            return {guest::text_key("How to invite"),
+                    {guest::text_key("Everyone joins the same Wi-Fi,"), guest::text_key("then opens the invite link.")},
+                    2};
         case 6:
-            return {guest::text_key("Invite unavailable"), guest::text_key("No safe link right now."),
-                    guest::text_key("Try again, or go back."), 3};
+            return {guest::text_key("Invite unavailable"),
+                    {guest::text_key("No safe link right now."), guest::text_key("Try again, or go back.")},
+                    3};
         case 5:
-            return {guest::text_key("A friend dropped out"), guest::text_key("Their seat is saved;"),
-                    guest::text_key("they can rejoin from the invite."), 3};
+            return {guest::text_key("A friend dropped out"),
+                    {guest::text_key("Their seat is saved;"), guest::text_key("they can rejoin from the invite.")},
+                    3};
         case 3:
-            return {guest::text_key("A friend joined!"), guest::text_key("Opening the game list..."), kNoText, 6};
+            return {guest::text_key("A friend joined!"), {guest::text_key("Opening the game list...")}, 6};
         case 7:
-            return {guest::text_key("Invite cancelled"), guest::text_key("Back to the start..."), kNoText, 3};
+            return {guest::text_key("Invite cancelled"), {guest::text_key("Back to the start...")}, 3};
         default:
-            return {guest::text_key("Waiting for friends"), guest::text_key("Players on the same Wi-Fi"),
-                    guest::text_key("can join with your invite."), 5};
+            return {guest::text_key("Waiting for friends"),
+                    {guest::text_key("Players on the same Wi-Fi"), guest::text_key("can join with your invite.")},
+                    5};
     }
 }
 
@@ -61,8 +73,79 @@ bool fits_in(uint32_t key, float width) {
 // line needs the room.
 float guide_width_for(const InviteTexts &t, float card_w) {
     float text_w = card_w - kGuideWidth - 76;
-    if (fits_in(t.second, text_w) && (t.third == kNoText || fits_in(t.third, text_w))) return kGuideWidth;
-    return kNarrowGuideWidth;
+    for (uint32_t line : t.lines) {
+        if (line != kNoText && !fits_in(line, text_w)) return kNarrowGuideWidth;
+    }
+    return kGuideWidth;
+}
+
+// A recovery hint too long for one line beside the guide picture, broken at
+// its spaces into the lines the card draws. Joined again by single spaces
+// the lines must give the whole hint back, which is checked as this
+// compiles, so the card says the hint word for word.
+struct WrappedHint {
+    uint32_t whole;
+    uint32_t lines[kBodyLines - 1];
+};
+
+// The key of a text of the guest's literal table; a text not listed there
+// stops the compilation, as with guest::text_key.
+constexpr uint32_t listed_key(std::string_view text) {
+    for (size_t i = 0; i < guest::kLiteralCount; ++i) {
+        if (std::string_view(guest::kLiterals[i].text, guest::kLiterals[i].length) == text) {
+            return guest::kLiterals[i].key;
+        }
+    }
+    throw "text is not in the guest literal table: add it to guest/core/literals.txt";
+}
+
+constexpr WrappedHint wrap_hint(std::string_view whole, std::initializer_list<std::string_view> lines) {
+    WrappedHint wrapped{listed_key(whole), {}};
+    std::string_view rest = whole;
+    size_t n = 0;
+    for (std::string_view line : lines) {
+        if (n == kBodyLines - 1) throw "more wrapped lines than the card has below its first";
+        if (n > 0) {
+            if (rest.empty() || rest.front() != ' ') throw "a wrapped line starts after a space of the hint";
+            rest.remove_prefix(1);
+        }
+        if (rest.substr(0, line.size()) != line) throw "the wrapped lines must spell the hint";
+        rest.remove_prefix(line.size());
+        wrapped.lines[n++] = listed_key(line);
+    }
+    if (!rest.empty()) throw "the wrapped lines must spell the whole hint";
+    return wrapped;
+}
+
+// The hints an invite that could not start ends its card with.
+constexpr WrappedHint kWrappedHints[] = {
+    wrap_hint("Check Wi-Fi and try creating the invite again, or cancel.",
+              {"Check Wi-Fi and try creating", "the invite again, or cancel."}),
+    wrap_hint("Retries are finished. Go back and start again when ready.",
+              {"Retries are finished.", "Go back and start again", "when ready."}),
+};
+
+// The hint in place of the card's lines after its first, wrapped when it
+// is one of the long ones.
+void end_with_hint(InviteTexts &t, uint32_t hint) {
+    for (int32_t n = 1; n < kBodyLines; ++n) t.lines[n] = kNoText;
+    t.lines[1] = hint;
+    for (const WrappedHint &wrapped : kWrappedHints) {
+        if (wrapped.whole != hint) continue;
+        for (int32_t n = 1; n < kBodyLines; ++n) t.lines[n] = wrapped.lines[n - 1];
+    }
+}
+
+// One font for every body line, the largest each of them fits in, so a
+// wrapped hint reads as one text.
+int32_t body_font_for(const InviteTexts &t, float width) {
+    int32_t font = kit::fonts::body;
+    for (uint32_t line : t.lines) {
+        if (line == kNoText) continue;
+        int32_t fitted = ui_fit_font(kit::fonts::body, line, width);
+        if (kit_font_size(fitted) < kit_font_size(font)) font = fitted;
+    }
+    return font;
 }
 
 void draw_guide(float x, float y, float width) {
@@ -71,12 +154,14 @@ void draw_guide(float x, float y, float width) {
 }
 
 // The invite's card after a retry that did not help ends with the recovery
-// flow's hint, which says whether another try is left. The card of a friend
+// flow's hint, which says whether another try is left, as "Try again" is
+// drawn or not. The card of a friend
 // who dropped out keeps its own lines: the room goes on seating phones
 // whatever the retries did, and the friend's seat stays saved for them.
 InviteTexts card_texts(int32_t phase) {
     InviteTexts t = invite_texts(phase);
-    if (phase == 6 && host_lobby_retrying() == 0 && recovery_flow::retry_count > 0) t.third = recovery_flow_hint();
+    if (phase == 6 && host_lobby_retrying() == 0 && recovery_flow::retry_count > 0)
+        end_with_hint(t, recovery_flow_hint());
     return t;
 }
 
@@ -101,8 +186,12 @@ void draw_invite_card(void) {
     draw_guide(x, y, guide_w);
     float text_x = x + 28 + guide_w + 20, text_w = w - guide_w - 76;
     ui_draw_text_fitted(kit::fonts::heading, t.heading, text_x, y + 48, text_w, 70, kAlignStart, t.heading_tone);
-    ui_draw_text_fitted(kit::fonts::body, t.second, text_x, y + 128, text_w, 50, kAlignStart, 4);
-    if (t.third != kNoText) ui_draw_text_fitted(kit::fonts::body, t.third, text_x, y + 178, text_w, 50, kAlignStart, 4);
+    int32_t body_font = body_font_for(t, text_w);
+    for (int32_t n = 0; n < kBodyLines; ++n) {
+        if (t.lines[n] == kNoText) continue;
+        ui_draw_text_aligned(body_font, t.lines[n], text_x, y + kBodyTop + kBodyLineStep * n, text_w, 50, kAlignStart,
+                             4);
+    }
     if (phase == 1 || phase == 2) {
         const uint32_t steps[] = {guest::text_key("Join the same Wi-Fi"), guest::text_key("Open the invite link"),
                                   guest::text_key("Pick a game together")};

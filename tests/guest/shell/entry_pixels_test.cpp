@@ -97,16 +97,17 @@ TEST_F(EntryPixels, HomeTitleBlockReadsAgainstTheBackdrop) {
 
 // The invite card's lines, drawn, leave the card's 28-unit padding on the
 // right untouched: between the padding's inner edge and the card's outline
-// there is only the card's face, in the phases whose lines are longest, and
+// there is only the card's face, in the phases whose lines are longest,
 // after one retry or both of a friend's drop-out, whose card keeps its own
-// lines.
+// lines, and after one retry or both of an invite that could not start,
+// whose card ends with the recovery hint wrapped over several lines.
 TEST_F(EntryPixels, InviteCardLinesStayInsideItsPadding) {
     entry_navigation::route = 1;
     struct Card {
         int32_t phase, failure, retries;
     };
     for (const Card &card : {Card{1, 0, 0}, Card{2, 0, 0}, Card{5, 7, 0}, Card{5, 7, 1}, Card{5, 7, 2},
-                             Card{6, 1, 0}}) {
+                             Card{6, 1, 0}, Card{6, 1, 1}, Card{6, 1, 2}}) {
         const std::string name = "invite-phase-" + std::to_string(card.phase) + "-retries-" +
                                   std::to_string(card.retries);
         SCOPED_TRACE(name);
@@ -118,7 +119,7 @@ TEST_F(EntryPixels, InviteCardLinesStayInsideItsPadding) {
         const int card_right = static_cast<int>(ui_rect_x + ui_rect_w), top = static_cast<int>(ui_rect_y);
         const int padding_left = card_right - 28, face_right = card_right - 6;
         int marked = 0;
-        for (const Rgb8 &p : region(padding_left, top + 48, face_right - padding_left, 180)) marked += !near(p, 8);
+        for (const Rgb8 &p : region(padding_left, top + 48, face_right - padding_left, 300)) marked += !near(p, 8);
         EXPECT_EQ(marked, 0);
     }
 }

@@ -186,6 +186,56 @@ TEST_F(EntryScreens, AHeldSeatAndTheRetriesOfADropOut) {
     EXPECT_FALSE(drew("Try again"));
 }
 
+// An invite that could not start, after each failed retry, ends its card
+// with the recovery hint, wrapped at its spaces onto lines that stay inside
+// the card's padding and read, joined again, the hint word for word; the
+// hint says whether "Try again" is still there, and so does the card.
+TEST_F(EntryScreens, TheRetriesOfAnInviteThatCouldNotStart) {
+    host_lobby_state::phase = 1;
+    ASSERT_EQ(shell::host_lobby_retry_tick(), 1);
+    struct Card {
+        std::vector<std::string> hint;
+        bool try_again;
+    };
+    const Card cards[] = {
+        {{"Try again, or go back."}, true},
+        {{"Check Wi-Fi and try creating", "the invite again, or cancel."}, true},
+        {{"Retries are finished.", "Go back and start again", "when ready."}, false},
+    };
+    for (size_t retries = 0; retries < 3; ++retries) {
+        SCOPED_TRACE(retries);
+        if (retries > 0) {
+            ASSERT_EQ(shell::host_lobby_retry_invite(), 1);
+            for (int32_t tick = 0; tick < 60 && shell::host_lobby_retry(-1, 1) == 0; ++tick) {
+                shell::recovery_flow_tick();
+            }
+            ASSERT_EQ(host_lobby_state::phase, 6);
+        }
+        new_frame();
+        shell::shell_draw_entry_screen();
+        std::vector<std::string> lines = {"Invite friends", "Invite unavailable", "No safe link right now."};
+        lines.insert(lines.end(), cards[retries].hint.begin(), cards[retries].hint.end());
+        std::vector<std::string> all = text_strings();
+        ASSERT_GE(all.size(), lines.size());
+        EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + lines.size()), lines);
+        EXPECT_EQ(drew("Try again"), cards[retries].try_again);
+        if (retries > 0) {
+            std::string joined;
+            for (const std::string &line : cards[retries].hint) joined += (joined.empty() ? "" : " ") + line;
+            EXPECT_EQ(talvex::fnv1a(joined), shell::recovery_flow_hint()) << joined;
+        }
+        ui_layout_standard(1);
+        const float inner_right = ui_rect_x + ui_rect_w - 28;
+        float previous_y = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const EmittedText t = text_named(lines[i]);
+            EXPECT_LE(t.x + ui_measure_text(t.font, talvex::fnv1a(lines[i])), inner_right) << lines[i];
+            EXPECT_GT(t.y, previous_y) << lines[i];  // one line under the other
+            previous_y = t.y;
+        }
+    }
+}
+
 // The top bar's way in for phones: the button that opens the join card and
 // the two lines that say the host sends the invite link to each phone, which
 // opens it, ending beside the button inside the top bar. Neither the address
