@@ -1,6 +1,6 @@
 // The phone page as a phone shows it, for the tests that drive the page in
-// headless Chromium: a portrait and a landscape phone and a small phone held
-// upright, the screenshot of each, and what a phone's page must keep there.
+// headless Chromium: a phone and a small phone, each held upright and on its
+// side, the screenshot of each, and what a phone's page must keep there.
 
 // Each with the least side of naval grid's target sea cells there (see
 // layoutProblems).
@@ -8,7 +8,10 @@ export const PHONE_SIZES = [
   { name: "portrait", width: 390, height: 844, seaCell: 36 },
   { name: "landscape", width: 844, height: 390, seaCell: 36 },
 ];
-const SMALL_PHONE = { name: "small", width: 360, height: 640, seaCell: 34 };
+const SMALL_PHONES = [
+  { name: "small", width: 360, height: 640, seaCell: 34 },
+  { name: "small-landscape", width: 640, height: 360, seaCell: 34 },
+];
 
 // What a player must see without scrolling, whichever way the phone is
 // held: the game's status line (whose turn, the round and its clock, while a
@@ -99,13 +102,13 @@ export async function layoutProblems(page, seaCell) {
   }, seaCell);
 }
 
-// Screenshots `${prefix}-portrait.png`, `${prefix}-small.png` and
-// `${prefix}-landscape.png`, and the problems found at each size, named by
+// Screenshots `${prefix}-portrait.png`, `${prefix}-small.png`,
+// `${prefix}-landscape.png` and `${prefix}-small-landscape.png`, and the problems found at each size, named by
 // it: the layout problems and what is off the first screen. The page is
 // left at the portrait size, scrolled to its top.
 export async function shootBothWays(page, prefix) {
   const problems = [];
-  for (const size of [PHONE_SIZES[1], SMALL_PHONE, PHONE_SIZES[0]]) {
+  for (const size of [PHONE_SIZES[1], SMALL_PHONES[1], SMALL_PHONES[0], PHONE_SIZES[0]]) {
     await page.setViewportSize({ width: size.width, height: size.height });
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const found = await layoutProblems(page, size.seaCell);
