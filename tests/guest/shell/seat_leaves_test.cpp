@@ -156,10 +156,11 @@ TEST_F(SeatLeaves, AJoinNamingTheSeatTakesItBackAndTheGameGoesOn) {
 }
 
 // A new phone may not sit down in the middle of a game: it is told so.
-// Once the host has left it for the lobby, the new phone takes the seat kept
-// for the friend who is gone, so the room can play a two-player game again;
-// the friend, back after all, joins as a new phone on the next seat.
-TEST_F(SeatLeaves, BetweenGamesANewPhoneTakesTheHeldSeat) {
+// Once the host has left it for the lobby, the new phone takes the lowest
+// free seat and leaves the seat kept for the friend who is gone, and the room
+// can play a two-player game with the players in seats 0 and 2; the friend,
+// back after all, takes its own seat again.
+TEST_F(SeatLeaves, BetweenGamesANewPhoneLeavesTheHeldSeatToItsPhone) {
     phone_leaves();
     constexpr int32_t kOtherPhone = 5;
     room.message(kOtherPhone, ttt_envelope(kJoin, 0, -1, 0));
@@ -174,15 +175,18 @@ TEST_F(SeatLeaves, BetweenGamesANewPhoneTakesTheHeldSeat) {
     app_tick();
     room.message(kOtherPhone, phone_envelope(kJoin, 0, 0, -1, 1));
     for (int tick = 0; tick < 30; ++tick) app_tick();
-    EXPECT_EQ(session::seats::stable_handle[1], kOtherPhone);
-    EXPECT_EQ(session::seats::connected[1], 1);
+    EXPECT_EQ(session::seats::stable_handle[2], kOtherPhone);
+    EXPECT_EQ(session::seats::connected[2], 1);
+    EXPECT_EQ(session::seats::stable_handle[1], kPhone);
+    EXPECT_EQ(session::seats::connected[1], 0);
     EXPECT_EQ(app::lobby, 1);
     EXPECT_EQ(shell::pregame_open(1, room_active_mask, room_connected_count), 1);
     EXPECT_EQ(pregame_unavailable, 0);
 
     room.message(kPhone, phone_envelope(kJoin, 0, 0, 1, 1));
     app_tick();
-    EXPECT_EQ(session::seats::stable_handle[2], kPhone);
+    EXPECT_EQ(session::seats::stable_handle[1], kPhone);
+    EXPECT_EQ(session::seats::connected[1], 1);
     EXPECT_EQ(room_connected_count, 3);
 }
 
