@@ -13,6 +13,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
+#include "started_room_fixture.h"
 #include "guest/core/app.h"
 #include "guest/core/app_navigation.h"
 #include "guest/core/app_start.h"
@@ -31,20 +32,8 @@ constexpr int32_t kKeyWords = 32;  // host frame word of scancode 0
 constexpr int32_t kRoomViewWord = 18;  // the view's first word in a snapshot chunk
 constexpr int32_t kHostAwayWord = 13;
 
-class RoomTrips : public GuestCoreTest {
+class RoomTrips : public StartedRoomTest {
 protected:
-    FakeRoom room;
-
-    void SetUp() override {
-        GuestCoreTest::SetUp();
-        room.install();
-        ASSERT_EQ(guest_entry_main(), 0);
-        room.take_sent();
-    }
-    void TearDown() override {
-        FakeRoom::uninstall();
-        GuestCoreTest::TearDown();
-    }
     void ticks(int32_t n) {
         for (int32_t i = 0; i < n; ++i) app_tick();
     }

@@ -10,6 +10,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
+#include "started_room_fixture.h"
 #include "guest/core/app.h"
 #include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
@@ -36,21 +37,8 @@ struct Answer {
     bool view = false;
 };
 
-class SeatRule : public GuestCoreTest {
+class SeatRule : public StartedRoomTest {
 protected:
-    FakeRoom room;
-
-    void SetUp() override {
-        GuestCoreTest::SetUp();
-        room.install();
-        ASSERT_EQ(guest_entry_main(), 0);
-        room.take_sent();
-    }
-    void TearDown() override {
-        FakeRoom::uninstall();
-        shell::game_contract_restore();
-        GuestCoreTest::TearDown();
-    }
 
     static Answer answer_in(const std::vector<SentMessage> &sent, int32_t connection) {
         Answer a;
