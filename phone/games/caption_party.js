@@ -28,7 +28,7 @@
 // The prompts, card texts and seat names are the host's own, from the
 // page's kit (`controls.kit`).
 
-import { SEATS, TOP_SCORE, hasSeat, winnersOutcome } from "./seats.js";
+import { SEATS, TOP_SCORE, hasSeat, scoreListSeats, winnersOutcome } from "./seats.js";
 
 const COMMAND_CARD = 12;
 const COMMAND_VOTE = 13;
@@ -236,11 +236,7 @@ function drawScores(list, kit, summary) {
   const done = c.phase === CHOOSING ? c.submitted : c.phase === VOTING ? c.voted : 0;
   const doneText = c.phase === CHOOSING ? "picked" : "voted";
   list.replaceChildren();
-  // Once the party is over its winners lead the list, so that they are
-  // named on the first screen however many play.
-  const seats = [...Array(SEATS).keys()].filter((seat) => hasSeat(c.players, seat));
-  if (c.phase === FINISHED) seats.sort((a, b) => Number(hasSeat(c.winners, b)) - Number(hasSeat(c.winners, a)));
-  for (const seat of seats) {
+  for (const seat of scoreListSeats(c.players, c.winners, c.phase === FINISHED)) {
     const item = element(doc, "li");
     item.dataset.seat = String(seat);
     if (seat === summary.seat) item.dataset.own = "";

@@ -9,6 +9,15 @@ export function seatCount(mask) {
   return count;
 }
 
+// The playing seats of a score list in the order it shows them: seat order,
+// and once the game is over (`over`) its winners first, so that a final
+// card names them on the first screen however many play.
+export function scoreListSeats(players, winners, over) {
+  const seats = [...Array(SEATS).keys()].filter((seat) => hasSeat(players, seat));
+  if (over) seats.sort((a, b) => Number(hasSeat(winners, b)) - Number(hasSeat(winners, a)));
+  return seats;
+}
+
 // What a finished game's score list says on each winner's row.
 export const TOP_SCORE = "Top score";
 

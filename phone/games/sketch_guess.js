@@ -28,7 +28,7 @@
 // (`controls.kit`), and so is what every seat reads when a round's artist
 // has gone. A seat whose phone is gone is marked "Offline" in the scores.
 
-import { SEATS, TOP_SCORE, hasSeat, winnersOutcome } from "./seats.js";
+import { SEATS, TOP_SCORE, hasSeat, scoreListSeats, winnersOutcome } from "./seats.js";
 
 const COMMAND_POINT = 10;
 const COMMAND_GUESS = 11;
@@ -368,8 +368,7 @@ function drawScores(list, kit, summary) {
   const scores = summary.hooks.scores.split(",").map(Number);
   const artist = Number(summary.hooks.artist);
   list.replaceChildren();
-  for (let seat = 0; seat < SEATS; seat++) {
-    if (!hasSeat(s.players, seat)) continue;
+  for (const seat of scoreListSeats(s.players, s.winners, s.phase === FINISHED)) {
     const item = element(doc, "li");
     item.dataset.seat = String(seat);
     setFlag(item, "own", seat === summary.seat);

@@ -24,7 +24,7 @@
 // kit (`controls.kit`). A seat whose phone is gone is marked "Offline" in
 // the scores, as the host's seat list does.
 
-import { SEATS, TOP_SCORE, hasSeat, winnersOutcome } from "./seats.js";
+import { SEATS, TOP_SCORE, hasSeat, scoreListSeats, winnersOutcome } from "./seats.js";
 
 const COMMAND_PICK = 9;
 const SLOTS = 6;
@@ -163,8 +163,7 @@ function drawScores(list, kit, summary) {
   const w = summary.wordMatch;
   const scores = scoresOf(summary);
   list.replaceChildren();
-  for (let seat = 0; seat < SEATS; seat++) {
-    if (!hasSeat(w.players, seat)) continue;
+  for (const seat of scoreListSeats(w.players, w.winners, w.phase === FINISHED)) {
     const item = element(doc, "li");
     item.dataset.seat = String(seat);
     if (seat === summary.seat) item.dataset.own = "";
@@ -192,6 +191,7 @@ function draw(section, summary, awaiting) {
   const round = Number(summary.hooks.round);
   const pick = Number(summary.hooks.pick);
   const shown = w.phase === REVEAL || w.phase === FINISHED;
+  section.dataset.phase = String(w.phase);
   section.querySelector(".wm-round").textContent = `Round ${round} / ${w.rounds}`;
   section.querySelector(".wm-timer").textContent = timerText(w, round);
   section.querySelector(".wm-prompt-text").textContent = promptOf(kit, Number(summary.hooks.prompt));

@@ -8,6 +8,8 @@
 //                        as one tick's event
 //   host KIND ARG0 ARG1  a command of the host's seat through the session's
 //                        checks; answers "result CODE"
+//   act SEAT KIND ARG0 ARG1
+//                        the same for the phone seated in SEAT by "seat"
 //   ticks N              N ticks of the selected game's round clock (or maze
 //                        bombers' simulation step), each followed by the
 //                        end-of-tick broadcast; answers "changed K", the
@@ -172,11 +174,14 @@ void host_away(FakeRoom &room, const std::string &where) {
     end_of_tick(room);
 }
 
-void host_command(FakeRoom &room, int32_t kind, int32_t arg0, int32_t arg1) {
-    int32_t sequence = session::seats::last_processed_sequence[0] + 1;
+// A command of a seat's own client (the host's, or a phone's seated by
+// "seat", whose client id is its stable handle) with its next sequence.
+void seat_command(FakeRoom &room, int32_t seat, int32_t kind, int32_t arg0, int32_t arg1) {
+    int32_t client = seat == 0 ? kHostClient : shell::session_seat_stable_handle(seat);
+    int32_t sequence = session::seats::last_processed_sequence[seat] + 1;
     std::cout << "result "
-              << shell::session_submit_for_seat(session::session_epoch, kHostClient, 0, kHostClient, sequence, kind,
-                                                arg0, arg1)
+              << shell::session_submit_for_seat(session::session_epoch, client, seat, client, sequence, kind, arg0,
+                                                arg1)
               << "\n";
     end_of_tick(room);
 }
@@ -259,7 +264,15 @@ int main() {
         } else if (request == "host") {
             int32_t kind = 0, arg0 = 0, arg1 = 0;
             in >> kind >> arg0 >> arg1;
-            host_command(room, kind, arg0, arg1);
+            seat_command(room, 0, kind, arg0, arg1);
+        } else if (request == "act") {
+            int32_t seat = -1, kind = 0, arg0 = 0, arg1 = 0;
+            in >> seat >> kind >> arg0 >> arg1;
+            if (seat < 1 || seat >= 8) {
+                std::cout << "error no such seat\n";
+            } else {
+                seat_command(room, seat, kind, arg0, arg1);
+            }
         } else if (request == "drop") {
             int32_t other = 0;  // a failed read leaves 0 here, never the default
             phone_dropped(room, in >> other ? other : kPhoneConnection);

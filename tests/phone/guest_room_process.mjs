@@ -60,6 +60,13 @@ export class GuestRoom {
     return { result: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
   }
 
+  // A command of the phone seated in `seat` by seat(), as host() sends the
+  // host's.
+  async act(seat, kind, arg0 = 0, arg1 = 0) {
+    const reply = await this.request(`act ${seat} ${kind} ${arg0} ${arg1}`);
+    return { result: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
+  }
+
   // The host's end-of-game flow: its phase and accepted seats.
   async flow() {
     const [line] = await this.request("flow");

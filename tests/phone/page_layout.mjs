@@ -15,10 +15,11 @@ const SMALL_PHONES = [
 
 // What a player must see without scrolling, whichever way the phone is
 // held: the game's status line (whose turn, the round and its clock, while a
-// round is on what to do now; the result once it is over), the end-of-game
-// flow's state and its buttons, and any message.
+// round is on what to do now; the result once it is over), who won once it
+// is over (the winners' rows of a game that lists its players), the
+// end-of-game flow's state and its buttons, and any message.
 const FIRST_SCREEN = [
-  "#result", "#flow-state", "#message", "button[data-flow]",
+  "#result", "#flow-state", "#message", "button[data-flow]", "#games > section:not([hidden]) [data-winner]",
   "#games > section:not([hidden]) :is(.turn, .mz-status, .wm-top, .sg-top, .cp-top, .ra-board, .ra-call)",
   'body[data-status="playing"] #games > section:not([hidden]) :is(.wm-hint, .cp-hint)',
 ].join(", ");

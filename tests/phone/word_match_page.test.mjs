@@ -158,3 +158,56 @@ test("the page plays seat 1: a tap sends [9, slot], the reveal shows the match, 
     await room.close();
   }
 });
+
+// The seats of a score list in the order it shows them, and which of them
+// are marked as winners.
+async function scoreRows(page, list) {
+  return page.evaluate((list) => [...document.querySelectorAll(`${list} li`)]
+    .map((row) => ({ seat: Number(row.dataset.seat), winner: row.dataset.winner !== undefined })), list);
+}
+
+// Eight players: seats 5, 6 and 7 pick slot 0 every round and share the
+// win at 10 points each, every other seat picks a word of its own. The
+// page lost; its final card says so and lists the three winners first, on
+// the first screen of every phone size.
+test("with eight players the final card lists the winners first, on the first screen", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_WORD_MATCH);
+  const act = async (seat, kind, arg) => {
+    const done = seat === 0 ? await room.host(kind, arg) : await room.act(seat, kind, arg);
+    assert.equal(done.result, 0, `seat ${seat}: ${kind} ${arg}`);
+    link.forward(done.sent);
+  };
+  const SLOT_OF_SEAT = [1, 2, 3, 4, 5, 0, 0, 0];
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await hook(page, "seat"), "1");
+    for (let seat = 2; seat < 8; seat++) assert.equal(await room.seat(100 + seat), seat);
+    await act(0, SELECT, GAME_WORD_MATCH);
+    await act(0, START, 1);
+    for (let round = 1; round <= 5; round++) {
+      await waitForHooks(page, { round: String(round), phase: "1", pick: "-1" });
+      for (const seat of [0, 2, 3, 4, 5, 6, 7]) await act(seat, PICK, SLOT_OF_SEAT[seat]);
+      await page.click(slot(SLOT_OF_SEAT[1]));
+      await waitForHooks(page, { round: String(round), phase: "2" });
+      const reveal = await room.ticks(REVEAL_TICKS);
+      link.forward(reveal.sent);
+      assert.ok(reveal.changed >= 1);
+    }
+    await waitForHooks(page, { phase: "3", status: "won", result: "lost", scores: "0,0,0,0,0,10,10,10" });
+    assert.equal(await page.textContent("#result"), "You lost.");
+    // The final position stands alone for a moment; then the result and
+    // the flow come above it, and the card is looked at as it stays.
+    await waitFor(page, () => !document.getElementById("result").hidden);
+    const rows = await scoreRows(page, `${SECTION} .wm-scores`);
+    assert.deepEqual(rows.map((row) => row.seat), [5, 6, 7, 0, 1, 2, 3, 4]);
+    assert.deepEqual(rows.filter((row) => row.winner).map((row) => row.seat), [5, 6, 7]);
+    assert.deepEqual(await shootBothWays(page, join(shots, "word-match-eight-over")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
