@@ -258,3 +258,66 @@ test("a caption the page voted for leaves with its author: the page says so as i
       await room.close();
     }
   });
+
+// Eight players, seed 1: every round each seat plays its first card, and
+// everyone votes for the first caption shown, its author for the second.
+// Once the party is over the page's result, and the rows of the seats with
+// the top score, first in the list and marked, are on the first screen of
+// every phone size.
+test("with eight players the final card lists the winners first, on the first screen", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_CAPTION_PARTY);
+  // A command of seat `seat` (0 the host); the room's answer.
+  const act = async (seat, kind, arg) => {
+    const done = seat === 0 ? await room.host(kind, arg) : await room.act(seat, kind, arg);
+    link.forward(done.sent);
+    return done.result;
+  };
+  const ticks = async (count) => {
+    const run = await room.ticks(count);
+    link.forward(run.sent);
+    return run.changed;
+  };
+  const OTHERS = [0, 2, 3, 4, 5, 6, 7];
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    for (let seat = 2; seat < 8; seat++) assert.equal(await room.seat(100 + seat), seat);
+    assert.equal(await act(0, SELECT, GAME_CAPTION_PARTY), 0);
+    assert.equal(await act(0, START, 1), 0);
+    for (let round = 1; round <= 3; round++) {
+      await waitForHooks(page, { round: String(round), phase: "1", choice: "-1" });
+      for (const seat of OTHERS) assert.equal(await act(seat, CARD, 0), 0, `round ${round}: seat ${seat}'s card`);
+      await page.click(card(0));
+      await waitForHooks(page, { round: String(round), phase: "2", vote: "-1" });
+      assert.equal((await hook(page, "entries")).split(",").length, 8);
+      // A seat's own caption is refused it: it votes for the next one.
+      for (const seat of OTHERS) {
+        if (await act(seat, VOTE, 0) !== 0) assert.equal(await act(seat, VOTE, 1), 0, `round ${round}: seat ${seat}'s vote`);
+      }
+      await page.click(entry(await hook(page, "ownEntry") === "0" ? 1 : 0));
+      await waitForHooks(page, { round: String(round), phase: "3" });
+      assert.ok(await ticks(RESULT_TICKS) >= 1);
+    }
+    await waitFor(page, () => document.body.dataset.phase === "4" && ["won", "draw"].includes(document.body.dataset.status));
+    // The top score's seats won; the page's result says where it stands.
+    const scores = (await hook(page, "scores")).split(",").map(Number);
+    const top = Math.max(...scores);
+    const winners = scores.map((score, seat) => seat).filter((seat) => scores[seat] === top);
+    const losers = scores.map((score, seat) => seat).filter((seat) => scores[seat] !== top);
+    assert.ok(winners.length < 8, `scores ${scores}`);
+    const result = !winners.includes(1) ? "lost" : winners.length === 1 ? "won" : "shared";
+    assert.equal(await hook(page, "result"), result);
+    await waitFor(page, () => !document.getElementById("result").hidden);
+    const rows = await page.evaluate(() => [...document.querySelectorAll('section[data-game="8"] .cp-scores li')]
+      .map((row) => ({ seat: Number(row.dataset.seat), winner: row.dataset.winner !== undefined })));
+    assert.deepEqual(rows.map((row) => row.seat), [...winners, ...losers]);
+    assert.deepEqual(rows.filter((row) => row.winner).map((row) => row.seat), winners);
+    assert.deepEqual(await shootBothWays(page, join(shots, "caption-party-eight-over")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});

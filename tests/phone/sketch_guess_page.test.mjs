@@ -258,3 +258,55 @@ test("the artist of a round whose timer runs out with no guess is told the time 
     await room.close();
   }
 });
+
+// The seats of a score list in the order it shows them, and which of them
+// are marked as winners.
+async function scoreRows(page) {
+  return page.evaluate((list) => [...document.querySelectorAll(`${list} li`)]
+    .map((row) => ({ seat: Number(row.dataset.seat), winner: row.dataset.winner !== undefined })), `${SECTION} .sg-scores`);
+}
+
+// Eight players, eight rounds (seed 1): seats 5, 6 and 7 guess every word
+// they do not draw, every other guesser (the page too) guesses wrong, and
+// nobody draws. The three share the win at 16 points; the page lost, and
+// its final card lists the winners first, on the first screen of every
+// phone size.
+test("with eight players the final card lists the winners first, on the first screen", async () => {
+  const { room, shots, ticks, host, browser, page, errors, link } = await openRoom();
+  // Round r's word (0-based r) as seed 1 picks it.
+  const wordOf = (r) => (1 + 3 * (r % 2) + Math.floor(r / 2)) % 6;
+  const WINNERS = [5, 6, 7];
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    for (let seat = 2; seat < 8; seat++) assert.equal(await room.seat(100 + seat), seat);
+    await startWithSeedOne(page, host);
+    for (let round = 1; round <= 8; round++) {
+      await waitForHooks(page, { round: String(round), phase: "1" });
+      const artist = Number(await hook(page, "artist"));
+      const word = wordOf(round - 1);
+      for (let seat = 0; seat < 8; seat++) {
+        if (seat === artist || seat === 1) continue;
+        const guess = WINNERS.includes(seat) ? word : (word + 1) % 6;
+        const done = seat === 0 ? await room.host(GUESS, guess) : await room.act(seat, GUESS, guess);
+        assert.equal(done.result, 0, `round ${round}: seat ${seat} guesses ${guess}`);
+        link.forward(done.sent);
+      }
+      if (artist !== 1) await page.click(choice((word + 1) % 6));
+      await waitForHooks(page, { round: String(round), phase: "2" });
+      assert.ok(await ticks(REVEAL_TICKS) >= 1);
+    }
+    await waitForHooks(page, { phase: "3", status: "won", result: "lost", scores: "3,3,3,3,3,16,16,16" });
+    assert.equal(await page.textContent("#result"), "You lost.");
+    // The final drawing stands alone for a moment; then the result and the
+    // flow come above it, and the card is looked at as it stays.
+    await waitFor(page, () => !document.getElementById("result").hidden);
+    const rows = await scoreRows(page);
+    assert.deepEqual(rows.map((row) => row.seat), [5, 6, 7, 0, 1, 2, 3, 4]);
+    assert.deepEqual(rows.filter((row) => row.winner).map((row) => row.seat), WINNERS);
+    assert.deepEqual(await shootBothWays(page, join(shots, "sketch-guess-eight-over")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
