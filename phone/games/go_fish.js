@@ -306,6 +306,8 @@ function drawTable(section, summary, state, name) {
 }
 
 // Every playing seat, this one first; the others are the seats to ask.
+// Once the game is over its winners come first, so that the final card
+// shows them on the first screen however many play.
 function drawSeats(section, summary, state, open, name) {
   const fish = summary.goFish;
   const rows = [];
@@ -319,6 +321,7 @@ function drawSeats(section, summary, state, open, name) {
     row.disabled = !open;
     rows.push(row);
   }
+  if (fish.phase === FINISHED) rows.sort((a, b) => Number("winner" in b.dataset) - Number("winner" in a.dataset));
   section.querySelector(".fish-seats").replaceChildren(...rows);
 }
 

@@ -266,6 +266,84 @@ test("with eight seats at the table the page's seats, hand and Ask fit the first
   }
 });
 
+// A full table played to its end, seat 7 (the last row) with three more
+// hands than the others from the start: on each turn the seat to move asks
+// the seats holding cards in turn, for the ranks it holds in turn (the
+// room refuses a rank not held with 14); the page asks through its
+// buttons. Its final card says who won, and every winner's seat, on the
+// first screen of every phone size.
+test("with eight seats at the table the final card names the winners on the first screen", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link, views } = await openPage(room, GAME_GO_FISH);
+  const FULL_TABLE = 8;
+  const handOf = (words, seat) => words[19 + 3 * seat];
+  const tries = [];
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    for (let seat = 2; seat < FULL_TABLE; seat++) assert.equal(await room.seat(100 + seat), seat);
+    assert.equal((await room.host(SELECT, GAME_GO_FISH)).result, 0);
+    const started = await room.host(START, 1);
+    assert.equal(started.result, 0);
+    link.forward(started.sent);
+    // Seat 7, whose row comes last, gathers three more hands and so the
+    // most books.
+    for (const seat of [2, 3, 4]) link.forward(await room.give(seat, 7));
+    for (let asks = 0; ; asks++) {
+      assert.ok(asks < 1000, "the game never ended");
+      const seen = wholeViews(views).length;
+      const words = wholeViews(views).at(-1).words;
+      if (words[1] !== 1) break;
+      const asker = words[2];
+      // Each seat's asks go round the others holding cards, and round the
+      // ranks, so that every rank a seat holds is asked of everyone.
+      const others = [...Array(FULL_TABLE).keys()].filter((s) => s !== asker && handOf(words, s) > 0);
+      assert.ok(others.length > 0, "nobody else holds a card");
+      const turn = (tries[asker] = (tries[asker] ?? -1) + 1);
+      const target = others[turn % others.length];
+      const first = Math.floor(turn / others.length);
+      if (asker === 1) {
+        await waitForShown(page, hooksOf(words));
+        const held = [...hooksOf(words).hand].flatMap((count, rank) => (count !== "0" ? [rank] : []));
+        await page.click(rankButton(held[first % held.length]));
+        await page.click(seatButton(target));
+        await page.click(ASK_BUTTON);
+      } else {
+        let result = NO_SUCH_RANK;
+        for (let k = 0; k < 13 && result === NO_SUCH_RANK; k++) {
+          const rank = (first + k) % 13;
+          const asked = asker === 0 ? await room.host(ASK, target, rank) : await room.act(asker, ASK, target, rank);
+          link.forward(asked.sent);
+          result = asked.result;
+        }
+        assert.equal(result, 0, `seat ${asker} holds a rank to ask seat ${target} for`);
+      }
+      await viewAfter(views, seen);
+    }
+    const final = wholeViews(views).at(-1).words;
+    assert.equal(final[1], 2, "the game finished");
+    await waitForShown(page, hooksOf(final));
+    const books = Array.from({ length: FULL_TABLE }, (_, s) => final[20 + 3 * s]);
+    const best = Math.max(...books);
+    const winners = books.map((b, s) => s).filter((s) => books[s] === best);
+    assert.equal(await hook(page, "result"), !winners.includes(1) ? "lost" : winners.length === 1 ? "won" : "shared");
+    await waitFor(page, () => !document.getElementById("result").hidden);
+    const marked = await page.evaluate((game) => [...document.querySelectorAll(`${game} .fish-seat[data-winner]`)]
+      .map((row) => Number(row.dataset.seatColour)), GAME);
+    assert.deepEqual(marked.sort(), winners);
+    const order = await page.evaluate((game) => [...document.querySelectorAll(`${game} .fish-seat`)]
+      .map((row) => Number(row.dataset.seatColour)), GAME);
+    assert.deepEqual(order.slice(0, winners.length).sort(), winners, `rows ${order}`);
+    assert.equal(order.length, FULL_TABLE);
+    assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-eight-over")), [], "layout problems");
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
 // The host fishes the rank it asked for. Seed 13's pond starts with a K, of
 // which the host holds one and the page none; seed 37's with an 8, of which
 // the host holds two and the page one. The last move says what happened: a
