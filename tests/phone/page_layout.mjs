@@ -69,8 +69,10 @@ export async function firstScreenProblems(page) {
 }
 
 // What is wrong with the page as laid out now: sideways scrolling, a visible
-// button smaller than 44 x 44 CSS pixels, text below 14 px, a heading other
-// than a name, or the kit's fonts not loaded. [] when nothing. The cells of
+// button smaller than 44 x 44 CSS pixels, text below 14 px, a text cut
+// short with an ellipsis (a seat's name must be read whole to tell the
+// players apart), a heading other than a name, or the kit's fonts not
+// loaded. [] when nothing. The cells of
 // naval grid's 10 x 10 target sea cannot be 44 px on a phone held upright:
 // they take its whole width and must stay at least `seaCell` px.
 export async function layoutProblems(page, seaCell) {
@@ -92,6 +94,9 @@ export async function layoutProblems(page, seaCell) {
       if (!visible(el) || el.textContent.trim() === "") continue;
       const size = parseFloat(getComputedStyle(el).fontSize);
       if (size < 14) problems.push(`${el.id || el.tagName} text is ${size}px`);
+      if (getComputedStyle(el).textOverflow === "ellipsis" && el.scrollWidth > el.clientWidth) {
+        problems.push(`"${el.textContent.trim()}" is cut short (${el.scrollWidth} > ${el.clientWidth} px)`);
+      }
     }
     const heading = document.querySelector("h1").textContent;
     if (!/^[A-Z].* /.test(heading)) problems.push(`heading "${heading}"`);
