@@ -25,7 +25,7 @@
 // waits, a turn carries the arrow held, so a hold walks until it is let go.
 // A press of the bomb button is kept the same way and goes in one turn.
 
-import { hasSeat, winnersOutcome } from "./seats.js";
+import { hasSeat, winnersLine, winnersOutcome } from "./seats.js";
 
 const COMMAND_INPUT = 6;
 const COLUMNS = 9;
@@ -155,7 +155,8 @@ function holdButton(doc, state, entry) {
 function mount(section, controls) {
   const doc = section.ownerDocument;
   const state = {
-    command: controls.command, lastResult: controls.lastResult, held: 0, presses: [], bomb: false,
+    command: controls.command, lastResult: controls.lastResult, seatName: controls.seatName,
+    held: 0, presses: [], bomb: false,
     seed: 0, lastTurn: -1, lastInput: 0, inFlight: null, stalled: 0, arena: "",
   };
   const status = element(doc, "p", "mz-status");
@@ -176,7 +177,10 @@ function mount(section, controls) {
   bomb.addEventListener("click", () => { state.bomb = true; });
   const controlsRow = element(doc, "div", "mz-controls");
   controlsRow.append(pad, bomb);
-  section.append(status, arena, controlsRow);
+  // Once the game is over: who won, by name.
+  const winners = element(doc, "p", "winners-line");
+  winners.dataset.winner = "";
+  section.append(status, winners, arena, controlsRow);
   STATE.set(section, state);
 }
 
@@ -272,11 +276,13 @@ function drawArena(arena, summary) {
 // then sends this turn's input when it is due.
 function draw(section, summary, awaiting) {
   const state = STATE.get(section);
+  const m = summary.maze;
   section.querySelector(".mz-status").textContent = statusText(summary);
+  section.querySelector(".winners-line").textContent = m.phase !== FINISHED ? ""
+    : winnersLine(m.winners, m.active, summary.seat, (n) => state.seatName(m.players[n].seat));
   // The arena changes only with a step of the game, a view in six: the
   // others leave it be, so a page busy with views keeps up with its input.
   const arena = section.querySelector(".mz-arena");
-  const m = summary.maze;
   const shown = JSON.stringify([summary.seat, m.crates, m.flames, m.players, m.bombs]);
   if (state.arena !== shown) {
     drawArena(arena, summary);

@@ -28,7 +28,7 @@
 // which an unbroken run of accepted inputs takes back a turn at a time.
 // Nothing is sent while nothing changes: the race keeps the last input.
 
-import { SEATS, hasSeat, winnersOutcome } from "./seats.js";
+import { SEATS, hasSeat, winnersLine, winnersOutcome } from "./seats.js";
 
 const COMMAND_INPUT = 15;
 const REFUSED_TURN = 7;
@@ -62,7 +62,9 @@ function phaseName(phase, countdown) {
 // The seat's place, as the race keeps it.
 const placeOf = (words, seat) => words[48 + seat];
 
-function summarise(words, seat) {
+// `seats` says which seat each car's player sits in (the room may seat them
+// with gaps between).
+function summarise(words, seat, seats = [0, 1, 2, 3, 4, 5, 6, 7]) {
   const phase = words[1];
   const countdown = words[10];
   const car = seat >= 0 && seat < SEATS && hasSeat(words[5], seat);
@@ -81,7 +83,9 @@ function summarise(words, seat) {
       heading: String(headingOf(own)),
     },
     // What the section needs beyond the hooks.
-    rally: { phase, turn: words[2], tick: words[3], cars: words[6], laps: words[9], car },
+    rally: {
+      phase, turn: words[2], tick: words[3], cars: words[6], laps: words[9], car, winners, players: words[5], seats,
+    },
   };
   if (phase === FINISHED) {
     // Cars finishing on one tick all win; several of them share a draw.
@@ -225,7 +229,10 @@ function mount(section, controls) {
     pad.append(button);
   }
   const hint = element(doc, "p", "ra-hint", "Hold Left or Right to steer and Brake to slow down, with any fingers.");
-  section.append(board, call, pad, hint);
+  // Once the race is over: who won, by name.
+  const winners = element(doc, "p", "winners-line");
+  winners.dataset.winner = "";
+  section.append(board, call, winners, pad, hint);
   STATE.set(section, {
     controls, held: new Map(), latched: new Set(), summary: null, awaiting: false,
     sent: 0, lastTurn: -1, inFlight: null, margin: TURN_MARGIN, accepted: 0, refusedFrom: -1,
@@ -264,6 +271,8 @@ function draw(section, summary, awaiting) {
   section.querySelector(".ra-lap").textContent = `Lap ${Math.min(lap, r.laps)} / ${r.laps}`;
   section.querySelector(".ra-place").textContent = r.car ? `Place ${summary.hooks.place} / ${r.cars}` : "";
   section.querySelector(".ra-call").textContent = callText(summary);
+  section.querySelector(".winners-line").textContent = r.phase !== FINISHED ? ""
+    : winnersLine(r.winners, r.players, summary.seat, (n) => state.controls.seatName(r.seats[n] ?? n));
   section.querySelectorAll("button[data-control]").forEach((button) => { button.disabled = !racing || !r.car; });
   if (!racing) {
     state.held.clear();

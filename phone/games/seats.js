@@ -32,3 +32,17 @@ export function winnersOutcome(winners, seat, players) {
   if (!hasSeat(winners, seat)) return { status: "won", result: "lost" };
   return { status: "won", result: count === 1 ? "won" : "shared" };
 }
+
+// Who won a finished game, as the host's results card says it: "Green
+// wins", "Host, Gold and Green share the win", "You win" when the page's own
+// player won alone. `winners` and `players` are masks of the game's player
+// numbers, `own` the page's number and `nameOf(number)` that player's name.
+// "" when nobody won or every player shares the win: the result line says
+// it is a draw.
+export function winnersLine(winners, players, own, nameOf) {
+  const count = seatCount(winners);
+  if (count === 0 || (count > 1 && (players & ~winners & 0xff) === 0)) return "";
+  const names = [...Array(SEATS).keys()].filter((n) => hasSeat(winners, n)).map((n) => (n === own ? "You" : nameOf(n)));
+  if (count === 1) return names[0] === "You" ? "You win" : `${names[0]} wins`;
+  return `${names.slice(0, -1).join(", ")} and ${names.at(-1)} share the win`;
+}

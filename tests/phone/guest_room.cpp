@@ -40,6 +40,9 @@
 //   give FROM TO         go fish: seat FROM's whole hand passes to seat TO,
 //                        which lays down its books, as a long game gathers
 //                        cards in one hand; a new revision goes out
+//   lap PLAYER           overhead rally: player PLAYER's car completes a
+//                        lap, as crossing the line does; the race finishes
+//                        it on its next tick once it has every lap
 // After each request the end of a tick runs (phones waiting for a seat are
 // seated when no game is selected, then the broadcast); every message sent
 // to the phone follows as "sent HEX" (or "ignored" when a phone message drew
@@ -222,6 +225,16 @@ void give_hand(FakeRoom &room, int32_t from, int32_t to) {
     end_of_tick(room);
 }
 
+void rally_lap_done(FakeRoom &room, int32_t player) {
+    constexpr int32_t kCars = 8;
+    if (player < 0 || player >= kCars) {
+        std::cout << "error no such car\n";
+        return;
+    }
+    rally_lap[player] += 1;
+    end_of_tick(room);
+}
+
 void host_pause(FakeRoom &room, const std::string &state) {
     shell::host_pause_set(state == "on" ? 1 : 0);
     end_of_tick(room);
@@ -306,6 +319,10 @@ int main() {
             int32_t from = 0, to = 0;
             in >> from >> to;
             give_hand(room, from, to);
+        } else if (request == "lap") {
+            int32_t player = -1;
+            in >> player;
+            rally_lap_done(room, player);
         } else if (request == "ticks") {
             int32_t ticks = 0;
             in >> ticks;

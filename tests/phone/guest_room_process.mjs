@@ -119,6 +119,12 @@ export class GuestRoom {
     return GuestRoom.sent(await this.request(`away ${where}`));
   }
 
+  // Overhead rally: a player's car completes a lap; the messages the room
+  // sent the phone.
+  async lap(player) {
+    return GuestRoom.sent(await this.request(`lap ${player}`));
+  }
+
   // The host opens a dialog over the game (true) or is back from it
   // (false); the messages the room sent the phone.
   async pause(on) {

@@ -148,6 +148,7 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
     }
     await waitForHooks(page, { alive: "0", status: "won", result: "lost", cell: "6,1" });
     assert.equal(await page.textContent("#result"), "You lost.");
+    assert.equal(await page.textContent(`${SECTION} .winners-line`), "Host wins");
     const over = await arena(page);
     assert.ok(over.flames.includes("6,1") && over.flames.includes("5,1"), JSON.stringify(over.flames));
     assert.ok(!over.flames.includes("4,1"), "the crate at (5, 1) stops the flames");

@@ -285,3 +285,36 @@ test("taps of 80 ms on Left each steer the car for a turn, a refused one too", a
     await room.close();
   }
 });
+
+// Eight cars: once the countdown has run, car 7 (Orange's) completes its
+// three laps, as a long race would have it, and wins. The page's final card
+// says it lost and who won, on the first screen of every phone size.
+test("with eight cars the final card names the winner on the first screen", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_RALLY);
+  const LAPS = 3;
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    for (let seat = 2; seat < 8; seat++) assert.equal(await room.seat(100 + seat), seat);
+    for (const step of [[SELECT, GAME_RALLY], [START, 1]]) {
+      const done = await room.host(...step);
+      assert.equal(done.result, 0, `host ${step}`);
+      link.forward(done.sent);
+    }
+    link.forward((await room.ticks(60)).sent);
+    await waitForHooks(page, { phase: "racing" });
+    for (let lap = 0; lap < LAPS; lap++) link.forward(await room.lap(7));
+    link.forward((await room.ticks(6)).sent);
+    await waitForHooks(page, { phase: "finished", status: "won", result: "lost" });
+    assert.equal((await page.textContent(`${SECTION} .ra-call`)).trim(), "Finished");
+    assert.equal(await page.textContent(`${SECTION} .winners-line`), "Orange wins");
+    await waitFor(page, () => !document.getElementById("result").hidden);
+    assert.deepEqual(await shootBothWays(page, join(shots, "rally-eight-over")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});

@@ -10,7 +10,7 @@ import * as session from "../../phone/session.js";
 import { gameModule } from "../../phone/games/index.js";
 import ticTacToe from "../../phone/games/tic_tac_toe.js";
 import mazeBombers from "../../phone/games/maze_bombers.js";
-import { winnersOutcome } from "../../phone/games/seats.js";
+import { winnersLine, winnersOutcome } from "../../phone/games/seats.js";
 
 const phone = { ...codec, ...session };
 const ROOM_HASH = session.ROOM_VIEW.hash;
@@ -602,8 +602,11 @@ test("the flow in words, from the seat that reads it", () => {
 // share while the others lost is shared on the sharers' pages and lost on
 // the others', as the host's card names the sharers. A game module's own
 // words (winnersOutcome) and the flow's (for a game the page cannot read,
-// whose outcome calls the sharers' result a draw) say the same.
+// whose outcome calls the sharers' result a draw) say the same, and the
+// line naming the winners (winnersLine) is the host's title with the
+// page's own seat called "You".
 test("a shared win reads on the page as on the host's card", () => {
+  const NAMES = ["Host", "Red", "Gold", "Mint"];
   const WON = "You won!", LOST = "You lost.", DRAW = "It's a draw.", SHARED = "You share the win!";
   const cases = [
     // name, winners, players, the host's title, then [seat, status, words]
@@ -616,8 +619,10 @@ test("a shared win reads on the page as on the host's card", () => {
     ["three of four share", 0b1011, 0b1111, "Host, Red and Mint share the win",
       [[1, "won", SHARED], [3, "won", SHARED], [2, "won", LOST]]],
   ];
-  for (const [name, winners, players, , seats] of cases) {
+  for (const [name, winners, players, title, seats] of cases) {
     for (const [seat, status, words] of seats) {
+      const line = title === "It's a draw" ? "" : winners === 1 << seat ? "You win" : title.replace(NAMES[seat], "You");
+      assert.equal(winnersLine(winners, players, seat, (s) => NAMES[s]), line, `${name}, seat ${seat}'s line`);
       const own = winnersOutcome(winners, seat, players);
       assert.equal(own.status, status, `${name}, seat ${seat}`);
       assert.equal(flow.resultText(own.result), words, `${name}, seat ${seat}`);
