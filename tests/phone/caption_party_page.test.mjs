@@ -19,7 +19,7 @@ import { fileURLToPath } from "node:url";
 import captionParty from "../../phone/games/caption_party.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { askRematch, hook, openPage, waitFor, wholeViews, winnerRows } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, scoreListRows, waitFor, wholeViews, winnerRows } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -269,9 +269,9 @@ test("with eight players the final card lists the winners first, on the first sc
   const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
   mkdirSync(shots, { recursive: true });
   const { browser, page, errors, link } = await openPage(room, GAME_CAPTION_PARTY);
-  // A command of seat `seat` (0 the host); the room's answer.
+  // A command of seat `seat`; the room's answer.
   const act = async (seat, kind, arg) => {
-    const done = seat === 0 ? await room.host(kind, arg) : await room.act(seat, kind, arg);
+    const done = await room.act(seat, kind, arg);
     link.forward(done.sent);
     return done.result;
   };
@@ -310,8 +310,7 @@ test("with eight players the final card lists the winners first, on the first sc
     const result = !winners.includes(1) ? "lost" : winners.length === 1 ? "won" : "shared";
     assert.equal(await hook(page, "result"), result);
     await waitFor(page, () => !document.getElementById("result").hidden);
-    const rows = await page.evaluate(() => [...document.querySelectorAll('section[data-game="8"] .cp-scores li')]
-      .map((row) => ({ seat: Number(row.dataset.seat), winner: row.dataset.winner !== undefined })));
+    const rows = await scoreListRows(page, `${SECTION} .cp-scores`);
     assert.deepEqual(rows.map((row) => row.seat), [...winners, ...losers]);
     assert.deepEqual(rows.filter((row) => row.winner).map((row) => row.seat), winners);
     assert.deepEqual(await shootBothWays(page, join(shots, "caption-party-eight-over")), []);

@@ -313,7 +313,7 @@ test("with eight seats at the table the final card names the winners on the firs
         let result = NO_SUCH_RANK;
         for (let k = 0; k < 13 && result === NO_SUCH_RANK; k++) {
           const rank = (first + k) % 13;
-          const asked = asker === 0 ? await room.host(ASK, target, rank) : await room.act(asker, ASK, target, rank);
+          const asked = await room.act(asker, ASK, target, rank);
           link.forward(asked.sent);
           result = asked.result;
         }

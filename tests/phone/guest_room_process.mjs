@@ -60,9 +60,10 @@ export class GuestRoom {
     return { result: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
   }
 
-  // A command of the phone seated in `seat` by seat(), as host() sends the
-  // host's.
+  // A command of seat `seat`: the host's for 0, else that of the phone
+  // seated there by seat(), as host() sends the host's.
   async act(seat, kind, arg0 = 0, arg1 = 0) {
+    if (seat === 0) return this.host(kind, arg0, arg1);
     const reply = await this.request(`act ${seat} ${kind} ${arg0} ${arg1}`);
     return { result: Number(reply[0].split(" ")[1]), sent: GuestRoom.sent(reply) };
   }

@@ -169,3 +169,10 @@ export async function winnerRows(page, list) {
   return page.evaluate((list) => [...document.querySelectorAll(`${list} li[data-winner]`)]
     .map((row) => [...row.querySelectorAll("span")].map((span) => span.textContent).filter((t) => t !== "")), list);
 }
+
+// The seats of a score list (`list` its selector) in the order it shows
+// them, and whether each is marked as a winner.
+export async function scoreListRows(page, list) {
+  return page.evaluate((list) => [...document.querySelectorAll(`${list} li`)]
+    .map((row) => ({ seat: Number(row.dataset.seat), winner: row.dataset.winner !== undefined })), list);
+}

@@ -20,7 +20,7 @@ import { fileURLToPath } from "node:url";
 import sketchGuess from "../../phone/games/sketch_guess.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { askRematch, hook, openPage, waitFor, wholeViews, winnerRows } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, scoreListRows, waitFor, wholeViews, winnerRows } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -259,12 +259,6 @@ test("the artist of a round whose timer runs out with no guess is told the time 
   }
 });
 
-// The seats of a score list in the order it shows them, and which of them
-// are marked as winners.
-async function scoreRows(page) {
-  return page.evaluate((list) => [...document.querySelectorAll(`${list} li`)]
-    .map((row) => ({ seat: Number(row.dataset.seat), winner: row.dataset.winner !== undefined })), `${SECTION} .sg-scores`);
-}
 
 // Eight players, eight rounds (seed 1): seats 5, 6 and 7 guess every word
 // they do not draw, every other guesser (the page too) guesses wrong, and
@@ -287,7 +281,7 @@ test("with eight players the final card lists the winners first, on the first sc
       for (let seat = 0; seat < 8; seat++) {
         if (seat === artist || seat === 1) continue;
         const guess = WINNERS.includes(seat) ? word : (word + 1) % 6;
-        const done = seat === 0 ? await room.host(GUESS, guess) : await room.act(seat, GUESS, guess);
+        const done = await room.act(seat, GUESS, guess);
         assert.equal(done.result, 0, `round ${round}: seat ${seat} guesses ${guess}`);
         link.forward(done.sent);
       }
@@ -300,7 +294,7 @@ test("with eight players the final card lists the winners first, on the first sc
     // The final drawing stands alone for a moment; then the result and the
     // flow come above it, and the card is looked at as it stays.
     await waitFor(page, () => !document.getElementById("result").hidden);
-    const rows = await scoreRows(page);
+    const rows = await scoreListRows(page, `${SECTION} .sg-scores`);
     assert.deepEqual(rows.map((row) => row.seat), [5, 6, 7, 0, 1, 2, 3, 4]);
     assert.deepEqual(rows.filter((row) => row.winner).map((row) => row.seat), WINNERS);
     assert.deepEqual(await shootBothWays(page, join(shots, "sketch-guess-eight-over")), []);

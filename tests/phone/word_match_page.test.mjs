@@ -17,7 +17,7 @@ import { fileURLToPath } from "node:url";
 import wordMatch from "../../phone/games/word_match.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { askRematch, hook, openPage, waitFor, wholeViews, winnerRows } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, scoreListRows, waitFor, wholeViews, winnerRows } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -159,12 +159,6 @@ test("the page plays seat 1: a tap sends [9, slot], the reveal shows the match, 
   }
 });
 
-// The seats of a score list in the order it shows them, and which of them
-// are marked as winners.
-async function scoreRows(page, list) {
-  return page.evaluate((list) => [...document.querySelectorAll(`${list} li`)]
-    .map((row) => ({ seat: Number(row.dataset.seat), winner: row.dataset.winner !== undefined })), list);
-}
 
 // Eight players: seats 5, 6 and 7 pick slot 0 every round and share the
 // win at 10 points each, every other seat picks a word of its own. The
@@ -176,7 +170,7 @@ test("with eight players the final card lists the winners first, on the first sc
   mkdirSync(shots, { recursive: true });
   const { browser, page, errors, link } = await openPage(room, GAME_WORD_MATCH);
   const act = async (seat, kind, arg) => {
-    const done = seat === 0 ? await room.host(kind, arg) : await room.act(seat, kind, arg);
+    const done = await room.act(seat, kind, arg);
     assert.equal(done.result, 0, `seat ${seat}: ${kind} ${arg}`);
     link.forward(done.sent);
   };
@@ -201,7 +195,7 @@ test("with eight players the final card lists the winners first, on the first sc
     // The final position stands alone for a moment; then the result and
     // the flow come above it, and the card is looked at as it stays.
     await waitFor(page, () => !document.getElementById("result").hidden);
-    const rows = await scoreRows(page, `${SECTION} .wm-scores`);
+    const rows = await scoreListRows(page, `${SECTION} .wm-scores`);
     assert.deepEqual(rows.map((row) => row.seat), [5, 6, 7, 0, 1, 2, 3, 4]);
     assert.deepEqual(rows.filter((row) => row.winner).map((row) => row.seat), [5, 6, 7]);
     assert.deepEqual(await shootBothWays(page, join(shots, "word-match-eight-over")), []);
