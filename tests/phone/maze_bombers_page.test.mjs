@@ -265,3 +265,44 @@ test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plan
     await room.close();
   }
 });
+
+// Four players, the most the maze takes: the page and seats 2 and 3 each
+// plant a bomb where they start and stay on it; the host alone is left
+// standing. The page's final card says it lost and who won, on the first
+// screen of every phone size.
+test("with four players the final card names the winner on the first screen", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_MAZE);
+  const { step, host } = driveRoom(room, link);
+  const act = async (seat, turn, input) => {
+    const done = await room.act(seat, INPUT, turn, input);
+    assert.equal(done.result, 0, `seat ${seat}: turn ${turn}, input ${input}`);
+    link.forward(done.sent);
+  };
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    for (const seat of [2, 3]) assert.equal(await room.seat(100 + seat), seat);
+    await host(SELECT, GAME_MAZE);
+    await host(START, 1);
+    await waitForHooks(page, { game: "3", status: "playing", alive: "1", turn: "2" });
+    await page.click(`${SECTION} button[data-bomb]`);
+    for (let turn = 2; ; turn++) {
+      assert.ok(turn < 60, "the bombs never went off");
+      assert.ok((await inputFor(commands, turn)).length === 3);
+      await host(INPUT, turn, 0);
+      for (const seat of [2, 3]) await act(seat, turn, turn === 3 ? BOMB : 0);
+      await step();
+      if (wholeViews(views).at(-1).words[1] !== 1) break;
+    }
+    await waitForHooks(page, { alive: "0", status: "won", result: "lost" });
+    assert.equal(await page.textContent(`${SECTION} .winners-line`), "Host wins");
+    await waitFor(page, () => !document.getElementById("result").hidden);
+    assert.deepEqual(await shootBothWays(page, join(shots, "maze-four-over")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
