@@ -121,13 +121,16 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
     await step();
     await waitForHooks(page, { cell: "6,1", turn: "4" });
 
-    // Released, then a bomb press: 8 for one turn, then 0 again.
+    // Released: the turn after the last one sent goes at once, empty (ahead
+    // of the view naming it); then a bomb press: 8 for one turn, then 0.
     await dpad(LEFT, "pointerup");
+    assert.deepEqual(await sentFor(5), [INPUT, 5, 0]);
     await page.click(`${SECTION} button[data-bomb]`);
     await host(INPUT, 4, 0);
-    assert.deepEqual(await sentFor(5), [INPUT, 5, BOMB]);
     await host(INPUT, 5, 0);
-    assert.deepEqual(await sentFor(6), [INPUT, 6, 0]);
+    assert.deepEqual(await sentFor(6), [INPUT, 6, BOMB]);
+    await host(INPUT, 6, 0);
+    assert.deepEqual(await sentFor(7), [INPUT, 7, 0]);
     await step();
     await waitFor(page, (s) => document.querySelector(`${s} .mz-cell[data-x="6"][data-y="1"] .mz-bomb-mark`) !== null,
       SECTION);
@@ -136,7 +139,7 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
 
     // Standing on its bomb, the page sends 0 a turn until the blast; after
     // each step the page shows what the room's last view says.
-    for (let turn = 6; ; turn++) {
+    for (let turn = 7; ; turn++) {
       assert.ok(turn < 40, "the bomb never went off");
       assert.deepEqual(await sentFor(turn), [INPUT, turn, 0]);
       await host(INPUT, turn, 0);
@@ -184,11 +187,13 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
 // hand, so a tap of 80 ms always falls between two of the page's turns:
 // the page must keep it for the next turn, which walks the bomber one cell,
 // also when the turn after it, let go, commits before the step. A held arrow
-// walks a cell a step and stops with the first turn sent after it is let
-// go; a tap of Bomb goes in one turn and plants one bomb.
-test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plants one bomb", async () => {
+// walks a cell a step and stops at the release: the page sends the turn
+// after its last one at once, before the room has committed the held turn
+// sent before it, and the next step leaves the bomber where it stood. A tap
+// of Bomb goes in one turn and plants one bomb.
+test("taps of 80 ms each walk a cell, a hold stops at the release, a bomb tap plants one bomb", async () => {
   const room = new GuestRoom();
-  const { browser, page, commands, errors, link } = await openPage(room, GAME_MAZE);
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_MAZE);
   const DOWN = 3;
   const UP = 1;
   const RIGHT = 2;
@@ -226,8 +231,10 @@ test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plan
         `tap ${i}: one turn carries it`);
     }
 
-    // Held left: a cell a step; let go, the turn sent before still walks
-    // one cell, and from the first turn sent after, the bomber stands.
+    // Held left: a cell a step. Let go while the turn sent last (left) waits
+    // for the host: the page sends the turn after it at once, and the step
+    // that follows, before that turn commits, and those after leave the
+    // bomber where it stood.
     await press(page, arrow(LEFT));
     assert.equal(await commit(), LEFT);
     for (const cell of ["6,1", "5,1", "4,1"]) {
@@ -237,11 +244,19 @@ test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plan
     }
     await page.mouse.up();
     const letGo = next + 1;
-    for (const cell of ["3,1", "3,1", "3,1"]) {
+    assert.deepEqual(await sentFor(letGo), [INPUT, letGo, 0], "the release goes ahead of its view");
+    const ownCell = () => {
+      const word = wholeViews(views).at(-1).words[16];
+      return `${word % 16},${Math.trunc(word / 16) % 16}`;
+    };
+    await step();
+    assert.equal(ownCell(), "4,1", "the step after the release");
+    for (let i = 0; i < 3; i++) {
       assert.equal(await commit(), 0);
       await step();
-      await waitForHooks(page, { cell });
+      assert.equal(ownCell(), "4,1");
     }
+    await waitForHooks(page, { cell: "4,1" });
     assert.ok(commands.filter((c) => c[1] >= letGo).every((c) => c[2] === 0));
 
     // A tap of Bomb: one turn carries it, even with the next committed
@@ -251,9 +266,9 @@ test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plan
     assert.equal(await commit(), BOMB);
     assert.equal(await commit(), 0);
     await step();
-    await waitFor(page, (s) => document.querySelector(`${s} .mz-cell[data-x="3"][data-y="1"] .mz-bomb-mark`) !== null,
+    await waitFor(page, (s) => document.querySelector(`${s} .mz-cell[data-x="4"][data-y="1"] .mz-bomb-mark`) !== null,
       SECTION);
-    assert.deepEqual((await arena(page)).bombs, ["1@3,1 stage 7"]);
+    assert.deepEqual((await arena(page)).bombs, ["1@4,1 stage 7"]);
     assert.equal(commands.filter((c) => c[1] >= bombFrom && c[2] >= BOMB).length, 1);
 
     // One input a turn, in turn order.
