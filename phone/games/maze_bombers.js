@@ -46,6 +46,7 @@ const RESEND_AFTER_VIEWS = 60;
 // Presses kept at most while they wait for their turns.
 const MAX_PRESSES = 4;
 const ACCEPTED = 0;
+const NEVER_ARRIVED = -2;  // the session's RESULT_NEVER_ARRIVED
 // Turns the ring takes ahead of the next one to commit.
 const RING_AHEAD = 7;
 
@@ -203,14 +204,21 @@ function nextInput(state, own) {
 }
 
 // The room's answer to the turn in flight: accepted, the presses it carried
-// are spent; refused, they wait for the next turn.
+// are spent; refused, they wait for the next turn; lost with a dropped
+// socket before it reached the room, that turn goes again too. False while
+// the answer is not known (the socket dropped and the room is not back).
 function takeAnswer(state) {
-  if (state.inFlight === null) return;
-  if (state.lastResult() === ACCEPTED) {
+  if (state.inFlight === null) return true;
+  const result = state.lastResult();
+  if (result === null) return false;
+  if (result === ACCEPTED) {
     if (state.inFlight.press) state.presses.shift();
     if (state.inFlight.bomb) state.bomb = false;
+  } else if (result === NEVER_ARRIVED) {
+    state.lastTurn = Math.min(state.lastTurn, state.inFlight.turn - 1);
   }
   state.inFlight = null;
+  return true;
 }
 
 // Sends this turn's input; whether it went (not while another command of
@@ -223,7 +231,7 @@ function sendInput(state, own, turn) {
   state.lastInput = input;
   state.stalled = 0;
   state.releasing = false;
-  state.inFlight = { press: input % BOMB !== 0 && state.presses.length > 0, bomb: input >= BOMB };
+  state.inFlight = { turn, press: input % BOMB !== 0 && state.presses.length > 0, bomb: input >= BOMB };
   if (state.command(COMMAND_INPUT, turn, input)) return true;
   state.lastTurn = before;
   state.inFlight = null;
@@ -255,8 +263,7 @@ function sendTurn(state, summary, awaiting) {
     state.inFlight = null;
     state.releasing = false;
   }
-  if (awaiting) return;
-  takeAnswer(state);
+  if (awaiting || !takeAnswer(state)) return;
   const own = m.players[summary.seat];
   if (m.nextTurn > state.lastTurn) {
     sendInput(state, own, m.nextTurn);

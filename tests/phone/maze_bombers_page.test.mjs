@@ -279,3 +279,63 @@ test("taps of 80 ms each walk a cell, a hold stops at the release, a bomb tap pl
     await room.close();
   }
 });
+
+// A tap whose turn the socket drops with: lost before it reached the room
+// (which stood in for the gone seat with an empty turn), the page sends it
+// again once it is back and the bomber walks its cell then; reached the room
+// with only its answer lost, it walked already and is not sent again. The
+// room's count of the seat's commands, in its answer to the join, tells the
+// page which.
+test("a tap the socket drops with walks once the page is back, and only once", async () => {
+  const room = new GuestRoom();
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_MAZE);
+  const { step, host } = driveRoom(room, link);
+  const sentFor = (turn) => inputFor(commands, turn);
+  const ownCell = () => {
+    const word = wholeViews(views).at(-1).words[16];
+    return `${word % 16},${Math.trunc(word / 16) % 16}`;
+  };
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    await host(SELECT, GAME_MAZE);
+    await host(START, 11);
+    await waitForHooks(page, { game: "3", status: "playing", cell: "7,1", turn: "2" });
+    assert.deepEqual(await sentFor(2), [INPUT, 2, 0]);
+    let next = 2;
+    for (const [lose, dropped, back] of [["command", "7,1", "6,1"], ["answer", "5,1", "5,1"]]) {
+      const attempts = link.attempts;
+      link.lose = lose;
+      await tap(page, page.locator(`${SECTION} button[data-dir="${LEFT}"]`), TAP_MS);
+      // The host commits the page's turn; the page sends the tap in the next
+      // one, and the socket drops with it.
+      await host(INPUT, next, 0);
+      next += 1;
+      await waitFor(page, () => document.body.dataset.connection === "retrying");
+      assert.equal(link.lose, null, `${lose}: the page sent a turn`);
+      await room.dropped();
+      await host(INPUT, next, 0);
+      await step();
+      // Back, the page shows where the step left the bomber, and the turn
+      // the view names next carries the tap only when it never reached the
+      // room.
+      link.refuse = false;
+      await waitFor(page, () => document.body.dataset.connection === "open");
+      assert.ok(link.attempts > attempts);
+      await waitForHooks(page, { cell: dropped });
+      next += 1;
+      assert.deepEqual(await sentFor(next), [INPUT, next, lose === "command" ? LEFT : 0], lose);
+      for (let i = 0; i < 2; i++) {
+        await host(INPUT, next, 0);
+        next += 1;
+        assert.deepEqual(await sentFor(next), [INPUT, next, 0], lose);
+        await step();
+        assert.equal(ownCell(), back, `${lose}: back, step ${i}`);
+      }
+      await waitForHooks(page, { cell: back });
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
