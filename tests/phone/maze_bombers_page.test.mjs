@@ -339,3 +339,30 @@ test("a tap the socket drops with walks once the page is back, and only once", a
     await room.close();
   }
 });
+
+// Seats 1, 2 and 4 held for phones that left, a phone in seat 3 and the
+// page in seat 5: the game's players 0, 1 and 2 are drawn in the colours of
+// the seats they sit in (Blue, Mint, Green), as the host's screen draws
+// them, the page's own marked.
+test("with gaps between the seats each player is drawn in its seat's colour", async () => {
+  const room = new GuestRoom();
+  for (let seat = 1; seat <= 4; seat++) assert.equal(await room.seat(100 + seat), seat);
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_MAZE);
+  const { host } = driveRoom(room, link);
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await hook(page, "seat"), "5");
+    for (const phone of [101, 102, 104]) await room.leave(phone);
+    await host(SELECT, GAME_MAZE);
+    await host(START, 1);
+    await waitForHooks(page, { game: "3", status: "playing", cell: "1,5" });
+    assert.deepEqual((await arena(page)).players, ["0@1,1", "3@7,1", "5@1,5 own"]);
+    assert.deepEqual(await shootBothWays(page, join(shots, "maze-seat-gaps")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
