@@ -61,6 +61,13 @@ async function inputFor(commands, turn) {
   }
 }
 
+// The page's player's cell (seat 1, the game's player 1) in the last view
+// the room sent it.
+function lastViewCell(views) {
+  const word = wholeViews(views).at(-1).words[16];
+  return `${word % 16},${Math.trunc(word / 16) % 16}`;
+}
+
 async function waitForHooks(page, hooks) {
   await waitFor(page, (hooks) => Object.entries(hooks).every(([name, value]) => document.body.dataset[name] === value),
     hooks);
@@ -245,10 +252,7 @@ test("taps of 80 ms each walk a cell, a hold stops at the release, a bomb tap pl
     await page.mouse.up();
     const letGo = next + 1;
     assert.deepEqual(await sentFor(letGo), [INPUT, letGo, 0], "the release goes ahead of its view");
-    const ownCell = () => {
-      const word = wholeViews(views).at(-1).words[16];
-      return `${word % 16},${Math.trunc(word / 16) % 16}`;
-    };
+    const ownCell = () => lastViewCell(views);
     await step();
     assert.equal(ownCell(), "4,1", "the step after the release");
     for (let i = 0; i < 3; i++) {
@@ -291,10 +295,7 @@ test("a tap the socket drops with walks once the page is back, and only once", a
   const { browser, page, commands, views, errors, link } = await openPage(room, GAME_MAZE);
   const { step, host } = driveRoom(room, link);
   const sentFor = (turn) => inputFor(commands, turn);
-  const ownCell = () => {
-    const word = wholeViews(views).at(-1).words[16];
-    return `${word % 16},${Math.trunc(word / 16) % 16}`;
-  };
+  const ownCell = () => lastViewCell(views);
   try {
     await waitFor(page, () => document.body.dataset.status === "lobby");
     await host(SELECT, GAME_MAZE);
