@@ -210,7 +210,7 @@ class PhonePage {
     section.dataset.game = String(module.id);
     section.hidden = true;
     module.mount(section, {
-      command: (kind, ...words) => this.command(kind, ...words), lastResult: () => this.session.lastResult, seatName, kit,
+      command: (kind, ...words) => this.command(kind, ...words), lastResult: () => this.session.commandResult, seatName, kit,
     });
     // While the host has paused the game its controls are shut: a press
     // that begins meanwhile (or a finger sliding onto another control) is

@@ -31,6 +31,10 @@ export const VIEW_NUMBER_SHIFT = 4;
 // The result of a command the room refused because the game was paused (or
 // was in the wrong phase for it).
 export const RESULT_PAUSED = 7;
+// What `commandResult` says of a command the socket dropped with, once the
+// room, joined again, shows by its count of this seat's commands that the
+// command never reached it.
+export const RESULT_NEVER_ARRIVED = -2;
 
 // The room's commands the page sends by name.
 export const COMMAND_REMATCH_ANSWER = 19;
@@ -171,6 +175,11 @@ export class PhoneSession {
     this.viewDue = -1;      // the revision of the view an accepted command waits for, or -1
     this.unanswered = false;  // that wait ran out: take the identity from the next view
     this.lastResult = -1;
+    // The room's answer to the last command sent: null until it is known,
+    // so a command the socket dropped with is settled once the room is back
+    // (commandSent holds its sequence meanwhile).
+    this.commandResult = -1;
+    this.commandSent = 0;
     this.view = null;       // { game, revision, words }
     this.chunks = null;     // view chunks being gathered
     this.flow = null;       // the end-of-game flow, as last sent
@@ -228,7 +237,12 @@ export class PhoneSession {
     envelope.sequence = this.ack + 1;
     envelope.payload_count = payload.length;
     payload.forEach((word, i) => { envelope.payload[i] = word; });
-    return this.sent(encodeEnvelope(envelope));
+    const bytes = this.sent(encodeEnvelope(envelope));
+    if (bytes !== null) {
+      this.commandResult = null;
+      this.commandSent = envelope.sequence;
+    }
+    return bytes;
   }
 
   sent(bytes) {
@@ -239,9 +253,11 @@ export class PhoneSession {
     return bytes;
   }
 
-  // The wait for a response ran out.
+  // The wait for a response ran out: the command is taken as answered by
+  // the room's last result.
   noAnswer() {
     if (!this.awaiting) return false;
+    if (this.commandResult === null) this.commandResult = this.lastResult;
     this.awaiting = false;
     this.viewDue = -1;
     this.unanswered = true;
@@ -297,6 +313,14 @@ export class PhoneSession {
     this.takePause(envelope);
     this.lastResult = envelope.payload[0];
     const command = this.awaiting && !this.joining;
+    if (command) {
+      this.commandResult = this.lastResult;
+    } else if (this.joining && this.commandResult === null) {
+      // Joined again after a drop: the room's count of this seat's commands
+      // says whether the command reached it. One that did is taken as
+      // accepted (it may have acted; sent again it could act twice).
+      this.commandResult = envelope.ack >= this.commandSent ? 0 : RESULT_NEVER_ARRIVED;
+    }
     this.settleJoin();
     // An accepted command changed the game; its view follows the response.
     // Until it is in, the page's view still shows the game before the

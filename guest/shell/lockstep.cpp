@@ -172,6 +172,12 @@ int32_t lockstep_input_of(int32_t turn, int32_t seat) {
     return lockstep::submitted[cell] ? lockstep::inputs[cell] : 0;
 }
 
+int32_t lockstep_has_input(int32_t turn, int32_t seat) {
+    if (seat < 0 || seat >= kSeats || before_window(turn) || beyond_window(turn)) return 0;
+    int32_t slot = slot_holding(turn);
+    return slot >= 0 && lockstep::submitted[cell_of(slot, seat)] ? 1 : 0;
+}
+
 int32_t lockstep_next_commit_turn(void) {
     return lockstep::next_commit_turn;
 }

@@ -44,6 +44,9 @@ int32_t lockstep_stand_in_for(int32_t turn, int32_t absent_mask);
 int32_t lockstep_turn_hash(int32_t turn);
 // The seat's input for the turn; 0 when there is none.
 int32_t lockstep_input_of(int32_t turn, int32_t seat);
+// 1 when the turn is still open (in the window, its slot holding it) and
+// the seat has already submitted for it; else 0.
+int32_t lockstep_has_input(int32_t turn, int32_t seat);
 
 int32_t lockstep_next_commit_turn(void);
 // The next lockstep turn the host submits for (the same value).

@@ -2,7 +2,8 @@
 // holds its view's word count and hash form (`view`), what its view says
 // (`summarise`), the seat's own piece (`piece`), and its section: the
 // controls it builds there (`mount`, given the page's `command` sender,
-// which says whether the command went, the room's `lastResult`, its
+// which says whether the command went, `lastResult`, the room's answer to
+// the last command (null while it is not known; see PhoneSession), its
 // `seatName` for a seat ("Host" for seat 0, the colour for a phone; each
 // game says "You" for its own seat) and the kit's texts) and how it draws a
 // view (`draw`).

@@ -24,6 +24,11 @@
 // begins and ends between two turns still walks a cell; while no press
 // waits, a turn carries the arrow held, so a hold walks until it is let go.
 // A press of the bomb button is kept the same way and goes in one turn.
+// Letting go of an arrow the last turn carried sends the next turn at once,
+// ahead of the view naming it (the ring takes turns up to seven ahead): the
+// room stops the bomber as soon as a seat has sent a turn letting go, so it
+// walks no further than the release, however many turns sent before it are
+// still to commit.
 
 import { hasSeat, winnersLine, winnersOutcome } from "./seats.js";
 
@@ -41,6 +46,9 @@ const RESEND_AFTER_VIEWS = 60;
 // Presses kept at most while they wait for their turns.
 const MAX_PRESSES = 4;
 const ACCEPTED = 0;
+const NEVER_ARRIVED = -2;  // the session's RESULT_NEVER_ARRIVED
+// Turns the ring takes ahead of the next one to commit.
+const RING_AHEAD = 7;
 
 const rowsOf = (words, first) => words.slice(first, first + ROWS);
 
@@ -110,7 +118,8 @@ function piece() {
 // presses of arrows and of the bomb that no accepted turn has carried yet,
 // the game (by its seed) and turn it last sent for, that input, what of the
 // presses the turn in flight carries, the views seen since without the
-// ring moving on, and what the arena shows.
+// ring moving on, what the arena shows, the last summary drawn and whether
+// a release is still to be sent ahead.
 const STATE = new WeakMap();
 
 function element(doc, tag, className, text) {
@@ -134,7 +143,13 @@ function holdButton(doc, state, entry) {
   button.dataset.dir = String(entry.dir);
   button.setAttribute("aria-label", entry.label);
   const release = () => {
-    if (state.held === entry.dir) state.held = 0;
+    if (state.held === entry.dir) {
+      state.held = 0;
+      if (state.lastInput % BOMB === entry.dir) {
+        state.releasing = true;
+        sendAhead(state);
+      }
+    }
     delete button.dataset.held;
   };
   button.addEventListener("pointerdown", (event) => {
@@ -157,7 +172,7 @@ function mount(section, controls) {
   const state = {
     command: controls.command, lastResult: controls.lastResult, seatName: controls.seatName,
     held: 0, presses: [], bomb: false,
-    seed: 0, lastTurn: -1, lastInput: 0, inFlight: null, stalled: 0, arena: "",
+    seed: 0, lastTurn: -1, lastInput: 0, inFlight: null, stalled: 0, arena: "", summary: null, releasing: false,
   };
   const status = element(doc, "p", "mz-status");
   const arena = element(doc, "div", "mz-arena");
@@ -193,14 +208,52 @@ function nextInput(state, own) {
 }
 
 // The room's answer to the turn in flight: accepted, the presses it carried
-// are spent; refused, they wait for the next turn.
+// are spent; refused, they wait for the next turn; lost with a dropped
+// socket before it reached the room, that turn goes again too. False while
+// the answer is not known (the socket dropped and the room is not back).
 function takeAnswer(state) {
-  if (state.inFlight === null) return;
-  if (state.lastResult() === ACCEPTED) {
+  if (state.inFlight === null) return true;
+  const result = state.lastResult();
+  if (result === null) return false;
+  if (result === ACCEPTED) {
     if (state.inFlight.press) state.presses.shift();
     if (state.inFlight.bomb) state.bomb = false;
+  } else if (result === NEVER_ARRIVED) {
+    state.lastTurn = Math.min(state.lastTurn, state.inFlight.turn - 1);
   }
   state.inFlight = null;
+  return true;
+}
+
+// Sends this turn's input; whether it went (not while another command of
+// the page waits). Taken as sent before it goes: sending draws the page again.
+function sendInput(state, own, turn) {
+  const before = state.lastTurn;
+  const releasing = state.releasing;
+  const input = nextInput(state, own);
+  state.lastTurn = turn;
+  state.lastInput = input;
+  state.stalled = 0;
+  state.releasing = false;
+  state.inFlight = { turn, press: input % BOMB !== 0 && state.presses.length > 0, bomb: input >= BOMB };
+  if (state.command(COMMAND_INPUT, turn, input)) return true;
+  state.lastTurn = before;
+  state.inFlight = null;
+  state.releasing = releasing;
+  return false;
+}
+
+// The finger left an arrow the last turn carried: the turn after it goes
+// now rather than when a view names it, while the ring takes it; once the
+// room has answered the turn before (else the next view sends it).
+function sendAhead(state) {
+  const summary = state.summary;
+  if (!state.releasing || summary === null || state.inFlight !== null) return;
+  const m = summary.maze;
+  if (m.phase !== PLAYING || !hasSeat(m.active, summary.seat) || summary.seat >= PLAYERS) return;
+  const turn = Math.max(state.lastTurn + 1, m.nextTurn);
+  if (turn > m.nextTurn + RING_AHEAD) return;
+  sendInput(state, m.players[summary.seat], turn);
 }
 
 // One input a turn, for the view's next commit turn once it passes the last
@@ -212,22 +265,14 @@ function sendTurn(state, summary, awaiting) {
     state.seed = m.seed;  // a new game starts its ring again
     state.lastTurn = -1;
     state.inFlight = null;
+    state.releasing = false;
   }
-  if (awaiting) return;
-  takeAnswer(state);
+  if (awaiting || !takeAnswer(state)) return;
   const own = m.players[summary.seat];
   if (m.nextTurn > state.lastTurn) {
-    // Taken as sent before it goes: sending draws the page again.
-    const before = state.lastTurn;
-    const input = nextInput(state, own);
-    state.lastTurn = m.nextTurn;
-    state.lastInput = input;
-    state.stalled = 0;
-    state.inFlight = { press: input % BOMB !== 0 && state.presses.length > 0, bomb: input >= BOMB };
-    if (!state.command(COMMAND_INPUT, m.nextTurn, input)) {
-      state.lastTurn = before;
-      state.inFlight = null;
-    }
+    sendInput(state, own, m.nextTurn);
+  } else if (state.releasing) {
+    sendAhead(state);
   } else if (m.nextTurn === state.lastTurn && ++state.stalled >= RESEND_AFTER_VIEWS) {
     state.stalled = 0;
     state.command(COMMAND_INPUT, state.lastTurn, state.lastInput);
@@ -295,7 +340,9 @@ function draw(section, summary, awaiting) {
     state.held = 0;
     state.presses = [];
     state.bomb = false;
+    state.releasing = false;
   }
+  state.summary = summary;
   sendTurn(state, summary, awaiting);
 }
 

@@ -7,10 +7,13 @@
 // - "walk:DIR": holds the d-pad's arrow DIR (1 up, 2 right, 3 down, 4 left)
 //   until its player has left its cell, lets go and waits until it stands
 //   still ("step walked DIR from X,Y to X,Y ok", or "stuck" when it never
-//   moved); the steps follow each other without a pause, so that a player
-//   walks away from its bomb within the fuse;
+//   moved), then says how many cells it walked after the release and
+//   whether the cell beyond the one it stood in at the release was open
+//   (" past N open" or " past N shut"); the steps follow each other without
+//   a pause, so that a player walks away from its bomb within the fuse;
 // - "bomb": taps the bomb button and waits until its own bomb shows in the
 //   arena ("step bombed at X,Y ok");
+// - "blast": waits until its own bomb has gone off ("step blast over");
 // - "host": prints the cell of the host's player (seat 0) as the page draws
 //   it ("step host at X,Y", "-" when it is out);
 // - "away": at the results, takes screenshots ("away") and closes the page;
@@ -62,9 +65,27 @@ async function walk(page, dir) {
   } catch {
     moved = false;
   }
+  const { released, beyond } = await cellBeyond(page, dir);
   await page.mouse.up();
   const to = await settledCell(page);
-  step(`walked ${dir} from ${from} to ${to} ` + (moved && to !== from ? "ok" : "stuck"));
+  const [rx, ry] = released.split(",").map(Number);
+  const [tx, ty] = to.split(",").map(Number);
+  const past = Math.abs(tx - rx) + Math.abs(ty - ry);
+  step(`walked ${dir} from ${from} to ${to} ` + (moved && to !== from ? "ok" : "stuck") + ` past ${past} ${beyond}`);
+}
+
+// The player's cell as the page shows it now, and whether the cell one
+// step DIR from it is open floor with no player or bomb on it ("open",
+// else "shut").
+async function cellBeyond(page, dir) {
+  return page.evaluate(([s, dir]) => {
+    const released = document.body.dataset.cell;
+    const [x, y] = released.split(",").map(Number);
+    const nx = x + (dir === 2 ? 1 : dir === 4 ? -1 : 0);
+    const ny = y + (dir === 3 ? 1 : dir === 1 ? -1 : 0);
+    const c = document.querySelector(`${s} .mz-cell[data-x="${nx}"][data-y="${ny}"]`);
+    return { released, beyond: c && c.dataset.kind === "floor" && c.children.length === 0 ? "open" : "shut" };
+  }, [section, dir]);
 }
 
 async function bomb(page, seat) {
@@ -77,6 +98,12 @@ async function bomb(page, seat) {
     return `${mark.dataset.x},${mark.dataset.y}`;
   }, own);
   step(`bombed at ${at} ` + (at === cell ? "ok" : "elsewhere " + cell));
+}
+
+async function blast(page, seat) {
+  await page.waitForFunction((s) => document.querySelector(s) === null,
+    `${section} .mz-bomb-mark[data-seat-colour="${seat}"]`);
+  step("blast over");
 }
 
 async function host(page) {
@@ -140,6 +167,7 @@ async function play(page, steps, context) {
     else if (item === "accept") await accept(page);
     else if (item.startsWith("walk:")) await walk(page, Number(item.slice(5)));
     else if (item === "bomb") await bomb(page, seat);
+    else if (item === "blast") await blast(page, seat);
     else if (item === "host") await host(page);
     else throw new Error("unknown step " + item);
   }

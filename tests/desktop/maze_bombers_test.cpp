@@ -10,6 +10,8 @@
 // arena from the game's own geometry against the art's seat colours.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <signal.h>
 
 #include <algorithm>
@@ -187,9 +189,13 @@ TEST(DesktopMazeBombers, ThePhonePageWalksAndBombsWhileTheHostsTapsWalk) {
     }
     ASSERT_TRUE(walked) << page.log() << run.report();
 
+    // A hold let go as soon as the player left its cell walks no further
+    // than the release (a step the release reached the room after at most).
     const std::string left = wait_for_page_line(page, "step walked 4 ", 0, kStepLimit);
     EXPECT_EQ(left.rfind("step walked 4 from 7,1 to ", 0), 0u) << left << "\n" << page.log();
     EXPECT_NE(left.find(" ok"), std::string::npos) << left << "\n" << page.log();
+    EXPECT_TRUE(left.find(" past 0 ") != std::string::npos || left.find(" past 1 ") != std::string::npos)
+        << left << "\n" << page.log();
     const std::string bombed = wait_for_page_line(page, "step bombed ", 0, kStepLimit);
     EXPECT_NE(bombed.find(" ok"), std::string::npos) << bombed << "\n" << page.log();
     for (const char *way : {"step walked 2 ", "step walked 3 "}) {
@@ -200,6 +206,34 @@ TEST(DesktopMazeBombers, ThePhonePageWalksAndBombsWhileTheHostsTapsWalk) {
     const std::string host = wait_for_page_line(page, "step host at ", 0, kStepLimit);
     EXPECT_EQ(host.rfind("step host at ", 0), 0u) << page.log();
     EXPECT_EQ(host.find("step host at 1,1"), std::string::npos) << host << "\n" << page.log();
+    finish_room_with_page(run, page);
+}
+
+// The page bombs its way into row 1 (the bomb at (6, 1) clears the crate
+// at (5, 1) when there is one), then holds left from its corner until its
+// player has left the cell and lets go, three times, the cell beyond open
+// each time. The player walks no further than the release: at most a step
+// that came before the release reached the room, which a loaded machine
+// allows now and then, and never every time (before, the turns the page
+// had sent with the arrow held walked it one cell on, six holds of six).
+TEST(DesktopMazeBombers, AHeldArrowStopsAtItsRelease) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(open_room_match(
+        run, page, *player, "walk:4,bomb,walk:2,walk:3,blast,walk:1,walk:4,walk:2,walk:4,walk:2,walk:4,walk:2"));
+    int stopped = 0;
+    for (int hold = 1; hold <= 3; ++hold) {
+        const std::string line = wait_for_page_line(page, "step walked 4 ", hold, kStepLimit);
+        std::printf("%s\n", line.c_str());
+        ASSERT_NE(line.find(" ok past "), std::string::npos) << line << "\n" << page.log();
+        EXPECT_NE(line.find(" open"), std::string::npos) << line << "\n" << page.log();
+        EXPECT_TRUE(line.find(" past 0 ") != std::string::npos || line.find(" past 1 ") != std::string::npos)
+            << line << "\n" << page.log();
+        if (line.find(" past 0 ") != std::string::npos) stopped += 1;
+    }
+    EXPECT_GE(stopped, 1) << page.log();
     finish_room_with_page(run, page);
 }
 

@@ -61,6 +61,13 @@ async function inputFor(commands, turn) {
   }
 }
 
+// The page's player's cell (seat 1, the game's player 1) in the last view
+// the room sent it.
+function lastViewCell(views) {
+  const word = wholeViews(views).at(-1).words[16];
+  return `${word % 16},${Math.trunc(word / 16) % 16}`;
+}
+
 async function waitForHooks(page, hooks) {
   await waitFor(page, (hooks) => Object.entries(hooks).every(([name, value]) => document.body.dataset[name] === value),
     hooks);
@@ -121,13 +128,16 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
     await step();
     await waitForHooks(page, { cell: "6,1", turn: "4" });
 
-    // Released, then a bomb press: 8 for one turn, then 0 again.
+    // Released: the turn after the last one sent goes at once, empty (ahead
+    // of the view naming it); then a bomb press: 8 for one turn, then 0.
     await dpad(LEFT, "pointerup");
+    assert.deepEqual(await sentFor(5), [INPUT, 5, 0]);
     await page.click(`${SECTION} button[data-bomb]`);
     await host(INPUT, 4, 0);
-    assert.deepEqual(await sentFor(5), [INPUT, 5, BOMB]);
     await host(INPUT, 5, 0);
-    assert.deepEqual(await sentFor(6), [INPUT, 6, 0]);
+    assert.deepEqual(await sentFor(6), [INPUT, 6, BOMB]);
+    await host(INPUT, 6, 0);
+    assert.deepEqual(await sentFor(7), [INPUT, 7, 0]);
     await step();
     await waitFor(page, (s) => document.querySelector(`${s} .mz-cell[data-x="6"][data-y="1"] .mz-bomb-mark`) !== null,
       SECTION);
@@ -136,7 +146,7 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
 
     // Standing on its bomb, the page sends 0 a turn until the blast; after
     // each step the page shows what the room's last view says.
-    for (let turn = 6; ; turn++) {
+    for (let turn = 7; ; turn++) {
       assert.ok(turn < 40, "the bomb never went off");
       assert.deepEqual(await sentFor(turn), [INPUT, turn, 0]);
       await host(INPUT, turn, 0);
@@ -185,11 +195,13 @@ test("the page plays seat 1: one input a turn, walks, bombs, and is put out by i
 // hand, so a tap of 80 ms always falls between two of the page's turns:
 // the page must keep it for the next turn, which walks the bomber one cell,
 // also when the turn after it, let go, commits before the step. A held arrow
-// walks a cell a step and stops with the first turn sent after it is let
-// go; a tap of Bomb goes in one turn and plants one bomb.
-test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plants one bomb", async () => {
+// walks a cell a step and stops at the release: the page sends the turn
+// after its last one at once, before the room has committed the held turn
+// sent before it, and the next step leaves the bomber where it stood. A tap
+// of Bomb goes in one turn and plants one bomb.
+test("taps of 80 ms each walk a cell, a hold stops at the release, a bomb tap plants one bomb", async () => {
   const room = new GuestRoom();
-  const { browser, page, commands, errors, link } = await openPage(room, GAME_MAZE);
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_MAZE);
   const DOWN = 3;
   const UP = 1;
   const RIGHT = 2;
@@ -227,8 +239,10 @@ test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plan
         `tap ${i}: one turn carries it`);
     }
 
-    // Held left: a cell a step; let go, the turn sent before still walks
-    // one cell, and from the first turn sent after, the bomber stands.
+    // Held left: a cell a step. Let go while the turn sent last (left) waits
+    // for the host: the page sends the turn after it at once, and the step
+    // that follows, before that turn commits, and those after leave the
+    // bomber where it stood.
     await press(page, arrow(LEFT));
     assert.equal(await commit(), LEFT);
     for (const cell of ["6,1", "5,1", "4,1"]) {
@@ -238,11 +252,16 @@ test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plan
     }
     await page.mouse.up();
     const letGo = next + 1;
-    for (const cell of ["3,1", "3,1", "3,1"]) {
+    assert.deepEqual(await sentFor(letGo), [INPUT, letGo, 0], "the release goes ahead of its view");
+    const ownCell = () => lastViewCell(views);
+    await step();
+    assert.equal(ownCell(), "4,1", "the step after the release");
+    for (let i = 0; i < 3; i++) {
       assert.equal(await commit(), 0);
       await step();
-      await waitForHooks(page, { cell });
+      assert.equal(ownCell(), "4,1");
     }
+    await waitForHooks(page, { cell: "4,1" });
     assert.ok(commands.filter((c) => c[1] >= letGo).every((c) => c[2] === 0));
 
     // A tap of Bomb: one turn carries it, even with the next committed
@@ -252,9 +271,9 @@ test("taps of 80 ms each walk a cell, a hold walks until let go, a bomb tap plan
     assert.equal(await commit(), BOMB);
     assert.equal(await commit(), 0);
     await step();
-    await waitFor(page, (s) => document.querySelector(`${s} .mz-cell[data-x="3"][data-y="1"] .mz-bomb-mark`) !== null,
+    await waitFor(page, (s) => document.querySelector(`${s} .mz-cell[data-x="4"][data-y="1"] .mz-bomb-mark`) !== null,
       SECTION);
-    assert.deepEqual((await arena(page)).bombs, ["1@3,1 stage 7"]);
+    assert.deepEqual((await arena(page)).bombs, ["1@4,1 stage 7"]);
     assert.equal(commands.filter((c) => c[1] >= bombFrom && c[2] >= BOMB).length, 1);
 
     // One input a turn, in turn order.
@@ -300,6 +319,90 @@ test("with four players the final card names the winner on the first screen", as
     assert.equal(await page.textContent(`${SECTION} .winners-line`), "Host wins");
     await waitFor(page, () => !document.getElementById("result").hidden);
     assert.deepEqual(await shootBothWays(page, join(shots, "maze-four-over")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
+// A tap whose turn the socket drops with: lost before it reached the room
+// (which stood in for the gone seat with an empty turn), the page sends it
+// again once it is back and the bomber walks its cell then; reached the room
+// with only its answer lost, it walked already and is not sent again. The
+// room's count of the seat's commands, in its answer to the join, tells the
+// page which.
+test("a tap the socket drops with walks once the page is back, and only once", async () => {
+  const room = new GuestRoom();
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_MAZE);
+  const { step, host } = driveRoom(room, link);
+  const sentFor = (turn) => inputFor(commands, turn);
+  const ownCell = () => lastViewCell(views);
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    await host(SELECT, GAME_MAZE);
+    await host(START, 11);
+    await waitForHooks(page, { game: "3", status: "playing", cell: "7,1", turn: "2" });
+    assert.deepEqual(await sentFor(2), [INPUT, 2, 0]);
+    let next = 2;
+    for (const [lose, dropped, back] of [["command", "7,1", "6,1"], ["answer", "5,1", "5,1"]]) {
+      const attempts = link.attempts;
+      link.lose = lose;
+      await tap(page, page.locator(`${SECTION} button[data-dir="${LEFT}"]`), TAP_MS);
+      // The host commits the page's turn; the page sends the tap in the next
+      // one, and the socket drops with it.
+      await host(INPUT, next, 0);
+      next += 1;
+      await waitFor(page, () => document.body.dataset.connection === "retrying");
+      assert.equal(link.lose, null, `${lose}: the page sent a turn`);
+      await room.dropped();
+      await host(INPUT, next, 0);
+      await step();
+      // Back, the page shows where the step left the bomber, and the turn
+      // the view names next carries the tap only when it never reached the
+      // room.
+      link.refuse = false;
+      await waitFor(page, () => document.body.dataset.connection === "open");
+      assert.ok(link.attempts > attempts);
+      await waitForHooks(page, { cell: dropped });
+      next += 1;
+      assert.deepEqual(await sentFor(next), [INPUT, next, lose === "command" ? LEFT : 0], lose);
+      for (let i = 0; i < 2; i++) {
+        await host(INPUT, next, 0);
+        next += 1;
+        assert.deepEqual(await sentFor(next), [INPUT, next, 0], lose);
+        await step();
+        assert.equal(ownCell(), back, `${lose}: back, step ${i}`);
+      }
+      await waitForHooks(page, { cell: back });
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
+// Seats 1, 2 and 4 held for phones that left, a phone in seat 3 and the
+// page in seat 5: the game's players 0, 1 and 2 are drawn in the colours of
+// the seats they sit in (Blue, Mint, Green), as the host's screen draws
+// them, the page's own marked.
+test("with gaps between the seats each player is drawn in its seat's colour", async () => {
+  const room = new GuestRoom();
+  for (let seat = 1; seat <= 4; seat++) assert.equal(await room.seat(100 + seat), seat);
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_MAZE);
+  const { host } = driveRoom(room, link);
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await hook(page, "seat"), "5");
+    for (const phone of [101, 102, 104]) await room.leave(phone);
+    await host(SELECT, GAME_MAZE);
+    await host(START, 1);
+    await waitForHooks(page, { game: "3", status: "playing", cell: "1,5" });
+    assert.deepEqual((await arena(page)).players, ["0@1,1", "3@7,1", "5@1,5 own"]);
+    assert.deepEqual(await shootBothWays(page, join(shots, "maze-seat-gaps")), []);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

@@ -31,7 +31,11 @@ const REMATCH_SEED = 393;
 // `gameId` the room sends it; `link.attempts` counts the sockets the page
 // opened. While `link.refuse` is set, a new socket is
 // closed as soon as it opens (a room that cannot be reached), or, when it
-// is a close's `{ code, reason }`, closed with that code. With
+// is a close's `{ code, reason }`, closed with that code. `link.lose` drops
+// the socket with the page's next command on it: "command" never carries
+// it to the room, "answer" carries it but none of the room's answer back;
+// either way the socket closes and `link.refuse` is set, so the page stays
+// away until the test lets it back (the room is told by `room.dropped()`). With
 // `options.clock` the page's timers run on Playwright's clock, which the test
 // moves on. `options.hash` replaces the link's "#secret=..." (a page opened
 // without its secret); `options.refuse` sets `link.refuse` from the first
@@ -57,7 +61,7 @@ export async function openPage(room, gameId, options = {}) {
   });
   const commands = [];
   const views = [];
-  const link = { socket: null, refuse: options.refuse ?? false, attempts: 0 };
+  const link = { socket: null, refuse: options.refuse ?? false, attempts: 0, lose: null };
   // Everything the room sends the phone goes down the page's socket.
   link.forward = (messages) => {
     for (const bytes of messages || []) {
@@ -76,6 +80,18 @@ export async function openPage(room, gameId, options = {}) {
     socket.onMessage(async (message) => {
       const bytes = new Uint8Array(Buffer.from(message));
       const e = codec.decodeEnvelope(bytes).envelope;
+      if (e.kind === session.KIND_COMMAND && link.lose) {
+        const lose = link.lose;
+        link.lose = null;
+        link.refuse = true;
+        link.socket = null;
+        if (lose === "answer") {
+          commands.push(e.payload.slice(0, e.payload_count));
+          room.phone(bytes);
+        }
+        socket.close();
+        return;
+      }
       if (e.kind === session.KIND_COMMAND) commands.push(e.payload.slice(0, e.payload_count));
       link.forward(await room.phone(bytes));
     });

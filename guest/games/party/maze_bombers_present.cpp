@@ -7,6 +7,7 @@
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/maze_bombers_screen.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_players.h"
 
 namespace party_games {
 
@@ -255,11 +256,33 @@ float maze_present_draw_y(int32_t seat) {
     return walk_position(seat, maze_player_y_of(maze_present_players[seat]), maze_present_previous_y[seat]);
 }
 
+int32_t maze_character_of(int32_t player) {
+    if (!seat_in_range(player)) return 0;
+    int32_t worn = 0;  // characters worn by players in their own seats' colours
+    for (int32_t other = 0; other < kMazeSeats; ++other) {
+        int32_t seat = shell::game_seat_of_player(other);
+        if (seat_in_range(seat)) worn |= 1 << seat;
+    }
+    int32_t seat = shell::game_seat_of_player(player);
+    if (seat_in_range(seat)) return seat;
+    // Players beyond seat 3 take the characters left, in player order.
+    int32_t before = 0;
+    for (int32_t other = 0; other < player; ++other) {
+        if (!seat_in_range(shell::game_seat_of_player(other))) before += 1;
+    }
+    for (int32_t character = 0; character < kMazeSeats; ++character) {
+        if ((worn >> character & 1) != 0) continue;
+        if (before == 0) return character;
+        before -= 1;
+    }
+    return player;
+}
+
 int32_t maze_present_player_frame(int32_t seat) {
     if (!seat_in_range(seat)) return 0;
     int32_t t = maze_present_move_ticks[seat], frame = 0;
     if (maze_present_reduced_motion == 0) frame = t == 2 ? 1 : t == 4 ? 2 : 0;
-    return seat * 12 + maze_present_facing[seat] * 3 + frame;
+    return maze_character_of(seat) * 12 + maze_present_facing[seat] * 3 + frame;
 }
 
 int32_t maze_present_plant_stage(int32_t slot) {

@@ -125,7 +125,7 @@ void draw_badge(int32_t seat) {
     }
     ui_draw_framed_rect(x, y, 160, 180, 28, seat == maze_scene_viewer ? 4 : 1);
     bool alive = maze_player_alive_of(word) != 0;
-    int32_t cell = seat * 12 + maze_player_facing_of(word) * 3;
+    int32_t cell = maze_character_of(seat) * 12 + maze_player_facing_of(word) * 3;
     ui_draw_sprite_design(kPlayersArt, -1, 0, cell, x + 11.349f, y + 8.0f, 137.302f, 164.0f, alive ? 255 : 110, 0);
     if (!alive) world(kCellOut, x + 80.0f - 40.0f, y + 50.0f, 80, 80, 240);
     if (maze_scene_phase == 2 && (maze_scene_winner_mask >> seat & 1) != 0) {

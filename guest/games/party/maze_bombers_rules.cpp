@@ -5,6 +5,9 @@
 // Every value read from guest state may come from a restored image, so
 // cells and indices are checked before they reach an array or a shift, and
 // every packed word is computed in unsigned arithmetic.
+#include <climits>
+#include <cstdint>
+
 #include "guest/core/checked_index.h"
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/party/maze_bombers.h"
@@ -30,6 +33,7 @@ constexpr int32_t kMinSeats = 2;
 constexpr int32_t kInputDelay = 2;
 constexpr int32_t kEmptyTurns = 2;  // turns 0 and 1 commit with no input
 constexpr int32_t kCommitsPerInput = 2;
+constexpr int32_t kRingTurns = 8;  // the ring's window of open turns
 constexpr int32_t kBlastReach = 2;
 constexpr int32_t kImminentFuse = 4;
 constexpr int32_t kOutBase = 100;  // maze_last_action: 100 + the seat put out
@@ -157,13 +161,32 @@ void note_pressed_direction(int32_t seat, int32_t input) {
     if (fresh && maze_pressed_direction[seat] == 0) maze_pressed_direction[seat] = direction;
 }
 
+// Whether the seat has already sent a turn, still open, that lets go of the
+// direction: its phone sends the turns ahead of their commit, so a turn
+// sent after the finger lifted says so before the turns in between commit.
+bool let_go_in_open_turn(int32_t seat, int32_t direction) {
+    int64_t next = shell::lockstep_next_commit_turn();
+    for (int64_t turn = next; turn < next + kRingTurns && turn <= INT32_MAX; ++turn) {
+        int32_t t = static_cast<int32_t>(turn);
+        if (shell::lockstep_has_input(t, seat) && direction_of(shell::lockstep_input_of(t, seat)) != direction) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The direction a player walks this step: a press that has not walked yet
 // goes first, so a press let go before the step (its turn and the next,
 // empty one both committed since the last step) still walks one cell;
-// otherwise the latest committed input's.
+// otherwise the latest committed input's, while held: once the seat has
+// sent a later turn letting it go, the player stands, so a hold stops when
+// the release reaches the room rather than when the turns sent before it
+// have all committed.
 int32_t step_direction(int32_t seat) {
     int32_t pressed = maze_pressed_direction[seat];
-    return pressed != 0 ? pressed : direction_of(maze_input[seat]);
+    if (pressed != 0) return pressed;
+    int32_t held = direction_of(maze_input[seat]);
+    return held != 0 && let_go_in_open_turn(seat, held) ? 0 : held;
 }
 
 // Each player's wanted cell; a player with no direction wants its own cell,

@@ -54,7 +54,14 @@ int32_t maze_present_shown_flames(int32_t row);
 // The player's cell in cells, between two cells while it walks.
 float maze_present_draw_x(int32_t seat);
 float maze_present_draw_y(int32_t seat);
-// Cell of the players atlas: seat row, facing and walk frame.
+// The character a player is drawn as, a row of the players atlas. The four
+// characters wear the colours of seats 0..3, so a player is drawn as the one
+// of the seat it sits in, the colour the room and its phone name it by; one
+// sitting in a later seat, which no character wears, takes the first
+// character whose seat no other player of the game sits in.
+int32_t maze_character_of(int32_t player);
+// Cell of the players atlas: the player's character row, facing and walk
+// frame.
 int32_t maze_present_player_frame(int32_t seat);
 // 3 at rest; 0, 1, 2 through a pop: small, large, normal.
 int32_t maze_present_plant_stage(int32_t slot);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ui/render_pixels_fixture.h"
 #include "guest/core/game_registry.h"
@@ -18,6 +20,7 @@
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/maze_bombers_screen.h"
 #include "guest/shell/game_contract.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/terminal_flow.h"
 #include "maze_view_fixture.h"
@@ -136,6 +139,62 @@ TEST_F(MazePixels, TheFinishedGame) {
     app::lobby = 3;
     render("maze-bombers-finished");
     EXPECT_FALSE(near(pixel(1760, 720), 3));  // no bomb button
+}
+
+// The four characters wear the colours of seats 0..3: a player is drawn as
+// the one of its seat, one in a later seat as the first left unworn.
+TEST_F(MazePixels, EachPlayerWearsItsSeatsCharacter) {
+    struct Case {
+        int32_t seats;
+        std::vector<int32_t> characters;
+    } const cases[] = {
+        {0b0011, {0, 1}},           {0b1111, {0, 1, 2, 3}},       {0b101001, {0, 3, 1}},
+        {0b10000011, {0, 1, 2}},    {0b11100001, {0, 1, 2, 3}},   {0b10001100, {2, 3, 0}},
+    };
+    selected_game = 3;
+    for (const auto &c : cases) {
+        shell::game_players_choose(c.seats);
+        std::vector<int32_t> characters;
+        for (int32_t player = 0; player < static_cast<int32_t>(c.characters.size()); ++player) {
+            characters.push_back(maze_character_of(player));
+        }
+        EXPECT_EQ(characters, c.characters) << c.seats;
+    }
+    shell::game_players_clear();
+    EXPECT_EQ(maze_character_of(2), 2);
+}
+
+// Three players in seats 0, 3 and 5 (the others left): the phone in seat 3,
+// Mint on its page, is the mint character on the arena and its badge.
+TEST_F(MazePixels, PlayersSeatedWithGaps) {
+    take();
+    for (int32_t seat = 0; seat < 8; ++seat) {
+        bool taken = seat == 0 || seat == 3 || seat == 5;
+        session::seats::assigned[seat] = taken ? 1 : 0;
+        session::seats::connected[seat] = taken ? 1 : 0;
+        session::seats::client_id[seat] = taken ? seat + 1 : 0;
+        session::seats::stable_handle[seat] = taken ? seat + 1 : 0;
+    }
+    room_active_mask = 0b101001;
+    ASSERT_EQ(shell::game_players_choose(0b101001), 0b111);
+    view.words[5] = 7;
+    view.put(2, 1, 5, 1);
+    maze_active_count = 3;
+    take(3);
+    render("maze-bombers-seat-gaps");
+    // Pixels of the mint and of the red character in a badge.
+    auto count = [](float x, float y) {
+        int32_t mint = 0, red = 0;
+        for (const Rgb8 &p : region(static_cast<int32_t>(x), static_cast<int32_t>(y), 160, 180)) {
+            if (p.r < 150 && p.g > 180 && p.b > 170 && p.g - p.r > 60) mint += 1;
+            if (p.r > 200 && p.g < 140 && p.b < 140) red += 1;
+        }
+        return std::pair<int32_t, int32_t>(mint, red);
+    };
+    const auto seat3 = count(1772, 236), seat5 = count(1588, 440);
+    EXPECT_GT(seat3.first, 1500);
+    EXPECT_LT(seat3.second, 200);  // the antenna's tip only
+    EXPECT_GT(seat5.second, 1500);
 }
 
 // Every cell the screen uses holds a drawing.

@@ -219,6 +219,60 @@ TEST_F(MazeRules, EveryPressWalksAtLeastOnce) {
     EXPECT_EQ(maze_bomb_active[1], 0);
 }
 
+// A phone sends each turn before the turn commits (the ring waits for every
+// seat), so a turn sent after the finger lifts reaches the room while the
+// turns sent before it, still held, wait to commit. Seat 0 walks right from
+// (2, 1); each row is what it has sent of turns t, t + 1, ... before the
+// step, then whether seat 1 has sent them too (they commit), and the column
+// seat 0 stands in after the step.
+TEST_F(MazeRules, AHoldStopsOnceTheSeatHasSentItsRelease) {
+    struct Case {
+        const char *name;
+        std::vector<int32_t> sent;  // seat 0's inputs for the next open turns
+        bool committed;             // seat 1 has sent them too
+        int32_t x_after_step;
+    } const cases[] = {
+        {"still held, not committed yet", {kRight}, false, 3},
+        {"held, then let go: sent, not committed", {kRight, 0}, false, 2},
+        {"held, then let go: committed", {kRight, 0}, true, 2},
+        {"let go, another way pressed next", {kRight, 0, kDown}, false, 2},
+        {"held on, committed", {kRight, kRight}, true, 3},
+    };
+    for (const auto &c : cases) {
+        empty_arena(2);
+        place(1, 7, 5);
+        turn({kRight, 0});
+        step();
+        ASSERT_EQ(maze_player_x[0], 2) << c.name;
+        int32_t first = shell::lockstep_next_commit_turn();
+        for (size_t i = 0; i < c.sent.size(); ++i) {
+            int32_t t = first + static_cast<int32_t>(i);
+            ASSERT_EQ(maze_apply_lockstep_input(kEpoch, t, 0, c.sent[i]), 0) << c.name;
+            if (c.committed) {
+                ASSERT_EQ(maze_apply_lockstep_input(kEpoch, t, 1, 0), 0) << c.name;
+            }
+        }
+        ASSERT_EQ(shell::lockstep_next_commit_turn(), c.committed ? first + static_cast<int32_t>(c.sent.size()) : first)
+            << c.name;
+        step();
+        EXPECT_EQ(maze_player_x[0], c.x_after_step) << c.name;
+        EXPECT_EQ(maze_player_y[0], 1) << c.name;
+    }
+    // A tap whose turn has not committed by the step still walks once it
+    // does, although the seat has already sent the turn letting go.
+    empty_arena(2);
+    place(1, 7, 5);
+    int32_t t = shell::lockstep_next_commit_turn();
+    ASSERT_EQ(maze_apply_lockstep_input(kEpoch, t, 0, kRight), 0);
+    ASSERT_EQ(maze_apply_lockstep_input(kEpoch, t + 1, 0, 0), 0);
+    step();
+    EXPECT_EQ(maze_player_x[0], 1);
+    ASSERT_EQ(maze_apply_lockstep_input(kEpoch, t, 1, 0), 0);
+    ASSERT_EQ(maze_apply_lockstep_input(kEpoch, t + 1, 1, 0), 0);
+    step(2);
+    EXPECT_EQ(maze_player_x[0], 2);
+}
+
 TEST_F(MazeRules, FuseStages) {
     const int32_t stages[19] = {0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5, 6, 6, 6, 7, 7, 7};
     for (int32_t fuse = 0; fuse <= 18; ++fuse) EXPECT_EQ(maze_fuse_stage(fuse), stages[fuse]) << fuse;
