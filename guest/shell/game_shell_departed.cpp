@@ -6,6 +6,7 @@
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/pregame.h"
 
@@ -20,8 +21,12 @@ constexpr int32_t kTwoPlayers = 2;
 int32_t game_shell_opponent_departed(void) {
     using namespace game_shell_state;
     if (active == 0 || status != kShellPlaying || connection_state == kShellLocal) return 0;
-    if (pregame_max_players(game_id) != kTwoPlayers || viewer_seat < 0 || viewer_seat > 1) return 0;
-    return ui_seat_departed(1 - viewer_seat);
+    if (pregame_max_players(game_id) != kTwoPlayers) return 0;
+    // The two players may sit in any two seats: the friend is the other
+    // player, in whichever seat the game's map gives it.
+    int32_t viewer = game_player_of_seat(viewer_seat);
+    if (viewer < 0 || viewer > 1) return 0;
+    return ui_seat_departed(game_seat_of_player(1 - viewer));
 }
 
 uint32_t game_shell_departed_title(void) {

@@ -134,7 +134,8 @@ int32_t take_own_seat(int32_t connection, int32_t seat) {
 // Where the join sits is the seat rule's (seat_rule.h): its own seat back;
 // else, for a newcomer, the seat the rule gives it, leaving out the seats
 // promised to the phones waiting before it: taken at once between games,
-// promised while a game is on; with none left, the room is full. The seat
+// promised while a game is on (never one kept for a player of the game who
+// may come back to it); with none left, the room is full. The seat
 // the join names does not matter: a phone whose seat went to another phone
 // joins anew rather than waiting for a seat that is no longer its own.
 int32_t accept_join(int32_t connection) {
@@ -146,7 +147,7 @@ int32_t accept_join(int32_t connection) {
     int32_t promised = seat_rule_promised_mask(table);
     int32_t seat = seat_rule_own_seat(table, connection, promised);
     if (seat >= 0) return take_own_seat(connection, seat);
-    seat = seat_rule_newcomer_seat(table, promised);
+    seat = seat_rule_newcomer_seat(table, promised | seat_rule_kept_for_play());
     if (seat < 0) return answer_room_full(connection);
     if (selected_game != 0) return answer_game_on(connection);
     if (session_seat_phone(seat, connection) == 0 || net_bind_connection_seat(connection, seat) == 0) return kIgnored;

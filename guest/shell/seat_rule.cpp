@@ -62,11 +62,21 @@ int32_t seat_rule_seat_for(const SeatTable &table, int32_t connection, int32_t p
     return seat != kNoSeat ? seat : seat_rule_newcomer_seat(table, promised_mask);
 }
 
+int32_t seat_rule_kept_for_play(void) {
+    if (selected_game == 0) return 0;
+    int32_t playing = 0;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (seat_is_participant(seat) != 0) playing |= seat_bit(seat);
+    }
+    return session_departed_among(playing);
+}
+
 int32_t seat_rule_promised_mask(const SeatTable &table) {
+    const int32_t kept = seat_rule_kept_for_play();
     int32_t promised = 0;
     for (int32_t connection : room_waiting_connections) {
         if (connection == kNoConnection) break;
-        int32_t seat = seat_rule_seat_for(table, connection, promised);
+        int32_t seat = seat_rule_seat_for(table, connection, promised | kept);
         if (seat != kNoSeat) promised |= seat_bit(seat);
     }
     return promised;

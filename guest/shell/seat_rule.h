@@ -12,8 +12,10 @@
 // - While a game is on no seat changes hands: newcomers wait, in the order
 //   they came, and each is promised the seat the rule gives it, counting the
 //   seats promised to those before it. A promised seat is no longer its old
-//   phone's to take back. A newcomer for whom no seat is left is told at once
-//   that the room is full.
+//   phone's to take back. A seat that plays in the game and is held for its
+//   phone is promised to nobody: that phone may come back to the game in
+//   progress (its hand, its turn). A newcomer for whom no seat is left is
+//   told at once that the room is full.
 //
 // The rule reads a table of eight seats: the session's own, or the phone
 // seats set aside while a local session holds the room (room_kept_seats).
@@ -50,9 +52,13 @@ int32_t seat_rule_newcomer_seat(const SeatTable &table, int32_t taken_mask);
 // The seat a phone gets, leaving out the seats in `promised_mask`: its own
 // seat, else a newcomer's; -1.
 int32_t seat_rule_seat_for(const SeatTable &table, int32_t connection, int32_t promised_mask);
+// While a game is on, the seats that play in it and are held for their
+// phones: kept for those phones, left out of every newcomer's choice; 0
+// between games.
+int32_t seat_rule_kept_for_play(void);
 // The seats the phones waiting for a seat will take, in the order they came:
 // each its own seat when it has one not promised before it, else a
-// newcomer's.
+// newcomer's, never a seat kept for play.
 int32_t seat_rule_promised_mask(const SeatTable &table);
 // The seat given to the connection, connected, its client id and stable
 // handle the connection id, no command processed yet.

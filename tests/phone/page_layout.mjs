@@ -68,16 +68,22 @@ export async function firstScreenProblems(page) {
   }, [FIRST_SCREEN, PLAY_CONTROLS]);
 }
 
+// The page's own strips around the game: who the phone is, the room, the
+// notices, the result, the flow and the message. Squeezed beside a game, a
+// strip's words must wrap inside it, never run out over what lies next to it.
+const STRIPS = "#who, #room, #notice, #paused, #result, #flow, #message";
+
 // What is wrong with the page as laid out now: sideways scrolling, a visible
 // button smaller than 44 x 44 CSS pixels, text below 14 px, a text cut
 // short with an ellipsis (a seat's name must be read whole to tell the
-// players apart), a heading other than a name, or the kit's fonts not
+// players apart), a strip whose words run out of it, a heading other than a
+// name, or the kit's fonts not
 // loaded. [] when nothing. The cells of
 // naval grid's 10 x 10 target sea cannot be 44 px on a phone held upright:
 // they take its whole width and must stay at least `seaCell` px.
 export async function layoutProblems(page, seaCell) {
   await page.evaluate(() => document.fonts.ready);
-  return page.evaluate((seaCell) => {
+  return page.evaluate(([seaCell, strips]) => {
     const problems = [];
     const root = document.documentElement;
     if (root.scrollWidth > root.clientWidth) problems.push(`scrolls sideways (${root.scrollWidth} > ${root.clientWidth})`);
@@ -98,6 +104,12 @@ export async function layoutProblems(page, seaCell) {
         problems.push(`"${el.textContent.trim()}" is cut short (${el.scrollWidth} > ${el.clientWidth} px)`);
       }
     }
+    for (const strip of document.querySelectorAll(strips)) {
+      if (!visible(strip) || strip.textContent.trim() === "") continue;
+      if (strip.scrollWidth > strip.clientWidth + 1) {
+        problems.push(`#${strip.id} runs out of its box (${strip.scrollWidth} > ${strip.clientWidth})`);
+      }
+    }
     const heading = document.querySelector("h1").textContent;
     if (!/^[A-Z].* /.test(heading)) problems.push(`heading "${heading}"`);
     for (const family of ["Lilita One", "Varela Round"]) {
@@ -105,7 +117,7 @@ export async function layoutProblems(page, seaCell) {
       if (!face || face.status !== "loaded") problems.push(`font ${family} ${face ? face.status : "missing"}`);
     }
     return problems;
-  }, seaCell);
+  }, [seaCell, STRIPS]);
 }
 
 // Screenshots `${prefix}-portrait.png`, `${prefix}-small.png`,

@@ -12,6 +12,7 @@
 #include "guest/core/catalog_texts.h"
 #include "guest/guest_state.h"
 #include "guest/core/guest_text.h"
+#include "guest/shell/game_players.h"
 #include "guest/shell/game_shell.h"
 #include "guest/shell/page_chrome.h"
 #include "guest/shell/recovery_flow.h"
@@ -390,6 +391,25 @@ TEST_F(GameShell, AFriendsPhoneLeftOnlyInATwoPlayerRoomGameInPlay) {
     game_shell_state::current_turn_seat = 0;
     EXPECT_EQ(shell::game_shell_turn_banner(), guest::text_key("Your turn"));
     EXPECT_EQ(shell::game_shell_opponent_departed(), 1);
+}
+
+// With seats held for phones that left, the friend may sit in any seat: the
+// shell asks after the seat the friend plays from, not seat 1. Chess between
+// the host and the phone in seat 6, seats 1..5 held for phones that left.
+TEST_F(GameShell, TheFriendsPhoneIsTheOneInTheFriendsSeat) {
+    set_connected_seats(7);
+    for (int32_t seat = 1; seat <= 5; ++seat) session::seats::connected[seat] = 0;
+    selected_game = 9;
+    shell::game_players_choose(1 << 0 | 1 << 6);
+    shell::game_shell_open(9, 1, 0, 6, 1, 1, 2, 1, 0);
+    EXPECT_EQ(shell::game_shell_opponent_departed(), 0);
+    EXPECT_EQ(shell::game_shell_turn_banner(), guest::text_key("Friend's turn"));
+
+    session::seats::connected[6] = 0;
+    EXPECT_EQ(shell::game_shell_opponent_departed(), 1);
+    EXPECT_EQ(shell::game_shell_turn_banner(), guest::text_key("Friend is offline"));
+    shell::game_players_clear();
+    selected_game = 0;
 }
 
 // The host's view: tic-tac-toe started in a room of two, seat 0 to move.

@@ -229,5 +229,41 @@ TEST_F(SeatRule, ASeatPromisedToANewcomerIsNoLongerItsOldPhones) {
     EXPECT_EQ(shell::session_departed_mask(), 0);
 }
 
+// A player whose phone drops during the game keeps its seat for the game:
+// with no free seat a newcomer is told at once that the room is full, and the
+// player's phone, back mid-game, finds its seat. With a free seat the newcomer
+// is promised that one and the player's seat stays the player's.
+TEST_F(SeatRule, DuringAGameASeatThatPlaysIsKeptForItsPhone) {
+    struct Case {
+        const char *what;
+        int32_t phones;
+        int32_t newcomer_result;
+        int32_t newcomer_seat;  // back in the lobby, -1 none
+    };
+    const Case cases[] = {
+        {"every other seat taken", 7, kFull, -1},
+        {"one seat free", 6, kWait, 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        seat_phones(c.phones);
+        game_on();
+        leave(5);
+        EXPECT_EQ(shell::session_departed_mask(), 1 << 3);
+        EXPECT_EQ(join(20).result, c.newcomer_result);
+        Answer back = join(5, 3);
+        EXPECT_EQ(back.seat, 3);
+        EXPECT_EQ(back.result, 0);
+        EXPECT_EQ(shell::session_seat_connected(3), 1);
+
+        back_in_lobby();
+        app_tick();
+        EXPECT_EQ(shell::net_seat_of_connection(20), c.newcomer_seat);
+        EXPECT_EQ(shell::net_seat_of_connection(5), 3);
+        TearDown();
+    }
+}
+
 }  // namespace
 }  // namespace guest_test
