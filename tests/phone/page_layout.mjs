@@ -77,8 +77,7 @@ const STRIPS = "#who, #room, #notice, #paused, #result, #flow, #message";
 // button smaller than 44 x 44 CSS pixels, text below 14 px, a text cut
 // short with an ellipsis (a seat's name must be read whole to tell the
 // players apart), a strip whose words run out of it, a heading other than a
-// name, or the kit's fonts not
-// loaded. [] when nothing. The cells of
+// name, or the kit's fonts not loaded. [] when nothing. The cells of
 // naval grid's 10 x 10 target sea cannot be 44 px on a phone held upright:
 // they take its whole width and must stay at least `seaCell` px.
 export async function layoutProblems(page, seaCell) {
