@@ -20,6 +20,9 @@ struct NetHostCalls {
     int32_t (*port)(void);
     // The IPv4 address phones open, a << 24 | b << 16 | c << 8 | d; 0 none.
     int32_t (*address)(void);
+    // A random seed for a game's start, 1 or more; 0 or less when none could
+    // be drawn.
+    int32_t (*random_seed)(void);
 };
 
 // Routes the shell's network calls through `calls`; nullptr puts the
