@@ -23,6 +23,10 @@ struct NetHostCalls {
     // A random seed for a game's start, 1 or more; 0 or less when none could
     // be drawn.
     int32_t (*random_seed)(void);
+    // The room no longer needs this connection's resume credential: its
+    // phone, should it come back, is a newcomer. 1 forgotten, 0 kept (a
+    // session holds it), -1 none.
+    int32_t (*forget_resume)(int32_t connection);
 };
 
 // Routes the shell's network calls through `calls`; nullptr puts the
