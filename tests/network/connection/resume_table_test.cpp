@@ -14,13 +14,21 @@ ResumeCredential credential(uint8_t n) {
     return bytes;
 }
 
+// A room's state with no server running, for its resume table alone.
+class ResumeCredentialTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HostConfig config;
+        config.room_secret.assign(32, 7);
+        host = make_host_record(config);
+        host->state->stop_flag = true;
+    }
+    std::unique_ptr<HostRecord> host;
+};
+
 }  // namespace
 
-TEST(ResumeTable, ANewCredentialTakesThePlaceOfTheOneThatEndedLongestAgo) {
-    HostConfig config;
-    config.room_secret.assign(32, 7);
-    std::unique_ptr<HostRecord> host = make_host_record(config);
-    host->state->stop_flag = true;
+TEST_F(ResumeCredentialTable, ANewCredentialTakesThePlaceOfTheOneThatEndedLongestAgo) {
     RoomServerState &state = *host->state;
 
     uint32_t ids[9] = {};
@@ -54,11 +62,7 @@ TEST(ResumeTable, ANewCredentialTakesThePlaceOfTheOneThatEndedLongestAgo) {
 // without a seat; a second newcomer arrives. The credential forgotten to make
 // room must be the first newcomer's, which the room said it no longer needs,
 // not the one whose seat is held: that phone comes back with its own id.
-TEST(ResumeTable, ACredentialTheRoomGaveUpGoesBeforeOneWhoseSeatIsHeld) {
-    HostConfig config;
-    config.room_secret.assign(32, 7);
-    std::unique_ptr<HostRecord> host = make_host_record(config);
-    host->state->stop_flag = true;
+TEST_F(ResumeCredentialTable, ACredentialTheRoomGaveUpGoesBeforeOneWhoseSeatIsHeld) {
     RoomServerState &state = *host->state;
 
     uint32_t phones[8] = {};
