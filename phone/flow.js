@@ -25,6 +25,9 @@ const REASON_HOST_LEFT = 1;
 // The settled result once more: everyone who had gone is back, and the
 // rematch the interruption paused may be asked for again.
 const REASON_PLAYERS_BACK = 4;
+// The settled result once more: the rematch everyone accepted could not
+// start, and the host may ask again.
+const REASON_REMATCH_REFUSED = 5;
 
 const has = (mask, seat) => seat >= 0 && seat <= 7 && (mask & (1 << seat)) !== 0;
 
@@ -80,12 +83,19 @@ function capitalised(text) {
   return text.charAt(0).toUpperCase() + text.slice(1);
 }
 
+// What a settled result says first, when it is settled again.
+function settledPrefix(flow) {
+  if (flow.interruption === REASON_PLAYERS_BACK) return "Everyone is back. ";
+  if (flow.interruption === REASON_REMATCH_REFUSED) return "The rematch couldn't start. ";
+  return "";
+}
+
 // The flow's state in words, from this seat; "" when there is nothing to say.
 export function flowText(flow, seat, seatName) {
   if (flow === null || !flow.open) return "";
   switch (flow.phase) {
     case SETTLED:
-      return (flow.interruption === REASON_PLAYERS_BACK ? "Everyone is back. " : "") +
+      return settledPrefix(flow) +
         (readyEarly(flow, seat) ? "You're ready. Waiting for the host to ask for a rematch."
           : "Waiting for the host: play again, or back to the lobby.");
     case REQUESTED:

@@ -123,6 +123,11 @@ int32_t guest_net_host_send(int32_t connection_id, uint32_t bytes_key, int32_t l
     return result;
 }
 
+int32_t guest_net_host_forget_resume(int32_t connection_id) {
+    if (g_host == nullptr || connection_id < 1) return -1;
+    return talvex_network_host_forget_resume(g_host, static_cast<uint32_t>(connection_id));
+}
+
 int32_t guest_net_host_port(void) {
     return g_host == nullptr ? 0 : talvex_network_host_port(g_host);
 }

@@ -58,6 +58,10 @@ int32_t guest_net_host_poll(uint32_t fields_key, int32_t fields_capacity, uint32
 // 0 queued, -2 refused by the room, -1 bad arguments.
 int32_t guest_net_host_send(int32_t connection_id, uint32_t bytes_key, int32_t length);
 
+// The room no longer needs this phone's resume credential (it holds no
+// seat): 1 forgotten, 0 kept, -1 without a room server or a bad id.
+int32_t guest_net_host_forget_resume(int32_t connection_id);
+
 int32_t guest_net_host_port(void);
 int32_t guest_net_host_status(void);
 // The IPv4 address of the join card's address (http://a.b.c.d:port/, the

@@ -30,8 +30,10 @@ void leave_to_lobby(void) {
 
 void action_button_release(int32_t pressed) {
     if (pressed == kRetry && shell::recovery_flow_take_pressed(kRetry) != 0) {
+        // A start that found no seed left the game to start again in the
+        // pending game, its selection taken back.
+        if (main_recovery_pending_game == 0) main_recovery_pending_game = game_id_for_catalog_index(selected_game);
         main_recovery_pending_generation = shell::recovery_flow_retry();
-        main_recovery_pending_game = game_id_for_catalog_index(selected_game);
     } else if (pressed == kLeave && shell::recovery_flow_take_pressed(kLeave) != 0) {
         leave_to_lobby();
     } else if (pressed != 0) {

@@ -12,10 +12,10 @@
 #include "guest/games/party/sketch_guess.h"
 #include "guest/guest_state.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/net_host.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/recovery_flow.h"
 #include "guest/shell/session.h"
-#include "runtime/net_bridge.h"
 
 namespace {
 
@@ -134,6 +134,9 @@ bool start_seeded(const Starter &starter) {
 void run_starter(int32_t game_id, const Starter &starter) {
     if (starter.needs_two_seats && shell::session_connected_count() < 2) {
         app::last_result = kResultCannotStart;
+        // A retry from the recovery screen waits for this start's outcome:
+        // the room, down to one seat meanwhile, refused it.
+        if (main_recovery_pending_generation > 0) app_start_refused(game_id, kResultCannotStart);
         return;
     }
     starter.before();
@@ -163,7 +166,7 @@ void app_start_game(int32_t game_id) {
 }
 
 int32_t app_random_seed(void) {
-    int32_t seed = guest_net_random_seed();
+    int32_t seed = shell::net_host().random_seed();
     return seed < 1 ? 0 : seed;
 }
 

@@ -2,7 +2,9 @@
 // the lobby with the game's pregame card saying so; only a room that cannot
 // even go back to the lobby, and a start without a random seed, open the
 // recovery screen, where a retry generation waiting in the recovery flow is
-// resolved with the failure instead of opening the flow again.
+// resolved with the failure instead of opening the flow again. Either way
+// the selection the start made is taken back, so the phones are told the
+// room is in the lobby and a newcomer is seated, not told a game is on.
 #include "guest/core/app_start.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
@@ -34,6 +36,15 @@ void enter_recovery(int32_t failure_code, int32_t retry_limit) {
     shell::recovery_flow_open(failure_code, retry_limit);
 }
 
+// Takes back the selection a start left behind; false when the room refused
+// to, which leaves it unable to go on (recovery 11 is open then).
+bool take_back_selection(void) {
+    if (selected_game == 0 || shell::session_seat_select_game(kHostSeat, 0) == 0) return true;
+    app::seed_error = 0;
+    enter_recovery(kRecoveryStartRefused, 0);
+    return false;
+}
+
 }  // namespace
 
 void app_record_start_result(int32_t result) {
@@ -50,12 +61,7 @@ void app_start_refused(int32_t game_id, int32_t result) {
     app::last_result = result;
     app::game_started = 0;
     app::seed_error = 0;
-    // A selection the start left behind is taken back, so the room and the
-    // phones are in the lobby again.
-    if (selected_game != 0 && shell::session_seat_select_game(kHostSeat, 0) != 0) {
-        enter_recovery(kRecoveryStartRefused, 0);
-        return;
-    }
+    if (!take_back_selection()) return;
     // A retried start comes from the recovery screen, which it leaves.
     if (app::lobby == kScreenRecovery || main_recovery_pending_generation > 0) {
         shell::recovery_flow_reset();
@@ -71,8 +77,12 @@ void app_start_refused(int32_t game_id, int32_t result) {
 }
 
 void app_enter_seed_failure(void) {
+    const int32_t game_id = selected_game;
     app::last_result = kResultCannotStart;
-    app::seed_error = 1;
     app::game_started = 0;
+    if (!take_back_selection()) return;
+    app::seed_error = 1;
     enter_recovery(kRecoveryNoSeed, kNoSeedRetryLimit);
+    // "Try again" starts this game again, the selection being gone.
+    main_recovery_pending_game = game_id;
 }

@@ -46,6 +46,9 @@ uint32_t settled_message(void) {
     if (game_shell_state::terminal_interruption_reason == kFlowReasonPlayersBack) {
         return text_key("Everyone is back. Rematch is available again.");
     }
+    if (game_shell_state::terminal_interruption_reason == kFlowReasonRematchRefused) {
+        return text_key("The rematch couldn't start. Play again, or head back to the lobby.");
+    }
     int32_t kind = game_shell_state::terminal_result_kind;
     if (kind == kResultFinalScore) return text_key("Final score");
     if (kind == kResultFinalRanking) {

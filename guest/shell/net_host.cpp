@@ -7,7 +7,8 @@ namespace shell {
 namespace {
 
 constexpr NetHostCalls kRuntimeCalls = {guest_net_host_poll, guest_net_host_send, guest_net_host_status,
-                                        guest_net_host_port, guest_net_host_address};
+                                        guest_net_host_port, guest_net_host_address, guest_net_random_seed,
+                                        guest_net_host_forget_resume};
 
 const NetHostCalls *g_calls = &kRuntimeCalls;
 

@@ -20,6 +20,13 @@ struct NetHostCalls {
     int32_t (*port)(void);
     // The IPv4 address phones open, a << 24 | b << 16 | c << 8 | d; 0 none.
     int32_t (*address)(void);
+    // A random seed for a game's start, 1 or more; 0 or less when none could
+    // be drawn.
+    int32_t (*random_seed)(void);
+    // The room no longer needs this connection's resume credential: its
+    // phone, should it come back, is a newcomer. 1 forgotten, 0 kept (a
+    // session holds it), -1 none.
+    int32_t (*forget_resume)(int32_t connection);
 };
 
 // Routes the shell's network calls through `calls`; nullptr puts the

@@ -6,6 +6,7 @@
 #include "guest/shell/envelope.h"
 #include "guest/shell/net_host.h"
 #include "guest/shell/room_waiting.h"
+#include "guest/shell/seat_rule.h"
 #include "guest/shell/seats.h"
 #include "runtime/state_key.h"
 
@@ -119,6 +120,7 @@ int32_t net_pump_events(void) {
 int32_t net_connection_closed(int32_t connection) {
     room_forget_waiting(connection);
     if (network_session_local_only != 0) return kIgnored;
+    seat_rule_phone_gone(session_seat_table(), connection);
     int32_t seat = net_seat_of_connection(connection);
     if (seat < 0) return kIgnored;
     session_disconnect_seat(seat, session_seat_stable_handle(seat));

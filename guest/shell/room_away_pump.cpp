@@ -114,6 +114,7 @@ bool handle_event(void) {
     int32_t connection = network_session_event_fields[1];
     if (kind == kNetEventDisconnected) {
         room_forget_waiting(connection);
+        seat_rule_phone_gone(kept_seat_table(), connection);
         int32_t seat = set_aside_seat_of_connection(connection);
         if (seat == kNoSeat) return false;
         let_seat_go(seat);

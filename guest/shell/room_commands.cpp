@@ -61,15 +61,19 @@ bool confirm_return(void) {
 
 // Once every required seat accepted (the last answer, or the host's request
 // when the others said they were ready before it), the rematch starts with
-// the flow's seed for the seats that played; a refused start leaves the flow
-// ready (phase 4).
+// the flow's seed for the seats that played. A refused start is answered 8
+// and settles the result again, saying so, rather than leaving every screen
+// on "Starting the rematch" for good; the room stays on the results.
 int32_t start_rematch_when_ready(int32_t mask, int32_t count, int32_t epoch) {
     if (!terminal_flow_rematch_ready()) return kResultApplied;
     if (room_participant_mask > 0) {
         mask = room_participant_mask;
         count = room_participant_count;
     }
-    if (!session_start_selected_game(terminal_flow::rematch_seed, mask, count, epoch)) return kResultBadArguments;
+    if (!session_start_selected_game(terminal_flow::rematch_seed, mask, count, epoch)) {
+        terminal_flow_withdraw_refused_rematch();
+        return kResultBadArguments;
+    }
     terminal_flow_begin_rematch();
     return kResultApplied;
 }

@@ -3,6 +3,7 @@
 
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/guest_state.h"
+#include "guest/shell/net_host.h"
 #include "guest/shell/seats.h"
 
 namespace shell {
@@ -83,12 +84,25 @@ int32_t seat_rule_promised_mask(const SeatTable &table) {
 }
 
 void seat_rule_seat_phone(const SeatTable &table, int32_t seat, int32_t connection) {
+    int32_t old_phone = table.assigned[seat] != 0 ? table.stable_handle[seat] : 0;
+    if (old_phone >= 1 && old_phone != connection) net_host().forget_resume(old_phone);
     table.assigned[seat] = 1;
     table.connected[seat] = 1;
     table.client_id[seat] = connection;
     table.stable_handle[seat] = connection;
     table.last_processed_sequence[seat] = 0;
     table.left_order[seat] = 0;
+}
+
+bool seat_rule_holds_phone(const SeatTable &table, int32_t connection) {
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (table.assigned[seat] != 0 && table.stable_handle[seat] == connection) return true;
+    }
+    return false;
+}
+
+void seat_rule_phone_gone(const SeatTable &table, int32_t connection) {
+    if (connection >= 1 && !seat_rule_holds_phone(table, connection)) net_host().forget_resume(connection);
 }
 
 void seat_rule_mark_left(const SeatTable &table, int32_t seat) {

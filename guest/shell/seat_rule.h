@@ -61,8 +61,16 @@ int32_t seat_rule_kept_for_play(void);
 // newcomer's, never a seat kept for play.
 int32_t seat_rule_promised_mask(const SeatTable &table);
 // The seat given to the connection, connected, its client id and stable
-// handle the connection id, no command processed yet.
+// handle the connection id, no command processed yet. A seat held for
+// another phone is that phone's no longer, so the room server is told it
+// need not remember that phone's resume credential.
 void seat_rule_seat_phone(const SeatTable &table, int32_t seat, int32_t connection);
+// True when some seat of the table is the connection's (taken or held).
+bool seat_rule_holds_phone(const SeatTable &table, int32_t connection);
+// A phone gone that holds no seat of the table: the room server need not
+// remember its resume credential, so that when it must forget one to make
+// room for a new phone, it forgets this one before any whose seat is held.
+void seat_rule_phone_gone(const SeatTable &table, int32_t connection);
 // The seat's phone has left: the seat stays held for it, stamped with when.
 void seat_rule_mark_left(const SeatTable &table, int32_t seat);
 

@@ -87,8 +87,9 @@ void resume_handshake(void) {
         terminal_flow::phase == kFlowSettled ? kFlowReasonPlayersBack : kFlowReasonNone;
 }
 
-// A rematch a seat declined is withdrawn: the result is settled and the
-// host may ask again. The seats that had accepted stay ready for that.
+// A rematch a seat declined, or whose game refused to start, is withdrawn:
+// the result is settled and the host may ask again. The seats that had
+// accepted stay ready for that.
 void withdraw_declined_request(void) {
     terminal_flow::accepted_mask &= ~kHostBit;
     terminal_flow::requested_mask = terminal_flow::accepted_mask;
@@ -216,6 +217,15 @@ int32_t terminal_flow_cancel_return(void) {
     } else {
         terminal_flow_follow_handshake();
     }
+    raise_revision();
+    return 1;
+}
+
+int32_t terminal_flow_withdraw_refused_rematch(void) {
+    if (!terminal_flow_is_open() || terminal_flow::phase != kFlowReady) return 0;
+    withdraw_declined_request();
+    terminal_flow::interruption_reason = kFlowReasonRematchRefused;
+    terminal_flow_follow_handshake();
     raise_revision();
     return 1;
 }

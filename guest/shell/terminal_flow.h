@@ -36,6 +36,9 @@ enum TerminalFlowReason : int32_t {
     // Not a stop: every participant who had gone is connected again and the
     // settled result offers the rematch once more.
     kFlowReasonPlayersBack = 4,
+    // Not a stop either: the rematch every seat accepted could not start, so
+    // the result is settled again and the host may ask once more.
+    kFlowReasonRematchRefused = 5,
 };
 
 // The session result of a refused rematch request or answer.
@@ -68,6 +71,11 @@ int32_t terminal_flow_can_answer_rematch(int32_t seat, int32_t answer);
 int32_t terminal_flow_rematch_ready(void);
 // Marks the rematch started (phase 7, inactive) once its game has started.
 int32_t terminal_flow_begin_rematch(void);
+// The ready rematch's game refused to start: the request is withdrawn and
+// the result settled with kFlowReasonRematchRefused, every other seat's
+// acceptance kept as its "ready", so the host's next request starts it
+// again at once. 1 done, 0 when the flow was not ready.
+int32_t terminal_flow_withdraw_refused_rematch(void);
 // Required seats that have neither accepted nor declined.
 int32_t terminal_flow_waiting_mask(void);
 

@@ -62,4 +62,14 @@ void release_resume_credential(RoomServerState &state, uint32_t connection_id) {
     }
 }
 
+bool forget_resume_credential(RoomServerState &state, uint32_t connection_id) {
+    std::lock_guard<std::mutex> lock(state.resumes.lock);
+    ResumeEntries &entries = state.resumes.entries;
+    auto found = std::find_if(entries.begin(), entries.end(),
+                              [&](const auto &entry) { return entry.second.connection_id == connection_id; });
+    if (found == entries.end() || found->second.active) return false;
+    entries.erase(found);
+    return true;
+}
+
 }  // namespace talvex::net

@@ -3,8 +3,12 @@
 // back with it. A room remembers at most 8 credentials at a time; when a new
 // one arrives and all 8 are taken, the credential whose session ended longest
 // ago is forgotten to make room (never one a session or handshake holds), so
-// a room takes new phones all evening. A phone whose credential was forgotten
-// comes back as a new phone, with a new connection id.
+// a room takes new phones all evening. The room forgets at once the
+// credentials it says it no longer needs (a phone that left without a seat,
+// or whose seat went to another phone), so the ones forgotten to make room
+// are, as far as it can be helped, never those of phones whose seats are
+// held for them. A phone whose credential was forgotten comes back as a new
+// phone, with a new connection id.
 #ifndef TALVEX_NETWORK_CONNECTION_RESUME_TABLE_H
 #define TALVEX_NETWORK_CONNECTION_RESUME_TABLE_H
 
@@ -31,6 +35,11 @@ bool every_credential_held(RoomServerState &state, const ResumeCredential &crede
 
 // Marks the credential of this connection id as free again.
 void release_resume_credential(RoomServerState &state, uint32_t connection_id);
+
+// The room no longer needs this connection id's credential: forgotten when
+// no session or handshake holds it (true), else kept (false), since a phone
+// holding it again is one the room has yet to hear from.
+bool forget_resume_credential(RoomServerState &state, uint32_t connection_id);
 
 }  // namespace talvex::net
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "connection/resume_table.h"
 #include "guest_bundle.h"
 #include "join_texts.h"
 #include "platform/fault.h"
@@ -96,6 +97,13 @@ TALVEX_NETWORK_API int32_t talvex_network_host_send(TalvexNetworkHost *handle, u
     if (handle == nullptr || data == nullptr || len > kMaxMessageBytes) return -1;
     return guard_interface([&]() -> int32_t {
         return send_to_connection(*handle->record, connection_id, data, len) == SendOutcome::queued ? 0 : -2;
+    });
+}
+
+TALVEX_NETWORK_API int32_t talvex_network_host_forget_resume(TalvexNetworkHost *handle, uint32_t connection_id) {
+    if (handle == nullptr) return -1;
+    return guard_interface([&]() -> int32_t {
+        return forget_resume_credential(*handle->record->state, connection_id) ? 1 : 0;
     });
 }
 

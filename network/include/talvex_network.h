@@ -74,6 +74,10 @@ TALVEX_NETWORK_API int32_t talvex_network_host_poll(TalvexNetworkHost *handle, H
 TALVEX_NETWORK_API int32_t talvex_network_host_send(TalvexNetworkHost *handle, uint32_t connection_id,
                                                     const uint8_t *data, size_t len);
 TALVEX_NETWORK_API uint32_t talvex_network_host_overflow_count(const TalvexNetworkHost *handle);
+/* The room no longer needs this connection id's resume credential (its phone
+   holds no seat): 1 forgotten, 0 kept (unknown, or held by a session or
+   handshake), -1 bad handle. A phone naming it again is a new phone. */
+TALVEX_NETWORK_API int32_t talvex_network_host_forget_resume(TalvexNetworkHost *handle, uint32_t connection_id);
 TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_card(const TalvexNetworkHost *handle, char *buf, size_t cap,
                                                               size_t *out_len);
 TALVEX_NETWORK_API int32_t talvex_network_host_copy_join_url(const TalvexNetworkHost *handle, char *buf, size_t cap,

@@ -73,7 +73,7 @@ TEST_F(RegistrationTest, BindsEveryGlobalAndLiteralByKind) {
     EXPECT_EQ(kinds[KEY_STORE_ELEMENT_I32], 454u);
     EXPECT_EQ(kinds[KEY_STORE_ELEMENT_F32], 21u);
     EXPECT_EQ(kinds[KEY_STORE_ELEMENT_U8], 1u);
-    EXPECT_EQ(key_store_literal_count(), 643u);
+    EXPECT_EQ(key_store_literal_count(), 644u);
 }
 
 TEST_F(RegistrationTest, ScalarsComeInByteOrderOfTheirDottedNames) {
@@ -144,7 +144,7 @@ TEST_F(RegistrationTest, KeysReachTheGuestGlobals) {
 }
 
 TEST_F(RegistrationTest, LiteralsComeBySignedKey) {
-    ASSERT_EQ(key_store_literal_count(), 643u);
+    ASSERT_EQ(key_store_literal_count(), 644u);
     for (size_t i = 0; i < key_store_literal_count(); i++) {
         const LiteralEntry *literal = key_store_literal_at(i);
         ASSERT_EQ(literal->string_key, key(literal->text)) << literal->text;
@@ -154,8 +154,8 @@ TEST_F(RegistrationTest, LiteralsComeBySignedKey) {
         }
     }
     EXPECT_EQ(key_store_literal_at(0)->string_key, 0x800ABEA2u);
-    EXPECT_EQ(key_store_literal_at(642)->string_key, 0x7FFCAB2Cu);
-    EXPECT_STREQ(key_store_literal_at(642)->text, "Pick a game. Pass the fun.");
+    EXPECT_EQ(key_store_literal_at(643)->string_key, 0x7FFCAB2Cu);
+    EXPECT_STREQ(key_store_literal_at(643)->text, "Pick a game. Pass the fun.");
     for (const char *text :
          {"", "Quilby & Derariv", "10 games vs. a bot", "Tap Fire, or pick again.", "assets/fonts/Basic-Regular.ttf",
           "../../assets/art/canonical/gameplay/overhead_rally_ui.svg"}) {
@@ -174,7 +174,7 @@ TEST_F(RegistrationTest, RegisteringAgainBindsTheSameAddresses) {
     ASSERT_EQ(key_store_scalar_count(), first.size());
     for (size_t i = 0; i < first.size(); i++) ASSERT_EQ(key_store_scalar_at(i)->value.address, first[i]);
     EXPECT_EQ(key_store_array_count(), 476u);
-    EXPECT_EQ(key_store_literal_count(), 643u);
+    EXPECT_EQ(key_store_literal_count(), 644u);
 }
 
 TEST_F(RegistrationTest, HostBuffersAreTheGuestArrays) {

@@ -585,6 +585,12 @@ test("the flow in words, from the seat that reads it", () => {
       ["ready"]],
     [{ phase: 1, interruption: 4, acceptedMask: 2 }, 1,
       "Everyone is back. You're ready. Waiting for the host to ask for a rematch.", []],
+    // The rematch everyone accepted could not start: settled again, the
+    // seats' acceptances kept as their "ready".
+    [{ phase: 1, interruption: 5, acceptedMask: 2 }, 1,
+      "The rematch couldn't start. You're ready. Waiting for the host to ask for a rematch.", []],
+    [{ phase: 1, interruption: 5 }, 2,
+      "The rematch couldn't start. Waiting for the host: play again, or back to the lobby.", ["ready"]],
     [{ phase: 8 }, 1, "The host may head back to the lobby.", []],
     [{ phase: 1, requiredMask: 3 }, 2, "Waiting for the host: play again, or back to the lobby.", []],
     [{ phase: 10, open: false }, 1, "", []],

@@ -245,7 +245,7 @@ TEST_F(CommandApplication, TheLastAcceptanceStartsTheRematch) {
 }
 
 // Every other seat said it was ready before the host asked: the request
-// itself starts the rematch, with a refused start leaving the flow ready.
+// itself starts the rematch; a refused start settles the result again.
 TEST_F(CommandApplication, ARequestEveryoneIsReadyForStartsTheRematch) {
     for (int32_t start_answer : {1, 0}) {
         SCOPED_TRACE(start_answer);
@@ -259,14 +259,16 @@ TEST_F(CommandApplication, ARequestEveryoneIsReadyForStartsTheRematch) {
         EXPECT_EQ(handle(0, 18, 888, 0), start_answer == 1 ? 0 : 8);
         ASSERT_EQ(race_log().starts.size(), 1u);
         EXPECT_EQ(race_log().starts[0], (RaceStart{kRace, 888, kThreeSeats, 3, session::session_epoch}));
-        EXPECT_EQ(terminal_flow_phase(), start_answer == 1 ? 7 : 4);
+        EXPECT_EQ(terminal_flow_phase(), start_answer == 1 ? 7 : 1);
         EXPECT_EQ(terminal_flow_is_open(), start_answer == 1 ? 0 : 1);
         TearDown();
     }
 }
 
-// The rematch plays with the seats of the game, not the command's seats.
-TEST_F(CommandApplication, ARefusedRematchStartLeavesTheFlowReady) {
+// The rematch plays with the seats of the game, not the command's seats. A
+// start the game refuses is answered 8 and settles the result again, saying
+// why; the others stay ready, so the host's next request starts it at once.
+TEST_F(CommandApplication, ARefusedRematchStartSettlesTheResultAndSaysWhy) {
     finish_race();
     room_participant_mask = 0b011;
     room_participant_count = 2;
@@ -275,11 +277,22 @@ TEST_F(CommandApplication, ARefusedRematchStartLeavesTheFlowReady) {
     ASSERT_EQ(handle(1, 19, 1, 0), 0);
     race_log().start_answer = 0;
     race_log().starts.clear();
+    int32_t revision = terminal_flow_state_revision();
     EXPECT_EQ(handle(2, 19, 1, 0), 8);
     ASSERT_EQ(race_log().starts.size(), 1u);
     EXPECT_EQ(race_log().starts[0], (RaceStart{kRace, 31, 0b011, 2, session::session_epoch}));
-    EXPECT_EQ(terminal_flow_phase(), 4);
-    EXPECT_EQ(terminal_flow_rematch_ready(), 1);
+    EXPECT_EQ(terminal_flow_phase(), 1);
+    EXPECT_EQ(terminal_flow_is_open(), 1);
+    EXPECT_EQ(terminal_flow_interruption_reason(), kFlowReasonRematchRefused);
+    EXPECT_EQ(terminal_flow_rematch_seed(), 0);
+    EXPECT_EQ(terminal_flow_accepted_mask(), 0b110);
+    EXPECT_EQ(terminal_flow_restart_pending(), 0);
+    EXPECT_GT(terminal_flow_state_revision(), revision);  // the phones hear of it
+
+    race_log().start_answer = 1;
+    EXPECT_EQ(handle(0, 18, 32, 0), 0);
+    EXPECT_EQ(terminal_flow_phase(), 7);
+    EXPECT_EQ(race_state().seed, 32);
 }
 
 TEST_F(CommandApplication, ADeclineEndsTheHandshake) {

@@ -313,6 +313,8 @@ TEST_F(Overlay, MessagesAndButtonsFollowTheHandshake) {
         {1, 6, 2, 0, "A player disconnected. Rematch is paused safely.", {"Waiting", "Lobby"}},
         {1, 8, 0, 0, "Return to the game catalog? The settled board will close.", {"Waiting", "Lobby"}},
         {2, 1, 0, 0, "Play again, or head back to the lobby.", {"Waiting", "Lobby"}},
+        {2, 1, 5, 2, "The rematch couldn't start. Play again, or head back to the lobby.",
+         {"You", "Waiting", "Red", "Ready", "Waiting", "Lobby"}},
     };
     for (const MessageCase &c : cases) {
         SCOPED_TRACE(c.message);

@@ -52,6 +52,10 @@ public:
     // Sends from now on answer this (0 queued, -2 refused); a refused send
     // is not captured.
     int32_t send_result = 0;
+    // The seeds the room draws from now on; 0 is a room that could draw none.
+    int32_t seed = 4242;
+    // The connections whose resume credentials the shell said it no longer needs.
+    std::vector<int32_t> forgotten;
 
     void install() {
         current() = this;
@@ -117,12 +121,22 @@ private:
         return 0;
     }
 
+    static int32_t random_seed(void) {
+        FakeRoom *room = current();
+        return room == nullptr ? 0 : room->seed;
+    }
+    static int32_t forget_resume(int32_t connection) {
+        FakeRoom *room = current();
+        if (room == nullptr || connection < 1) return -1;
+        room->forgotten.push_back(connection);
+        return 1;
+    }
     static int32_t status(void) { return 1; }
     static int32_t port(void) { return 43210; }
     static int32_t address(void) { return kAddress; }
     static constexpr int32_t kAddress = 192 << 24 | 168 << 16 | 1 << 8 | 23;  // 192.168.1.23
 
-    static constexpr shell::NetHostCalls kCalls = {poll, send, status, port, address};
+    static constexpr shell::NetHostCalls kCalls = {poll, send, status, port, address, random_seed, forget_resume};
 };
 
 // A phone's envelope: kind, identity for the room (game 0, pack 0, versions

@@ -198,6 +198,15 @@ TEST_F(ShellPixels, TheHostsCardShowsWhoIsReady) {
     EXPECT_TRUE(near(pixel(1458, 568), kTan));    // Gold's: waiting
     EXPECT_TRUE(near(pixel(1000, 600), kCard));   // clear of the buttons
 
+    // The rematch's game refused to start: settled again and saying so, Red
+    // and Gold still ready for the host's next request.
+    shell::game_shell_set_terminal(1, 1, 6, 1, 1, 7, 7, 7, 6, 6, 0, 5, 5, 5, 12, 1, 1);
+    render_shell_only("word-match-results-rematch-refused");
+    EXPECT_TRUE(drew("The rematch couldn't start. Play again, or head back to the lobby."));
+    EXPECT_TRUE(near(pixel(826, 568), kTan));     // the host's chip: not asked yet
+    EXPECT_TRUE(near(pixel(1142, 568), kGreen));  // Red's: ready
+    EXPECT_TRUE(near(pixel(1000, 600), kCard));   // clear of the buttons
+
     shell::game_shell_open(2, 2, 0, -1, 1, 1, 3, 2, 1);
     shell::game_shell_set_terminal(1, 2, 4, 0, 2, 7, 7, 7, 5, 5, 0, 0, 1, 1, 5, 2, 2);
     pass_results_hold();

@@ -265,5 +265,31 @@ TEST_F(SeatRule, DuringAGameASeatThatPlaysIsKeptForItsPhone) {
     }
 }
 
+// The room server remembers only so many phones' resume credentials and
+// forgets one when a new phone needs room; the room tells it which phones
+// it no longer needs: one that left without a seat, and one whose held seat
+// went to a newcomer, never one whose seat is still held for it.
+TEST_F(SeatRule, TheRoomServerIsToldWhichPhonesNoLongerHoldASeat) {
+    seat_phones(7);
+    leave(4);  // seat 2 held for it
+    game_on();
+    EXPECT_EQ(join(20).result, kWait);  // promised seat 2, the only one
+    EXPECT_EQ(join(21).result, kFull);
+    leave(21);
+    leave(20);
+    EXPECT_EQ(room.forgotten, (std::vector<int32_t>{21, 20}));
+
+    back_in_lobby();
+    app_tick();
+    EXPECT_EQ(join(4, 2).seat, 2);  // its seat, still held for it
+    EXPECT_EQ(room.forgotten, (std::vector<int32_t>{21, 20}));
+
+    leave(5);  // seat 3 held
+    EXPECT_EQ(join(22).seat, 3);
+    EXPECT_EQ(room.forgotten, (std::vector<int32_t>{21, 20, 5}));
+    leave(22);  // seat 3 now held for the newcomer
+    EXPECT_EQ(room.forgotten, (std::vector<int32_t>{21, 20, 5}));
+}
+
 }  // namespace
 }  // namespace guest_test

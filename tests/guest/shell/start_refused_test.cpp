@@ -20,6 +20,8 @@ constexpr int32_t kPhone = 2;
 constexpr int32_t kViewChunk = 4;
 constexpr size_t kViewWords = 18;  // the room view's first word in a chunk
 constexpr float kStartX = 1740, kStartY = 790;  // on "Start!"
+constexpr float kRetryX = 1200, kBackX = 700, kRecoveryButtonY = 630;  // "Try again" and "Back"
+constexpr int32_t kNewcomer = 3;
 
 class StartRefused : public HostedRoom {
 protected:
@@ -88,6 +90,108 @@ TEST_F(StartRefused, ARefusedRetryLeavesTheRecoveryScreen) {
     EXPECT_EQ(selected_game, 0);
     EXPECT_EQ(pregame_game_id, kTestGameId);
     EXPECT_NE(pregame_refused_result, 0);
+}
+
+// A start for which the room could draw no seed shows why on the recovery
+// screen, but the room itself goes back to the lobby at once: the phones are
+// told no game is selected, a newcomer is seated rather than told a game is
+// on, and "Try again" (or "Back" once the retries are spent) picks up from
+// there.
+class NoSeed : public StartRefused {
+protected:
+    void SetUp() override {
+        StartRefused::SetUp();
+        set_test_game_refuses_starts(false);
+        room.seed = 0;
+        tap(kStartX, kStartY);
+        ASSERT_EQ(app::lobby, kScreenRecovery);
+        ASSERT_EQ(recovery_flow::failure, 10);
+    }
+    void expect_room_in_the_lobby() {
+        EXPECT_EQ(selected_game, 0);
+        EXPECT_EQ(app::game_started, 0);
+        app_tick();
+        std::vector<int32_t> view = phone_room_view();
+        ASSERT_EQ(view.size(), 16u);
+        EXPECT_EQ(view[5], 0);  // no game selected
+    }
+    // Taps "Try again" and waits for the retried start's outcome.
+    void retry() {
+        tap(kRetryX, kRecoveryButtonY);
+        ASSERT_GT(main_recovery_pending_generation, 0);
+        for (int tick = 0; tick < 120 && main_recovery_pending_generation > 0; ++tick) app_tick();
+        ASSERT_EQ(main_recovery_pending_generation, 0);
+    }
+};
+
+TEST_F(NoSeed, TheRoomStaysInTheLobbyAndANewcomerIsSeated) {
+    EXPECT_EQ(recovery_flow::retry_limit, 2);
+    ASSERT_NO_FATAL_FAILURE(expect_room_in_the_lobby());
+    room.message(kNewcomer, phone_envelope(1, 0, 0, -1, 1));
+    for (int tick = 0; tick < 10 && room_connected_count < 3; ++tick) app_tick();
+    EXPECT_EQ(room_connected_count, 3);
+    EXPECT_EQ(room_waiting_connections[0], 0);
+}
+
+TEST_F(NoSeed, TryAgainStartsTheGameOnceASeedIsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(retry());  // still no seed: the same screen, one retry spent
+    EXPECT_EQ(app::lobby, kScreenRecovery);
+    EXPECT_EQ(recovery_flow::failure, 10);
+    EXPECT_EQ(recovery_flow::retry_count, 1);
+    ASSERT_NO_FATAL_FAILURE(expect_room_in_the_lobby());
+
+    room.seed = 77;
+    for (int tick = 0; tick < 40 && recovery_flow::retry_wait_ticks > 0; ++tick) app_tick();
+    ASSERT_NO_FATAL_FAILURE(retry());
+    app_tick();
+    EXPECT_EQ(recovery_flow::active, 0);
+    EXPECT_EQ(app::game_started, 1);
+    EXPECT_EQ(selected_game, kTestGameId);
+    EXPECT_EQ(app::lobby, kScreenPlaying);
+    EXPECT_EQ(test_game_state().phase, 1);
+}
+
+TEST_F(NoSeed, BackAfterTheRetriesLeavesTheRoomFreeToStartAGame) {
+    for (int retries = 0; retries < 2; ++retries) {
+        for (int tick = 0; tick < 40 && recovery_flow::retry_wait_ticks > 0; ++tick) app_tick();
+        ASSERT_NO_FATAL_FAILURE(retry());
+    }
+    EXPECT_EQ(shell::recovery_flow_action_enabled(1), 0);
+    ASSERT_NO_FATAL_FAILURE(expect_room_in_the_lobby());
+    tap(kBackX, kRecoveryButtonY);
+    EXPECT_EQ(app::lobby, kScreenCatalog);
+    EXPECT_EQ(recovery_flow::active, 0);
+    ASSERT_NO_FATAL_FAILURE(expect_room_in_the_lobby());
+
+    room.seed = 77;
+    ASSERT_EQ(shell::catalog_request_start(kTestGameId, room_active_mask, room_connected_count), 1);
+    app_tick();
+    tap(kStartX, kStartY);
+    app_tick();
+    EXPECT_EQ(app::game_started, 1);
+    EXPECT_EQ(selected_game, kTestGameId);
+}
+
+// Maze bombers needs two connected seats: its retry after the phone left is
+// refused, and the host is not left on "Retrying..." for good.
+TEST_F(NoSeed, ARetryTheRoomCanNoLongerSeatEndsOnTheCard) {
+    HostedRoom::TearDown();
+    GuestCoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(open_room({kPhone}));
+    constexpr int32_t kMaze = 3;
+    room.seed = 0;
+    ASSERT_EQ(shell::catalog_request_start(kMaze, room_active_mask, room_connected_count), 1);
+    app_tick();
+    tap(kStartX, kStartY);
+    ASSERT_EQ(recovery_flow::failure, 10);
+    room.disconnect(kPhone);
+    for (int tick = 0; tick < 10 && room_connected_count > 1; ++tick) app_tick();
+    ASSERT_EQ(room_connected_count, 1);
+    ASSERT_NO_FATAL_FAILURE(retry());
+    // The host alone is back on the room's invite, as any emptied room.
+    EXPECT_EQ(recovery_flow::active, 0);
+    EXPECT_NE(app::lobby, kScreenRecovery);
+    EXPECT_EQ(selected_game, 0);
 }
 
 }  // namespace
