@@ -14,6 +14,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,8 +60,10 @@ std::string rally_waypoints() {
 }
 
 std::string seat_steps(int seat) {
-    const std::string games = "lobby,game:3,players:3,shoot:arena,wait,bomb,over,shoot:maze,game:10,drive:" + rally_waypoints() +
-                              ",over,shoot:rally";
+    const std::string games =
+        "lobby,game:3,players:3,shoot:arena,wait,bomb,over,shoot:maze,"
+        "game:10,drive:" +
+        rally_waypoints() + ",over,shoot:rally";
     if (seat == kChessSeat) return games + ",game:9,52-36,59-31,over,shoot:chess";
     // Closed at the rally's results without screenshots: the final card's
     // layout on a small landscape phone is not this test's to judge.
@@ -102,7 +105,8 @@ std::string round_result(ChildProcess &page, int nth) {
     const std::string line = wait_for_page_line(page, "round {", nth, kStepLimit);
     const std::string key = "\"result\":\"";
     const size_t at = line.find(key);
-    return at == std::string::npos ? "" : line.substr(at + key.size(), line.find('"', at + key.size()) - at - key.size());
+    return at == std::string::npos ? ""
+                                   : line.substr(at + key.size(), line.find('"', at + key.size()) - at - key.size());
 }
 
 // A chess square's centre for the host, white at the bottom.
@@ -134,7 +138,8 @@ void seven_pages_join(Room &room, const PagePlayer &player) {
         ASSERT_TRUE(start_page(room.run, *room.pages.back(), player, seat_steps(n), "page-" + std::to_string(n)));
         const std::string line = wait_for_page_line(*room.pages.back(), "step lobby ", 0, kStartLimit);
         ASSERT_EQ(line.rfind("step lobby seat=" + std::to_string(n) + " who=You are ", 0), 0u)
-            << line << "\n" << room.logs() << room.run.report();
+            << line << "\n"
+            << room.logs() << room.run.report();
     }
 }
 
@@ -174,10 +179,12 @@ TEST(DesktopSeatGapsPage, SevenJoinFiveLeaveTheRestPlayMazeRallyAndChessThenASea
     // Every player stands at its spawn, players 0, 1 and 2 at (1, 1), (7, 1)
     // and (1, 5): on the host's screen (the host's player in its seat's
     // colour) and on both pages, each player in its seat's colour.
-    ASSERT_TRUE(run.wait_for_screen("maze players at their spawns", [](const Screen &s) {
-        return maze_player_in_cell(s, 0, 1, 1) && maze_player_stands_in_cell(s, 7, 1) &&
-               maze_player_stands_in_cell(s, 1, 5);
-    })) << room.logs() << run.report();
+    ASSERT_TRUE(run.wait_for_screen("maze players at their spawns",
+                                    [](const Screen &s) {
+                                        return maze_player_in_cell(s, 0, 1, 1) && maze_player_stands_in_cell(s, 7, 1) &&
+                                               maze_player_stands_in_cell(s, 1, 5);
+                                    }))
+        << room.logs() << run.report();
     for (ChildProcess *page : {&chess_page, &rally_page}) {
         EXPECT_EQ(wait_for_page_line(*page, "step players ", 0, kStepLimit), "step players 0@1,1 3@7,1 6@1,5")
             << page->log();
@@ -199,7 +206,8 @@ TEST(DesktopSeatGapsPage, SevenJoinFiveLeaveTheRestPlayMazeRallyAndChessThenASea
     const std::string results[] = {round_result(chess_page, 1), round_result(rally_page, 1)};
     EXPECT_TRUE((results[0] == "won" && results[1] == "lost") || (results[0] == "lost" && results[1] == "won") ||
                 (results[0] == "shared" && results[1] == "shared"))
-        << results[0] << " " << results[1] << "\n" << room.logs();
+        << results[0] << " " << results[1] << "\n"
+        << room.logs();
 
     // Seat 6 closes for good at the results; chess with the host and seat 3,
     // black mating in two: f3 e5 g4 Qh4#.
@@ -215,8 +223,7 @@ TEST(DesktopSeatGapsPage, SevenJoinFiveLeaveTheRestPlayMazeRallyAndChessThenASea
         ASSERT_TRUE(run.click(chess_square(host_moves[n][0]))) << run.report();
         ASSERT_TRUE(run.wait_for_screen("host chose", chess_chosen(host_moves[n][0]))) << run.report();
         ASSERT_TRUE(run.click(chess_square(host_moves[n][1]))) << run.report();
-        ASSERT_NE(wait_for_page_line(chess_page, page_moves[n], 0, kStepLimit), "") << chess_page.log()
-                                                                                    << run.report();
+        ASSERT_NE(wait_for_page_line(chess_page, page_moves[n], 0, kStepLimit), "") << chess_page.log() << run.report();
     }
     ASSERT_TRUE(run.wait_for_screen("chess lost by the host", host_lost)) << chess_page.log() << run.report();
     EXPECT_EQ(round_result(chess_page, 2), "won") << chess_page.log();
