@@ -26,6 +26,7 @@
 #include "guest/shell/lockstep.h"
 #include "guest/shell/practice_bots.h"
 #include "support/desktop_run.h"
+#include "support/maze_screens.h"
 #include "support/page_player.h"
 #include "support/screens.h"
 #include "support/skip.h"
@@ -48,15 +49,6 @@ constexpr DesignPoint kStatusCard = {100, 366};
 // The d-pad's right arm, beside its chevron.
 constexpr DesignPoint kPadRight = {72 + 224 + 28, 512 + 112 + 28};
 
-// A point on a standing player's body (its seat colour, clear of its
-// visor, belt and arms) in arena cell (x, y).
-DesignPoint body_in_cell(int x, int y) {
-    return {kMazeBoardLeft + kMazeCell * x + 0.32 * kMazeCell, kMazeBoardTop + kMazeCell * y - 3.25 + 0.66 * 107.25};
-}
-bool player_in_cell(const Screen &s, int seat, int x, int y) {
-    return s.shows(body_in_cell(x, y), palette_rgb(ui_seat_colour(seat)), 12);
-}
-
 // The game under way with the host's player in: the arena's frame and the
 // gold status card.
 bool maze_playing(const Screen &s) {
@@ -65,15 +57,15 @@ bool maze_playing(const Screen &s) {
 
 // The host standing at its spawn, (1, 1).
 bool host_at_spawn(const Screen &s) {
-    return maze_playing(s) && player_in_cell(s, 0, 1, 1);
+    return maze_playing(s) && maze_player_in_cell(s, 0, 1, 1);
 }
 
 // The host's player has left its spawn along row 1 (the cells next to a
 // spawn never hold a crate, so the first step right is always free).
 bool host_walked_right(const Screen &s) {
-    if (player_in_cell(s, 0, 1, 1)) return false;
+    if (maze_player_in_cell(s, 0, 1, 1)) return false;
     for (int x = 2; x < 8; ++x) {
-        if (player_in_cell(s, 0, x, 1)) return true;
+        if (maze_player_in_cell(s, 0, x, 1)) return true;
     }
     return false;
 }
@@ -130,7 +122,7 @@ int free_cells_from_spawn(int dx, int dy) {
 // walks one cell).
 bool host_two_cells_along(const Screen &s, int dx, int dy) {
     for (int k = 2; k < 8; ++k) {
-        if (player_in_cell(s, 0, 1 + k * dx, 1 + k * dy)) return true;
+        if (maze_player_in_cell(s, 0, 1 + k * dx, 1 + k * dy)) return true;
     }
     return false;
 }

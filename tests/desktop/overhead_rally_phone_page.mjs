@@ -20,57 +20,25 @@
 //   order along the top straight;
 // - "shoot:NAME": takes screenshots on a portrait and a landscape phone.
 // The end is page_player.mjs's.
-import { join } from "node:path";
-import { fileURLToPath } from "node:url";
-
-import { runPlayer, sharedStep, signal, step, WAIT_MS, waitForGame } from "./page_player.mjs";
-
-const here = fileURLToPath(new URL(".", import.meta.url));
-const { decodeEnvelope, CODEC_OK } = await import(join(here, "../../phone/envelope.js"));
+import { nextView, runPlayer, sharedStep, signal, step, waitForGame, watchViews } from "./page_player.mjs";
 
 const RALLY = 10;
-const KIND_VIEW = 4;
 const RACE_WORDS = 48;  // the race and its cars; the view goes on with their places
 const FOLLOW_TICKS = 60;
 
 // The race's views as the room sends them to this seat: the newest whole
-// view (its chunks gathered by revision) and, per race tick, each car's
-// heading.
-function watchViews(page) {
-  const seen = { words: null, headings: new Map(), waiters: [] };
-  const chunks = new Map();
-  page.on("websocket", (socket) => {
-    socket.on("framereceived", ({ payload }) => {
-      if (typeof payload === "string") return;
-      const { code, envelope } = decodeEnvelope(new Uint8Array(payload));
-      if (code !== CODEC_OK || envelope.kind !== KIND_VIEW || envelope.game_id !== RALLY) return;
-      const revision = envelope.authoritative_revision;
-      const parts = chunks.get(revision) ?? [];
-      parts[envelope.chunk_index] = envelope.payload.slice(0, envelope.payload_count);
-      chunks.set(revision, parts);
-      if (envelope.chunk_count < 1 || parts.filter(Boolean).length !== envelope.chunk_count) return;
-      const words = parts.flat();
-      chunks.delete(revision);
-      if (words.length < RACE_WORDS) return;
-      seen.words = words;
-      const headings = [];
-      for (let car = 0; car < 8; car++) headings.push(words[16 + 4 * car] & 31);
-      seen.headings.set(words[3], headings);
-      for (const wake of seen.waiters.splice(0)) wake();
-    });
+// view and, per race tick, each car's heading.
+function watchRace(page) {
+  const headings = new Map();
+  const seen = watchViews(page, RALLY, (words) => {
+    if (words.length < RACE_WORDS) return false;
+    const cars = [];
+    for (let car = 0; car < 8; car++) cars.push(words[16 + 4 * car] & 31);
+    headings.set(words[3], cars);
+    return true;
   });
+  seen.headings = headings;
   return seen;
-}
-
-// The next view, or the player's wait.
-function nextView(seen) {
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error("no view of the race came")), WAIT_MS);
-    seen.waiters.push(() => {
-      clearTimeout(timer);
-      resolve();
-    });
-  });
 }
 
 // Follows one car's heading for FOLLOW_TICKS race ticks once it steers: the
@@ -106,7 +74,7 @@ async function follow(seen, car, direction) {
 }
 
 async function play(page, steps, shared) {
-  const seen = watchViews(page);
+  const seen = watchRace(page);
   const seat = Number(await waitForGame(page));
   let told = null;
   for (const item of steps) {

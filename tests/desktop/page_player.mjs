@@ -22,6 +22,8 @@ if (!Number.isInteger(WAIT_MS) || WAIT_MS <= 0) {
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { chromium } = await import(join(here, "../e2e/node_modules/playwright-core/index.mjs"));
 const { PHONE_SIZES, shootBothWays } = await import(join(here, "../phone/page_layout.mjs"));
+const { decodeEnvelope, CODEC_OK } = await import(join(here, "../../phone/envelope.js"));
+const KIND_VIEW = 4;
 
 export function step(text) {
   console.log("step " + text);
@@ -109,6 +111,43 @@ export async function sharedStep(page, item, { prefix, errors, problems }) {
     return true;
   }
   return false;
+}
+
+// Every whole view of game `gameId` the room sends this page, read off the
+// page's own socket with its chunks gathered by revision. A view that
+// `take(words)` takes becomes `seen.words` and wakes every nextView.
+export function watchViews(page, gameId, take = () => true) {
+  const seen = { words: null, waiters: [] };
+  const chunks = new Map();
+  page.on("websocket", (socket) => {
+    socket.on("framereceived", ({ payload }) => {
+      if (typeof payload === "string") return;
+      const { code, envelope } = decodeEnvelope(new Uint8Array(payload));
+      if (code !== CODEC_OK || envelope.kind !== KIND_VIEW || envelope.game_id !== gameId) return;
+      const revision = envelope.authoritative_revision;
+      const parts = chunks.get(revision) ?? [];
+      parts[envelope.chunk_index] = envelope.payload.slice(0, envelope.payload_count);
+      chunks.set(revision, parts);
+      if (envelope.chunk_count < 1 || parts.filter(Boolean).length !== envelope.chunk_count) return;
+      chunks.delete(revision);
+      const words = parts.flat();
+      if (!take(words)) return;
+      seen.words = words;
+      for (const wake of seen.waiters.splice(0)) wake();
+    });
+  });
+  return seen;
+}
+
+// The next view watchViews takes, or the player's wait.
+export function nextView(seen) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error("no view of the game came")), WAIT_MS);
+    seen.waiters.push(() => {
+      clearTimeout(timer);
+      resolve();
+    });
+  });
 }
 
 // Closes the page, printing "step LEFT_LINE", and once told (SIGUSR1)
