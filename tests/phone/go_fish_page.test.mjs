@@ -230,15 +230,16 @@ test("the page plays seat 1: its hand by rank, the table, and a rank, a seat and
     }
   });
 
-// A full table: six more phones take seats 2..7 before the game, so the
-// page lists eight seats; its seats to ask, its hand and Ask stay on the
-// first screen of both phones held upright.
-test("with eight seats at the table the page's seats, hand and Ask fit the first screen", async () => {
+// A table of `tableSize`: more phones take seats 2.. before the game, so
+// the page lists every seat; its seats to ask, its hand and Ask stay on the
+// first screen of every phone size, and so they do once the hands of
+// `givers` gather in seat 1's, as a long game may: `ranks` ranks or more.
+async function longHandAtTable(tableSize, givers, ranks, name) {
   const room = new GuestRoom();
   const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
   mkdirSync(shots, { recursive: true });
   const { browser, page, errors, link, views } = await openPage(room, GAME_GO_FISH);
-  const FULL_TABLE = 8;
+  const FULL_TABLE = tableSize;
   try {
     await waitFor(page, () => document.body.dataset.status === "lobby");
     assert.equal(await hook(page, "seat"), "1");
@@ -250,20 +251,29 @@ test("with eight seats at the table the page's seats, hand and Ask fit the first
     await waitFor(page, ([game, seats]) => document.body.dataset.status === "playing" &&
       document.querySelectorAll(`${game} .fish-seat`).length === seats &&
       document.querySelector(`${game} button[data-rank]`) !== null, [GAME, FULL_TABLE]);
-    assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-full-table")), [], "layout problems");
-    // As a long game may: three other seats' hands gather in seat 1's, which
-    // then holds a card of every rank, three rows of cards on the small
-    // phone, and its ranks and Ask stay in reach.
-    for (const seat of [0, 3, 7]) link.forward(await room.give(seat, 1));
+    assert.deepEqual(await shootBothWays(page, join(shots, `go-fish-${name}-table`)), [], "layout problems");
+    for (const seat of givers) link.forward(await room.give(seat, 1));
     const { hand } = hooksOf(wholeViews(views).at(-1).words);
-    assert.ok(!hand.includes("0"), `seat 1 holds ${hand}`);
+    assert.ok([...hand].filter((count) => count !== "0").length >= ranks, `seat 1 holds ${hand}`);
     await waitForShown(page, { hand });
-    assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-long-hand")), [], "layout problems");
+    assert.deepEqual(await shootBothWays(page, join(shots, `go-fish-${name}-long-hand`)), [], "layout problems");
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
     await room.close();
   }
+}
+
+// A full table: seat 1 gathers three other hands, a card of every rank,
+// three rows of cards on the small phone.
+test("with eight seats at the table the page's seats, hand and Ask fit the first screen", async () => {
+  await longHandAtTable(8, [0, 3, 7], 13, "full");
+});
+
+// Three at the table: on a small phone on its side a hand of nine ranks
+// or more still stands in cards a finger wide.
+test("with three seats at the table a long hand's cards stay a finger wide", async () => {
+  await longHandAtTable(3, [0, 2], 9, "three");
 });
 
 // A full table played to its end, seat 7 (the last row) with three more
