@@ -77,9 +77,10 @@ const STRIPS = "#who, #room, #notice, #paused, #result, #flow, #message";
 // button smaller than 44 x 44 CSS pixels, text below 14 px, a text cut
 // short with an ellipsis (a seat's name must be read whole to tell the
 // players apart), a strip whose words run out of it, a heading other than a
-// name, or the kit's fonts not loaded. [] when nothing. The cells of
-// naval grid's 10 x 10 target sea cannot be 44 px on a phone held upright:
-// they take its whole width and must stay at least `seaCell` px.
+// name, or a text set in one of the kit's fonts before it loaded. [] when
+// nothing. The cells of naval grid's 10 x 10 target sea cannot be 44 px on
+// a phone held upright: they take its whole width and must stay at least
+// `seaCell` px.
 export async function layoutProblems(page, seaCell) {
   await page.evaluate(() => document.fonts.ready);
   return page.evaluate(([seaCell, strips]) => {
@@ -111,9 +112,17 @@ export async function layoutProblems(page, seaCell) {
     }
     const heading = document.querySelector("h1").textContent;
     if (!/^[A-Z].* /.test(heading)) problems.push(`heading "${heading}"`);
+    // Each of the kit's faces is declared, and loaded wherever visible text
+    // is set in it (a face no text on the screen asks for is never fetched).
+    const asked = new Set();
+    for (const el of document.querySelectorAll("body *")) {
+      if (!visible(el) || ![...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim() !== "")) continue;
+      asked.add(getComputedStyle(el).fontFamily.split(",")[0].replace(/"/g, "").trim());
+    }
     for (const family of ["Lilita One", "Varela Round"]) {
       const face = [...document.fonts].find((f) => f.family.replace(/"/g, "") === family);
-      if (!face || face.status !== "loaded") problems.push(`font ${family} ${face ? face.status : "missing"}`);
+      if (!face) problems.push(`font ${family} missing`);
+      else if (asked.has(family) && face.status !== "loaded") problems.push(`font ${family} ${face.status}`);
     }
     return problems;
   }, [seaCell, STRIPS]);
