@@ -15,6 +15,14 @@ export class GuestRoom {
     this.child = spawn(program, [], { stdio: ["pipe", "pipe", "inherit"] });
     this.lines = createInterface({ input: this.child.stdout })[Symbol.asyncIterator]();
     this.queue = Promise.resolve();
+    // Where the messages the room sends the phone while another phone
+    // takes a seat, opens the link or leaves go (a page's link.forward);
+    // with none they are dropped.
+    this.others = null;
+  }
+
+  othersSent(reply) {
+    if (this.others !== null) this.others(GuestRoom.sent(reply));
   }
 
   // Sends a request; the reply's lines up to "end". Requests made while
@@ -90,21 +98,25 @@ export class GuestRoom {
 
   // Another phone takes a seat; the seat it got.
   async seat(connection) {
-    const [line] = await this.request(`seat ${connection}`);
+    const reply = await this.request(`seat ${connection}`);
+    this.othersSent(reply);
+    const [line] = reply;
     return Number(line.split(" ")[1]);
   }
 
   // Another phone opens the link: the seat and result of the room's answer
   // to its join (seat -2 when it had none).
   async join(connection) {
-    const [line] = await this.request(`join ${connection}`);
+    const reply = await this.request(`join ${connection}`);
+    this.othersSent(reply);
+    const [line] = reply;
     const [, seat, result] = line.split(" ").map(Number);
     return { seat, result };
   }
 
   // Another phone's socket closed: its seat is held for it.
   async leave(connection) {
-    await this.request(`leave ${connection}`);
+    this.othersSent(await this.request(`leave ${connection}`));
   }
 
   // Go fish: seat `from`'s whole hand passes to seat `to`; the messages the
