@@ -177,12 +177,12 @@ TEST(DesktopSeatGapsPage, SevenJoinFiveLeaveTheRestPlayMazeRallyAndChessThenASea
     EXPECT_NE(chess_page.log().find("step game 3 seat=3 player=1"), std::string::npos) << chess_page.log();
     EXPECT_NE(rally_page.log().find("step game 3 seat=6 player=2"), std::string::npos) << rally_page.log();
     // Every player stands at its spawn, players 0, 1 and 2 at (1, 1), (7, 1)
-    // and (1, 5): on the host's screen (the host's player in its seat's
-    // colour) and on both pages, each player in its seat's colour.
+    // and (1, 5): on the host's screen and on both pages, each player in its
+    // seat's colour (seat 6's Pink too).
     ASSERT_TRUE(run.wait_for_screen("maze players at their spawns",
                                     [](const Screen &s) {
-                                        return maze_player_in_cell(s, 0, 1, 1) && maze_player_stands_in_cell(s, 7, 1) &&
-                                               maze_player_stands_in_cell(s, 1, 5);
+                                        return maze_player_in_cell(s, 0, 1, 1) && maze_player_in_cell(s, 3, 7, 1) &&
+                                               maze_player_in_cell(s, 6, 1, 5);
                                     }))
         << room.logs() << run.report();
     for (ChildProcess *page : {&chess_page, &rally_page}) {

@@ -114,7 +114,7 @@ constexpr AtlasLoad kGameArt[] = {
     {KEY("game_art_ttt"), TEXT("assets/art/canonical/gameplay/tic_tac_toe.svg"), 6, 3, 256, 256},
     {KEY("game_art_fish"), TEXT("assets/art/canonical/gameplay/go_fish.svg"), 8, 2, 256, 256},
     {KEY("game_art_maze_world_preview"), TEXT("assets/art/source/gameplay/maze_bombers_world.png"), 6, 4, 256, 256},
-    {KEY("game_art_maze_players_preview"), TEXT("assets/art/source/gameplay/maze_bombers_players.png"), 12, 4, 256,
+    {KEY("game_art_maze_players_preview"), TEXT("assets/art/source/gameplay/maze_bombers_players.png"), 12, 8, 256,
      256},
     {KEY("game_art_maze_controls_preview"), TEXT("assets/art/source/gameplay/maze_bombers_controls.png"), 4, 3, 384,
      384},

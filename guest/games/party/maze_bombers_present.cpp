@@ -258,24 +258,8 @@ float maze_present_draw_y(int32_t seat) {
 
 int32_t maze_character_of(int32_t player) {
     if (!seat_in_range(player)) return 0;
-    int32_t worn = 0;  // characters worn by players in their own seats' colours
-    for (int32_t other = 0; other < kMazeSeats; ++other) {
-        int32_t seat = shell::game_seat_of_player(other);
-        if (seat_in_range(seat)) worn |= 1 << seat;
-    }
     int32_t seat = shell::game_seat_of_player(player);
-    if (seat_in_range(seat)) return seat;
-    // Players beyond seat 3 take the characters left, in player order.
-    int32_t before = 0;
-    for (int32_t other = 0; other < player; ++other) {
-        if (!seat_in_range(shell::game_seat_of_player(other))) before += 1;
-    }
-    for (int32_t character = 0; character < kMazeSeats; ++character) {
-        if ((worn >> character & 1) != 0) continue;
-        if (before == 0) return character;
-        before -= 1;
-    }
-    return player;
+    return seat >= 0 && seat < kMazeCharacters ? seat : player;
 }
 
 int32_t maze_present_player_frame(int32_t seat) {

@@ -54,11 +54,10 @@ int32_t maze_present_shown_flames(int32_t row);
 // The player's cell in cells, between two cells while it walks.
 float maze_present_draw_x(int32_t seat);
 float maze_present_draw_y(int32_t seat);
-// The character a player is drawn as, a row of the players atlas. The four
-// characters wear the colours of seats 0..3, so a player is drawn as the one
-// of the seat it sits in, the colour the room and its phone name it by; one
-// sitting in a later seat, which no character wears, takes the first
-// character whose seat no other player of the game sits in.
+// Characters in the players atlas: a row each, in the colours of seats 0..7.
+inline constexpr int32_t kMazeCharacters = 8;
+// The character a player is drawn as, a row of the players atlas: the one of
+// the seat it sits in, wearing the colour the room and its phone name it by.
 int32_t maze_character_of(int32_t player);
 // Cell of the players atlas: the player's character row, facing and walk
 // frame.

@@ -107,9 +107,9 @@ TEST_F(MazePixels, AGameUnderWay) {
     take(3);
     render("maze-bombers-playing");
     EXPECT_TRUE(near(cell_pixel(5, 1, 52, 24), 3));  // the flame's coral edge over the crate
-    EXPECT_FALSE(sand(cell_pixel(1, 1, 44, 60)));  // the bomb
-    EXPECT_FALSE(sand(cell_pixel(5, 3, 52, 52)));  // a crate still standing
-    EXPECT_TRUE(near(pixel(322, 652), 5));         // the latched right arm of the pad, in gold
+    EXPECT_FALSE(sand(cell_pixel(1, 1, 44, 60)));    // the bomb
+    EXPECT_FALSE(sand(cell_pixel(5, 3, 52, 52)));    // a crate still standing
+    EXPECT_TRUE(near(pixel(322, 652), 5));           // the latched right arm of the pad, in gold
 }
 
 TEST_F(MazePixels, TheHostIsOut) {
@@ -141,15 +141,15 @@ TEST_F(MazePixels, TheFinishedGame) {
     EXPECT_FALSE(near(pixel(1760, 720), 3));  // no bomb button
 }
 
-// The four characters wear the colours of seats 0..3: a player is drawn as
-// the one of its seat, one in a later seat as the first left unworn.
+// A character a seat, in the seat's colour: every player is drawn as the one
+// of its seat, whatever seats the others hold.
 TEST_F(MazePixels, EachPlayerWearsItsSeatsCharacter) {
     struct Case {
         int32_t seats;
         std::vector<int32_t> characters;
     } const cases[] = {
-        {0b0011, {0, 1}},           {0b1111, {0, 1, 2, 3}},       {0b101001, {0, 3, 1}},
-        {0b10000011, {0, 1, 2}},    {0b11100001, {0, 1, 2, 3}},   {0b10001100, {2, 3, 0}},
+        {0b0011, {0, 1}},           {0b1111, {0, 1, 2, 3}},  {0b101001, {0, 3, 5}},      {0b10000011, {0, 1, 7}},
+        {0b11100001, {0, 5, 6, 7}}, {0b10001100, {2, 3, 7}}, {0b11110000, {4, 5, 6, 7}},
     };
     selected_game = 3;
     for (const auto &c : cases) {
@@ -164,8 +164,9 @@ TEST_F(MazePixels, EachPlayerWearsItsSeatsCharacter) {
     EXPECT_EQ(maze_character_of(2), 2);
 }
 
-// Three players in seats 0, 3 and 5 (the others left): the phone in seat 3,
-// Mint on its page, is the mint character on the arena and its badge.
+// Three players in seats 0, 3 and 5 (the others left): each is drawn on the
+// arena and its badge in its seat's colour, the one its page shows: seat 3
+// mint, seat 5 green, and neither in the red of seat 1, whose phone left.
 TEST_F(MazePixels, PlayersSeatedWithGaps) {
     take();
     for (int32_t seat = 0; seat < 8; ++seat) {
@@ -182,19 +183,34 @@ TEST_F(MazePixels, PlayersSeatedWithGaps) {
     maze_active_count = 3;
     take(3);
     render("maze-bombers-seat-gaps");
-    // Pixels of the mint and of the red character in a badge.
-    auto count = [](float x, float y) {
-        int32_t mint = 0, red = 0;
-        for (const Rgb8 &p : region(static_cast<int32_t>(x), static_cast<int32_t>(y), 160, 180)) {
-            if (p.r < 150 && p.g > 180 && p.b > 170 && p.g - p.r > 60) mint += 1;
-            if (p.r > 200 && p.g < 140 && p.b < 140) red += 1;
-        }
-        return std::pair<int32_t, int32_t>(mint, red);
+    struct Shades {
+        int32_t mint = 0, green = 0, red = 0;
     };
-    const auto seat3 = count(1772, 236), seat5 = count(1588, 440);
-    EXPECT_GT(seat3.first, 1500);
-    EXPECT_LT(seat3.second, 200);  // the antenna's tip only
-    EXPECT_GT(seat5.second, 1500);
+    auto count = [](float x, float y, float w, float h) {
+        Shades s;
+        for (const Rgb8 &p : region(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(w),
+                                    static_cast<int32_t>(h))) {
+            if (p.r < 150 && p.g > 180 && p.b > 170 && p.g - p.r > 60) s.mint += 1;
+            if (p.r < 110 && p.g > 150 && p.b < 150 && p.g - p.b > 40) s.green += 1;
+            if (p.r > 200 && p.g < 140 && p.b < 140) s.red += 1;
+        }
+        return s;
+    };
+    // The badges of seats 3 and 5.
+    const Shades seat3 = count(1772, 236, 160, 180), seat5 = count(1588, 440, 160, 180);
+    EXPECT_GT(seat3.mint, 1500);
+    EXPECT_LT(seat3.red, 200);  // the antenna's tip only
+    EXPECT_GT(seat5.green, 1500);
+    EXPECT_LT(seat5.red, 200);
+    EXPECT_EQ(seat5.mint, 0);
+    // On the arena, seat 5's player at 1,5 wears its seat's colour.
+    int32_t body = 0;
+    for (const Rgb8 &p :
+         region(static_cast<int32_t>(kMazeBoardLeft + kMazeCell), static_cast<int32_t>(kMazeBoardTop + kMazeCell * 5),
+                static_cast<int32_t>(kMazeCell), static_cast<int32_t>(kMazeCell))) {
+        body += near(p, ui_seat_colour(5)) ? 1 : 0;
+    }
+    EXPECT_GT(body, 1000);
 }
 
 // Every cell the screen uses holds a drawing.
@@ -211,12 +227,12 @@ TEST_F(MazePixels, TheAtlasCells) {
         ui_draw_sprite_design(world, -1, 0, cell, 20 + 110.0f * static_cast<float>(i % 18), 20, 100, 100, 255, 0);
         i += 1;
     }
-    for (int32_t cell = 0; cell < 48; ++cell) {
+    for (int32_t cell = 0; cell < 96; ++cell) {
         ui_draw_sprite_design(players, -1, 0, cell, 20 + 82.0f * static_cast<float>(cell % 24),
                               150 + 90.0f * static_cast<float>(cell / 24), 80, 80, 255, 0);
     }
     for (int32_t cell = 0; cell < 7; ++cell) {
-        ui_draw_sprite_design(controls, -1, 0, cell, 20 + 250.0f * static_cast<float>(cell), 360, 240, 240, 255, 0);
+        ui_draw_sprite_design(controls, -1, 0, cell, 20 + 250.0f * static_cast<float>(cell), 520, 240, 240, 255, 0);
     }
     ASSERT_EQ(gfx_frame_end(0), 0);
     draw_and_save("maze-bombers-atlas");
@@ -225,14 +241,19 @@ TEST_F(MazePixels, TheAtlasCells) {
         for (const Rgb8 &p : region(20 + 110 * k, 20, 100, 100)) drawn += near(p, 15) ? 0 : 1;
         EXPECT_GT(drawn, 100 * 100 / 6) << world_cells[k];
     }
-    for (int32_t cell = 0; cell < 48; ++cell) {
-        int drawn = 0;
-        for (const Rgb8 &p : region(20 + 82 * (cell % 24), 150 + 90 * (cell / 24), 80, 80)) drawn += near(p, 15) ? 0 : 1;
+    for (int32_t cell = 0; cell < 96; ++cell) {
+        int drawn = 0, body = 0;
+        for (const Rgb8 &p : region(20 + 82 * (cell % 24), 150 + 90 * (cell / 24), 80, 80)) {
+            drawn += near(p, 15) ? 0 : 1;
+            body += near(p, ui_seat_colour(cell / 12)) ? 1 : 0;
+        }
         EXPECT_GT(drawn, 80 * 80 / 6) << cell;
+        // A character a row, in the colour of the seat of that number.
+        EXPECT_GT(body, 80 * 80 / 16) << cell;
     }
     for (int32_t cell = 0; cell < 7; ++cell) {
         int drawn = 0;
-        for (const Rgb8 &p : region(20 + 250 * cell, 360, 240, 240)) drawn += near(p, 15) ? 0 : 1;
+        for (const Rgb8 &p : region(20 + 250 * cell, 520, 240, 240)) drawn += near(p, 15) ? 0 : 1;
         EXPECT_GT(drawn, 240 * 240 / 4) << cell;
     }
 }

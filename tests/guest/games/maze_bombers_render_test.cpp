@@ -42,7 +42,7 @@ protected:
         game_art_maze_world_preview::rows = 4;
         game_art_maze_world_preview::cell_width = game_art_maze_world_preview::cell_height = 256;
         game_art_maze_players_preview::sprite_ref = kPlayers, game_art_maze_players_preview::columns = 12;
-        game_art_maze_players_preview::rows = 4;
+        game_art_maze_players_preview::rows = 8;
         game_art_maze_players_preview::cell_width = game_art_maze_players_preview::cell_height = 256;
         game_art_maze_controls_preview::sprite_ref = kControls, game_art_maze_controls_preview::columns = 4;
         game_art_maze_controls_preview::rows = 3;

@@ -62,7 +62,7 @@ const ArtFile kArt[] = {
     {"canonical/gameplay/tic_tac_toe.svg", 1536, 768, "game_art_ttt", 6, 3},
     {"canonical/gameplay/go_fish.svg", 2048, 512, "game_art_fish", 8, 2},
     {"source/gameplay/maze_bombers_world.png", 1536, 1024, "game_art_maze_world_preview", 6, 4},
-    {"source/gameplay/maze_bombers_players.png", 3072, 1024, "game_art_maze_players_preview", 12, 4},
+    {"source/gameplay/maze_bombers_players.png", 3072, 2048, "game_art_maze_players_preview", 12, 8},
     {"source/gameplay/maze_bombers_controls.png", 1536, 1152, "game_art_maze_controls_preview", 4, 3},
     {"canonical/gameplay/checkers.svg", 1024, 256, "game_art_checkers", 4, 1},
     {"canonical/gameplay/checkers_board.svg", 512, 256, "game_art_checkers_board", 2, 1},
