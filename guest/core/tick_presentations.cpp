@@ -13,7 +13,9 @@
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/word_match.h"
 #include "guest/guest_state.h"
+#include "guest/shell/final_ranks.h"
 #include "guest/shell/game_shell.h"
+#include "guest/shell/seats.h"
 #include "guest/shell/session.h"
 
 namespace {
@@ -60,6 +62,11 @@ void tick_advance_presentations(void) {
 }
 
 void tick_session_clocks(void) {
+    // A phone that dropped is waited for a while before its game counts it
+    // gone; the wait runs with the game, so a paused game changes nothing.
+    if (app::game_started != 0 && selected_game != 0 && session::paused == 0 && session::session_ended == 0) {
+        if (shell::session_reconnect_grace_step(1) != 0) shell::terminal_flow_check_game_end();
+    }
     if (tick_game_runs_unpaused(6)) {
         shell::session_word_clock_step(1);
         party_games::word_present_accept_reveal(session::revision, reduced_motion());

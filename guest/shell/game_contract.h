@@ -65,9 +65,13 @@ struct GameContractRow {
     // Advances the game's clock or simulation by `ticks`: non-zero when
     // something changed. Games without a clock always return 0.
     int32_t (*clock_step)(int32_t ticks);
-    // Told when one of its seats disconnects (0) or takes its seat back (1)
-    // while the game is selected; nullptr for games that do not care.
+    // Told at once when one of its seats disconnects (0) or takes its seat
+    // back (1) while the game is selected; nullptr for games that do not care.
     void (*seat_connection)(int32_t seat, int32_t connected) = nullptr;
+    // Told when a seat's phone has stayed away past the reconnect grace
+    // (seats.h): from then on the game counts that player gone and waits for
+    // it no more. A reload or a short drop never gets this far.
+    void (*seat_gone)(int32_t seat) = nullptr;
     // The game's end read through the row. The built-in rows leave it unset:
     // the end-of-game check reads each room game's own fields by its id.
     // A game a test puts in a row brings its end with it.

@@ -98,4 +98,8 @@ int32_t game_players_departed(void) {
     return game_seats_to_players(session_departed_mask());
 }
 
+int32_t game_players_gone(void) {
+    return game_seats_to_players(session_gone_mask());
+}
+
 }  // namespace shell

@@ -31,7 +31,9 @@ int32_t game_seat_of_player(int32_t player);
 // A mask of players as a mask of seats, and a mask of seats as players.
 int32_t game_players_to_seats(int32_t player_mask);
 int32_t game_seats_to_players(int32_t seat_mask);
-// The players whose seat is held for a phone that has gone.
+// The players whose seat is held for a phone that has dropped, and of those
+// the ones gone past their reconnect grace (seats.h).
 int32_t game_players_departed(void);
+int32_t game_players_gone(void);
 
 }  // namespace shell

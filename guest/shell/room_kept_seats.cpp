@@ -31,6 +31,7 @@ void put_seat_back(int32_t seat) {
     session::seats::stable_handle[seat] = room_kept_seats::stable_handle[seat];
     session::seats::last_processed_sequence[seat] = room_kept_seats::last_processed_sequence[seat];
     session::seats::left_order[seat] = room_kept_seats::left_order[seat];
+    session::seats::grace_ticks[seat] = 0;  // set aside between games: no grace runs
     if (room_kept_seats::connection[seat] >= 1) net_bind_connection_seat(room_kept_seats::connection[seat], seat);
 }
 

@@ -8,6 +8,10 @@
 namespace shell {
 
 inline constexpr int32_t kSeatCount = 8;
+// How long a game waits for a phone that dropped mid-game before counting it
+// gone: ten seconds of frames, time enough for a page reload or a phone's
+// brief trip out of the Wi-Fi.
+inline constexpr int32_t kReconnectGraceTicks = 600;
 
 // 1 when seat is 0..7, the mask is not negative and the seat's bit is set.
 int32_t seat_mask_has(int32_t mask, int32_t seat);
@@ -25,7 +29,14 @@ int32_t session_seat_phone(int32_t seat, int32_t connection);
 // Takes back a disconnected seat whose stable handle matches: 1, else 0.
 int32_t session_reconnect_seat(int32_t seat, int32_t client_id, int32_t stable_handle);
 // Marks a connected seat disconnected when the handle matches: 1, else 0.
+// While a game is selected the seat's reconnect grace starts: the game hears
+// of the drop at once only when its row asks to (seat_connection); it counts
+// the player gone (seat_gone) once the grace has run out.
 int32_t session_disconnect_seat(int32_t seat, int32_t stable_handle);
+// Runs the reconnect grace of every dropped seat down by `ticks`; a seat
+// whose grace runs out is gone for the selected game, which is told. 1 when
+// some seat went, else 0. The session calls it while a game runs unpaused.
+int32_t session_reconnect_grace_step(int32_t ticks);
 // The seat's stable handle; 0 for a seat outside 0..7 or free.
 int32_t session_seat_stable_handle(int32_t seat);
 // 1 when the seat is 0..7, assigned and connected.
@@ -38,6 +49,10 @@ int32_t session_departed_mask(void);
 // The seats of a game's 8-seat playing mask that are held for a phone that
 // has gone. The host and a practice bot are never among them.
 int32_t session_departed_among(int32_t playing_mask);
+// Of those, the seats a game counts gone: held for a phone that has not come
+// back within its reconnect grace. A game waits for the others.
+int32_t session_gone_mask(void);
+int32_t session_gone_among(int32_t playing_mask);
 // 1 when the seat plays the selected game (see seats.cpp).
 int32_t seat_is_participant(int32_t seat);
 

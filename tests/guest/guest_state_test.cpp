@@ -43,8 +43,8 @@ const std::vector<uint8_t> g_startup_image = startup_image();
 }  // namespace
 
 TEST(GuestStateTest, TheManifestYieldsEveryGlobalOnce) {
-    ASSERT_EQ(guest_state_catalog_size, 2996u);
-    ASSERT_EQ(kGuestGlobalCount, 2996u);
+    ASSERT_EQ(guest_state_catalog_size, 2997u);
+    ASSERT_EQ(kGuestGlobalCount, 2997u);
     size_t interface = 0, companions = 0, scalars = 0;
     for (size_t i = 0; i < guest_state_catalog_size; i++) {
         const GuestGlobalInfo &g = guest_state_catalog[i];

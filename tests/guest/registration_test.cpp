@@ -69,8 +69,8 @@ TEST_F(RegistrationTest, BindsEveryGlobalAndLiteralByKind) {
         EXPECT_EQ(key_store_array_at(i)->bound, 1u);
         kinds[key_store_array_at(i)->element_kind]++;
     }
-    EXPECT_EQ(key_store_array_count(), 476u);
-    EXPECT_EQ(kinds[KEY_STORE_ELEMENT_I32], 454u);
+    EXPECT_EQ(key_store_array_count(), 477u);
+    EXPECT_EQ(kinds[KEY_STORE_ELEMENT_I32], 455u);
     EXPECT_EQ(kinds[KEY_STORE_ELEMENT_F32], 21u);
     EXPECT_EQ(kinds[KEY_STORE_ELEMENT_U8], 1u);
     EXPECT_EQ(key_store_literal_count(), 644u);
@@ -116,7 +116,7 @@ TEST_F(RegistrationTest, ArraysComeByNameThenField) {
         ASSERT_EQ(a->data, expected[i]->address) << expected[i]->name;
     }
     EXPECT_EQ(key_store_array_at(0)->state_key, key("caption_party_active"));
-    EXPECT_EQ(key_store_array_at(475)->state_key, key("word_scene_scores"));
+    EXPECT_EQ(key_store_array_at(476)->state_key, key("word_scene_scores"));
 }
 
 TEST_F(RegistrationTest, RecordColumnsBindUnderRecordAndFieldKeys) {
@@ -173,7 +173,7 @@ TEST_F(RegistrationTest, RegisteringAgainBindsTheSameAddresses) {
     aot_register_guest_state();
     ASSERT_EQ(key_store_scalar_count(), first.size());
     for (size_t i = 0; i < first.size(); i++) ASSERT_EQ(key_store_scalar_at(i)->value.address, first[i]);
-    EXPECT_EQ(key_store_array_count(), 476u);
+    EXPECT_EQ(key_store_array_count(), 477u);
     EXPECT_EQ(key_store_literal_count(), 644u);
 }
 
@@ -187,5 +187,5 @@ TEST_F(RegistrationTest, HostBuffersAreTheGuestArrays) {
     EXPECT_EQ(buffers->gfx_cmd_f32, gfx_cmd_f32);
     EXPECT_EQ(buffers->gfx_cmd_u8, gfx_cmd_u8);
     EXPECT_EQ(host_i32[5], 0);
-    EXPECT_EQ(key_store_array_count(), 476u);  // nothing runtime-held was added
+    EXPECT_EQ(key_store_array_count(), 477u);  // nothing runtime-held was added
 }

@@ -58,8 +58,8 @@ std::string descriptor_fault(const StateDescriptor &d) {
 
 TEST(StateDescriptorTest, IsSortedContiguousAndCoversTheImage) {
     const StateDescriptor &d = packaged_state_descriptor;
-    EXPECT_EQ(d.byte_size, 84720u);
-    EXPECT_EQ(d.entry_count, 2918u);
+    EXPECT_EQ(d.byte_size, 84752u);
+    EXPECT_EQ(d.entry_count, 2919u);
     EXPECT_EQ(descriptor_fault(d), "");
     EXPECT_EQ(talvex_replay_state_snapshot_size(), static_cast<int32_t>(d.byte_size));
 }
@@ -83,12 +83,12 @@ TEST(StateDescriptorTest, CountsEntriesElementsAndHashedBytes) {
         }
     }
     EXPECT_EQ(scalars, (std::map<std::string, int>{{"bool", 109}, {"f32", 24}, {"i32", 2325}}));
-    EXPECT_EQ(collections, (std::map<std::string, int>{{"bool", 47}, {"f32", 13}, {"i32", 400}}));
+    EXPECT_EQ(collections, (std::map<std::string, int>{{"bool", 47}, {"f32", 13}, {"i32", 401}}));
     EXPECT_EQ(scalar_bytes, 9505u);
-    EXPECT_EQ(elements, 22569u);
-    EXPECT_EQ(kStateSnapshotElementCount, 22569u);
-    EXPECT_EQ(hashed, 918339u);
-    EXPECT_EQ(kStateSnapshotHashedBytes, 918339u);
+    EXPECT_EQ(elements, 22577u);
+    EXPECT_EQ(kStateSnapshotElementCount, 22577u);
+    EXPECT_EQ(hashed, 918667u);
+    EXPECT_EQ(kStateSnapshotHashedBytes, 918667u);
 }
 
 TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
@@ -116,8 +116,8 @@ TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
         {2553, "collection", "game_registry", "snapshot_version", "i32", 51723, 50, 4},
         {2601, "collection", "lockstep.canonical_hash", "", "i32", 56130, 8, 4},
         {2825, "collection", "session.seats", "assigned", "bool", 77394, 8, 1},
-        {2830, "collection", "session.seats", "stable_handle", "i32", 77506, 8, 4},
-        {2917, "collection", "word_scene_scores", "", "i32", 84688, 8, 4},
+        {2831, "collection", "session.seats", "stable_handle", "i32", 77538, 8, 4},
+        {2918, "collection", "word_scene_scores", "", "i32", 84720, 8, 4},
     };
     for (const Row &row : rows) {
         const StateDescriptorEntry &e = packaged_state_descriptor.entries[row.index];
@@ -131,7 +131,7 @@ TEST(StateDescriptorTest, TellingRowsStandWhereTheLayoutPutsThem) {
     }
     EXPECT_EQ(global_named("main_host_lobby_oru.height").image_offset, 4010);
     EXPECT_EQ(global_named("rally_scheduler_pending_active").image_offset, 67314);
-    EXPECT_EQ(global_named("ui_scope_cursor").image_offset, 81616);
+    EXPECT_EQ(global_named("ui_scope_cursor").image_offset, 81648);
 }
 
 TEST(StateDescriptorTest, ReservedPackRegistryColumnIsNamedDescription) {
@@ -171,5 +171,5 @@ TEST(StateDescriptorTest, EveryImageGlobalIsOneEntryAtItsOffset) {
         EXPECT_EQ(match->count, g.capacity) << g.name;
         EXPECT_STREQ(match->type, g.type) << g.name;
     }
-    EXPECT_EQ(in_image, 2918u);
+    EXPECT_EQ(in_image, 2919u);
 }

@@ -13,7 +13,7 @@ using namespace guest_test;
 
 namespace {
 
-constexpr int32_t kSize = 84720;
+constexpr int32_t kSize = 84752;
 
 std::vector<uint8_t> bytes_at(const std::vector<uint8_t> &image, size_t offset, size_t count) {
     return std::vector<uint8_t>(image.begin() + offset, image.begin() + offset + count);
@@ -58,7 +58,7 @@ TEST(StateSnapshotWriteTest, EncodesValuesLeastSignificantByteFirst) {
     caption_party_active[7] = 0;
     word_scene_scores[7] = 0x7FFFFFFF;    // the last element of the image
     rally_scene_camera::origin_x = 1.0f;  // f32 at 6,651
-    ui_scope_cursor[0] = -0.0f;           // f32 collection at 81,548
+    ui_scope_cursor[0] = -0.0f;           // f32 collection at 81,648
     std::vector<uint8_t> image = write_image();
     EXPECT_EQ(bytes_at(image, 0, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(bytes_at(image, 4, 4), (std::vector<uint8_t>{0x02, 0x01, 0x00, 0x00}));
@@ -67,9 +67,9 @@ TEST(StateSnapshotWriteTest, EncodesValuesLeastSignificantByteFirst) {
     EXPECT_EQ(bytes_at(image, 9501, 4), (std::vector<uint8_t>{0x04, 0x03, 0x02, 0x01}));
     EXPECT_EQ(image[9505], 1);
     EXPECT_EQ(image[9512], 0);
-    EXPECT_EQ(bytes_at(image, 84716, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}));
+    EXPECT_EQ(bytes_at(image, 84748, 4), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}));
     EXPECT_EQ(bytes_at(image, 6651, 4), (std::vector<uint8_t>{0x00, 0x00, 0x80, 0x3F}));
-    EXPECT_EQ(bytes_at(image, 81616, 4), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80}));
+    EXPECT_EQ(bytes_at(image, 81648, 4), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80}));
 }
 
 TEST(StateSnapshotWriteTest, WritesEveryElementWhateverTheLength) {
@@ -141,7 +141,7 @@ TEST(StateSnapshotRestoreTest, FloatBitPatternsSurviveExactly) {
         std::vector<uint8_t> image = random_image(7);
         for (int b = 0; b < 4; b++) image[6651 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // a scalar
         for (int b = 0; b < 4; b++)
-            image[81616 + 4 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // ui_scope_cursor[1]
+            image[81648 + 4 + b] = static_cast<uint8_t>(pattern >> (8 * b));  // ui_scope_cursor[1]
         restore_image(image);
         EXPECT_EQ(bits_of(rally_scene_camera::origin_x), pattern) << std::hex << pattern;
         EXPECT_EQ(bits_of(ui_scope_cursor[1]), pattern) << std::hex << pattern;
@@ -177,7 +177,7 @@ TEST(StateSnapshotRestoreTest, WritesEveryCoveredCellFromTheImageAlone) {
         int32_t expected = std::string_view(g.type) == "bool" ? 1 : static_cast<int32_t>(0xA5A5A5A5u);
         for (size_t c = 0; c < g.capacity; c++, cells++) ASSERT_EQ(cell(g, c), expected) << g.name << "[" << c << "]";
     }
-    EXPECT_EQ(cells, 22569u);
+    EXPECT_EQ(cells, 22577u);
 }
 
 TEST(StateSnapshotRestoreTest, LengthCompanionsAreStoredAsGiven) {

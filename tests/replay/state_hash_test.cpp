@@ -120,13 +120,13 @@ TEST_F(StateHash, WorkedExamples) {
               "07d543b3254a05ef8b27323b529d35a808641a3b3f4a5d9c985f3ca7645c8945");
 }
 
-TEST_F(StateHash, OnePackagedHashDigests918339Bytes) {
+TEST_F(StateHash, OnePackagedHashDigests918667Bytes) {
     session_.descriptor = packaged_state_descriptor;
     std::vector<uint8_t> image(packaged_state_descriptor.byte_size, 0);
     Sha256Context context;
     sha256_init(&context);
     ASSERT_EQ(replay_state_hash_absorb(&session_, image.data(), &context), 1);
-    EXPECT_EQ(sha256_byte_count(&context), 918339u);
+    EXPECT_EQ(sha256_byte_count(&context), 918667u);
 }
 
 TEST_F(StateHash, ABoolByteAboveOneFailsWhereverItLies) {
@@ -162,7 +162,7 @@ TEST_F(StateHash, LiveStateHashWritesThroughTheSnapshot) {
     EXPECT_EQ(replay_live_state_hash(&session_, buffer.data(), text), 0);
     EXPECT_EQ(receipt().status, -8);
     EXPECT_EQ(code(), "state_bytes_mismatch");
-    EXPECT_EQ(diagnostic(), "replay state snapshot write returned -84720");
+    EXPECT_EQ(diagnostic(), "replay state snapshot write returned -84752");
 }
 
 }  // namespace

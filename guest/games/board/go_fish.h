@@ -37,13 +37,13 @@ int32_t go_fish_refill_hand(int32_t seat);
 void go_fish_next_seat(void);
 void go_fish_end_turn(void);
 void go_fish_finish(void);
-// A playing seat's phone went (0) or came back (1). The seats whose phone is
-// gone are the room's (shell::session_departed_mask): the turn order passes
-// them over, so a gone seat whose turn it was hands it on at once; when at
-// most one playing seat's phone is left, the game ends on the books as it
-// does when the cards run out. A seat back plays its turns again as the
-// order reaches it.
-void go_fish_seat_connection(int32_t seat, int32_t connected);
+// A playing seat's phone has stayed away past its reconnect grace. The seats
+// whose phone is gone are the room's (shell::session_gone_mask): the turn
+// order passes them over, so a gone seat whose turn it was hands it on at
+// once; when at most one playing seat's phone is left, the game ends on the
+// books as it does when the cards run out. A seat back plays its turns again
+// as the order reaches it; one back within its grace never left the order.
+void go_fish_seat_gone(int32_t seat);
 int32_t go_fish_seat_in_mask(int32_t mask, int32_t seat);
 int32_t go_fish_count_mask_seats(int32_t mask);
 

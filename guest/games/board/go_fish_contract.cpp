@@ -46,7 +46,7 @@ shell::GameContractRow go_fish_contract_row(void) {
                                kGoFishSnapshotWords,
                                view_hash,
                                no_clock};
-    row.seat_connection = go_fish_seat_connection;
+    row.seat_gone = go_fish_seat_gone;
     return row;
 }
 

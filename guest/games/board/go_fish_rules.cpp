@@ -42,7 +42,7 @@ bool seat_plays(int32_t seat) {
 // The seat's phone has gone: the room holds its seat, but no ask can come
 // from it until it is back.
 bool seat_away(int32_t seat) {
-    return shell::seat_mask_has(shell::session_departed_mask(), seat) != 0;
+    return shell::seat_mask_has(shell::session_gone_mask(), seat) != 0;
 }
 
 // Playing seats that could still ask: those whose phone is there.
@@ -245,8 +245,8 @@ void go_fish_end_turn(void) {
     if (!seat_in_range(current) || hand_size(current) == 0) go_fish_next_seat();
 }
 
-void go_fish_seat_connection(int32_t seat, int32_t connected) {
-    if (go_fish_phase != kPlaying || connected != 0 || !seat_plays(seat)) return;
+void go_fish_seat_gone(int32_t seat) {
+    if (go_fish_phase != kPlaying || !seat_plays(seat)) return;
     if (seats_present() <= 1) {
         go_fish_finish();
         return;

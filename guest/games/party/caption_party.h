@@ -51,13 +51,13 @@ int32_t caption_party_submit(int32_t seat, int32_t position);
 // second vote, 13 its own caption, else 0; the last connected seat's vote
 // closes voting at once.
 int32_t caption_party_vote(int32_t seat, int32_t entry);
-// A playing seat's phone has gone (0) or is back (1). Gone while choosing,
-// its card is taken back; at the vote its caption leaves the vote (its place
-// stays empty), the votes for it are given back (those seats' votes read
-// kCaptionVoteGivenBack until they vote again) and its own is withdrawn;
-// either may end the phase. With fewer than two connected players left the
-// game ends. A phone back is waited for from then on.
-void caption_party_seat_connection(int32_t seat, int32_t connected);
+// A playing seat's phone has stayed away past its reconnect grace. Gone
+// while choosing, its card is taken back; at the vote its caption leaves the
+// vote (its place stays empty), the votes for it are given back (those
+// seats' votes read kCaptionVoteGivenBack until they vote again) and its own
+// is withdrawn; either may end the phase. With fewer than two players left
+// the game ends. A phone back is waited for from then on.
+void caption_party_seat_gone(int32_t seat);
 // The playing seats held for phones that have gone.
 int32_t caption_party_away_mask(void);
 // Advances the phase timer by `ticks` (at most 3,600 count): 1 when a timer

@@ -54,7 +54,7 @@ shell::GameContractRow caption_party_contract_row(void) {
                                kCaptionViewWords,
                                view_hash,
                                clock};
-    row.seat_connection = caption_party_seat_connection;
+    row.seat_gone = caption_party_seat_gone;
     return row;
 }
 

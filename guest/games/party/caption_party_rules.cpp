@@ -198,7 +198,7 @@ bool phase_has_clock(void) {
 // The room's seats decide: a playing seat held for a phone that has gone.
 // The host and a practice bot are always there.
 int32_t caption_party_away_mask(void) {
-    return shell::session_departed_among(caption_party_active_mask);
+    return shell::session_gone_among(caption_party_active_mask);
 }
 
 int32_t caption_party_mask_has_seat(int32_t mask, int32_t seat) {
@@ -433,8 +433,8 @@ int32_t caption_party_advance_clock(int32_t ticks, int32_t hold) {
     return changed ? 1 : 0;
 }
 
-void caption_party_seat_connection(int32_t seat, int32_t connected) {
-    if (connected != 0 || !seat_plays(seat) || !phase_has_clock()) return;
+void caption_party_seat_gone(int32_t seat) {
+    if (!seat_plays(seat) || !phase_has_clock()) return;
     if (mask_seat_count(present_mask()) < 2) {
         caption_party_finish();
     } else if (caption_party_phase == kCaptionChoosing) {

@@ -322,7 +322,7 @@ void tick_bombs(void) {
 void check_winner(void) {
     int32_t standing = 0;
     bool played = false;
-    const int32_t departed = shell::game_players_departed();
+    const int32_t departed = shell::game_players_gone();
     for (int32_t seat = 0; seat < kMazeSeats; ++seat) {
         if (!is_player(seat) || !maze_player_alive[seat]) continue;
         standing |= 1 << seat;

@@ -43,10 +43,10 @@ int32_t clock(int32_t ticks) {
     return sketch_guess_advance_clock(ticks, 0);
 }
 
-// A phone leaving may end the round: its artist's, or the last guess it
-// held up. A phone back simply plays on.
-void seat_connection(int32_t seat, int32_t connected) {
-    if (connected == 0) sketch_guess_seat_left(seat);
+// A phone gone past its grace may end the round: its artist's, or the last
+// guess it held up. A phone back simply plays on.
+void seat_gone(int32_t seat) {
+    sketch_guess_seat_left(seat);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ shell::GameContractRow sketch_guess_contract_row(void) {
                                   kSketchViewWords,
                                   view_hash,
                                   clock};
-    row.seat_connection = seat_connection;
+    row.seat_gone = seat_gone;
     return row;
 }
 

@@ -106,7 +106,7 @@ int32_t sketch_guess_pow2(int32_t n) {
 // The room's seats decide: a seat held for a phone that has gone. The host
 // and a practice bot are always there.
 int32_t sketch_guess_away_mask(void) {
-    return shell::session_departed_among(sketch_guess_active_mask);
+    return shell::session_gone_among(sketch_guess_active_mask);
 }
 
 uint32_t sketch_choice_label(int32_t group, int32_t choice) {

@@ -38,9 +38,9 @@ int32_t clock(int32_t ticks) {
     return word_match_advance_clock(ticks, 0);
 }
 
-// A phone leaving may end the round; a phone back simply plays on.
-void seat_connection(int32_t seat, int32_t connected) {
-    if (connected == 0) word_match_seat_left(seat);
+// A phone gone past its grace may end the round; a phone back simply plays on.
+void seat_gone(int32_t seat) {
+    word_match_seat_left(seat);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ shell::GameContractRow word_match_contract_row(void) {
                                   kWordMatchViewWords,
                                   view_hash,
                                   clock};
-    row.seat_connection = seat_connection;
+    row.seat_gone = seat_gone;
     return row;
 }
 

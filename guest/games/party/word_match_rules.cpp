@@ -92,7 +92,7 @@ int32_t word_match_pow2(int32_t n) {
 
 // The room's seats decide: a playing seat held for a phone that has gone.
 int32_t word_match_away_mask(void) {
-    return shell::session_departed_among(word_match_active_mask);
+    return shell::session_gone_among(word_match_active_mask);
 }
 
 // The generator's state is kept whole; a value is its magnitude (0 for the

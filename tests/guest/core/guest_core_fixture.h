@@ -29,11 +29,15 @@ protected:
     }
 };
 
-// The phone of seat k (taken by set_connected_seats) leaves, or comes back
-// with a new connection, as the room's seats are told; the selected game
-// hears of it.
-inline void seat_phone_leaves(int32_t seat) {
+// The phone of seat k (taken by set_connected_seats) drops, leaves for good
+// (drops and stays away past its reconnect grace), or comes back with a new
+// connection, as the room's seats are told; the selected game hears of it.
+inline void seat_phone_drops(int32_t seat) {
     ASSERT_EQ(shell::session_disconnect_seat(seat, seat + 1), 1) << seat;
+}
+inline void seat_phone_leaves(int32_t seat) {
+    ASSERT_NO_FATAL_FAILURE(seat_phone_drops(seat));
+    shell::session_reconnect_grace_step(shell::kReconnectGraceTicks);
 }
 inline void seat_phone_back(int32_t seat) {
     ASSERT_EQ(shell::session_reconnect_seat(seat, 40 + seat, seat + 1), 1) << seat;

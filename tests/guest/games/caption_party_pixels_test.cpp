@@ -160,7 +160,7 @@ TEST_F(CaptionPartyPixels, TheHostsPickLeftWithItsPlayer) {
     ASSERT_EQ(caption_party_vote(0, gone), 0);
     take();
     session::seats::connected[2] = 0;
-    caption_party_seat_connection(2, 0);
+    caption_party_seat_gone(2);
     ASSERT_EQ(caption_party_phase, 2);
     take();
     render("caption-party-vote-given-back");

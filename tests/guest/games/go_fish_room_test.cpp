@@ -56,8 +56,10 @@ protected:
         ASSERT_EQ(guest_entry_render(), 0);
     }
     static int32_t seat_of(int32_t phone) { return phone - 1; }
+    // The phone leaves for good: it stays away past its reconnect grace.
     void leaves(int32_t phone) {
         room.disconnect(phone);
+        for (int32_t tick = 1; tick < shell::kReconnectGraceTicks; ++tick) app_tick();
         frame();
         ASSERT_EQ(shell::session_seat_connected(seat_of(phone)), 0);
     }

@@ -219,10 +219,12 @@ protected:
         ASSERT_EQ(maze_active_count, 4);
         for (int32_t &row : maze_crate_rows) row = 0;
     }
+    // The phone leaves for good: it stays away past its reconnect grace.
     void leave(int32_t seat) {
         room.disconnect(kPhones[seat - 1]);
         app_tick();
         ASSERT_EQ(session::seats::connected[seat], 0);
+        ticks(shell::kReconnectGraceTicks);
     }
     // The phone comes back with a join naming its seat.
     void rejoin(int32_t seat) {
