@@ -32,6 +32,8 @@ const GAME_CAPTION_PARTY = 8;
 const CHOOSE_TICKS = 1200;
 const VOTE_TICKS = 900;
 const RESULT_TICKS = 180;
+// A phone that drops mid-game is waited for ten seconds before it is gone.
+const RECONNECT_GRACE_TICKS = 600;
 const SECOND = 60;
 
 const SECTION = 'section[data-game="8"]';
@@ -198,9 +200,9 @@ test("the page plays seat 1: [12, position] and [13, entry], its own caption not
 
 // Three players: the host, the page (seat 1) and a silent phone at seat 2,
 // seed 1. Both the host and the page vote for seat 2's caption, then seat
-// 2's phone goes: its caption leaves the vote, and the page, asked for its
-// vote again, says why; it votes for the host's caption and the host for the
-// page's, which closes the vote.
+// 2's phone goes for good: its caption leaves the vote, and the page, asked
+// for its vote again, says why; it votes for the host's caption and the host
+// for the page's, which closes the vote.
 test("a caption the page voted for leaves with its author: the page says so as it asks for the vote again",
   async () => {
     const OTHER_PHONE = 102;
@@ -239,7 +241,9 @@ test("a caption the page voted for leaves with its author: the page says so as i
       await waitForHooks(page, { vote: String(leaving), voted: "3" });
       assert.equal(await text(page, ".cp-hint"), "Vote locked. Waiting for others.");
 
+      // Gone for good: away past the ten seconds a dropped phone is waited for.
       link.forward(await room.dropped(OTHER_PHONE));
+      link.forward((await room.ticks(RECONNECT_GRACE_TICKS)).sent);
       await waitForHooks(page, { phase: "2", vote: "-1", voteGivenBack: "1", voted: "0", away: "4" });
       assert.equal(await text(page, ".cp-hint"), "Your pick left the game. Vote again.");
       assert.deepEqual((await captions(page)).length, 2, "the caption that left is not shown");

@@ -11,9 +11,10 @@
 //   act SEAT KIND ARG0 ARG1
 //                        the same for the phone seated in SEAT by "seat"
 //   ticks N              N ticks of the selected game's round clock (or maze
-//                        bombers' simulation step), each followed by the
-//                        end-of-tick broadcast; answers "changed K", the
-//                        ticks that changed the game
+//                        bombers' simulation step) and of a dropped phone's
+//                        reconnect grace, each followed by the end-of-tick
+//                        broadcast; answers "changed K", the ticks that
+//                        changed the game
 //   drop [CONNECTION]    the phone's connection (or another phone's, seated
 //                        by "seat") ended, its socket closed, polled as one
 //                        tick's event
@@ -62,6 +63,7 @@
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
 #include "guest/shell/command_validation.h"
+#include "guest/shell/final_ranks.h"
 #include "guest/shell/game_clocks.h"
 #include "guest/shell/host_pause.h"
 #include "guest/shell/net_session.h"
@@ -189,12 +191,16 @@ void seat_command(FakeRoom &room, int32_t seat, int32_t kind, int32_t arg0, int3
     end_of_tick(room);
 }
 
-// As the program's tick runs them: each round clock, the maze's step and
-// the rally's race tick act only while their game is selected and the
-// session is neither paused nor ended.
+// As the program's tick runs them: a dropped phone's reconnect grace, each
+// round clock, the maze's step and the rally's race tick act only while
+// their game is selected and the session is neither paused nor ended.
 void clock_ticks(FakeRoom &room, int32_t ticks) {
     int32_t changed = 0;
     for (int32_t tick = 0; tick < ticks; ++tick) {
+        if (selected_game != 0 && session::paused == 0 && session::session_ended == 0 &&
+            shell::session_reconnect_grace_step(1) != 0) {
+            shell::terminal_flow_check_game_end();
+        }
         int32_t step = shell::session_word_clock_step(1) | shell::session_sketch_clock_step(1) |
                        shell::session_caption_clock_step(1) | shell::session_maze_step() |
                        shell::session_rally_step();
