@@ -58,6 +58,21 @@ async function picked(page) {
   }, SECTION);
 }
 
+// The seat's own sea on a phone held at `size`: the label nearest above it,
+// by which a player reads whose sea it is, and whether it is whole on the
+// first screen.
+async function ownSeaOnItsSide(page, size) {
+  await page.setViewportSize(size);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return page.evaluate(() => {
+    const sea = document.querySelector(".naval-own").getBoundingClientRect();
+    const bottom = (label) => label.getBoundingClientRect().bottom;
+    const above = [...document.querySelectorAll(".naval-label")].filter((label) => bottom(label) <= sea.top + 1);
+    above.sort((a, b) => bottom(b) - bottom(a));
+    return { label: above.length > 0 ? above[0].textContent : "", whole: sea.bottom <= innerHeight };
+  });
+}
+
 test("the page plays seat 1: its own fleet, a cell then Fire sends [8, cell]", async () => {
   const room = new GuestRoom();
   const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
@@ -118,6 +133,10 @@ test("the page plays seat 1: its own fleet, a cell then Fire sends [8, cell]", a
     assert.ok(await page.locator(cell(43)).isDisabled(), "a cell fired at stays shut");
     await fire(0, false);
     assert.deepEqual(await shootBothWays(page, join(shots, "naval-midgame")), []);
+    for (const side of [{ width: 844, height: 390 }, { width: 640, height: 360 }]) {
+      assert.deepEqual(await ownSeaOnItsSide(page, side), { label: "Your fleet", whole: true }, side.width);
+    }
+    await page.setViewportSize({ width: 390, height: 844 });
 
     // The host misses on; the page sinks the host's fleet ship by ship, each
     // struck through on the page once it sinks.
