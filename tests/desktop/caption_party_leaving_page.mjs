@@ -7,8 +7,9 @@
 // - seat 1 plays round 1, then in round 2, once seat 3 is back, puts its
 //   card in before anyone else and closes for good mid-caption ("step
 //   left-captioning 2");
-// - seat 2 puts its card in in round 1 and closes for good as the vote
-//   opens, without voting ("step left-voting 1");
+// - seat 2 puts its card in in round 1, once seat 3 counts gone (a phone
+//   that closed is waited for ten seconds), and closes for good as the
+//   vote opens, without voting ("step left-voting 1");
 // - seat 3 closes as round 1 opens ("step left 1"), opens its link again in
 //   a new tab of the same browser once told (SIGUSR1), takes its seat back
 //   ("step back seat=3") and plays every round from then on.
@@ -97,6 +98,7 @@ async function seatOne(page, shared) {
 
 async function seatTwo(page, shared) {
   if (!(await turn(page, 1, "1", true))) throw new Error("the game ended in round 1");
+  await page.waitForFunction(() => (Number(document.body.dataset.away) & 8) !== 0);
   await act(page, 1, "card");
   await page.waitForFunction(() => document.body.dataset.phase === "2");
   await shoot(page, shared.prefix, "leaving", shared.problems);

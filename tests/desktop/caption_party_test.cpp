@@ -378,8 +378,9 @@ bool game_over_card(const Screen &s) {
 }
 
 // The host and three pages (seats 1 to 3). Seat 3 closes as round 1 opens
-// and comes back in a new tab in round 2; seat 2 puts its caption in and
-// closes for good as the vote opens; seat 1 plays round 1, then puts its
+// and comes back in a new tab in round 2; seat 2 puts its caption in once
+// seat 3 counts gone (ten seconds after it closed) and closes for good as
+// the vote opens; seat 1 plays round 1, then puts its
 // caption in in round 2 and closes for good. The host clicks its first card
 // and the one caption open to its vote each round, after the page that
 // leaves has gone. Every phase ends at the last connected player's card or

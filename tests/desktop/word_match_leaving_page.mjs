@@ -4,7 +4,9 @@
 // opens the join link in headless Chromium on a portrait phone's screen,
 // waits for its seat and the game ("step lobby seat=N", "step playing"),
 // then takes the STEPS in order:
-// - "ROUND-pick": waits for round ROUND open and for every connected
+// - "ROUND-pick" (or "ROUND-pick@MASK"): waits for round ROUND open, for
+//   the seats in MASK to be gone (a phone that closed is waited for ten
+//   seconds before its game counts it gone) and for every connected
 //   playing seat below its own to have picked, taps the first word and
 //   prints the phase of the first view that carries its pick:
 //   "step picked ROUND phase=P last=L away=MASK offline=SEATS", L 1 when
@@ -50,8 +52,10 @@ function connectedBelow(seen) {
   return mask;
 }
 
-async function pick(page, round) {
-  const open = await roundOpen(page, round);
+async function pick(page, round, gone) {
+  await roundOpen(page, round);
+  await page.waitForFunction((gone) => (Number(document.body.dataset.away) & gone) === gone, gone);
+  const open = await data(page);
   if (open.round !== String(round) || open.phase !== "1") throw new Error(`round ${round} passed by unpicked`);
   await pickedBy(page, round, connectedBelow(open));
   const before = await data(page);
@@ -80,9 +84,10 @@ async function play(page, steps, shared) {
   await waitForGame(page);
   for (const item of steps) {
     if (await sharedStep(page, item, shared)) continue;
-    const [round, act] = item.split("-");
+    const [round, action] = item.split("-");
+    const [act, gone] = action.split("@");
     if (act === "pick") {
-      await pick(page, Number(round));
+      await pick(page, Number(round), Number(gone ?? 0));
     } else if (act === "leave") {
       await roundOpen(page, Number(round));
       page = await leaveAndReturn(page, `left ${Number(round)}`, shared);

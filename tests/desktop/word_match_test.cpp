@@ -353,15 +353,15 @@ bool card_shown(const Screen &s) {
 
 // The host and three pages (seats 1 to 3), everyone taking the first word.
 // In round 1 page 2 closes for good and page 3 closes, then the host picks:
-// page 1's pick, the last of the connected players, reveals the round at
-// once. Page 3 opens again in a new tab, takes its seat back and in round 2
+// once both have been gone long enough to count gone, page 1's pick, the
+// last of the connected players, reveals the round at once. Page 3 opens again in a new tab, takes its seat back and in round 2
 // is waited for and reveals it with its pick. In round 3, after the host's
 // pick, pages 1 and 3 close for good: the host, left alone, sees the round
 // revealed and then the results card, with no fourth round.
 TEST(DesktopWordMatch, PagesThatLeaveMidRoundHoldNobodyUpAndTheLastOneLeftEndsTheGame) {
     TALVEX_REQUIRE_DESKTOP_TOOLS();
     TALVEX_REQUIRE_PAGE_PLAYER(player, kLeavingPlayer);
-    const std::vector<std::string> page_steps = {"1-pick,2-pick,3-gone", "1-gone", "1-leave,2-pick,3-gone"};
+    const std::vector<std::string> page_steps = {"1-pick@12,2-pick,3-gone", "1-gone", "1-leave,2-pick,3-gone"};
     DesktopRun run;
     std::vector<std::unique_ptr<ChildProcess>> pages;
     // With four in the room the games for two are locked; word match is open.
