@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -562,6 +563,21 @@ std::vector<int> scores_of(const std::string &line) {
     return scores;
 }
 
+// The badge the host's results card shows for these scores (seats 0..2):
+// gold for its win alone at the top, cyan for its loss, the draw's when all
+// three share the top; -1 when it shares the top with one page.
+int32_t host_badge(const std::vector<int> &scores) {
+    const int top = std::max({scores[0], scores[1], scores[2]});
+    const int at_top = (scores[0] == top) + (scores[1] == top) + (scores[2] == top);
+    if (scores[0] != top) return kPaletteCyan;
+    return at_top == 1 ? kPaletteGold : at_top == 3 ? kDrawBadge : -1;
+}
+ScreenCheck results_with_badge(int32_t badge) {
+    return [badge](const Screen &s) {
+        return results_overlay(s) && (badge < 0 || s.shows(kResultsBadge, palette_rgb(badge)));
+    };
+}
+
 // The host opens the back button's question (which pauses the game), lets
 // `page` reload (it said `ready`) and, once it says `back`, keeps playing;
 // the page's line. The pause keeps the round's clock from running out while
@@ -627,6 +643,8 @@ TEST(DesktopReloadMidGame, PagesThatReloadMidVoteAndMidDrawingComeBackToTheirGam
     EXPECT_GE(scores[1], 1) << party[0];
     EXPECT_EQ(scores_of(party[1]), scores) << party[1];
     for (const std::string &line : party) EXPECT_NE(line.find("\"phase\":\"4\""), std::string::npos) << line;
+    EXPECT_TRUE(run.wait_for_screen("caption results, the host's badge", results_with_badge(host_badge(scores))))
+        << party[0] << "\n" << run.report();
 
     ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("lobby dialog", back_to_lobby_dialog)) << logs_of(pages) << run.report();
@@ -699,6 +717,10 @@ TEST(DesktopReloadMidGame, PagesThatReloadMidVoteAndMidDrawingComeBackToTheirGam
         EXPECT_NE(end.find("\"phase\":\"3\""), std::string::npos) << end;
         EXPECT_EQ(scores_of(end), scores_of(ends[0])) << end << "\n" << ends[0];
     }
+    const std::vector<int> sketch_scores = scores_of(ends[0]);
+    ASSERT_EQ(sketch_scores.size(), 8u) << ends[0];
+    EXPECT_TRUE(run.wait_for_screen("sketch results, the host's badge", results_with_badge(host_badge(sketch_scores))))
+        << ends[0] << "\n" << run.report();
     for (auto &page : pages) finish_page(*page);
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
