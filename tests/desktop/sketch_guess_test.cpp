@@ -11,13 +11,16 @@
 // round and the other side shows the strokes, and the page sees the word
 // only once the round is revealed. With three pages that leave, one the
 // artist mid-round, one a guesser for good, one reopened, the game goes on
-// without them and ends, and the reopened page draws in its turn. The round
-// clocks run in real time, so
+// without them and ends, and the reopened page draws in its turn. Pages that
+// reload, one mid-vote in a caption party and one mid-drawing here, come back
+// to their seats and games. The round clocks run in real time, so
 // every screen is waited for, never slept for, and checked at layout points
 // from the game's own layout functions against the palette.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +29,7 @@
 #include "guest/core/catalog_texts.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/palette.h"
+#include "guest/games/party/caption_party_screen.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/sketch_guess_screen.h"
 #include "guest/guest_state.h"
@@ -486,6 +490,237 @@ TEST(DesktopSketchGuess, PagesThatLeaveMidGameHoldNobodyUpAndAReopenedPageDraws)
     }
     const std::string end = wait_for_page_line(*pages[returner], "round {", 0, kStepLimit);
     EXPECT_NE(end.find("\"phase\":\"3\""), std::string::npos) << end << "\n" << logs_of(pages);
+    for (auto &page : pages) finish_page(*page);
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+constexpr const char *kReloadPlayer = "reload_page.mjs";
+constexpr int kCaptionGame = 8;
+constexpr int kCaptionTile = kCaptionGame - 1;  // on the catalog's first page
+// Caption party's card faces (button types): open to a tap, or dimmed (the
+// viewer's own caption).
+constexpr int32_t kCaptionOpen = 1;
+constexpr int32_t kCaptionDimmed = 5;
+// Three or four captions share the hand's grid of two rows.
+constexpr int kCaptionCells = 4;
+
+// A point on a caption card's face, left of its text, at mid height.
+DesignPoint caption_face(int cell, int count) {
+    caption_layout_card_cell(cell, count);
+    return {ui_rect_x_get() + 20, ui_rect_y_get() + ui_rect_h_get() * 0.5};
+}
+bool caption_shows(const Screen &s, int cell, int count, int32_t tone) {
+    return s.shows(caption_face(cell, count), palette_rgb(ui_button_face_colour(tone)), 10);
+}
+bool caption_prompt_up(const Screen &s) {
+    caption_layout_prompt_card();
+    return s.shows({ui_rect_x_get() + ui_rect_w_get() - 20, ui_rect_y_get() + ui_rect_h_get() / 2},
+                   palette_rgb(kPaletteCream));
+}
+// A caption round open to the host's card: the prompt and four open cards.
+bool caption_round_open(const Screen &s) {
+    if (!caption_prompt_up(s)) return false;
+    for (int p = 0; p < kCaptionCells; ++p) {
+        if (!caption_shows(s, p, kCaptionCells, kCaptionOpen)) return false;
+    }
+    return true;
+}
+// The host's vote of three captions: its own dimmed, the pages' two open.
+// Leaves the open cells' mask in `open`.
+ScreenCheck caption_vote_of_three(int *open) {
+    return [open](const Screen &s) {
+        if (!caption_prompt_up(s)) return false;
+        int mask = 0, dimmed = 0;
+        for (int e = 0; e < kCaptionCells; ++e) {
+            if (caption_shows(s, e, kCaptionCells, kCaptionOpen)) mask |= 1 << e;
+            if (caption_shows(s, e, kCaptionCells, kCaptionDimmed)) ++dimmed;
+        }
+        if (__builtin_popcount(static_cast<unsigned>(mask)) != 2 || dimmed != 1) return false;
+        *open = mask;
+        return true;
+    };
+}
+
+// The value of `key` in a page's line ("key=value" or "\"key\":\"value\"").
+std::string field_of(const std::string &line, const std::string &key) {
+    for (const std::string &start : {key + "=", "\"" + key + "\":\""}) {
+        const size_t at = line.find(start);
+        if (at == std::string::npos) continue;
+        const size_t from = at + start.size();
+        return line.substr(from, line.find_first_of(" \"", from) - from);
+    }
+    return "";
+}
+std::vector<int> scores_of(const std::string &line) {
+    std::vector<int> scores;
+    const std::string text = field_of(line, "scores");
+    for (size_t at = 0; at < text.size();) {
+        const size_t comma = text.find(',', at);
+        scores.push_back(std::stoi(text.substr(at, comma - at)));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return scores;
+}
+
+// The badge the host's results card shows for these scores (seats 0..2):
+// gold for its win alone at the top, cyan for its loss, the draw's when all
+// three share the top; -1 when it shares the top with one page.
+int32_t host_badge(const std::vector<int> &scores) {
+    const int top = std::max({scores[0], scores[1], scores[2]});
+    const int at_top = (scores[0] == top) + (scores[1] == top) + (scores[2] == top);
+    if (scores[0] != top) return kPaletteCyan;
+    return at_top == 1 ? kPaletteGold : at_top == 3 ? kDrawBadge : -1;
+}
+ScreenCheck results_with_badge(int32_t badge) {
+    return [badge](const Screen &s) {
+        return results_overlay(s) && (badge < 0 || s.shows(kResultsBadge, palette_rgb(badge)));
+    };
+}
+
+// The host opens the back button's question (which pauses the game), lets
+// `page` reload (it said `ready`) and, once it says `back`, keeps playing;
+// the page's line. The pause keeps the round's clock from running out while
+// the tab loads again on a slow machine.
+std::string reload_while_paused(DesktopRun &run, ChildProcess &page, const std::string &back, const std::string &logs) {
+    EXPECT_TRUE(run.click(kShellBackButton)) << run.report();
+    EXPECT_TRUE(run.wait_for_screen("paused for " + back, leave_game_dialog)) << logs << run.report();
+    kill(page.pid(), SIGUSR1);
+    const std::string line = wait_for_page_line(page, back, 0, kStepLimit);
+    EXPECT_TRUE(run.click(kDialogKeepPlaying)) << run.report();
+    return line;
+}
+
+// The host and two pages (seats 1 and 2) play a caption party, then a sketch
+// guess. In the party's first vote seat 1's page reloads: it comes back to
+// its seat in the vote with its caption in it, the host votes that caption
+// and every vote of the party counts. In the sketch guess the first page to
+// draw reloads once its stroke is in: it comes back to its seat still
+// drawing with its stroke there, and the round goes on to the guesses. Each
+// game's scores agree on every page, and the host sees each game's results.
+TEST(DesktopReloadMidGame, PagesThatReloadMidVoteAndMidDrawingComeBackToTheirGames) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kReloadPlayer);
+    DesktopRun run;
+    std::vector<std::unique_ptr<ChildProcess>> pages;
+    ASSERT_NO_FATAL_FAILURE(
+        start_room_game_with_pages(run, pages, *player, 2, "over,shoot:over", kCaptionTile, kCaptionGame));
+    ChildProcess &seat1 = *pages[0];
+    constexpr std::chrono::milliseconds kSlice{1000};
+
+    for (int round = 1; round <= 3; ++round) {
+        const std::string name = "caption round " + std::to_string(round);
+        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", caption_round_open, kSlice))
+            << logs_of(pages) << run.report();
+        ASSERT_TRUE(run.click(caption_face(0, kCaptionCells))) << run.report();
+        int vote = -1;
+        if (round == 1) {
+            ASSERT_NE(wait_for_page_line(seat1, "step vote-open 1", 0, kStepLimit), "") << logs_of(pages);
+            const std::string back = reload_while_paused(run, seat1, "step back-voting 1", logs_of(pages));
+            EXPECT_EQ(field_of(back, "phase"), "2") << back << "\n" << logs_of(pages);
+            EXPECT_EQ(field_of(back, "seat"), "1") << back << "\n" << logs_of(pages);
+            const std::string own = field_of(back, "own");
+            ASSERT_FALSE(own.empty() || own == "-1") << back << "\n" << logs_of(pages);
+            vote = std::stoi(own);
+        }
+        // All three captions are in the vote, the reloaded page's too.
+        int open = 0;
+        ASSERT_TRUE(run.wait_for_screen(name + " vote", caption_vote_of_three(&open)))
+            << logs_of(pages) << run.report();
+        if (vote < 0) vote = __builtin_ctz(static_cast<unsigned>(open));
+        ASSERT_NE(open & (1 << vote), 0) << "seat 1's caption is not open to the host's vote\n" << run.report();
+        ASSERT_TRUE(run.click(caption_face(vote, kCaptionCells))) << run.report();
+    }
+    ASSERT_TRUE(run.wait_for_screen_hurried("caption results", results_overlay, kSlice))
+        << logs_of(pages) << run.report();
+    // Three votes a round, each a point for its caption's author: the
+    // reloaded page's vote and the host's vote for its caption counted.
+    std::vector<std::string> party;
+    for (auto &page : pages) party.push_back(wait_for_page_line(*page, "party {", 0, kStepLimit));
+    const std::vector<int> scores = scores_of(party[0]);
+    ASSERT_EQ(scores.size(), 8u) << party[0];
+    EXPECT_EQ(scores[0] + scores[1] + scores[2], 9) << party[0];
+    EXPECT_GE(scores[1], 1) << party[0];
+    EXPECT_EQ(scores_of(party[1]), scores) << party[1];
+    for (const std::string &line : party) EXPECT_NE(line.find("\"phase\":\"4\""), std::string::npos) << line;
+    EXPECT_TRUE(run.wait_for_screen("caption results, the host's badge", results_with_badge(host_badge(scores))))
+        << party[0] << "\n" << run.report();
+
+    ASSERT_TRUE(run.click(kResultsLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("lobby dialog", back_to_lobby_dialog)) << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.click(kDialogGoToLobby)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("catalog for sketch guess", catalog_tile_open(kSketchTile)))
+        << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.click(catalog_tile_centre(kSketchTile))) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("sketch pregame", pregame_ready(catalog_card_colour(kSketchGame))))
+        << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.click(kPregameStart)) << run.report();
+
+    const std::vector<int32_t> host_cells = cells_of(kHostStroke);
+    int reloader = -1, page_rounds = 0;
+    std::string back;
+    for (int wait = 1; wait <= 8; ++wait) {
+        enum class Host { Draws, Watches, Over } host = Host::Over;
+        const std::string name = "sketch wait " + std::to_string(wait);
+        ASSERT_TRUE(run.wait_for_screen(name + " open", [&](const Screen &s) {
+            if (results_overlay(s)) {
+                host = Host::Over;
+            } else if (host_draws(s) && !discs_at(s, host_cells)) {
+                host = Host::Draws;
+            } else if (host_watches(s)) {
+                host = Host::Watches;
+            } else {
+                return false;
+            }
+            return true;
+        })) << logs_of(pages) << run.report();
+        if (host == Host::Over) break;
+        if (host == Host::Draws) {
+            ASSERT_TRUE(draw_points(run, kHostStroke)) << logs_of(pages) << run.report();
+        } else {
+            // A page draws; the first to draw reloads once its stroke is in.
+            if (reloader < 0) {
+                reloader = page_with_line(pages, "step drew-ready ");
+                ASSERT_GE(reloader, 0) << logs_of(pages) << run.report();
+                back = reload_while_paused(run, *pages[static_cast<size_t>(reloader)], "step back-drawing ",
+                                           logs_of(pages));
+            }
+            // The host guesses once the artist's page is back and ready.
+            ++page_rounds;
+            ASSERT_TRUE(run.frames_until([&] {
+                size_t ready = 0;
+                for (auto &page : pages) ready += lines_of(page->log(), "step artist-ready ").size();
+                return ready >= static_cast<size_t>(page_rounds);
+            }) >= 0) << logs_of(pages) << run.report();
+            ASSERT_TRUE(run.click(row_face(0))) << logs_of(pages) << run.report();
+        }
+        ASSERT_TRUE(run.wait_for_screen(name + " over", [&](const Screen &s) {
+            return revealed(s) || results_overlay(s) || host_watches(s) ||
+                   (host_draws(s) && !discs_at(s, host_cells));
+        })) << logs_of(pages) << run.report();
+    }
+    ASSERT_TRUE(run.wait_for_screen("sketch results", results_overlay)) << logs_of(pages) << run.report();
+    EXPECT_EQ(page_rounds, 2) << logs_of(pages);
+
+    // The reloaded artist came back to its seat mid-round, its stroke there,
+    // and the round went on: the other page guessed in it.
+    ASSERT_GE(reloader, 0);
+    EXPECT_EQ(field_of(back, "phase"), "1") << back << "\n" << logs_of(pages);
+    EXPECT_EQ(field_of(back, "seat"), std::to_string(reloader + 1)) << back << "\n" << logs_of(pages);
+    EXPECT_NE(back.find(" ok"), std::string::npos) << back << "\n" << logs_of(pages);
+    const std::string round = back.substr(std::string("step back-drawing ").size(), 1);
+    EXPECT_TRUE(wait_for_log(*pages[static_cast<size_t>(1 - reloader)], "step guessed " + round, kStepLimit))
+        << logs_of(pages);
+    std::vector<std::string> ends;
+    for (auto &page : pages) ends.push_back(wait_for_page_line(*page, "round {", 0, kStepLimit));
+    for (const std::string &end : ends) {
+        EXPECT_NE(end.find("\"phase\":\"3\""), std::string::npos) << end;
+        EXPECT_EQ(scores_of(end), scores_of(ends[0])) << end << "\n" << ends[0];
+    }
+    const std::vector<int> sketch_scores = scores_of(ends[0]);
+    ASSERT_EQ(sketch_scores.size(), 8u) << ends[0];
+    EXPECT_TRUE(run.wait_for_screen("sketch results, the host's badge", results_with_badge(host_badge(sketch_scores))))
+        << ends[0] << "\n" << run.report();
     for (auto &page : pages) finish_page(*page);
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
