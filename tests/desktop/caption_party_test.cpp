@@ -25,6 +25,7 @@
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
+#include "support/caption_party_screens.h"
 #include "support/desktop_run.h"
 #include "support/page_player.h"
 #include "support/screens.h"
@@ -42,39 +43,8 @@ constexpr int kHostSeat = 0;
 constexpr int kBotSeat = 1;
 constexpr int kHostCard = 0;  // the host always submits its first hand card
 
-// A card's button type as the screen draws it: chosen or winning (gold),
-// open (cream), dimmed (taken out of play, or the viewer's own caption).
-constexpr int32_t kToneChosen = 0;
-constexpr int32_t kToneOpen = 1;
-constexpr int32_t kToneDimmed = 5;
 // The results overlay's badge for a draw.
 constexpr int32_t kDrawBadge = 6;
-
-// A point on a card's face, left of its text, at mid height (clear of the
-// highlight bar along its top and of an author's badge along its bottom).
-DesignPoint card_face(int cell, int count) {
-    caption_layout_card_cell(cell, count);
-    return {ui_rect_x_get() + 20, ui_rect_y_get() + ui_rect_h_get() * 0.5};
-}
-bool card_shows(const Screen &s, int cell, int count, int32_t tone) {
-    return s.shows(card_face(cell, count), palette_rgb(ui_button_face_colour(tone)), 10);
-}
-
-bool prompt_card_up(const Screen &s) {
-    caption_layout_prompt_card();
-    return !catalog_screen(s) &&
-           s.shows({ui_rect_x_get() + ui_rect_w_get() - 20, ui_rect_y_get() + ui_rect_h_get() / 2},
-                   palette_rgb(kPaletteCream));
-}
-
-// A round open to the host's card: the prompt up and all four hand cards open.
-bool round_open(const Screen &s) {
-    if (!prompt_card_up(s)) return false;
-    for (int p = 0; p < kCaptionHandCards; ++p) {
-        if (!card_shows(s, p, kCaptionHandCards, kToneOpen)) return false;
-    }
-    return true;
-}
 
 // The vote of two captions: the host's own dimmed, the other open to its vote.
 ScreenCheck voting_shows(int own_entry) {
@@ -104,7 +74,7 @@ bool party_over(const Screen &s) {
 // gold status card that asks for the caption, where the finished party's was
 // cream.
 bool new_round_with_the_hosts_cards(const Screen &s) {
-    return round_open(s) && s.shows({1760, 420}, palette_rgb(kPaletteGold));
+    return caption_round_open(s) && s.shows({1760, 420}, palette_rgb(kPaletteGold));
 }
 
 // The results card has left the screen: its cream no longer lies between
@@ -206,7 +176,7 @@ TEST(DesktopCaptionParty, PractiseThreeRoundsAgainstTheBotToADraw) {
 
     for (size_t i = 0; i < plan.size(); ++i) {
         const std::string round = "round " + std::to_string(i + 1);
-        ASSERT_TRUE(run.wait_for_screen_hurried(round + " open", round_open, kPhaseSlice)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen_hurried(round + " open", caption_round_open, kPhaseSlice)) << run.report();
         ASSERT_TRUE(run.click(card_face(kHostCard, kCaptionHandCards))) << round << "\n" << run.report();
         // The bot has played its card within the round's clock, so the host's
         // card opens the vote at once.
@@ -248,7 +218,7 @@ TEST(DesktopCaptionParty, ThePhonePageVotesTheHostToADraw) {
 
     for (int round = 1; round <= kCaptionRounds; ++round) {
         const std::string name = "room round " + std::to_string(round);
-        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", round_open, kPhaseSlice)) << page.log() << run.report();
+        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", caption_round_open, kPhaseSlice)) << page.log() << run.report();
         ASSERT_TRUE(run.click(card_face(kHostCard, kCaptionHandCards))) << name << "\n" << page.log() << run.report();
         int open_entry = -1;
         ASSERT_TRUE(run.wait_for_screen(name + " vote", any_voting(&open_entry))) << page.log() << run.report();
@@ -398,7 +368,7 @@ TEST(DesktopCaptionParty, PagesThatCloseMidRoundHoldNobodyUpAndAReopenedPagePlay
     // The host's card, then (once `gone_first` has left, when given) its vote.
     auto host_round = [&](int round, ChildProcess *leaving, const std::string &gone_line) {
         const std::string name = "round " + std::to_string(round);
-        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", round_open, kPhaseSlice))
+        ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", caption_round_open, kPhaseSlice))
             << logs_of(pages) << run.report();
         if (round == 2) {
             // Seat 3 comes back: it plays this round.

@@ -19,7 +19,7 @@
 // artist then says "step artist-ready ROUND". Then STEPS (page_player.mjs's
 // "over", "shoot:NAME"). The end is page_player.mjs's.
 import { pageState, runPlayer, sharedStep, shoot, signal, step, waitForGame } from "./page_player.mjs";
-import { choice, data, drawStroke } from "./sketch_guess_pages.mjs";
+import { choice, data, drawStroke, guessTurn } from "./sketch_guess_pages.mjs";
 
 const caption = 'section[data-game="8"]';
 
@@ -84,19 +84,7 @@ async function captionParty(page, shared) {
 // A guesser's turn: once the artist has drawn and the connected guessers on
 // lower seats are in, the first word.
 async function guess(page, round) {
-  await page.waitForFunction((round) => {
-    const d = document.body.dataset;
-    if (d.round !== round || d.phase !== "1") return true;
-    if (Number(d.points) < 1) return false;
-    for (let seat = 0; seat < Number(d.seat); seat++) {
-      const mask = 1 << seat;
-      const guesser = (Number(d.players) & mask) !== 0 && String(seat) !== d.artist && (Number(d.away) & mask) === 0;
-      if (guesser && (Number(d.guessed) & mask) === 0) return false;
-    }
-    return true;
-  }, String(round));
-  const before = await data(page);
-  if (before.round !== String(round) || before.phase !== "1") return;
+  if ((await guessTurn(page, round)) === null) return;
   await page.click(choice(0));
   await page.waitForFunction(
     (round) => document.body.dataset.round !== round || document.body.dataset.guess !== "-1", String(round));

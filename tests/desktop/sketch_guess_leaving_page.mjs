@@ -25,26 +25,15 @@
 // for the end ("round {...}", page_player.mjs's "over"). The end is
 // page_player.mjs's.
 import { leaveAndReturn, runPlayer, sharedStep, shoot, step, waitForGame } from "./page_player.mjs";
-import { choice, data, drawStroke, section } from "./sketch_guess_pages.mjs";
+import { choice, data, drawStroke, guessTurn, section } from "./sketch_guess_pages.mjs";
 
 const has = (mask, seat) => (Number(mask) & (1 << seat)) !== 0;
 
 // A guesser's turn: once the artist has drawn and the connected guessers on
 // lower seats are in, the first word.
 async function guess(page, round) {
-  await page.waitForFunction((round) => {
-    const d = document.body.dataset;
-    if (d.round !== round || d.phase !== "1") return true;
-    if (Number(d.points) < 1) return false;
-    for (let seat = 0; seat < Number(d.seat); seat++) {
-      const mask = 1 << seat;
-      const guesser = (Number(d.players) & mask) !== 0 && String(seat) !== d.artist && (Number(d.away) & mask) === 0;
-      if (guesser && (Number(d.guessed) & mask) === 0) return false;
-    }
-    return true;
-  }, String(round));
-  const before = await data(page);
-  if (before.round !== String(round) || before.phase !== "1") return;
+  const before = await guessTurn(page, round);
+  if (before === null) return;
   let last = 1;
   for (let seat = 0; seat < 8; seat++) {
     const guesser = has(before.players, seat) && String(seat) !== before.artist && !has(before.away, seat);

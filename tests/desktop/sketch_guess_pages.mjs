@@ -32,3 +32,22 @@ export async function drawStroke(page, round) {
   const strokes = (await data(page)).strokes;
   step(`drew ${round} strokes=${strokes} ` + (strokes === expected ? "ok" : "mismatch"));
 }
+
+// Waits for a guesser's turn in ROUND: the artist has drawn and the
+// connected guessers on lower seats are in, or the round is over. The view
+// then, or nothing when the round passed.
+export async function guessTurn(page, round) {
+  await page.waitForFunction((round) => {
+    const d = document.body.dataset;
+    if (d.round !== round || d.phase !== "1") return true;
+    if (Number(d.points) < 1) return false;
+    for (let seat = 0; seat < Number(d.seat); seat++) {
+      const mask = 1 << seat;
+      const guesser = (Number(d.players) & mask) !== 0 && String(seat) !== d.artist && (Number(d.away) & mask) === 0;
+      if (guesser && (Number(d.guessed) & mask) === 0) return false;
+    }
+    return true;
+  }, String(round));
+  const seen = await data(page);
+  return seen.round === String(round) && seen.phase === "1" ? seen : null;
+}

@@ -36,6 +36,7 @@
 #include "guest/shell/catalog.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/practice_sketch_templates.h"
+#include "support/caption_party_screens.h"
 #include "support/desktop_run.h"
 #include "support/page_player.h"
 #include "support/screens.h"
@@ -405,6 +406,26 @@ bool card_shown(const Screen &s) {
     return results_overlay(s) || (results_overlay_waiting(s) && !s.shows({700, 670}, palette_rgb(kPaletteCream)));
 }
 
+// What the host's screen asks of it in a round: to draw (its stroke not yet
+// on the canvas, whose cells are `host_cells`), to watch a page draw, or
+// nothing more (the results card). Leaves it in `turn`; false while the
+// screen shows none of them.
+enum class HostTurn { Draws, Watches, Over };
+ScreenCheck host_turn(const std::vector<int32_t> &host_cells, HostTurn *turn) {
+    return [&host_cells, turn](const Screen &s) {
+        if (card_shown(s)) {
+            *turn = HostTurn::Over;
+        } else if (host_draws(s) && !discs_at(s, host_cells)) {
+            *turn = HostTurn::Draws;
+        } else if (host_watches(s)) {
+            *turn = HostTurn::Watches;
+        } else {
+            return false;
+        }
+        return true;
+    };
+}
+
 // The host and three pages (seats 1 to 3). Seat 1 closes for good while it
 // draws, one page closes for good as a guesser, the other closes in round 1
 // and opens again; the host holds its own move in each round until that
@@ -419,29 +440,17 @@ TEST(DesktopSketchGuess, PagesThatLeaveMidGameHoldNobodyUpAndAReopenedPageDraws)
     ASSERT_NO_FATAL_FAILURE(start_room_game_with_pages(run, pages, *player, kLeavingPages, "over,shoot:over",
                                                        kSketchTile, kSketchGame));
 
-    enum class Host { Draws, Watches, Over };
     const std::vector<int32_t> host_cells = cells_of(kHostStroke);
     int returner = -1;
     // A round is four at most; a host move that came as its round ended is
     // seen again (the screen taken before the move showed), so the rounds
     // here are waits, counted only to bound them.
     for (int wait = 1; wait <= 12; ++wait) {
-        Host host = Host::Over;
+        HostTurn host = HostTurn::Over;
         const std::string name = "wait " + std::to_string(wait);
-        auto open = [&](const Screen &s) {
-            if (card_shown(s)) {
-                host = Host::Over;
-            } else if (host_draws(s) && !discs_at(s, host_cells)) {
-                host = Host::Draws;
-            } else if (host_watches(s)) {
-                host = Host::Watches;
-            } else {
-                return false;
-            }
-            return true;
-        };
-        ASSERT_TRUE(run.wait_for_screen(name + " open", open)) << logs_of(pages) << run.report();
-        if (host == Host::Over) break;
+        ASSERT_TRUE(run.wait_for_screen(name + " open", host_turn(host_cells, &host)))
+            << logs_of(pages) << run.report();
+        if (host == HostTurn::Over) break;
         if (returner < 0) {
             // The page that closed in round 1 opens again before the host
             // moves, so the game cannot end without it.
@@ -450,10 +459,11 @@ TEST(DesktopSketchGuess, PagesThatLeaveMidGameHoldNobodyUpAndAReopenedPageDraws)
             kill(pages[returner]->pid(), SIGUSR1);
             ASSERT_NE(wait_for_page_line(*pages[returner], "step back ", 0, kStepLimit), "")
                 << logs_of(pages) << run.report();
-            ASSERT_TRUE(run.wait_for_screen(name + " open again", open)) << logs_of(pages) << run.report();
-            if (host == Host::Over) break;
+            ASSERT_TRUE(run.wait_for_screen(name + " open again", host_turn(host_cells, &host)))
+                << logs_of(pages) << run.report();
+            if (host == HostTurn::Over) break;
         }
-        if (host == Host::Draws) {
+        if (host == HostTurn::Draws) {
             ASSERT_TRUE(draw_points(run, kHostStroke)) << logs_of(pages) << run.report();
         } else {
             ASSERT_TRUE(run.click(row_face(0))) << logs_of(pages) << run.report();
@@ -497,43 +507,18 @@ TEST(DesktopSketchGuess, PagesThatLeaveMidGameHoldNobodyUpAndAReopenedPageDraws)
 constexpr const char *kReloadPlayer = "reload_page.mjs";
 constexpr int kCaptionGame = 8;
 constexpr int kCaptionTile = kCaptionGame - 1;  // on the catalog's first page
-// Caption party's card faces (button types): open to a tap, or dimmed (the
-// viewer's own caption).
-constexpr int32_t kCaptionOpen = 1;
-constexpr int32_t kCaptionDimmed = 5;
 // Three or four captions share the hand's grid of two rows.
 constexpr int kCaptionCells = 4;
 
-// A point on a caption card's face, left of its text, at mid height.
-DesignPoint caption_face(int cell, int count) {
-    caption_layout_card_cell(cell, count);
-    return {ui_rect_x_get() + 20, ui_rect_y_get() + ui_rect_h_get() * 0.5};
-}
-bool caption_shows(const Screen &s, int cell, int count, int32_t tone) {
-    return s.shows(caption_face(cell, count), palette_rgb(ui_button_face_colour(tone)), 10);
-}
-bool caption_prompt_up(const Screen &s) {
-    caption_layout_prompt_card();
-    return s.shows({ui_rect_x_get() + ui_rect_w_get() - 20, ui_rect_y_get() + ui_rect_h_get() / 2},
-                   palette_rgb(kPaletteCream));
-}
-// A caption round open to the host's card: the prompt and four open cards.
-bool caption_round_open(const Screen &s) {
-    if (!caption_prompt_up(s)) return false;
-    for (int p = 0; p < kCaptionCells; ++p) {
-        if (!caption_shows(s, p, kCaptionCells, kCaptionOpen)) return false;
-    }
-    return true;
-}
 // The host's vote of three captions: its own dimmed, the pages' two open.
 // Leaves the open cells' mask in `open`.
 ScreenCheck caption_vote_of_three(int *open) {
     return [open](const Screen &s) {
-        if (!caption_prompt_up(s)) return false;
+        if (!prompt_card_up(s)) return false;
         int mask = 0, dimmed = 0;
         for (int e = 0; e < kCaptionCells; ++e) {
-            if (caption_shows(s, e, kCaptionCells, kCaptionOpen)) mask |= 1 << e;
-            if (caption_shows(s, e, kCaptionCells, kCaptionDimmed)) ++dimmed;
+            if (card_shows(s, e, kCaptionCells, kToneOpen)) mask |= 1 << e;
+            if (card_shows(s, e, kCaptionCells, kToneDimmed)) ++dimmed;
         }
         if (__builtin_popcount(static_cast<unsigned>(mask)) != 2 || dimmed != 1) return false;
         *open = mask;
@@ -612,7 +597,7 @@ TEST(DesktopReloadMidGame, PagesThatReloadMidVoteAndMidDrawingComeBackToTheirGam
         const std::string name = "caption round " + std::to_string(round);
         ASSERT_TRUE(run.wait_for_screen_hurried(name + " open", caption_round_open, kSlice))
             << logs_of(pages) << run.report();
-        ASSERT_TRUE(run.click(caption_face(0, kCaptionCells))) << run.report();
+        ASSERT_TRUE(run.click(card_face(0, kCaptionCells))) << run.report();
         int vote = -1;
         if (round == 1) {
             ASSERT_NE(wait_for_page_line(seat1, "step vote-open 1", 0, kStepLimit), "") << logs_of(pages);
@@ -629,7 +614,7 @@ TEST(DesktopReloadMidGame, PagesThatReloadMidVoteAndMidDrawingComeBackToTheirGam
             << logs_of(pages) << run.report();
         if (vote < 0) vote = __builtin_ctz(static_cast<unsigned>(open));
         ASSERT_NE(open & (1 << vote), 0) << "seat 1's caption is not open to the host's vote\n" << run.report();
-        ASSERT_TRUE(run.click(caption_face(vote, kCaptionCells))) << run.report();
+        ASSERT_TRUE(run.click(card_face(vote, kCaptionCells))) << run.report();
     }
     ASSERT_TRUE(run.wait_for_screen_hurried("caption results", results_overlay, kSlice))
         << logs_of(pages) << run.report();
@@ -660,22 +645,12 @@ TEST(DesktopReloadMidGame, PagesThatReloadMidVoteAndMidDrawingComeBackToTheirGam
     int reloader = -1, page_rounds = 0;
     std::string back;
     for (int wait = 1; wait <= 8; ++wait) {
-        enum class Host { Draws, Watches, Over } host = Host::Over;
+        HostTurn host = HostTurn::Over;
         const std::string name = "sketch wait " + std::to_string(wait);
-        ASSERT_TRUE(run.wait_for_screen(name + " open", [&](const Screen &s) {
-            if (results_overlay(s)) {
-                host = Host::Over;
-            } else if (host_draws(s) && !discs_at(s, host_cells)) {
-                host = Host::Draws;
-            } else if (host_watches(s)) {
-                host = Host::Watches;
-            } else {
-                return false;
-            }
-            return true;
-        })) << logs_of(pages) << run.report();
-        if (host == Host::Over) break;
-        if (host == Host::Draws) {
+        ASSERT_TRUE(run.wait_for_screen(name + " open", host_turn(host_cells, &host)))
+            << logs_of(pages) << run.report();
+        if (host == HostTurn::Over) break;
+        if (host == HostTurn::Draws) {
             ASSERT_TRUE(draw_points(run, kHostStroke)) << logs_of(pages) << run.report();
         } else {
             // A page draws; the first to draw reloads once its stroke is in.
