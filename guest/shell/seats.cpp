@@ -168,6 +168,12 @@ int32_t session_gone_mask(void) {
     return mask;
 }
 
+int32_t session_seat_waited_for(int32_t seat) {
+    if (!seat_in_range(seat) || !seat_assigned(seat) || session::seats::connected[seat] != 0) return 0;
+    const GameContractRow *row = game_contract_row(selected_game);
+    return row != nullptr && row->seat_gone != nullptr && grace_of(seat) != 0 ? 1 : 0;
+}
+
 int32_t session_gone_among(int32_t playing_mask) {
     return session_gone_mask() & playing_mask & 255;
 }

@@ -52,6 +52,9 @@ int32_t session_departed_among(int32_t playing_mask);
 // Of those, the seats a game counts gone: held for a phone that has not come
 // back within its reconnect grace. A game waits for the others.
 int32_t session_gone_mask(void);
+// 1 when the seat's phone has dropped and the selected game, one that hears
+// of a seat gone (seat_gone), still counts it in within its grace.
+int32_t session_seat_waited_for(int32_t seat);
 int32_t session_gone_among(int32_t playing_mask);
 // 1 when the seat plays the selected game (see seats.cpp).
 int32_t seat_is_participant(int32_t seat);

@@ -9,6 +9,7 @@
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
+#include "guest/shell/seats.h"
 
 namespace {
 
@@ -88,7 +89,10 @@ void ui_draw_player_card_lines(float x, float y, float w, float h, uint32_t firs
 
 int32_t ui_seat_departed(int32_t seat) {
     if (seat < 0 || seat >= kMaxSeats) return 0;
-    return session::seats::assigned[seat] != 0 && session::seats::connected[seat] == 0 ? 1 : 0;
+    if (session::seats::assigned[seat] == 0 || session::seats::connected[seat] != 0) return 0;
+    // A game that still counts the phone in, as its pages do, shows no
+    // "Offline" for it either.
+    return shell::session_seat_waited_for(seat) != 0 ? 0 : 1;
 }
 
 void ui_draw_departed_dim(float x, float y, float w, float h, float radius) {

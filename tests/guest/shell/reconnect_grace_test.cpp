@@ -13,6 +13,7 @@
 #include "hosted_room.h"
 #include "guest/core/app.h"
 #include "guest/core/app_start.h"
+#include "guest/core/ui/widgets.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/maze_bombers.h"
@@ -137,6 +138,57 @@ TEST_F(ReconnectGrace, APhoneAwayPastTheGraceIsGone) {
         game_shell_state::modal = 0;
         ticks(party_games::kMazeStepTicks + 2);  // the maze looks for a winner once a step
         EXPECT_FALSE(c.plays_on()) << "gone past the grace";
+    }
+}
+
+// The seats a game's page marks "Offline": its view's away word, as the
+// host's own seat (0, always playing) is sent it.
+int32_t page_away_mask(int32_t game) {
+    using namespace party_games;
+    switch (game) {
+    case kGoFish:
+        board_games::go_fish_build_snapshot(0);
+        return go_fish_snapshot_words[48];
+    case kWordMatch:
+        word_match_view_for_seat(0);
+        return word_match_snapshot_words[48];
+    case kSketchGuess:
+        sketch_guess_build_snapshot(0);
+        return sketch_guess_snapshot_words[4];
+    case kCaptionParty:
+        caption_build_snapshot(0);
+        return caption_party_snapshot_words[54];
+    default:
+        return -1;
+    }
+}
+
+// The host's screen and every page say the same of a dropped phone at
+// every moment: not "Offline" while its game still waits for it, "Offline"
+// on both once the grace has run out.
+TEST_F(ReconnectGrace, TheHostAndThePagesMarkADroppedPhoneAlike) {
+    for (const Case &c : cases()) {
+        if (page_away_mask(c.game) < 0) continue;  // no page marks for this game
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(start(c));
+        struct Moment {
+            const char *when;
+            int32_t ticks;
+            int32_t offline;
+        };
+        for (const Moment &m : {Moment{"just dropped", 0, 0}, Moment{"within the grace", shell::kReconnectGraceTicks / 2, 0},
+                                Moment{"past the grace", shell::kReconnectGraceTicks, 1}}) {
+            SCOPED_TRACE(m.when);
+            ticks(m.ticks);
+            int32_t away = page_away_mask(c.game);
+            for (int32_t p = 0; p < c.phones; ++p) {
+                int32_t seat = 1 + p;
+                EXPECT_EQ(ui_seat_departed(seat), m.offline) << "host, seat " << seat;
+                EXPECT_EQ(shell::seat_mask_has(away, seat), m.offline) << "page, seat " << seat;
+            }
+        }
     }
 }
 
