@@ -324,3 +324,69 @@ test("with eight players the final card lists the winners first, on the first sc
     await room.close();
   }
 });
+
+// Eight players, seed 1: the vote of eight captions, then of seven once the
+// author of the caption the page voted for has gone for good and the page
+// is asked to vote again, its hint saying why; and that vote while the host
+// has paused the game. Every caption, the hint and the notice are on the
+// first screen of every phone size.
+test("a vote of eight captions and of seven with the vote given back fits the first screen at every size",
+  async () => {
+    const OWN_CAPTION = 13;
+    const room = new GuestRoom();
+    const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+    mkdirSync(shots, { recursive: true });
+    const { browser, page, errors, link } = await openPage(room, GAME_CAPTION_PARTY);
+    const act = async (seat, kind, arg) => {
+      const done = await room.act(seat, kind, arg);
+      link.forward(done.sent);
+      return done.result;
+    };
+    const OTHERS = [0, 2, 3, 4, 5, 6, 7];
+    try {
+      await waitFor(page, () => document.body.dataset.status === "lobby");
+      for (let seat = 2; seat < 8; seat++) assert.equal(await room.seat(100 + seat), seat);
+      assert.equal(await act(0, SELECT, GAME_CAPTION_PARTY), 0);
+      assert.equal(await act(0, START, 1), 0);
+      await waitForHooks(page, { round: "1", phase: "1", choice: "-1" });
+      for (const seat of OTHERS) assert.equal(await act(seat, CARD, 0), 0, `seat ${seat}'s card`);
+      await page.click(card(0));
+      await waitForHooks(page, { round: "1", phase: "2", vote: "-1" });
+      assert.equal((await captions(page)).length, 8);
+      assert.equal(await text(page, ".cp-hint"), "Vote for the funniest one.");
+      const problems = await shootBothWays(page, join(shots, "caption-party-vote-of-eight"));
+
+      // A caption neither the page's nor the host's (the room refuses a
+      // seat its own caption); the page votes for it, and its author is
+      // the phone that refuses it too.
+      const own = Number(await hook(page, "ownEntry"));
+      let chosen = -1;
+      for (let entry = 0; entry < 8 && chosen < 0; entry++) {
+        if (entry !== own && await act(0, VOTE, entry) !== OWN_CAPTION) chosen = entry;
+      }
+      await page.click(entry(chosen));
+      await waitForHooks(page, { vote: String(chosen) });
+      let author = -1;
+      for (let seat = 2; seat < 8 && author < 0; seat++) {
+        if (await act(seat, VOTE, chosen) === OWN_CAPTION) author = seat;
+      }
+      assert.ok(author >= 2, "the caption's author");
+      link.forward(await room.dropped(100 + author));
+      link.forward((await room.ticks(RECONNECT_GRACE_TICKS)).sent);
+      await waitForHooks(page, { phase: "2", vote: "-1", voteGivenBack: "1" });
+      assert.equal((await captions(page)).length, 7);
+      assert.equal(await text(page, ".cp-hint"), "Your pick left the game. Vote again.");
+      problems.push(...await shootBothWays(page, join(shots, "caption-party-vote-of-seven-given-back")));
+
+      link.forward(await room.pause(true));
+      await waitFor(page, () => document.body.dataset.paused === "yes");
+      problems.push(...await shootBothWays(page, join(shots, "caption-party-vote-of-seven-paused")));
+      link.forward(await room.pause(false));
+      await waitFor(page, () => document.body.dataset.paused === "no");
+      assert.deepEqual(problems, []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      await room.close();
+    }
+  });

@@ -175,3 +175,58 @@ test("maze's pad and Bomb read shut while paused, a press then moves nothing, an
     await room.close();
   }
 });
+
+// Every game while the host has paused it, at each of the four phone sizes:
+// the notice is on the first screen and lies over the game without pushing
+// any of its controls off the first screen or covering what the first
+// screen must say. Each game as its most crowded page shows it: the party
+// games, go fish and the rally with a full room of eight, in each game's
+// first turn or round.
+const EVERY_GAME = [
+  { game: 1, name: "tic-tac-toe", seed: 5, seats: 2 },
+  { game: 2, name: "go-fish", seed: 1, seats: 8 },
+  { game: 3, name: "maze-bombers", seed: 1, seats: 4 },
+  { game: 4, name: "checkers", seed: 9, seats: 2 },
+  { game: 5, name: "naval-grid", seed: 1, seats: 2 },
+  { game: 6, name: "word-match", seed: 1, seats: 8 },
+  { game: 7, name: "sketch-guess", seed: 1, seats: 8 },
+  { game: 8, name: "caption-party", seed: 1, seats: 8 },
+  { game: 9, name: "chess", seed: 9, seats: 2 },
+  { game: 10, name: "overhead-rally", seed: 1, seats: 8 },
+];
+
+test("every game paused: the notice lies over the game, its controls on the first screen at every size", async () => {
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const problems = [];
+  for (const { game, name, seed, seats } of EVERY_GAME) {
+    const room = new GuestRoom();
+    const { browser, page, errors, link } = await openPage(room, game);
+    const host = async (kind, arg) => {
+      const done = await room.host(kind, arg);
+      assert.equal(done.result, 0, `${name}: host ${kind} ${arg}`);
+      link.forward(done.sent);
+    };
+    try {
+      await waitFor(page, () => document.body.dataset.status === "lobby");
+      for (let seat = 2; seat < seats; seat++) assert.equal(await room.seat(100 + seat), seat);
+      await host(SELECT, game);
+      await host(START, seed);
+      await waitFor(page, (game) => document.body.dataset.status === "playing" &&
+        document.body.dataset.game === game &&
+        document.querySelector(`section[data-game="${game}"]:not([hidden]) button`) !== null, String(game));
+      link.forward(await room.pause(true));
+      await waitFor(page, () => document.body.dataset.paused === "yes");
+      for (const problem of await shootBothWays(page, join(shots, `host-paused-every-${name}`))) {
+        problems.push(`${name} ${problem}`);
+      }
+      link.forward(await room.pause(false));
+      await waitFor(page, () => document.body.dataset.paused === "no");
+      assert.deepEqual(errors, [], name);
+    } finally {
+      await browser.close();
+      await room.close();
+    }
+  }
+  assert.deepEqual(problems, []);
+});

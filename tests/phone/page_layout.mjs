@@ -17,9 +17,11 @@ const SMALL_PHONES = [
 // held: the game's status line (whose turn, the round and its clock, while a
 // round is on what to do now; the result once it is over), who won once it
 // is over (the winners' rows of a game that lists its players), the
-// end-of-game flow's state and its buttons, and any message.
+// end-of-game flow's state and its buttons, any message, and the notice
+// that the host paused the game.
 const FIRST_SCREEN = [
-  "#result", "#flow-state", "#message", "button[data-flow]", "#games > section:not([hidden]) [data-winner]",
+  "#result", "#flow-state", "#message", "#paused", "button[data-flow]",
+  "#games > section:not([hidden]) [data-winner]",
   "#games > section:not([hidden]) :is(.turn, .mz-status, .wm-top, .sg-top, .cp-top, .ra-board, .ra-call)",
   'body[data-status="playing"] #games > section:not([hidden]) :is(.wm-hint, .cp-hint)',
 ].join(", ");
@@ -31,13 +33,23 @@ const FIRST_SCREEN = [
 // final board may scroll below them.
 const PLAY_CONTROLS = 'body[data-status="playing"] #games > section:not([hidden]) :is(button, canvas, .mz-arena)';
 
-// What of the first screen's texts, buttons and play controls lies outside
-// the viewport of the page scrolled to its top, and which of the game's
+// And the game's own pictures of what it holds, without words: naval
+// grid's ships of each fleet, the sunk ones struck through.
+const PLAY_MARKS = 'body[data-status="playing"] #games > section:not([hidden]) .naval-ship';
+
+// The host's pause notice lies over the game, whose controls are shut
+// meanwhile; it never covers who the phone is or what the first screen
+// must say.
+const UNDER_NOTICE = "#who, " + FIRST_SCREEN;
+
+// What of the first screen's texts, buttons, play controls and marks lies
+// outside the viewport of the page scrolled to its top, which of the game's
 // buttons lie over one another (the pawn's choice of piece is a card over
-// the board, meant to cover it); [] when nothing.
+// the board, meant to cover it), and what the pause notice lies over that
+// it must leave to be read; [] when nothing.
 export async function firstScreenProblems(page) {
   await page.evaluate(() => window.scrollTo(0, 0));
-  return page.evaluate(([texts, controls]) => {
+  return page.evaluate(([texts, controls, marks, underNotice]) => {
     const problems = [];
     const shown = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== "hidden";
     const name = (el) => el.textContent.trim().slice(0, 40) ||
@@ -53,19 +65,27 @@ export async function firstScreenProblems(page) {
     }
     const played = [...document.querySelectorAll(controls)].filter(shown);
     played.forEach(offScreen);
+    [...document.querySelectorAll(marks)].filter(shown).forEach(offScreen);
+    const OVERLAP_PX = 1;
+    const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > OVERLAP_PX &&
+      Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > OVERLAP_PX;
     const buttons = played.filter((el) => el.matches("button") && el.closest(".chess-promotion") === null);
     const boxes = buttons.map((el) => el.getBoundingClientRect());
-    const OVERLAP_PX = 1;
     for (let i = 0; i < boxes.length; i++) {
       for (let j = i + 1; j < boxes.length; j++) {
-        const [a, b] = [boxes[i], boxes[j]];
-        const across = Math.min(a.right, b.right) - Math.max(a.left, b.left);
-        const down = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
-        if (across > OVERLAP_PX && down > OVERLAP_PX) problems.push(`"${name(buttons[i])}" overlaps "${name(buttons[j])}"`);
+        if (overlap(boxes[i], boxes[j])) problems.push(`"${name(buttons[i])}" overlaps "${name(buttons[j])}"`);
+      }
+    }
+    const notice = document.getElementById("paused");
+    if (notice !== null && shown(notice)) {
+      const box = notice.getBoundingClientRect();
+      for (const el of document.querySelectorAll(underNotice)) {
+        if (el === notice || !shown(el) || el.textContent.trim() === "") continue;
+        if (overlap(box, el.getBoundingClientRect())) problems.push(`the pause notice lies over "${name(el)}"`);
       }
     }
     return problems;
-  }, [FIRST_SCREEN, PLAY_CONTROLS]);
+  }, [FIRST_SCREEN, PLAY_CONTROLS, PLAY_MARKS, UNDER_NOTICE]);
 }
 
 // The page's own strips around the game: who the phone is, the room, the
