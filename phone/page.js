@@ -23,7 +23,7 @@
 // new tab takes the same seat back.
 //
 // The host's pause: while the room says the host has paused the game (a
-// dialog open on the big screen, or the join card), the page says so above
+// dialog open on the big screen, or the join card), the page says so over
 // the game (`paused` "yes") in place of the game's own hint, its controls
 // read shut and take no new press, and a command a game sends meanwhile, or
 // one the room refused as paused, is kept and sent once the host is back:
@@ -223,7 +223,8 @@ class PhonePage {
         event.preventDefault();
       }, true);
     }
-    this.element("games").append(section);
+    // The pause notice stays last, at the game's foot.
+    this.element("games").insertBefore(section, this.element("paused"));
     this.sections.set(module.id, section);
   }
 
