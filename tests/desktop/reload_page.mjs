@@ -24,9 +24,11 @@ import { choice, data, drawStroke, guessTurn } from "./sketch_guess_pages.mjs";
 const caption = 'section[data-game="8"]';
 
 // Says `ready`, reloads the tab once told and waits until it is playing in
-// its seat again; then says `back(state)`. The screenshots are taken before
-// `ready`, while the game is not paused; the caller takes those after once
-// it has acted (a round's clock runs meanwhile).
+// its seat again; then says `back(state)` and waits for play to be back (the
+// host, which paused the game for the reload, goes on once it hears `back`).
+// The screenshots are taken before `ready`, while the game is not paused;
+// the caller takes those after once it has acted (a round's clock runs
+// meanwhile), with the game going on as before the reload.
 async function reloadWhenTold(page, shared, name, ready, back) {
   const seat = (await data(page)).seat;
   await shoot(page, shared.prefix, name + "-before", shared.problems);
@@ -37,6 +39,7 @@ async function reloadWhenTold(page, shared, name, ready, back) {
   await page.waitForFunction(
     (seat) => document.body?.dataset.status === "playing" && document.body?.dataset.seat === seat, seat);
   step(back(await data(page)));
+  await page.waitForFunction(() => document.body.dataset.paused === "no");
 }
 
 // Waits until the seat may act in round ROUND's PHASE ("1" its card, "2" its
