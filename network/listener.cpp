@@ -1,3 +1,7 @@
+// The listener thread of a room server: accepting connections, answering file
+// requests itself, starting and joining the connection threads that hold the
+// request slots, and routing the caller's messages to their sessions
+// (listener.h).
 #include "listener.h"
 
 #include <poll.h>

@@ -1,3 +1,5 @@
+// Giving a connection thread's request slot back, or leaving it to the listener
+// (request_slot.h).
 #include "connection/request_slot.h"
 
 #include "room_server.h"

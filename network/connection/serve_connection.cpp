@@ -1,3 +1,5 @@
+// The body of a connection thread and the room's answer to a file request
+// (serve_connection.h).
 #include "connection/serve_connection.h"
 
 #include <vector>

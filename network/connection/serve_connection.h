@@ -1,3 +1,5 @@
+// The body of a connection thread, and which requests need one; the answer to a
+// file request, which the listener gives without a thread.
 #ifndef TALVEX_NETWORK_CONNECTION_SERVE_CONNECTION_H
 #define TALVEX_NETWORK_CONNECTION_SERVE_CONNECTION_H
 
