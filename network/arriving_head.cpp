@@ -1,3 +1,5 @@
+// Reading a waiting connection's request head from its socket without waiting
+// (arriving_head.h).
 #include "arriving_head.h"
 
 #include <optional>

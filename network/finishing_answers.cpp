@@ -1,3 +1,5 @@
+// The answers the listener finishes for their peers, and the places they hold
+// (finishing_answers.h).
 #include "finishing_answers.h"
 
 #include <algorithm>

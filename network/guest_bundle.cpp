@@ -1,3 +1,4 @@
+// Parsing the guest bundle into its path map (guest_bundle.h).
 #include "guest_bundle.h"
 
 #include "text/head_text.h"

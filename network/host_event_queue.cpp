@@ -1,3 +1,5 @@
+// The two-lane event queue between the room server's threads and the caller
+// (host_event_queue.h).
 #include "host_event_queue.h"
 
 namespace talvex::net {

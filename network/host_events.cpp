@@ -1,3 +1,5 @@
+// Moving host events and outgoing messages through their queues under the byte
+// budget and the overflow counter (host_events.h).
 #include "host_events.h"
 
 #include "room_server.h"

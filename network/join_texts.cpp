@@ -1,3 +1,4 @@
+// Building the join card and the join link a host hands out (join_texts.h).
 #include "join_texts.h"
 
 #include "text/hex.h"

@@ -1,7 +1,12 @@
+// The listener thread of a room server: accepting connections, answering file
+// requests itself, starting and joining the connection threads that hold the
+// request slots, and routing the caller's messages to their sessions
+// (listener.h).
 #include "listener.h"
 
 #include <poll.h>
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <map>
@@ -9,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/request_slot.h"
 #include "connection/serve_connection.h"
 #include "connection/session_outbox.h"
 #include "finishing_answers.h"
@@ -67,24 +73,53 @@ void refuse_connection(RoomServerState &state, Socket socket) {
     socket.close();
 }
 
+// A connection thread the listener started, with where its request slot is.
+struct ConnectionThread {
+    NamedThread thread;
+    std::shared_ptr<std::atomic<SlotState>> slot;
+};
+
 void start_connection_thread(RoomServerState &state, const std::shared_ptr<RoomServerState> &shared,
-                             WaitingConnection waiting, std::vector<NamedThread> &threads) {
+                             WaitingConnection waiting, std::vector<ConnectionThread> &threads) {
     state.requests_in_progress.fetch_add(1, std::memory_order_acq_rel);
     uint32_t number = state.id_counter.fetch_add(1, std::memory_order_acq_rel);
     auto socket = std::make_shared<Socket>(std::move(waiting.socket));
     auto head = std::make_shared<std::vector<uint8_t>>(waiting.head.take());
+    auto slot = std::make_shared<std::atomic<SlotState>>(SlotState::held);
     Endpoint peer = waiting.peer;
     NamedThread thread;
-    bool started =
-        thread.start(kConnectionThreadPrefix + std::to_string(number), [socket, head, peer, shared, number] {
-            serve_connection(std::move(*socket), peer, shared, number, std::move(*head));
-        });
+    bool started = thread.start(kConnectionThreadPrefix + std::to_string(number),
+                                [socket, head, peer, shared, number, slot] {
+                                    serve_connection(std::move(*socket), peer, shared, number, std::move(*head), slot);
+                                });
     if (!started) {
         state.requests_in_progress.fetch_sub(1, std::memory_order_acq_rel);
         socket->close();
         return;
     }
-    threads.push_back(std::move(thread));
+    threads.push_back(ConnectionThread{std::move(thread), std::move(slot)});
+}
+
+// Joins the connection threads that have ended, so the room keeps no
+// finished thread (and its stack) per connection it served. A thread that
+// left its request slot to the listener has done its request and has only
+// its way out left: it is waited for, and only then is its slot given back,
+// so a thread for the next request starts only once the last one is gone
+// (on a busy core the wait lets the ending thread have the core). A thread
+// that gave its slot back itself (a session) is joined once it has ended,
+// never waiting for it. Done on every pass, busy or idle, before any thread
+// is started: a flood can keep every pass busy for as long as it lasts. The
+// list holds only the threads that have not been joined yet, a handful.
+void join_finished_threads(RoomServerState &state, std::vector<ConnectionThread> &threads) {
+    for (ConnectionThread &connection : threads) {
+        if (connection.slot->load(std::memory_order_acquire) == SlotState::left_to_listener) {
+            connection.thread.join();
+            state.requests_in_progress.fetch_sub(1, std::memory_order_acq_rel);
+        } else {
+            connection.thread.try_join();
+        }
+    }
+    std::erase_if(threads, [](const ConnectionThread &connection) { return !connection.thread.running(); });
 }
 
 // Answers a file request at once, without a thread: what the socket takes
@@ -103,8 +138,9 @@ void answer_file_now(RoomServerState &state, WaitingConnection request, Finishin
 // that sent more than their heads, it answers `most_beyond_head` at most.
 // True when it took any.
 bool start_whole_requests(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
-                          FinishingAnswers &finishing, std::vector<NamedThread> &threads, int most_beyond_head) {
+                          FinishingAnswers &finishing, std::vector<ConnectionThread> &threads, int most_beyond_head) {
     RoomServerState &state = *shared;
+    join_finished_threads(state, threads);
     bool started = false;
     int beyond_head_taken = 0;
     // What each address holds as the pass begins: counting again after each
@@ -159,7 +195,7 @@ void refuse_beyond_places(RoomServerState &state, WaitingConnections &waiting) {
 // head is not whole gives way. False when every place is held by a whole
 // request.
 bool make_waiting_place(const std::shared_ptr<RoomServerState> &shared, WaitingConnections &waiting,
-                        FinishingAnswers &finishing, std::vector<NamedThread> &threads) {
+                        FinishingAnswers &finishing, std::vector<ConnectionThread> &threads) {
     if (!waiting.full()) return true;
     waiting.read_heads();
     end_too_long_heads(*shared, waiting);
@@ -185,7 +221,7 @@ bool free_descriptor_for_newcomer(const Socket &listening, WaitingConnections &w
 // Returns false when the listening socket has failed for good;
 // `accepted_any` tells whether any came.
 bool accept_connections(const Socket &listening, const std::shared_ptr<RoomServerState> &shared,
-                        WaitingConnections &waiting, FinishingAnswers &finishing, std::vector<NamedThread> &threads,
+                        WaitingConnections &waiting, FinishingAnswers &finishing, std::vector<ConnectionThread> &threads,
                         Clock::time_point &rest_until, bool &accepted_any) {
     accepted_any = false;
     if (Clock::now() < rest_until) return true;
@@ -243,17 +279,6 @@ void wait_for_work(const Socket &listening, RoomServerState &state, WaitingConne
     finishing.advance_polled(state, entries, first_answer);
 }
 
-// Joins the connection threads that have ended, so the room keeps no
-// finished thread (and its stack) per connection it served. Done on every
-// pass, busy or idle: a flood can keep every pass busy for as long as it
-// lasts. It never waits, so it holds up no pass: a thread that is still on
-// its way out is joined on a later one. The list holds only the threads that
-// have not been joined yet, a handful.
-void join_finished_threads(std::vector<NamedThread> &threads) {
-    for (NamedThread &thread : threads) thread.try_join();
-    std::erase_if(threads, [](const NamedThread &thread) { return !thread.running(); });
-}
-
 // Frees the messages still queued when the listener ends and gives their
 // bytes back to the budget, which keeps serving incoming events.
 void drop_queued_commands(CommandQueue &commands, RoomServerState &state) {
@@ -294,7 +319,7 @@ void route_message(RoomServerState &state, OutgoingMessage message) {
 }
 
 void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std::shared_ptr<RoomServerState> state) {
-    std::vector<NamedThread> threads;
+    std::vector<ConnectionThread> threads;
     WaitingConnections waiting;
     FinishingAnswers finishing;
     std::vector<pollfd> poll_entries;
@@ -311,7 +336,6 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
         refuse_beyond_places(*state, waiting);
         expire_waiting(*state, waiting);
         finishing.expire(*state, Clock::now());
-        join_finished_threads(threads);
         bool idle = routed == Pass::idle && !accepted_any && !started_any;
         // The idle pause, cut short by anything the listener must act on;
         // after a busy pass only a look at the waiting connections.
@@ -322,7 +346,7 @@ void run_listener(std::shared_ptr<CommandQueue> commands, Socket listening, std:
     state->listener_ended.store(true, std::memory_order_release);
     waiting.close_all();
     finishing.close_all();
-    for (NamedThread &thread : threads) thread.join();
+    for (ConnectionThread &connection : threads) connection.thread.join();
     threads.clear();
     // What the threads handed over last is closed too.
     finishing.take_handed(*state);

@@ -1,3 +1,5 @@
+// The listener thread of a room server: its body, its name and its connection
+// threads' names, and the routing of one outgoing message.
 #ifndef TALVEX_NETWORK_LISTENER_H
 #define TALVEX_NETWORK_LISTENER_H
 

@@ -1,3 +1,6 @@
+// Starting and stopping a room server: checking its config, building its host
+// record and shared state, and starting and ending its listener thread
+// (room_server.h).
 #include "room_server.h"
 
 #include "lan/advertise.h"

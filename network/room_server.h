@@ -86,8 +86,11 @@ struct RoomServerState {
     std::shared_ptr<EventQueue> events;
     const std::vector<uint8_t> room_secret;
     const std::optional<std::string> allowed_origin;
-    // Connection threads holding a request slot (connection/request_slot.h):
-    // at most max_connections. Threads running a session hold none.
+    // Request slots taken (connection/request_slot.h): at most
+    // max_connections. A slot is taken when the listener starts a thread
+    // and given back when its session is accepted or, for any other request,
+    // once the listener has joined the thread. Threads running a session
+    // hold none.
     std::atomic<size_t> requests_in_progress{0};
     std::atomic<uint64_t> overflow_count{0};
     const size_t max_connections;

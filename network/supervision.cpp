@@ -1,3 +1,5 @@
+// Handing the join link to a supervising process through the pipe it names
+// (supervision.h).
 #include "supervision.h"
 
 #include <errno.h>

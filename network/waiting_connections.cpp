@@ -1,3 +1,5 @@
+// The connections the listener has accepted and not yet answered or handed to a
+// connection thread (waiting_connections.h).
 #include "waiting_connections.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// One connection attempt of the native client: the non-blocking connect and the
+// opening handshake under one deadline (client_attempt.h).
 #include "client/client_attempt.h"
 
 #include <algorithm>

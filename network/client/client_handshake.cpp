@@ -1,3 +1,5 @@
+// The native client's side of the opening handshake: the request it writes and
+// the reading of the room's answer (client_handshake.h).
 #include "client/client_handshake.h"
 
 #include "connection/websocket_handshake.h"

@@ -1,3 +1,5 @@
+// One established WebSocket session of the native client: reading frames and
+// writing through its output buffer without waiting (client_session.h).
 #include "client/client_session.h"
 
 #include "client/client_socket.h"

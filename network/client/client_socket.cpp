@@ -1,3 +1,5 @@
+// The native client's socket calls: the non-blocking connect watched step by
+// step and the waits for a readable or writable socket (client_socket.h).
 #include "client/client_socket.h"
 
 #include <arpa/inet.h>

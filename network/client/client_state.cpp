@@ -1,3 +1,6 @@
+// The state a native client's handle and its worker thread share: reserving and
+// releasing outbound sends, the caller's session wishes, the published status
+// and the inbound queue (client_state.h).
 #include "client/client_state.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The worker thread of a native client: connecting, the session, reconnecting
+// with a growing back-off and the handle's commands (client_worker.h).
 #include "client/client_worker.h"
 
 #include <deque>

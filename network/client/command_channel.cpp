@@ -1,3 +1,5 @@
+// The bounded channel of commands from a native client's handle to its worker
+// thread (command_channel.h).
 #include "client/command_channel.h"
 
 namespace talvex::net {

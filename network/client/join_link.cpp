@@ -1,3 +1,5 @@
+// Reading a room's join link into its server address, port and secret, for the
+// native client (join_link.h).
 #include "client/join_link.h"
 
 #include "lan/ipv4.h"

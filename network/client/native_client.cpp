@@ -1,3 +1,5 @@
+// The caller's side of a native client: creating it from a join link and
+// handing its operations to the worker thread (native_client.h).
 #include "client/native_client.h"
 
 #include "client/client_worker.h"

@@ -1,3 +1,5 @@
+// An answer the room has made, written as far as its socket takes it and
+// finished later without waiting on its peer (finishing_answer.h).
 #include "connection/finishing_answer.h"
 
 #include <algorithm>

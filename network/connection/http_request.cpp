@@ -1,3 +1,5 @@
+// Reading one HTTP request head and resolving its target to a bundle file
+// (http_request.h).
 #include "connection/http_request.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The room's HTTP answers: their head, their time limit, a file's answer and
+// the not-found answer.
 #include "connection/http_response.h"
 
 #include <string_view>

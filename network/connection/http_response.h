@@ -1,3 +1,5 @@
+// The room's HTTP answers: the head every answer carries, the time an answer
+// gets to be written whole, and the answers for a file and for not found.
 #ifndef TALVEX_NETWORK_CONNECTION_HTTP_RESPONSE_H
 #define TALVEX_NETWORK_CONNECTION_HTTP_RESPONSE_H
 

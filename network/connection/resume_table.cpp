@@ -1,3 +1,5 @@
+// The room's resume credentials: claiming one for a session, forgetting the one
+// ended longest ago, and drawing connection ids (resume_table.h).
 #include "connection/resume_table.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The body of a connection thread and the room's answer to a file request
+// (serve_connection.h).
 #include "connection/serve_connection.h"
 
 #include <vector>
@@ -37,8 +39,8 @@ FinishingAnswer answer_file_request(Socket socket, const Endpoint &peer, RoomSer
 }
 
 void serve_connection(Socket socket, Endpoint peer, std::shared_ptr<RoomServerState> state, uint32_t connection_number,
-                      std::vector<uint8_t> head) {
-    RequestSlot slot(*state);
+                      std::vector<uint8_t> head, std::shared_ptr<std::atomic<SlotState>> slot_state) {
+    RequestSlot slot(*state, std::move(slot_state));
     set_receive_timeout(socket, kConnectionReadTimeoutMs);
     set_send_timeout(socket, kConnectionReadTimeoutMs);
     if (is_session_upgrade(parse_request_head(head.data(), head.size()))) {
@@ -47,7 +49,7 @@ void serve_connection(Socket socket, Endpoint peer, std::shared_ptr<RoomServerSt
         finish_answer(*state, answer_file_request(std::move(socket), peer, *state, connection_number, head));
     }
     socket.close();
-    slot.release();
+    slot.leave();
 }
 
 }  // namespace talvex::net

@@ -1,11 +1,15 @@
+// The body of a connection thread, and which requests need one; the answer to a
+// file request, which the listener gives without a thread.
 #ifndef TALVEX_NETWORK_CONNECTION_SERVE_CONNECTION_H
 #define TALVEX_NETWORK_CONNECTION_SERVE_CONNECTION_H
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "connection/finishing_answer.h"
+#include "connection/request_slot.h"
 #include "platform/socket.h"
 
 namespace talvex::net {
@@ -28,11 +32,12 @@ FinishingAnswer answer_file_request(Socket socket, const Endpoint &peer, RoomSer
 // The body of a connection thread, started once the listener has read the
 // connection's whole request head (`head`, taken out of the socket) and
 // found it needs one: runs the WebSocket handshake and session, or answers a
-// request as the listener answers the others. Always gives back
-// the request slot the listener counted for it (a session gives it back
-// earlier) and closes the socket before it returns.
+// request as the listener answers the others. Closes the socket before it
+// returns, and leaves the request slot the listener counted for it (shared
+// through `slot_state`) to the listener to give back once it has joined the
+// thread; a session gives its slot back itself, once accepted.
 void serve_connection(Socket socket, Endpoint peer, std::shared_ptr<RoomServerState> state, uint32_t connection_number,
-                      std::vector<uint8_t> head);
+                      std::vector<uint8_t> head, std::shared_ptr<std::atomic<SlotState>> slot_state);
 
 }  // namespace talvex::net
 

@@ -1,3 +1,5 @@
+// The server side of the WebSocket opening handshake on /session: the room's
+// checks and its answers (session_request.h).
 #include "connection/session_request.h"
 
 #include <openssl/crypto.h>

@@ -1,3 +1,6 @@
+// A phone's WebSocket session on its connection thread: the handshake, reading
+// the phone's frames, writing the game's messages and the close
+// (websocket_session.h).
 #include "connection/websocket_session.h"
 
 #include <poll.h>

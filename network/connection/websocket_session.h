@@ -1,3 +1,5 @@
+// The WebSocket handshake and session a connection thread runs for an upgrade
+// on /session.
 #ifndef TALVEX_NETWORK_CONNECTION_WEBSOCKET_SESSION_H
 #define TALVEX_NETWORK_CONNECTION_WEBSOCKET_SESSION_H
 

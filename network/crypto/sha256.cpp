@@ -1,3 +1,4 @@
+// SHA-256 digests in hexadecimal, through OpenSSL.
 #include "crypto/sha256.h"
 
 #include <openssl/evp.h>

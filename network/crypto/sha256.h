@@ -1,3 +1,5 @@
+// SHA-256 digests in hexadecimal: the room checks a file request's query
+// against its file's digest.
 #ifndef TALVEX_NETWORK_CRYPTO_SHA256_H
 #define TALVEX_NETWORK_CRYPTO_SHA256_H
 

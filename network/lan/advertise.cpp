@@ -1,3 +1,5 @@
+// Choosing the address the join card shows when the room listens on all
+// interfaces (advertise.h).
 #include "lan/advertise.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Choosing, from the machine's IPv4 addresses, those a phone on the local
+// network could reach (candidates.h).
 #include "lan/candidates.h"
 
 #include <algorithm>

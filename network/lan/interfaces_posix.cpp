@@ -1,3 +1,5 @@
+// The IPv4 addresses of the machine's network adapters, read with getifaddrs
+// (interfaces.h).
 #include "lan/interfaces.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// Parsing and printing dotted-decimal IPv4 addresses (ipv4.h).
 #include "lan/ipv4.h"
 
 namespace talvex::net {

@@ -1,3 +1,4 @@
+// Raising the process's limit on open file descriptors (descriptor_limit.h).
 #include "platform/descriptor_limit.h"
 
 #include <sys/resource.h>

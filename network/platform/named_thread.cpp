@@ -1,3 +1,5 @@
+// Starting, naming and joining a thread that carries its full name, on pthreads
+// (named_thread.h).
 #include "platform/named_thread.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Bytes from the system random source (random.h).
 #include "platform/random.h"
 
 #include <cerrno>

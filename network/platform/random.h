@@ -1,3 +1,5 @@
+// Bytes from the system random source, for room secrets, resume credentials and
+// WebSocket keys and masks.
 #ifndef TALVEX_NETWORK_PLATFORM_RANDOM_H
 #define TALVEX_NETWORK_PLATFORM_RANDOM_H
 

@@ -1,3 +1,5 @@
+// The room server's socket operations over BSD sockets, with errors folded into
+// the kinds callers act on (socket.h).
 #include "platform/socket.h"
 
 #include <arpa/inet.h>

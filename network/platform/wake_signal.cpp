@@ -1,3 +1,5 @@
+// A wake-up one thread raises and another waits on beside its sockets, as an
+// eventfd (wake_signal.h).
 #include "platform/wake_signal.h"
 
 #include <sys/eventfd.h>

@@ -1,3 +1,7 @@
+/*
+ * Input batches: adding an input to a batch and scheduling a whole batch
+ * (input_batch.h).
+ */
 #include "realtime/input_batch.h"
 
 namespace talvex::realtime {

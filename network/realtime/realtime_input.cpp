@@ -1,3 +1,7 @@
+/*
+ * Realtime inputs: making one from the C interface's arguments, each checked
+ * against its range (realtime_input.h).
+ */
 #include "realtime/realtime_input.h"
 
 namespace talvex::realtime {

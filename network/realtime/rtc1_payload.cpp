@@ -1,3 +1,7 @@
+/*
+ * RTC1 payloads: encoding an input batch and decoding one, big-endian
+ * throughout (rtc1_payload.h).
+ */
 #include "realtime/rtc1_payload.h"
 
 namespace talvex::realtime {

@@ -1,3 +1,7 @@
+/*
+ * Schedule outcomes: their ranks, their result values and the worse of two
+ * (schedule_outcome.h).
+ */
 #include "realtime/schedule_outcome.h"
 
 #include <cstdlib>

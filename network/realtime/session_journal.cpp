@@ -1,3 +1,6 @@
+/*
+ * Appending records to a realtime session's journal (session_journal.h).
+ */
 #include "realtime/session_journal.h"
 
 #include <cstdlib>

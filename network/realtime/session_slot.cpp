@@ -1,3 +1,6 @@
+/*
+ * The process's one realtime session slot and its lock (session_slot.h).
+ */
 #include "realtime/session_slot.h"
 
 #include <cstdlib>

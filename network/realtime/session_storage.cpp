@@ -1,3 +1,7 @@
+/*
+ * Slot and conflict-list bookkeeping of a realtime session
+ * (session_storage.h).
+ */
 #include "realtime/session_storage.h"
 
 namespace talvex::realtime {

@@ -1,3 +1,4 @@
+// Text helpers for reading HTTP heads (head_text.h).
 #include "text/head_text.h"
 
 #include "text/utf8.h"

@@ -1,3 +1,4 @@
+// Lowercase hexadecimal text of bytes (hex.h).
 #include "text/hex.h"
 
 namespace talvex::net {

@@ -1,3 +1,5 @@
+// Lowercase hexadecimal text of bytes, as the join link, the session tokens,
+// resume credentials and file digests carry them.
 #ifndef TALVEX_NETWORK_TEXT_HEX_H
 #define TALVEX_NETWORK_TEXT_HEX_H
 

@@ -1,3 +1,4 @@
+// Strict UTF-8 checks (utf8.h).
 #include "text/utf8.h"
 
 namespace talvex::net {

@@ -1,3 +1,5 @@
+// Strict UTF-8 checks: the length of a valid character and whether a run of
+// bytes is valid UTF-8.
 #ifndef TALVEX_NETWORK_TEXT_UTF8_H
 #define TALVEX_NETWORK_TEXT_UTF8_H
 
