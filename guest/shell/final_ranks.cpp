@@ -7,9 +7,9 @@
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/game_players.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace shell {
 

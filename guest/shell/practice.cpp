@@ -3,13 +3,13 @@
 // seat 0 and the bot at seat 1.
 #include "guest/shell/practice.h"
 
-#include "guest/core/app_navigation.h"
+#include "guest/app/app_navigation.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/seats.h"
 #include "guest/shell/session_open.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

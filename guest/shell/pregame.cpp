@@ -3,12 +3,12 @@
 #include "guest/shell/game_rules.h"
 #include "guest/shell/pregame.h"
 
-#include "guest/core/app_start.h"
-#include "guest/core/game_registry.h"
+#include "guest/app/app_start.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/page_layouts.h"
 #include "guest/guest_state.h"
-#include "guest/shell/page_chrome.h"
+#include "guest/shell/game_registry.h"
+#include "guest/stage/page_chrome.h"
 
 namespace shell {
 namespace {

@@ -9,4 +9,4 @@
 #include "guest/shell/game_clocks.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/seats.h"

@@ -8,25 +8,25 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
-#include "shell/results_hold_support.h"
 #include "fake_room.h"
-#include "guest/core/app.h"
-#include "guest/core/app_navigation.h"
-#include "guest/core/app_input.h"
-#include "guest/core/app_start.h"
+#include "guest/app/app.h"
+#include "guest/app/app_input.h"
+#include "guest/app/app_navigation.h"
+#include "guest/app/app_start.h"
+#include "guest/app/guest_entries.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/palette.h"
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/sketch_guess.h"
-#include "guest/core/guest_entries.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/seat_submit.h"
 #include "guest/shell/solo_demo.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/terminal_flow.h"
 #include "race_game.h"
+#include "stage/results_hold_support.h"
 
 namespace guest_test {
 namespace {
