@@ -17,6 +17,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
 #include "guest/shell/entry_navigation.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/pregame.h"
 #include "guest/shell/session.h"

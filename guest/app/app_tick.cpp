@@ -18,6 +18,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
 #include "guest/shell/entry_navigation.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/host_pause.h"
 #include "guest/shell/net_session.h"

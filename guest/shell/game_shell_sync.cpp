@@ -1,6 +1,8 @@
 // The host's view of the in-game shell, rebuilt from the application's
 // state, the room's network status and the end-of-game flow: the host is
 // seat 0 and the one who may ask for a rematch.
+#include "guest/shell/game_shell_sync.h"
+
 #include "guest/core/catalog_texts.h"
 #include "guest/guest_state.h"
 #include "guest/shell/app_selected_game.h"

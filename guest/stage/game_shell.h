@@ -47,12 +47,6 @@ void game_shell_open(int32_t game_id, int32_t variant, int32_t viewer_seat, int3
 // Inactive, variant 1, game 0, seats -1, every other field 0; the
 // accessibility flags are preferences and stay.
 void game_shell_reset(void);
-// Rebuilds the host's view (seat 0) from the selected game, the room's
-// network status and the end-of-game flow. Runs once per tick and twice per
-// render.
-void game_shell_sync_host_view(void);
-// The shell's status: 2 at the results, 1 while a game is played, else 0.
-int32_t app_match_stage(void);
 
 // The end-of-game copies: present stores every value, absent clears them.
 void game_shell_set_terminal(int32_t present, int32_t phase, int32_t result_kind, int32_t outcome, int32_t winner,

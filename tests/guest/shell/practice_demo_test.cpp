@@ -19,6 +19,7 @@
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/seat_submit.h"

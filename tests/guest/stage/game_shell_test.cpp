@@ -10,6 +10,7 @@
 #include "guest/core/catalog_texts.h"
 #include "guest/core/guest_text.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/stage/game_players.h"
 #include "guest/stage/game_shell.h"
 #include "guest/stage/page_chrome.h"
