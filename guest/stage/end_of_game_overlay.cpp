@@ -8,7 +8,6 @@
 #include "guest/core/ui/page_layouts.h"
 #include "guest/core/ui/palette.h"
 #include "guest/guest_state.h"
-#include "guest/shell/final_ranks.h"
 #include "guest/shell/solo_demo.h"
 #include "guest/stage/end_of_game_overlay_layout.h"
 #include "guest/stage/game_shell.h"

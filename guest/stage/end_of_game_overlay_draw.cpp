@@ -9,7 +9,6 @@
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
-#include "guest/shell/final_ranks.h"
 #include "guest/shell/solo_demo.h"
 #include "guest/stage/end_of_game_overlay.h"
 #include "guest/stage/end_of_game_overlay_layout.h"

@@ -7,8 +7,8 @@
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/core/ui/palette.h"
 #include "guest/guest_state.h"
-#include "guest/shell/final_ranks.h"
 #include "guest/stage/end_of_game_overlay_layout.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace shell {
 

@@ -135,4 +135,30 @@ int32_t seat_pow2(int32_t n);
 // 1 when mask >= 0, n is 0..7 and bit n of mask is set.
 int32_t seat_mask_bit(int32_t mask, int32_t n);
 
+// The results a finished game leaves in the flow (terminal_flow_results.cpp),
+// written by the session's end-of-game check (final_ranks.h).
+// Outcome of a seat in the flow.
+enum SeatOutcome : int32_t {
+    kOutcomeNone = 0,
+    kOutcomeWin = 1,
+    kOutcomeLoss = 2,
+    kOutcomeDraw = 3,
+};
+
+// 1 stored, 0 refused (flow not open, seat not a participant, rank < 0).
+int32_t terminal_flow_set_seat_result(int32_t seat, int32_t score, int32_t rank);
+// 1 stored, 0 refused (a negative value, or total below index).
+int32_t terminal_flow_set_rounds(int32_t round_index, int32_t round_total);
+// The seat's SeatOutcome.
+int32_t terminal_flow_outcome_for_seat(int32_t seat);
+// A seat's SeatOutcome from the winners alone: a draw for everyone when
+// nobody won, a draw for the seats that share a win, a loss for any seat
+// outside the winners.
+int32_t terminal_winners_outcome(int32_t winner_mask, int32_t seat);
+// Score and rank of a seat; 0 outside seats 0..7.
+int32_t terminal_flow_score_at(int32_t seat);
+int32_t terminal_flow_score_of_seat(int32_t seat);
+int32_t terminal_flow_rank_at(int32_t seat);
+int32_t terminal_flow_rank_of_seat(int32_t seat);
+
 }  // namespace shell
