@@ -12,6 +12,7 @@
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/room_waiting.h"
 #include "guest/shell/seat_rule.h"
+#include "guest/shell/session_seats.h"
 #include "guest/stage/command_codes.h"
 #include "guest/stage/seats.h"
 #include "runtime/state_key.h"

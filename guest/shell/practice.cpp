@@ -9,6 +9,7 @@
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/seat_submit.h"
 #include "guest/shell/session_open.h"
+#include "guest/shell/session_seats.h"
 #include "guest/stage/seats.h"
 
 namespace shell {

@@ -4,6 +4,7 @@
 #include "guest/shell/net_session.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/session_open.h"
+#include "guest/shell/session_seats.h"
 #include "guest/stage/seats.h"
 
 namespace shell {

@@ -1,6 +1,8 @@
 // The room session's eight seats: who sits where, which seats are connected,
 // and which of them play the selected game. Seat 0 is the host's own player;
 // a phone's seat takes its connection id as both client id and stable handle.
+// Here is what a game reads of its seats; the session seats, drops and takes
+// back a phone through guest/shell/session_seats.h.
 #pragma once
 
 #include <cstdint>
@@ -18,25 +20,6 @@ int32_t seat_mask_has(int32_t mask, int32_t seat);
 
 // Every field of all eight seats to 0.
 void session_clear_seats(void);
-// Seats a client where the seat rule puts a newcomer (seat_rule.h): the
-// seat, or -1 when the client or handle is below 1, a game is selected, the
-// handle is already seated, or every seat is taken by a connected player.
-int32_t session_assign_seat(int32_t client_id, int32_t stable_handle);
-// Seats a phone in the seat the seat rule chose for it, free or held for a
-// phone that left, its connection id its client id and stable handle: 1, or
-// 0 while a game is selected, for a seat outside 1..7 or a connected one.
-int32_t session_seat_phone(int32_t seat, int32_t connection);
-// Takes back a disconnected seat whose stable handle matches: 1, else 0.
-int32_t session_reconnect_seat(int32_t seat, int32_t client_id, int32_t stable_handle);
-// Marks a connected seat disconnected when the handle matches: 1, else 0.
-// While a game is selected the seat's reconnect grace starts: the game hears
-// of the drop at once only when its row asks to (seat_connection); it counts
-// the player gone (seat_gone) once the grace has run out.
-int32_t session_disconnect_seat(int32_t seat, int32_t stable_handle);
-// Runs the reconnect grace of every dropped seat down by `ticks`; a seat
-// whose grace runs out is gone for the selected game, which is told. 1 when
-// some seat went, else 0. The session calls it while a game runs unpaused.
-int32_t session_reconnect_grace_step(int32_t ticks);
 // The seat's stable handle; 0 for a seat outside 0..7 or free.
 int32_t session_seat_stable_handle(int32_t seat);
 // 1 when the seat is 0..7, assigned and connected.
@@ -49,6 +32,9 @@ int32_t session_departed_mask(void);
 // The seats of a game's 8-seat playing mask that are held for a phone that
 // has gone. The host and a practice bot are never among them.
 int32_t session_departed_among(int32_t playing_mask);
+// The reconnect grace a dropped seat has left, in ticks; 0 for a seat
+// outside 0..7 or with no grace running.
+int32_t session_seat_grace_left(int32_t seat);
 // Of those, the seats a game counts gone: held for a phone that has not come
 // back within its reconnect grace. A game waits for the others.
 int32_t session_gone_mask(void);

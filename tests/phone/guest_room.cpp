@@ -70,6 +70,7 @@
 #include "guest/shell/practice.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/room_waiting.h"
+#include "guest/shell/session_seats.h"
 #include "guest/stage/seats.h"
 #include "guest/stage/terminal_flow.h"
 #include "guest_state_support.h"

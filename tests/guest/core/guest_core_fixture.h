@@ -7,6 +7,7 @@
 
 #include "guest/app/registration.h"
 #include "guest/guest_state.h"
+#include "guest/shell/session_seats.h"
 #include "guest/stage/game_contract.h"
 #include "guest/stage/seats.h"
 #include "guest_state_support.h"

@@ -16,6 +16,7 @@
 #include "guest/shell/pregame.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seat_submit.h"
+#include "guest/shell/session_seats.h"
 #include "guest/stage/game_contract.h"
 #include "guest/stage/seats.h"
 #include "guest/stage/terminal_flow.h"

@@ -7,6 +7,7 @@
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/room_session.h"
+#include "guest/shell/session_seats.h"
 #include "guest/stage/game_contract.h"
 #include "guest/stage/seats.h"
 

@@ -10,6 +10,7 @@
 #include "guest/guest_state.h"
 #include "guest/shell/command_validation.h"
 #include "guest/shell/room_session.h"
+#include "guest/shell/session_seats.h"
 #include "guest/stage/game_contract.h"
 #include "guest/stage/seats.h"
 #include "guest/stage/terminal_flow.h"

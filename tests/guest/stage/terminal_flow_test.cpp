@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "guest/shell/room_session.h"
+#include "guest/shell/session_seats.h"
 #include "guest/stage/seats.h"
 #include "terminal_flow_fixture.h"
 
