@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "guest/stage/room_games.h"
+
 // Empties the registry and the room's game state, rebuilds the pack registry.
 void game_registry_reset(void);
 // Rebuilds both registries: the room games (rows 0..9, implemented), then the
@@ -18,11 +20,6 @@ int32_t game_registry_register_room_game(int32_t game_id, int32_t min_players, i
 int32_t game_registry_register_catalog_entry(int32_t game_id, int32_t pack_id, int32_t min_players,
                                              int32_t player_limit, int32_t replication_mode, int32_t minimum_age,
                                              int32_t catalog_context);
-// The player range of room game 1..10 as the registry registers it; 0 and 0
-// for any other id. The pregame, the catalog and the seat-count checks all
-// read it from here.
-int32_t room_game_min_players(int32_t game_id);
-int32_t room_game_max_players(int32_t game_id);
 // Row 0..49 of the first enabled row with this game id, or -1.
 int32_t game_registry_index_of(int32_t game_id);
 

@@ -1,28 +1,14 @@
-// Rebuilding the game registry: the ten room games and the forty catalog
-// entries of the four content packs.
+// Rebuilding the game registry: the ten room games (their rows in
+// guest/stage/room_games.h) and the forty catalog entries of the four
+// content packs.
 #include <cstddef>
 #include <iterator>
 
 #include "guest/guest_state.h"
 #include "guest/shell/game_registry.h"
+#include "guest/stage/room_games.h"
 
 namespace {
-
-struct RoomGame {
-    int32_t id, min_players, player_limit, replication_mode;
-};
-
-// In game id order: the row of game id g is kRoomGames[g - 1]. The one
-// source of every room game's player range.
-constexpr RoomGame kRoomGames[] = {
-    {1, 2, 2, 0}, {2, 2, 8, 1}, {3, 2, 4, 2}, {4, 2, 2, 0}, {5, 2, 2, 1},
-    {6, 2, 8, 1}, {7, 2, 8, 1}, {8, 2, 8, 1}, {9, 2, 2, 0}, {10, 2, 8, 2},
-};
-
-const RoomGame *room_game(int32_t game_id) {
-    if (game_id < 1 || game_id > static_cast<int32_t>(std::size(kRoomGames))) return nullptr;
-    return &kRoomGames[game_id - 1];
-}
 
 struct CatalogEntry {
     int32_t min_players, player_limit, replication_mode, minimum_age;
@@ -58,16 +44,6 @@ void register_catalog_entries(void) {
 }
 
 }  // namespace
-
-int32_t room_game_min_players(int32_t game_id) {
-    const RoomGame *game = room_game(game_id);
-    return game != nullptr ? game->min_players : 0;
-}
-
-int32_t room_game_max_players(int32_t game_id) {
-    const RoomGame *game = room_game(game_id);
-    return game != nullptr ? game->player_limit : 0;
-}
 
 void game_registry_register_games(void) {
     game_registry_reset();

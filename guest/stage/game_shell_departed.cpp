@@ -6,9 +6,9 @@
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
-#include "guest/shell/pregame.h"
 #include "guest/stage/game_players.h"
 #include "guest/stage/game_shell.h"
+#include "guest/stage/room_games.h"
 
 namespace shell {
 
@@ -21,7 +21,7 @@ constexpr int32_t kTwoPlayers = 2;
 int32_t game_shell_opponent_departed(void) {
     using namespace game_shell_state;
     if (active == 0 || status != kShellPlaying || connection_state == kShellLocal) return 0;
-    if (pregame_max_players(game_id) != kTwoPlayers) return 0;
+    if (room_game_max_players(game_id) != kTwoPlayers) return 0;
     // The two players may sit in any two seats: the friend is the other
     // player, in whichever seat the game's map gives it.
     int32_t viewer = game_player_of_seat(viewer_seat);
