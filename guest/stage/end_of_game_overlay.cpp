@@ -8,7 +8,6 @@
 #include "guest/core/ui/page_layouts.h"
 #include "guest/core/ui/palette.h"
 #include "guest/guest_state.h"
-#include "guest/shell/solo_demo.h"
 #include "guest/stage/end_of_game_overlay_layout.h"
 #include "guest/stage/game_shell.h"
 #include "guest/stage/terminal_flow.h"
@@ -55,7 +54,7 @@ uint32_t settled_message(void) {
     }
     if (kind == kResultRounds) return text_key("Final round complete. Scores and rank are authoritative.");
     // The quick demo has no lobby: its way back leads home.
-    if (solo_demo_is_active() != 0) return text_key("Play again, or head back home.");
+    if (solo_demo::active != 0) return text_key("Play again, or head back home.");
     return text_key("Play again, or head back to the lobby.");
 }
 

@@ -9,7 +9,6 @@
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
-#include "guest/shell/solo_demo.h"
 #include "guest/stage/end_of_game_overlay.h"
 #include "guest/stage/end_of_game_overlay_layout.h"
 #include "guest/stage/end_of_game_overlay_ready.h"
@@ -158,7 +157,7 @@ void draw_buttons(void) {
     // After a decline there is nothing to wait for: the way back to the
     // lobby is the host's one way on, and the primary button.
     // The quick demo's way back leads home, as its dialog says.
-    uint32_t back = solo_demo_is_active() != 0 ? text_key("Home") : text_key("Lobby");
+    uint32_t back = solo_demo::active != 0 ? text_key("Home") : text_key("Lobby");
     draw_button(kLobbyButton, {10, back, terminal_phase == kFlowDeclined ? 0 : 1, kShellButtonLobby});
 }
 

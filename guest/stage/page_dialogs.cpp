@@ -5,7 +5,6 @@
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
-#include "guest/shell/solo_demo.h"
 #include "guest/stage/game_shell.h"
 #include "guest/stage/page_chrome.h"
 
@@ -51,7 +50,7 @@ void game_shell_draw_help_dialog(void) {
 // The quick demo has no lobby or catalog: leaving it ends the demo on the
 // home screen, and its dialogs say so.
 void game_shell_draw_leave_dialog(void) {
-    bool demo = solo_demo_is_active() != 0;
+    bool demo = solo_demo::active != 0;
     ui_draw_modal_dialog(guest::text_key("Leave this game?"),
                          demo ? guest::text_key("The demo ends and you return to the home screen.")
                               : guest::text_key("The game ends for everyone at the table."),
@@ -62,7 +61,7 @@ void game_shell_draw_leave_dialog(void) {
 
 void game_shell_draw_results_dialog(void) {
     using guest::text_key;
-    bool demo = solo_demo_is_active() != 0;
+    bool demo = solo_demo::active != 0;
     ui_draw_modal_dialog(demo ? text_key("Back to the home screen?") : text_key("Back to the lobby?"),
                          results_dialog_body(demo), 10, 5);
     dialog_button(kLeftX, text_key("Stay here"), 1, kShellButtonStayHere);
