@@ -4,9 +4,9 @@
 
 #include "guest/core/guest_text.h"
 #include "guest/guest_state.h"
-#include "guest/shell/app_selected_game.h"
 #include "guest/stage/game_shell.h"
 #include "guest/stage/page_chrome.h"
+#include "guest/stage/stage_hooks.h"
 
 namespace shell {
 
@@ -78,7 +78,7 @@ uint32_t game_shell_rules_text(void) {
 // there, the game is on, its mover's turn, as the side panel says too.
 int32_t game_shell_banner_status(void) {
     using namespace game_shell_state;
-    if (status == kShellResults && app_selected_game_end_held_back() != 0) return kShellPlaying;
+    if (status == kShellResults && stage_hooks().selected_game_end_held_back() != 0) return kShellPlaying;
     return status;
 }
 

@@ -7,8 +7,8 @@
 #include "guest/core/guest_text.h"
 #include "guest/core/host_keys.h"
 #include "guest/guest_state.h"
-#include "guest/shell/app_selected_game.h"
 #include "guest/stage/game_shell.h"
+#include "guest/stage/stage_hooks.h"
 
 namespace shell {
 
@@ -63,7 +63,7 @@ void game_shell_results_hold_step(void) {
     results_wait_ticks = count_up(results_wait_ticks, kSettleWaitCap + kHoldTicks);
     // A presentation that takes a late state starts playing again: the
     // final position is held only once it is the one on screen.
-    bool settled = app_selected_game_presentation_settled() != 0;
+    bool settled = stage_hooks().selected_game_presentation_settled() != 0;
     results_settled_ticks = settled ? count_up(results_settled_ticks, kHoldTicks) : 0;
 }
 
