@@ -1,19 +1,11 @@
 // Starting a room game for the host, in a room or in practice, and recording
-// how the start went.
+// how the start went. The screens and result codes it writes are named in
+// guest/shell/app_calls.h, where the session's floor reads them too.
 #pragma once
 
 #include <cstdint>
 
-// Result codes the application writes besides the session's own.
-inline constexpr int32_t kResultCannotStart = 8;
-inline constexpr int32_t kResultReturnRefused = 12;
-
-// Screens of app.lobby.
-inline constexpr int32_t kScreenLobby = 0;
-inline constexpr int32_t kScreenCatalog = 1;
-inline constexpr int32_t kScreenPlaying = 2;
-inline constexpr int32_t kScreenResults = 3;
-inline constexpr int32_t kScreenRecovery = 4;
+#include "guest/shell/app_calls.h"
 
 // Starts game 1..10 for the host seat; any other id opens recovery 9.
 void app_start_game(int32_t game_id);

@@ -2,9 +2,12 @@
 // entry: the kit asks which dropped seats a game still waits for and has the
 // rally build its track art (kit_hooks.h); the stage fills its contract
 // table from every game's own row and asks what the selected game's
-// presentation still plays out (stage_hooks.h). The tables are set while the
-// program's objects are initialised, so every entry and every test finds
-// them in place.
+// presentation still plays out (stage_hooks.h); the pregame and practice
+// start a game and go back to the lobby through the application
+// (app_calls.h). The tables are set while the program's objects are
+// initialised, so every entry and every test finds them in place.
+#include "guest/app/app_navigation.h"
+#include "guest/app/app_start.h"
 #include "guest/core/kit_hooks.h"
 #include "guest/games/board/checkers_contract.h"
 #include "guest/games/board/chess_contract.h"
@@ -18,6 +21,7 @@
 #include "guest/games/party/overhead_rally_contract.h"
 #include "guest/games/party/sketch_guess_contract.h"
 #include "guest/games/party/word_match_contract.h"
+#include "guest/shell/app_calls.h"
 #include "guest/shell/app_selected_game.h"
 #include "guest/stage/seats.h"
 #include "guest/stage/stage_hooks.h"
@@ -46,9 +50,12 @@ constexpr KitHooks kKitHooks = {shell::session_seat_waited_for, party_games::ral
 constexpr shell::StageHooks kStageHooks = {built_in_row, app_selected_game_end_held_back,
                                            app_selected_game_presentation_settled};
 
+constexpr shell::AppCalls kAppCalls = {app_start_game, app_return_to_lobby};
+
 bool install(void) {
     kit_hooks_use(&kKitHooks);
     shell::stage_hooks_use(&kStageHooks);
+    shell::app_calls_use(&kAppCalls);
     return true;
 }
 
