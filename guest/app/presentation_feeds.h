@@ -1,6 +1,7 @@
 // The feeds that hand sketch guess's and caption party's state to their
 // presentations: stage the scene for a viewer and, when something was
 // staged, apply it at the session's revision. 0 when nothing was staged.
+// Steps of the tick (tick_presentations.cpp), so they sit with the tick.
 #pragma once
 
 #include <cstdint>

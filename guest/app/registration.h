@@ -1,4 +1,5 @@
-// The guest's registration entry.
+// The guest's registration entry, generated with the state (guest/snapshot)
+// and called from the guest's entries beside it.
 #pragma once
 
 #include <cstdint>

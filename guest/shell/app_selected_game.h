@@ -1,4 +1,8 @@
-// What the selected game's state says about its end and its turn.
+// What the selected game's state says about its end and its turn. It reads
+// every game, so it sits above them; it sits in the shell rather than the
+// app because the session's end-of-game check (final_ranks_game_end.cpp)
+// reads it. The in-game shell below reads its presentation answers through
+// stage_hooks.h.
 #pragma once
 
 #include <cstdint>

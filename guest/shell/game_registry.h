@@ -1,6 +1,9 @@
 // The game registry: the ten room games the host can start and the forty
 // catalog-only entries of the four content packs, one row each. Guest state;
-// rebuilt whole at every new session.
+// rebuilt whole at every new session. The registry sits with the session
+// rather than with the entries: the pregame, the catalog, the seat checks
+// and the envelopes all read its rows, and only the rebuild is the app's to
+// call. Each room game's player range is its row in stage/room_games.h.
 #pragma once
 
 #include <cstdint>

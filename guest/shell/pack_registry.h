@@ -1,5 +1,6 @@
 // The pack registry: the five content packs the game registry's rows belong
-// to. Guest state; rebuilt with the game registry at every new session.
+// to. Guest state; rebuilt with the game registry at every new session, and
+// on the same floor as it (game_registry.h says why).
 #pragma once
 
 #include <cstdint>

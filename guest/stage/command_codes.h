@@ -1,5 +1,6 @@
 // The session's command set and its result codes, as the room session, the
-// command application and the seats' submitters name them.
+// command application and the seats' submitters name them. On the stage
+// because the end-of-game flow's rematch answers with these codes.
 #pragma once
 
 #include <cstdint>
