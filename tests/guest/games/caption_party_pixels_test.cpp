@@ -18,6 +18,7 @@
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/shell/game_registry.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/stage/game_shell.h"
 #include "guest/stage/page_chrome.h"
 #include "guest/stage/terminal_flow.h"

@@ -16,6 +16,7 @@
 #include "guest/core/ui/widgets.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/shell/game_registry.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/stage/game_shell.h"
 #include "guest/stage/page_chrome.h"
 #include "guest/stage/terminal_flow.h"

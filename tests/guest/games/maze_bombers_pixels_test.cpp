@@ -19,6 +19,7 @@
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/maze_bombers_screen.h"
 #include "guest/shell/game_registry.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/stage/game_contract.h"
 #include "guest/stage/game_players.h"
 #include "guest/stage/game_shell.h"

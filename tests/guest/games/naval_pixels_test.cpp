@@ -15,6 +15,7 @@
 #include "guest/games/board/naval_grid.h"
 #include "guest/games/board/naval_grid_screen.h"
 #include "guest/shell/game_registry.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/stage/terminal_flow.h"
 #include "naval_view_fixture.h"
 #include "stage/results_hold_support.h"

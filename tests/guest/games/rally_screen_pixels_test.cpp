@@ -15,6 +15,7 @@
 #include "guest/games/party/overhead_rally.h"
 #include "guest/games/party/overhead_rally_screen.h"
 #include "guest/shell/game_registry.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/stage/terminal_flow.h"
 #include "rally_screen_fixture.h"
 #include "stage/results_hold_support.h"

@@ -12,6 +12,7 @@
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/text.h"
 #include "guest/shell/final_ranks.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/stage/end_of_game_overlay.h"
 #include "guest/stage/game_shell.h"
 #include "guest/stage/page_chrome.h"

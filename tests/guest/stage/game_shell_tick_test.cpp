@@ -8,6 +8,7 @@
 #include "guest/app/app.h"
 #include "guest/app/app_start.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/shell/seat_submit.h"
 #include "guest/stage/game_shell.h"
 #include "guest/stage/terminal_flow.h"
