@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "guest/core/guest_entries.h"
+#include "guest/app/guest_entries.h"
 #include "guest/snapshot/state_snapshot.h"
 #include "runtime/host_buffers.h"
 #include "runtime/key_store.h"

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "guest/app/registration.h"
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/host_frame.h"
-#include "guest/core/registration.h"
 #include "guest/guest_literals.h"
 #include "guest/guest_state.h"
 #include "runtime/gfx/command_layout.h"

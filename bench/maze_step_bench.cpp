@@ -11,8 +11,8 @@
 
 #include "guest/games/party/maze_bombers.h"
 #include "guest/guest_state.h"
-#include "guest/shell/lockstep.h"
 #include "guest/shell/practice_bots.h"
+#include "guest/stage/lockstep.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "guest/core/guest_entries.h"
-#include "guest/core/registration.h"
+#include "guest/app/guest_entries.h"
+#include "guest/app/registration.h"
 #include "guest/guest_state.h"
 #include "guest/shell/practice.h"
 #include "runtime/gfx/command_layout.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "guest/core/registration.h"
+#include "guest/app/registration.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/practice_bots.h"

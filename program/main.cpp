@@ -4,7 +4,7 @@
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_main.h>
 
-#include "guest/core/guest_entries.h"
+#include "guest/app/guest_entries.h"
 #include "guest/snapshot/state_snapshot.h"
 #include "runtime/replay/replay_session.h"
 #include "runtime/runtime_main.h"

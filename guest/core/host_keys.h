@@ -1,5 +1,7 @@
 // The keys the host's screens read from the host frame, by SDL scancode, and
-// the questions they ask of them.
+// the questions they ask of them. It reads only the host frame, so it sits
+// in the kit, where the in-game shell and the host's screens above both
+// find it.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include "guest/shell/catalog.h"
 
 #include "guest/core/catalog_texts.h"
-#include "guest/core/game_registry.h"
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/kit_shapes.h"
@@ -13,6 +12,7 @@
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/pregame.h"
 
 namespace shell {

@@ -4,10 +4,10 @@
 #include "guest/shell/command_application.h"
 
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/game_players.h"
 #include "guest/shell/room_commands.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace shell {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "guest/shell/command_codes.h"
+#include "guest/stage/command_codes.h"
 
 namespace shell {
 

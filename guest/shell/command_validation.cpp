@@ -3,12 +3,12 @@
 // session (its sequence, the revision) or the game.
 #include "guest/shell/command_validation.h"
 
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/room_session.h"
-#include "guest/shell/seats.h"
 #include "guest/shell/session.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

@@ -2,9 +2,9 @@
 // pack and versions from the registry, the session's epoch, the
 // destination's connection and seat, and whether the host has paused the
 // game.
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
+#include "guest/shell/game_registry.h"
 
 namespace shell {
 

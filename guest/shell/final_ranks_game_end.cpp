@@ -1,13 +1,13 @@
 // The end-of-game check: what the selected room game's state says about
 // its end, turned into one opening of the end-of-game flow per finished
 // round.
-#include "guest/core/app_selected_game.h"
 #include "guest/guest_state.h"
+#include "guest/shell/app_selected_game.h"
 #include "guest/shell/final_ranks.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/game_players.h"
 #include "guest/shell/room_session.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace shell {
 

@@ -5,7 +5,7 @@
 
 #include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
-#include "guest/shell/game_contract.h"
+#include "guest/stage/game_contract.h"
 
 namespace shell {
 

@@ -2,8 +2,8 @@
 #include "guest/shell/game_rules.h"
 
 #include "guest/core/catalog_texts.h"
-#include "guest/core/game_registry.h"
 #include "guest/core/guest_text.h"
+#include "guest/shell/game_registry.h"
 
 namespace shell {
 

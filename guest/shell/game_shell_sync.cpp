@@ -1,14 +1,16 @@
 // The host's view of the in-game shell, rebuilt from the application's
 // state, the room's network status and the end-of-game flow: the host is
 // seat 0 and the one who may ask for a rematch.
-#include "guest/core/app_selected_game.h"
+#include "guest/shell/game_shell_sync.h"
+
 #include "guest/core/catalog_texts.h"
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
+#include "guest/shell/app_selected_game.h"
 #include "guest/shell/final_ranks.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/game_registry.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/seats.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace shell {
 

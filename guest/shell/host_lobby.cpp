@@ -4,7 +4,7 @@
 
 #include "guest/core/ui/page_layouts.h"
 #include "guest/guest_state.h"
-#include "guest/shell/recovery_flow.h"
+#include "guest/stage/recovery_flow.h"
 
 namespace shell {
 

@@ -16,8 +16,8 @@
 #include "guest/guest_state.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/net_session.h"
-#include "guest/shell/recovery_flow.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/recovery_flow.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

@@ -3,8 +3,9 @@
 #include "guest/shell/host_pause.h"
 
 #include "guest/guest_state.h"
-#include "guest/shell/game_shell.h"
+#include "guest/shell/game_shell_sync.h"
 #include "guest/shell/net_session.h"
+#include "guest/stage/game_shell.h"
 #include "runtime/host_frame_flags.h"
 
 namespace shell {

@@ -3,17 +3,18 @@
 // join is always answered: seated, told to wait while a game is on, or told
 // that the room is full.
 #include "guest/core/checked_index.h"
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
-#include "guest/shell/command_codes.h"
 #include "guest/shell/command_validation.h"
 #include "guest/shell/envelope.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/net_host.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/room_waiting.h"
 #include "guest/shell/seat_rule.h"
-#include "guest/shell/seats.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/command_codes.h"
+#include "guest/stage/seats.h"
 #include "runtime/state_key.h"
 
 namespace shell {

@@ -6,8 +6,8 @@
 #include "guest/guest_state.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/private_snapshots.h"
-#include "guest/shell/seats.h"
 #include "guest/shell/terminal_chunks.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

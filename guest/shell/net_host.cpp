@@ -1,3 +1,5 @@
+// The shell's network calls: the runtime's by default, a test's fake room
+// when one is set (net_host.h).
 #include "guest/shell/net_host.h"
 
 #include "runtime/net_bridge.h"

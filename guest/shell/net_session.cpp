@@ -7,7 +7,8 @@
 #include "guest/shell/net_host.h"
 #include "guest/shell/room_waiting.h"
 #include "guest/shell/seat_rule.h"
-#include "guest/shell/seats.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/seats.h"
 #include "runtime/state_key.h"
 
 namespace shell {

@@ -3,13 +3,14 @@
 // seat 0 and the bot at seat 1.
 #include "guest/shell/practice.h"
 
-#include "guest/core/app_navigation.h"
 #include "guest/guest_state.h"
+#include "guest/shell/app_calls.h"
 #include "guest/shell/catalog.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/seats.h"
 #include "guest/shell/session_open.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 
@@ -61,7 +62,7 @@ void practice_enter(void) {
     ui_practice_mode = 1;
     practice_open_session();
     app::game_started = 0;
-    app_return_to_lobby();
+    app_calls().return_to_lobby();
     catalog_preview_reset();
 }
 
@@ -82,7 +83,7 @@ void practice_close_session(void) {
 
 int32_t practice_exit(void) {
     ui_practice_mode = 0;
-    app_return_to_lobby();
+    app_calls().return_to_lobby();
     practice_close_session();
     int32_t closed = entry_navigation_close_route();
     app::lobby = 0;

@@ -5,10 +5,10 @@
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
-#include "guest/shell/lockstep.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/seat_submit.h"
+#include "guest/stage/lockstep.h"
 
 namespace shell {
 

@@ -3,12 +3,12 @@
 #include "guest/shell/game_rules.h"
 #include "guest/shell/pregame.h"
 
-#include "guest/core/app_start.h"
-#include "guest/core/game_registry.h"
 #include "guest/core/ui/layout.h"
 #include "guest/core/ui/page_layouts.h"
 #include "guest/guest_state.h"
-#include "guest/shell/page_chrome.h"
+#include "guest/shell/app_calls.h"
+#include "guest/shell/game_registry.h"
+#include "guest/stage/page_chrome.h"
 
 namespace shell {
 namespace {
@@ -134,7 +134,7 @@ void pregame_try_start(void) {
         app::last_result = kResultCannotStart;
         return;
     }
-    app_start_game(pregame_game_id);
+    app_calls().start_game(pregame_game_id);
     // A start that failed leaves the card open and pressable again (a
     // refusal says so on the card); one that went to the recovery screen
     // keeps the guard until the pregame is next reset.

@@ -3,8 +3,8 @@
 // and these seats still fit the card.
 #include "guest/shell/pregame_start_check.h"
 
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/game_rules.h"
 #include "guest/shell/pregame.h"
 

@@ -5,10 +5,10 @@
 
 #include "guest/games/family/family_table_snapshot.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/game_players.h"
 #include "guest/shell/room_view.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

@@ -1,10 +1,10 @@
 // Cutting a seat's private snapshot into kind-4 envelopes of 16 words.
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
-#include "guest/shell/game_players.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/private_snapshots.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

@@ -4,7 +4,6 @@
 // and writes the seats set aside, which the room's session takes back when
 // the host returns.
 #include "guest/guest_state.h"
-#include "guest/shell/command_codes.h"
 #include "guest/shell/envelope.h"
 #include "guest/shell/net_host.h"
 #include "guest/shell/net_session.h"
@@ -12,7 +11,8 @@
 #include "guest/shell/room_view.h"
 #include "guest/shell/room_waiting.h"
 #include "guest/shell/seat_rule.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/command_codes.h"
+#include "guest/stage/seats.h"
 #include "runtime/state_key.h"
 
 namespace shell {

@@ -4,12 +4,12 @@
 // starts from its reset state. Rematches restart the same game in place.
 #include "guest/shell/room_commands.h"
 
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/command_application.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/pregame.h"
 #include "guest/shell/pregame_start_check.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace shell {
 

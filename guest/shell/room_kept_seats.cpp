@@ -3,8 +3,9 @@
 #include "guest/guest_state.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/room_session.h"
-#include "guest/shell/seats.h"
 #include "guest/shell/session_open.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

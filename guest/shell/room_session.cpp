@@ -1,17 +1,17 @@
 // The room session's lifetime and the room fields that follow its seats.
 #include "guest/shell/room_session.h"
 
-#include "guest/core/game_registry.h"
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/family/family_table.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/game_players.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/pregame.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/seats.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace shell {
 

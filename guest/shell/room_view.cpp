@@ -1,9 +1,9 @@
 // The room view's words, read from the room, catalog focus and pregame state.
 #include "guest/shell/room_view.h"
 
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seats.h"
+#include "guest/shell/game_registry.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

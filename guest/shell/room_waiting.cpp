@@ -4,10 +4,11 @@
 #include <iterator>
 
 #include "guest/guest_state.h"
-#include "guest/shell/command_codes.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/seat_rule.h"
-#include "guest/shell/seats.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/command_codes.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

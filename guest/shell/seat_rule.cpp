@@ -4,7 +4,7 @@
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/guest_state.h"
 #include "guest/shell/net_host.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

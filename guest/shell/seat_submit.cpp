@@ -6,11 +6,11 @@
 #include "guest/shell/seat_submit.h"
 
 #include "guest/core/checked_index.h"
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
-#include "guest/shell/command_codes.h"
 #include "guest/shell/command_validation.h"
-#include "guest/shell/seats.h"
+#include "guest/shell/game_registry.h"
+#include "guest/stage/command_codes.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 

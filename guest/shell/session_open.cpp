@@ -11,9 +11,9 @@
 #include "guest/games/party/overhead_rally.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/word_match.h"
-#include "guest/shell/game_shell.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/room_session.h"
+#include "guest/stage/game_shell.h"
 
 namespace shell {
 

@@ -4,9 +4,10 @@
 
 #include "guest/guest_state.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/seats.h"
 #include "guest/shell/session_open.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/seats.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace shell {
 

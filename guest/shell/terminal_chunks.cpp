@@ -8,7 +8,7 @@
 #include "guest/shell/envelope.h"
 #include "guest/shell/final_ranks.h"
 #include "guest/shell/net_session.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace shell {
 

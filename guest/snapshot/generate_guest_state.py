@@ -323,7 +323,7 @@ def gen_registration(globals_, literals):
     lines = [HEADER_NOTE,
              "// The registration entry: binds every guest global and registers every",
              "// string literal in the runtime's key store, in a fixed order.",
-             '#include "guest/core/registration.h"', "",
+             '#include "guest/app/registration.h"', "",
              "#include <string_view>", "",
              '#include "guest/guest_literals.h"',
              '#include "guest/guest_state.h"',

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "guest/app/registration.h"
 #include "guest/core/guest_text.h"
-#include "guest/core/registration.h"
 #include "guest/guest_state.h"
 #include "guest_state_support.h"
 #include "runtime/guest_functions.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "guest/core/game_registry.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/guest_entries.h"
 #include "guest/games/family/family_table.h"
 #include "guest/games/family/family_table_snapshot.h"
 #include "guest/guest_state.h"
 #include "guest/guest_state_support.h"
+#include "guest/shell/game_registry.h"
 #include "guest/snapshot/state_snapshot.h"
 #include "recording.h"
 #include "replay_fixture.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "guest/core/guest_entries.h"
+#include "guest/app/guest_entries.h"
 #include "guest/guest_state_support.h"
 #include "guest/snapshot/guest_state_catalog.h"
 #include "guest/snapshot/state_snapshot.h"

@@ -21,15 +21,15 @@
 #include <string_view>
 
 #include "guest/core/catalog_texts.h"
+#include "guest/core/guest_text.h"
 #include "guest/core/program_name.h"
 #include "guest/core/ui/palette.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/word_match.h"
-#include "guest/core/guest_text.h"
 #include "guest/guest_literals.h"
-#include "guest/shell/recovery_flow.h"
+#include "guest/stage/recovery_flow.h"
 
 namespace {
 

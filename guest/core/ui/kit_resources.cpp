@@ -5,10 +5,10 @@
 
 #include "guest/core/guest_text.h"
 #include "guest/core/host_frame.h"
+#include "guest/core/kit_hooks.h"
 #include "guest/core/ui/atlas.h"
 #include "guest/core/ui/design_canvas.h"
 #include "guest/core/ui/truncate.h"
-#include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "runtime/guest_fonts.h"
 #include "runtime/guest_sprites.h"
@@ -175,5 +175,5 @@ void app_load_main_resources(void) {
     main_catalog_font = load_font(kBasic, kBasicUp, ui_design_px(35));
     for (const SpriteLoad &s : kMainSprites) load_sprite(s);
     app_load_game_art();
-    party_games::rally_scene_build_track_art();
+    kit_hooks().build_game_art();
 }

@@ -1,5 +1,6 @@
 // Player cards, seat cards and the player grid's slots.
 #include "guest/core/guest_text.h"
+#include "guest/core/kit_hooks.h"
 #include "guest/core/ui/kit_fonts.h"
 #include "guest/core/ui/kit_shapes.h"
 #include "guest/core/ui/layout.h"
@@ -9,7 +10,6 @@
 #include "guest/core/ui/text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seats.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ int32_t ui_seat_departed(int32_t seat) {
     if (session::seats::assigned[seat] == 0 || session::seats::connected[seat] != 0) return 0;
     // A game that still counts the phone in, as its pages do, shows no
     // "Offline" for it either.
-    return shell::session_seat_waited_for(seat) != 0 ? 0 : 1;
+    return kit_hooks().seat_waited_for(seat) != 0 ? 0 : 1;
 }
 
 void ui_draw_departed_dim(float x, float y, float w, float h, float radius) {

@@ -59,7 +59,7 @@ void ui_draw_seat_card(int32_t row, int32_t seat, uint32_t status_key, int32_t f
 void ui_draw_seat_card_heading(int32_t row, int32_t seat, int32_t value, int32_t focused);
 // 1 when the seat is held in the room for a phone whose connection has
 // closed (assigned, not connected), unless its game still counts it in
-// within its reconnect grace (shell::session_seat_waited_for): every
+// within its reconnect grace (kit_hooks.h, seat_waited_for): every
 // seat card and badge in a game shows it dimmed and "Offline", as the
 // game's pages do, and the lobby's tile "Reconnecting", until its return.
 int32_t ui_seat_departed(int32_t seat);

@@ -2,7 +2,7 @@
 // and feeds the game and builds and hashes a seat's view.
 #pragma once
 
-#include "guest/shell/game_contract.h"
+#include "guest/stage/game_contract.h"
 
 namespace board_games {
 

@@ -10,10 +10,10 @@
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/checkers_screen.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/page_chrome.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/page_chrome.h"
 #include "runtime/state_key.h"
-#include "guest/shell/game_players.h"
 
 namespace board_games {
 

@@ -10,7 +10,7 @@
 #include "guest/core/checked_index.h"
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_shell.h"
+#include "guest/stage/game_shell.h"
 
 namespace board_games {
 

@@ -18,7 +18,7 @@
 #include "guest/games/board/go_fish.h"
 #include "guest/games/board/go_fish_screen.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_shell.h"
+#include "guest/stage/game_shell.h"
 #include "runtime/state_key.h"
 
 namespace board_games {

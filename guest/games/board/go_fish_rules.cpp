@@ -6,7 +6,7 @@
 #include "guest/core/checked_index.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/seats.h"
 
 namespace board_games {
 

@@ -4,7 +4,7 @@
 // (unsigned, so the wrap is defined).
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/seats.h"
 
 namespace board_games {
 

@@ -10,8 +10,8 @@
 #include "guest/games/board/naval_grid.h"
 #include "guest/games/board/naval_grid_screen.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/game_shell.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/game_shell.h"
 
 namespace board_games {
 

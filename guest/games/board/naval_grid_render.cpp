@@ -15,9 +15,9 @@
 #include "guest/games/board/naval_grid.h"
 #include "guest/games/board/naval_grid_screen.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_shell.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/game_shell.h"
 #include "runtime/state_key.h"
-#include "guest/shell/game_players.h"
 
 namespace board_games {
 

@@ -8,7 +8,7 @@
 #include "guest/games/board/naval_grid.h"
 #include "guest/games/board/naval_grid_screen.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
+#include "guest/stage/game_contract.h"
 #include "runtime/state_key.h"
 
 namespace board_games {

@@ -8,9 +8,9 @@
 #include "guest/core/ui/widgets.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/page_chrome.h"
-#include "guest/shell/game_players.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/page_chrome.h"
 
 namespace board_games {
 

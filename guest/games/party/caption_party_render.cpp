@@ -15,8 +15,8 @@
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/page_chrome.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/page_chrome.h"
 
 namespace party_games {
 

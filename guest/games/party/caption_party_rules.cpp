@@ -16,7 +16,7 @@
 #include "guest/core/checked_index.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/seats.h"
 
 namespace party_games {
 

@@ -16,8 +16,8 @@
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/maze_bombers_screen.h"
 #include "guest/guest_state.h"
+#include "guest/stage/game_players.h"
 #include "runtime/state_key.h"
-#include "guest/shell/game_players.h"
 
 namespace party_games {
 

@@ -12,9 +12,9 @@
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/party/maze_bombers.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_players.h"
-#include "guest/shell/lockstep.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/lockstep.h"
+#include "guest/stage/seats.h"
 
 namespace party_games {
 

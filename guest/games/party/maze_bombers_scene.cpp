@@ -6,10 +6,9 @@
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/maze_bombers_screen.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/lockstep.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/session.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/lockstep.h"
+#include "guest/stage/seats.h"
 
 namespace party_games {
 

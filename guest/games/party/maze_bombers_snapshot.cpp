@@ -4,7 +4,7 @@
 // chains with 43 and wraps at 32 bits (unsigned, so the wrap is defined).
 #include "guest/games/party/maze_bombers.h"
 #include "guest/guest_state.h"
-#include "guest/shell/lockstep.h"
+#include "guest/stage/lockstep.h"
 
 namespace party_games {
 

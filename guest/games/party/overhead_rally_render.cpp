@@ -23,8 +23,8 @@
 #include "guest/games/party/overhead_rally.h"
 #include "guest/games/party/overhead_rally_screen.h"
 #include "guest/guest_state.h"
+#include "guest/stage/game_players.h"
 #include "runtime/state_key.h"
-#include "guest/shell/game_players.h"
 
 namespace party_games {
 

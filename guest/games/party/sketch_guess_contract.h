@@ -3,7 +3,7 @@
 // a seat's view.
 #pragma once
 
-#include "guest/shell/game_contract.h"
+#include "guest/stage/game_contract.h"
 
 namespace party_games {
 

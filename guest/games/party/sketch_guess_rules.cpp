@@ -8,7 +8,7 @@
 #include "guest/core/guest_text.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/seats.h"
 
 namespace party_games {
 

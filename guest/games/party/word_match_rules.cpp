@@ -8,7 +8,7 @@
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/games/party/word_match.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/seats.h"
 
 namespace party_games {
 

@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "guest/core/registration.h"
+#include "guest/app/registration.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/seats.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/seats.h"
 #include "guest_state_support.h"
 #include "runtime/host_buffers.h"
 #include "runtime/key_store.h"

@@ -14,7 +14,7 @@
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/seats.h"
 
 namespace guest_test {
 namespace {

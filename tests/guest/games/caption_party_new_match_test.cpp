@@ -12,16 +12,16 @@
 #include <string>
 
 #include "games/practice_game_fixture.h"
-#include "guest/core/app.h"
-#include "guest/core/app_input.h"
-#include "guest/core/app_start.h"
+#include "guest/app/app.h"
+#include "guest/app/app_input.h"
+#include "guest/app/app_start.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/terminal_flow.h"
 #include "shell/race_game.h"
-#include "shell/results_hold_support.h"
+#include "stage/results_hold_support.h"
 
 namespace guest_test {
 namespace {

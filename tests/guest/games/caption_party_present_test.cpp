@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/app.h"
-#include "guest/core/app_input.h"
+#include "guest/app/app.h"
+#include "guest/app/app_input.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"

@@ -15,7 +15,7 @@
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/caption_party_screen.h"
 #include "guest/guest_state.h"
-#include "shell/game_shell_fixture.h"
+#include "stage/game_shell_fixture.h"
 
 namespace guest_test {
 namespace {

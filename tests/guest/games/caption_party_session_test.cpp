@@ -13,11 +13,11 @@
 #include "guest/guest_state.h"
 #include "guest/shell/command_application.h"
 #include "guest/shell/game_clocks.h"
-#include "guest/shell/game_contract.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace guest_test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/guest_core_fixture.h"
 #include "games/practice_game_fixture.h"
-#include "guest/core/app_start.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app_start.h"
+#include "guest/app/guest_entries.h"
 #include "guest/games/board/checkers.h"
 #include "guest/guest_state.h"
 #include "guest/shell/practice.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/app.h"
-#include "guest/core/app_start.h"
+#include "guest/app/app.h"
+#include "guest/app/app_start.h"
 #include "guest/games/board/checkers.h"
 #include "guest/guest_state.h"
 #include "guest/shell/seat_submit.h"

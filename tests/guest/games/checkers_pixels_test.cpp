@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/ui/render_pixels_fixture.h"
-#include "guest/core/game_registry.h"
+#include "guest/app/guest_entries.h"
 #include "guest/core/gfx/command_writer.h"
-#include "guest/core/guest_entries.h"
 #include "guest/games/board/checkers.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/game_registry.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace guest_test {
 namespace {

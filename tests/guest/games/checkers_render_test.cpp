@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/ui/kit_fixture.h"
-#include "shell/game_shell_fixture.h"
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/checkers_screen.h"
+#include "stage/game_shell_fixture.h"
 
 namespace guest_test {
 namespace {

@@ -7,15 +7,15 @@
 
 #include "core/guest_core_fixture.h"
 #include "games/practice_game_fixture.h"
-#include "guest/core/app_selected_game.h"
-#include "guest/core/app_start.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app_start.h"
+#include "guest/app/guest_entries.h"
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
+#include "guest/shell/app_selected_game.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/seat_submit.h"
+#include "guest/stage/game_contract.h"
 
 namespace guest_test {
 namespace {

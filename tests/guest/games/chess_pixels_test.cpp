@@ -9,12 +9,12 @@
 #include <string>
 
 #include "core/ui/render_pixels_fixture.h"
-#include "guest/core/game_registry.h"
+#include "guest/app/guest_entries.h"
 #include "guest/core/gfx/command_writer.h"
-#include "guest/core/guest_entries.h"
 #include "guest/games/board/chess.h"
-#include "guest/shell/terminal_flow.h"
-#include "shell/game_shell_fixture.h"
+#include "guest/shell/game_registry.h"
+#include "guest/stage/terminal_flow.h"
+#include "stage/game_shell_fixture.h"
 
 namespace guest_test {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/ui/kit_fixture.h"
-#include "shell/game_shell_fixture.h"
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
+#include "stage/game_shell_fixture.h"
 
 namespace guest_test {
 namespace {

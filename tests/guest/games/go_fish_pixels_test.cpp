@@ -11,16 +11,17 @@
 #include <string>
 
 #include "core/ui/render_pixels_fixture.h"
-#include "guest/core/game_registry.h"
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/ui/atlas.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/games/board/go_fish.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/page_chrome.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/game_registry.h"
+#include "guest/shell/game_shell_sync.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/page_chrome.h"
+#include "guest/stage/terminal_flow.h"
 #include "runtime/state_key.h"
-#include "shell/results_hold_support.h"
+#include "stage/results_hold_support.h"
 
 namespace guest_test {
 namespace {

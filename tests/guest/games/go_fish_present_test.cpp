@@ -9,8 +9,8 @@
 
 #include "core/guest_core_fixture.h"
 #include "games/practice_game_fixture.h"
-#include "guest/core/app.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app.h"
+#include "guest/app/guest_entries.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
 #include "runtime/host_frame_flags.h"

@@ -17,7 +17,7 @@
 #include "guest/core/ui/text.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/board/go_fish_screen.h"
-#include "shell/game_shell_fixture.h"
+#include "stage/game_shell_fixture.h"
 
 namespace guest_test {
 namespace {

@@ -12,21 +12,21 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
-#include "shell/hosted_room.h"
-#include "guest/core/app.h"
-#include "guest/core/app_navigation.h"
-#include "guest/core/app_start.h"
-#include "guest/core/game_registry.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app.h"
+#include "guest/app/app_navigation.h"
+#include "guest/app/app_start.h"
+#include "guest/app/guest_entries.h"
 #include "guest/core/guest_text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/page_chrome.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/page_chrome.h"
+#include "guest/stage/seats.h"
+#include "guest/stage/terminal_flow.h"
+#include "shell/hosted_room.h"
 
 namespace guest_test {
 namespace {

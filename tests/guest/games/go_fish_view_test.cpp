@@ -8,7 +8,7 @@
 
 #include "core/guest_core_fixture.h"
 #include "games/practice_game_fixture.h"
-#include "guest/core/app_start.h"
+#include "guest/app/app_start.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/guest_state.h"
 #include "guest/shell/entry_navigation.h"

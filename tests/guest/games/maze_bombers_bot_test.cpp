@@ -9,8 +9,8 @@
 #include "core/guest_core_fixture.h"
 #include "guest/games/party/maze_bombers.h"
 #include "guest/guest_state.h"
-#include "guest/shell/lockstep.h"
 #include "guest/shell/practice_bots.h"
+#include "guest/stage/lockstep.h"
 
 namespace guest_test {
 namespace {

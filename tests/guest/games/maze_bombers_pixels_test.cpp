@@ -13,16 +13,17 @@
 #include <vector>
 
 #include "core/ui/render_pixels_fixture.h"
-#include "guest/core/game_registry.h"
 #include "guest/core/gfx/command_writer.h"
 #include "guest/core/ui/atlas.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/maze_bombers_screen.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/game_players.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/game_registry.h"
+#include "guest/shell/game_shell_sync.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/terminal_flow.h"
 #include "maze_view_fixture.h"
 #include "runtime/state_key.h"
 

@@ -11,8 +11,8 @@
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/maze_bombers_screen.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/seats.h"
 #include "maze_view_fixture.h"
 
 namespace guest_test {

@@ -8,8 +8,8 @@
 
 #include "core/guest_core_fixture.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/seats.h"
 
 namespace guest_test {
 

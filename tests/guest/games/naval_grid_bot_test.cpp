@@ -9,17 +9,17 @@
 
 #include "core/guest_core_fixture.h"
 #include "games/practice_game_fixture.h"
-#include "guest/core/app_selected_game.h"
 #include "guest/games/board/naval_grid.h"
 #include "guest/guest_state.h"
+#include "guest/shell/app_selected_game.h"
 #include "guest/shell/command_application.h"
 #include "guest/shell/final_ranks.h"
-#include "guest/shell/game_contract.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace guest_test {
 namespace {

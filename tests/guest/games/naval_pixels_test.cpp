@@ -11,13 +11,14 @@
 #include <string>
 
 #include "core/ui/render_pixels_fixture.h"
-#include "guest/core/game_registry.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/guest_entries.h"
 #include "guest/games/board/naval_grid.h"
 #include "guest/games/board/naval_grid_screen.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/game_registry.h"
+#include "guest/shell/game_shell_sync.h"
+#include "guest/stage/terminal_flow.h"
 #include "naval_view_fixture.h"
-#include "shell/results_hold_support.h"
+#include "stage/results_hold_support.h"
 
 namespace guest_test {
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "core/ui/kit_fixture.h"
-#include "shell/game_shell_fixture.h"
-#include "guest/games/board/naval_grid.h"
 #include "guest/core/ui/text.h"
+#include "guest/games/board/naval_grid.h"
 #include "guest/games/board/naval_grid_screen.h"
 #include "guest/guest_state.h"
 #include "naval_view_fixture.h"
+#include "stage/game_shell_fixture.h"
 
 namespace guest_test {
 namespace {

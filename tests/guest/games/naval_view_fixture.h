@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
+#include "guest/stage/game_contract.h"
 
 namespace guest_test {
 

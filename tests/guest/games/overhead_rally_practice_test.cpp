@@ -12,12 +12,12 @@
 
 #include "core/guest_core_fixture.h"
 #include "games/practice_game_fixture.h"
-#include "guest/core/app.h"
+#include "guest/app/app.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/games/party/overhead_rally_screen.h"
 #include "guest/guest_state.h"
 #include "guest/shell/practice_bots.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace guest_test {
 namespace {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/app_start.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app_start.h"
+#include "guest/app/guest_entries.h"
 #include "guest/guest_state.h"
 #include "guest/shell/practice.h"
 #include "shell/fake_room.h"

@@ -12,13 +12,13 @@
 
 #include "core/guest_core_fixture.h"
 #include "games/practice_game_fixture.h"
-#include "guest/core/app.h"
-#include "guest/core/app_selected_game.h"
+#include "guest/app/app.h"
 #include "guest/games/board/checkers.h"
 #include "guest/games/board/chess.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/board/naval_grid.h"
 #include "guest/guest_state.h"
+#include "guest/shell/app_selected_game.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/seat_submit.h"
 

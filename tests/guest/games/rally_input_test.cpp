@@ -7,14 +7,14 @@
 
 #include "core/guest_core_fixture.h"
 #include "games/practice_game_fixture.h"
-#include "guest/core/app.h"
-#include "guest/core/app_input.h"
-#include "guest/core/app_navigation.h"
+#include "guest/app/app.h"
+#include "guest/app/app_input.h"
+#include "guest/app/app_navigation.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/games/party/overhead_rally_screen.h"
 #include "guest/guest_state.h"
-#include "runtime/host_frame_flags.h"
 #include "rally_screen_fixture.h"
+#include "runtime/host_frame_flags.h"
 #include "shell/race_game.h"
 
 namespace guest_test {

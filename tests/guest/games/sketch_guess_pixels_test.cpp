@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "core/ui/render_pixels_fixture.h"
-#include "guest/core/game_registry.h"
 #include "guest/core/gfx/command_writer.h"
+#include "guest/core/guest_text.h"
 #include "guest/core/ui/atlas.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/sketch_guess_screen.h"
-#include "guest/core/guest_text.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/page_chrome.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/game_registry.h"
+#include "guest/shell/game_shell_sync.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/page_chrome.h"
+#include "guest/stage/terminal_flow.h"
 #include "runtime/state_key.h"
 
 namespace guest_test {

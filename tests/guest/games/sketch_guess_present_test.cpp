@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/app_navigation.h"
+#include "guest/app/app_navigation.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/sketch_guess_screen.h"
 #include "guest/guest_state.h"

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "games/practice_game_fixture.h"
-#include "guest/core/app_selected_game.h"
-#include "guest/core/app_tick_steps.h"
+#include "guest/app/app_tick_steps.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/guest_state.h"
+#include "guest/shell/app_selected_game.h"
 #include "guest/shell/command_application.h"
 #include "guest/shell/game_clocks.h"
-#include "guest/shell/game_contract.h"
 #include "guest/shell/practice_bots.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/terminal_flow.h"
 
 namespace guest_test {
 namespace {

@@ -8,9 +8,9 @@
 #include "core/guest_core_fixture.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/room_session.h"
+#include "guest/stage/game_contract.h"
 
 namespace guest_test {
 namespace {

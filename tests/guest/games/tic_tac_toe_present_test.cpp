@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
-#include "shell/race_game.h"
-#include "guest/core/app_input.h"
+#include "guest/app/app_input.h"
 #include "guest/games/board/tic_tac_toe.h"
 #include "guest/guest_state.h"
 #include "guest/shell/seat_submit.h"
+#include "shell/race_game.h"
 
 namespace guest_test {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/ui/kit_fixture.h"
-#include "shell/game_shell_fixture.h"
 #include "guest/core/ui/text.h"
 #include "guest/games/board/tic_tac_toe.h"
+#include "stage/game_shell_fixture.h"
 
 namespace guest_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/guest_core_fixture.h"
 #include "guest/games/party/word_match.h"
 #include "guest/guest_state.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/seats.h"
 
 namespace guest_test {
 namespace {

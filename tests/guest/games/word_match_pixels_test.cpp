@@ -9,18 +9,18 @@
 #include <string>
 
 #include "core/ui/render_pixels_fixture.h"
-#include "guest/core/game_registry.h"
+#include "guest/app/app_input.h"
+#include "guest/app/guest_entries.h"
 #include "guest/core/gfx/command_writer.h"
-#include "guest/core/guest_entries.h"
 #include "guest/core/ui/atlas.h"
 #include "guest/core/ui/widgets.h"
-#include "runtime/state_key.h"
 #include "guest/games/party/word_match.h"
 #include "guest/games/party/word_match_screen.h"
-#include "guest/core/app_input.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/terminal_flow.h"
-#include "shell/results_hold_support.h"
+#include "guest/shell/game_registry.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/terminal_flow.h"
+#include "runtime/state_key.h"
+#include "stage/results_hold_support.h"
 #include "word_match_game_fixture.h"
 
 namespace guest_test {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "guest/app/app_input.h"
 #include "guest/core/guest_text.h"
-#include "guest/core/app_input.h"
 #include "guest/games/party/word_match.h"
 #include "guest/games/party/word_match_screen.h"
 #include "guest/guest_state.h"

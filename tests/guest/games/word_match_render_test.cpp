@@ -12,7 +12,7 @@
 #include "guest/core/ui/layout.h"
 #include "guest/games/party/word_match.h"
 #include "guest/games/party/word_match_screen.h"
-#include "shell/game_shell_fixture.h"
+#include "stage/game_shell_fixture.h"
 #include "word_match_game_fixture.h"
 
 namespace guest_test {

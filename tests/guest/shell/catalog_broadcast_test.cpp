@@ -5,8 +5,8 @@
 
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
-#include "guest/core/app.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app.h"
+#include "guest/app/guest_entries.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
 

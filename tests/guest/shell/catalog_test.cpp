@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/ui/kit_fixture.h"
-#include "guest/core/app_input.h"
-#include "guest/core/game_registry.h"
+#include "guest/app/app_input.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
+#include "guest/shell/game_registry.h"
 
 namespace guest_test {
 namespace {

@@ -9,14 +9,14 @@
 
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
-#include "guest/core/app.h"
-#include "guest/core/app_input.h"
-#include "guest/core/game_registry.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app.h"
+#include "guest/app/app_input.h"
+#include "guest/app/guest_entries.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/terminal_flow.h"
 #include "race_game.h"
 
 namespace guest_test {

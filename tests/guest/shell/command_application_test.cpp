@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/game_registry.h"
 #include "guest/core/guest_text.h"
 #include "guest/guest_state.h"
 #include "guest/shell/command_application.h"
-#include "guest/shell/game_contract.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/game_rules.h"
+#include "guest/shell/pregame.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/pregame.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/seats.h"
+#include "guest/stage/terminal_flow.h"
 #include "race_game.h"
 
 namespace guest_test {

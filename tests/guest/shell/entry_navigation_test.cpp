@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/app_input.h"
+#include "guest/app/app_input.h"
 #include "guest/core/host_keys.h"
 #include "guest/shell/entry_navigation.h"
 

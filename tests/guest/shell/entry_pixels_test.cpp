@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "core/ui/render_pixels_fixture.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/guest_entries.h"
 #include "guest/core/ui/kit_fonts.h"
 #include "guest/core/ui/page_layouts.h"
 #include "guest/core/ui/text.h"
 #include "guest/shell/entry_navigation.h"
-#include "guest/shell/page_chrome.h"
 #include "guest/shell/host_lobby.h"
-#include "guest/shell/recovery_flow.h"
+#include "guest/stage/page_chrome.h"
+#include "guest/stage/recovery_flow.h"
 #include "runtime/state_key.h"
 
 namespace guest_test {

@@ -12,7 +12,7 @@
 #include "guest/core/ui/text.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
-#include "guest/shell/recovery_flow.h"
+#include "guest/stage/recovery_flow.h"
 #include "runtime/state_key.h"
 
 namespace guest_test {

@@ -9,9 +9,9 @@
 
 #include "core/guest_core_fixture.h"
 #include "envelope_test_support.h"
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
+#include "guest/shell/game_registry.h"
 
 namespace guest_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "guest/shell/final_ranks.h"
-#include "terminal_flow_fixture.h"
+#include "stage/terminal_flow_fixture.h"
 
 namespace guest_test {
 namespace {

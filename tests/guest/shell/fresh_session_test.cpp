@@ -11,19 +11,19 @@
 
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
-#include "guest/core/app.h"
-#include "guest/core/app_navigation.h"
-#include "guest/core/app_start.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app.h"
+#include "guest/app/app_navigation.h"
+#include "guest/app/app_start.h"
+#include "guest/app/guest_entries.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/party/maze_bombers.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
-#include "guest/shell/lockstep.h"
 #include "guest/shell/practice.h"
 #include "guest/shell/seat_submit.h"
+#include "guest/stage/lockstep.h"
 
 namespace guest_test {
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/app.h"
-#include "guest/core/app_navigation.h"
+#include "guest/app/app.h"
+#include "guest/app/app_navigation.h"
 #include "guest/shell/entry_navigation.h"
 #include "guest/shell/host_lobby.h"
-#include "guest/shell/recovery_flow.h"
+#include "guest/stage/recovery_flow.h"
 
 namespace guest_test {
 namespace {

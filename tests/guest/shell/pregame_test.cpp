@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/ui/kit_fixture.h"
-#include "guest/core/app_input.h"
-#include "guest/core/game_registry.h"
+#include "guest/app/app_input.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/pregame.h"
 #include "race_game.h"
 

@@ -8,16 +8,16 @@
 
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
-#include "join_goldens.h"
-#include "guest/core/app.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app.h"
+#include "guest/app/guest_entries.h"
 #include "guest/guest_state.h"
-#include "guest/shell/command_codes.h"
 #include "guest/shell/envelope_record.h"
-#include "guest/shell/game_contract.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/room_session.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/command_codes.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/seats.h"
+#include "join_goldens.h"
 #include "test_game.h"
 
 namespace guest_test {

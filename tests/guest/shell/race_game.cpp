@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
+#include "guest/shell/game_registry.h"
 
 namespace guest_test {
 

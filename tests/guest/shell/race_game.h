@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "guest/shell/game_contract.h"
+#include "guest/stage/game_contract.h"
 
 namespace guest_test {
 

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
-#include "hosted_room.h"
-#include "guest/core/app.h"
-#include "guest/core/app_start.h"
+#include "guest/app/app.h"
+#include "guest/app/app_start.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/party/caption_party.h"
@@ -20,9 +19,10 @@
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/word_match.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_shell.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/seats.h"
+#include "guest/stage/terminal_flow.h"
+#include "hosted_room.h"
 
 namespace guest_test {
 namespace {

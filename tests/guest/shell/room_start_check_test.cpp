@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/game_registry.h"
 #include "guest/core/ui/integer_helpers.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/pregame.h"
 
 namespace guest_test {

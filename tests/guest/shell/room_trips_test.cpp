@@ -13,17 +13,17 @@
 
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
-#include "started_room_fixture.h"
-#include "guest/core/app.h"
-#include "guest/core/app_navigation.h"
-#include "guest/core/app_start.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app.h"
+#include "guest/app/app_navigation.h"
+#include "guest/app/app_start.h"
+#include "guest/app/guest_entries.h"
 #include "guest/core/host_keys.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
-#include "guest/shell/command_codes.h"
 #include "guest/shell/practice.h"
-#include "guest/shell/seats.h"
+#include "guest/stage/command_codes.h"
+#include "guest/stage/seats.h"
+#include "started_room_fixture.h"
 
 namespace guest_test {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/ui/render_pixels_fixture.h"
-#include "guest/core/game_registry.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/guest_entries.h"
 #include "guest/shell/catalog.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/pregame.h"
 
 namespace guest_test {

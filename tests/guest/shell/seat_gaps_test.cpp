@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
-#include "guest/core/app.h"
-#include "guest/core/app_start.h"
+#include "guest/app/app.h"
+#include "guest/app/app_start.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
 #include "guest/shell/final_ranks.h"
-#include "guest/shell/game_players.h"
-#include "guest/shell/lockstep.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/game_players.h"
+#include "guest/stage/lockstep.h"
+#include "guest/stage/terminal_flow.h"
 #include "hosted_room.h"
 
 namespace guest_test {

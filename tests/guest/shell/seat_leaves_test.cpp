@@ -12,22 +12,22 @@
 #include <vector>
 
 #include "core/guest_core_fixture.h"
-#include "shell/results_hold_support.h"
-#include "hosted_room.h"
-#include "guest/core/app.h"
-#include "guest/core/app_navigation.h"
-#include "guest/core/app_start.h"
-#include "guest/core/game_registry.h"
-#include "guest/core/guest_entries.h"
+#include "guest/app/app.h"
+#include "guest/app/app_navigation.h"
+#include "guest/app/app_start.h"
+#include "guest/app/guest_entries.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/guest_state.h"
-#include "guest/shell/end_of_game_overlay.h"
-#include "guest/shell/end_of_game_overlay_ready.h"
-#include "guest/shell/game_shell.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/host_lobby.h"
 #include "guest/shell/pregame.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/stage/end_of_game_overlay.h"
+#include "guest/stage/end_of_game_overlay_ready.h"
+#include "guest/stage/game_shell.h"
+#include "guest/stage/terminal_flow.h"
+#include "hosted_room.h"
+#include "stage/results_hold_support.h"
 
 namespace guest_test {
 namespace {

@@ -10,8 +10,9 @@
 #include "guest/shell/game_clocks.h"
 #include "guest/shell/room_session.h"
 #include "guest/shell/seat_submit.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/seats.h"
+#include "guest/stage/terminal_flow.h"
 #include "race_game.h"
 
 namespace guest_test {

@@ -6,9 +6,10 @@
 #include "core/guest_core_fixture.h"
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
-#include "guest/shell/game_contract.h"
 #include "guest/shell/room_session.h"
-#include "guest/shell/seats.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/seats.h"
 
 namespace guest_test {
 namespace {

@@ -10,12 +10,12 @@
 
 #include "core/guest_core_fixture.h"
 #include "envelope_test_support.h"
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/envelope.h"
-#include "guest/shell/game_contract.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/private_snapshots.h"
 #include "guest/shell/room_view.h"
+#include "guest/stage/game_contract.h"
 
 namespace guest_test {
 namespace {

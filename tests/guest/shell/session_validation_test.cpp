@@ -9,10 +9,11 @@
 #include "core/guest_core_fixture.h"
 #include "guest/guest_state.h"
 #include "guest/shell/command_validation.h"
-#include "guest/shell/game_contract.h"
 #include "guest/shell/room_session.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/terminal_flow.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/seats.h"
+#include "guest/stage/terminal_flow.h"
 #include "race_game.h"
 
 namespace guest_test {

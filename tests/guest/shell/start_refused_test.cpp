@@ -6,11 +6,11 @@
 // seats.
 #include <gtest/gtest.h>
 
-#include "hosted_room.h"
-#include "guest/core/app_start.h"
+#include "guest/app/app_start.h"
 #include "guest/guest_state.h"
 #include "guest/shell/catalog.h"
-#include "guest/shell/recovery_flow.h"
+#include "guest/stage/recovery_flow.h"
+#include "hosted_room.h"
 #include "test_game.h"
 
 namespace guest_test {

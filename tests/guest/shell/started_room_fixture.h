@@ -7,8 +7,8 @@
 
 #include "core/guest_core_fixture.h"
 #include "fake_room.h"
-#include "guest/core/guest_entries.h"
-#include "guest/shell/game_contract.h"
+#include "guest/app/guest_entries.h"
+#include "guest/stage/game_contract.h"
 
 namespace guest_test {
 

@@ -8,12 +8,13 @@
 #include "fake_room.h"
 #include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
-#include "guest/shell/game_contract.h"
 #include "guest/shell/net_session.h"
 #include "guest/shell/room_session.h"
-#include "guest/shell/seats.h"
-#include "guest/shell/terminal_flow.h"
-#include "terminal_flow_fixture.h"
+#include "guest/shell/session_seats.h"
+#include "guest/stage/game_contract.h"
+#include "guest/stage/seats.h"
+#include "guest/stage/terminal_flow.h"
+#include "stage/terminal_flow_fixture.h"
 
 namespace guest_test {
 namespace {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "envelope_test_support.h"
-#include "guest/core/game_registry.h"
 #include "guest/guest_state.h"
 #include "guest/shell/final_ranks.h"
+#include "guest/shell/game_registry.h"
 #include "guest/shell/terminal_chunks.h"
-#include "guest/shell/terminal_flow.h"
-#include "terminal_flow_fixture.h"
+#include "guest/stage/terminal_flow.h"
+#include "stage/terminal_flow_fixture.h"
 
 namespace guest_test {
 namespace {

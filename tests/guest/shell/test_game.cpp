@@ -1,7 +1,7 @@
 #include "test_game.h"
 
 #include "guest/core/ui/integer_helpers.h"
-#include "guest/shell/game_contract.h"
+#include "guest/stage/game_contract.h"
 
 namespace guest_test {
 

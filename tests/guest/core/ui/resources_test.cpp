@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "guest/core/app.h"
+#include "guest/app/app.h"
 #include "guest/core/host_frame.h"
 #include "guest/core/ui/kit_resources.h"
 #include "kit_fixture.h"

@@ -1,9 +1,0 @@
-// The guest's registration entry.
-#pragma once
-
-#include <cstdint>
-
-// Binds every guest global to its state key and registers every string
-// literal in the runtime's key store (generated from the state manifest and
-// the literal list). The result is not used.
-int32_t aot_register_guest_state(void);
