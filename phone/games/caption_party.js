@@ -17,7 +17,8 @@
 // results), 54 the playing seats whose phones are gone (a mask; the room
 // waits for none of them), 55 1 while voting when the seat's vote was given
 // back because the caption it voted for left with its author (word 12 is
-// then -1 and the seat votes again), else 0.
+// then -1 and the seat votes again, with ten seconds at least on the timer),
+// else 0.
 // Its hash: h = seat * 31 + revision * 37 + 17, then h * 43 + word.
 //
 // While choosing, a tap on one of the seat's four cards sends [12, position];
@@ -159,9 +160,10 @@ function hintText(kit, summary) {
   const c = summary.caption;
   if (c.phase === CHOOSING) return summary.hooks.choice === "-1" ? "Pick your caption." : "Caption locked. Waiting for others.";
   if (c.phase === VOTING && summary.hooks.vote !== "-1") return "Vote locked. Waiting for others.";
-  // The caption it voted for left with its author: it is asked again, and told why.
+  // The caption it voted for left with its author: it is asked again, told
+  // why and how long it has (the room gives it ten seconds at least).
   if (c.phase === VOTING && summary.hooks.voteGivenBack === "1") {
-    return `${kit.CAPTION_VOTE_GIVEN_BACK.hint} ${kit.CAPTION_VOTE_GIVEN_BACK.title}.`;
+    return `${kit.CAPTION_VOTE_GIVEN_BACK.hint} ${kit.CAPTION_VOTE_GIVEN_BACK.title} within ${c.seconds} s.`;
   }
   if (c.phase === VOTING) return "Vote for the funniest one.";
   if (c.phase === RESULTS) return "The reveal: see who wrote what.";

@@ -43,13 +43,16 @@ const RANK_LABELS = ["A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q"
 
 
 // The go fish art's cells (8 x 2, numbered row by row): the fish on the
-// hand's cards and the pond's ask, the pond, a book, a match and a miss.
+// hand's cards and the pond's ask, the pond, a book, cards passed and a line
+// cast into the pond.
 const CELL_FISH = 3;
 const CELL_POND = 4;
 const CELL_BOOK = 5;
-const CELL_MATCH = 9;
-const CELL_MISS = 10;
-const LAST_MOVE_CELLS = [CELL_FISH, CELL_MATCH, CELL_MATCH, CELL_MISS, CELL_MISS, CELL_MATCH];
+const CELL_PASSED = 9;
+const CELL_FISHING = 10;
+// The last-move card's picture by kind: a lucky fish came from the pond, so
+// it shows the line cast, as a miss does.
+const LAST_MOVE_CELLS = [CELL_FISH, CELL_PASSED, CELL_FISHING, CELL_FISHING, CELL_FISHING, CELL_PASSED];
 
 const bit = (mask, seat) => seat >= 0 && seat < SEATS && ((mask >> seat) & 1) === 1;
 

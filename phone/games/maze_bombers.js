@@ -116,7 +116,8 @@ function piece() {
 
 // What each section remembers between draws: the held direction, the
 // presses of arrows and of the bomb that no accepted turn has carried yet,
-// the game (by its seed) and turn it last sent for, that input, what of the
+// the game (by its seed) and the ring's turn its last view named, the turn
+// the page last sent for, that input, what of the
 // presses the turn in flight carries, the views seen since without the
 // ring moving on, what the arena shows, the last summary drawn and whether
 // a release is still to be sent ahead.
@@ -172,7 +173,8 @@ function mount(section, controls) {
   const state = {
     command: controls.command, lastResult: controls.lastResult, seatName: controls.seatName,
     held: 0, presses: [], bomb: false,
-    seed: 0, lastTurn: -1, lastInput: 0, inFlight: null, stalled: 0, arena: "", summary: null, releasing: false,
+    seed: 0, ringTurn: 0, lastTurn: -1, lastInput: 0, inFlight: null, stalled: 0, arena: "", summary: null,
+    releasing: false,
   };
   const status = element(doc, "p", "mz-status");
   const arena = element(doc, "div", "mz-arena");
@@ -261,12 +263,16 @@ function sendAhead(state) {
 function sendTurn(state, summary, awaiting) {
   const m = summary.maze;
   if (m.phase !== PLAYING || !hasSeat(m.active, summary.seat) || summary.seat >= PLAYERS) return;
-  if (m.seed !== state.seed) {
-    state.seed = m.seed;  // a new game starts its ring again
-    state.lastTurn = -1;
-    state.inFlight = null;
-    state.releasing = false;
+  // A new game starts its ring again, and nothing pressed or held for the
+  // game before carries over. It is told by its seed, or, started again
+  // with the same seed after one left mid-way (the page is not drawn while
+  // the host shows the lobby), by the ring's turn going back.
+  if (m.seed !== state.seed || m.nextTurn < state.ringTurn) {
+    Object.assign(state, {
+      seed: m.seed, lastTurn: -1, inFlight: null, releasing: false, presses: [], bomb: false, held: 0,
+    });
   }
+  state.ringTurn = m.nextTurn;
   if (awaiting || !takeAnswer(state)) return;
   const own = m.players[summary.seat];
   if (m.nextTurn > state.lastTurn) {

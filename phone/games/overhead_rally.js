@@ -27,6 +27,10 @@
 // turn, and from then on with a turn more of margin (up to a second's),
 // which an unbroken run of accepted inputs takes back a turn at a time.
 // Nothing is sent while nothing changes: the race keeps the last input.
+// Each race starts the sending afresh, whatever the page saw before it (a
+// race left mid-way, a finished one, the lobby or another game): a race is
+// told from the one drawn before by its session, its seed and its tick,
+// which starts again from 0.
 
 import { SEATS, hasSeat, winnersLine, winnersOutcome } from "./seats.js";
 
@@ -84,7 +88,8 @@ function summarise(words, seat, seats = [0, 1, 2, 3, 4, 5, 6, 7]) {
     },
     // What the section needs beyond the hooks.
     rally: {
-      phase, turn: words[2], tick: words[3], cars: words[6], laps: words[9], car, winners, players: words[5], seats,
+      phase, turn: words[2], tick: words[3], seed: words[4], session: words[47], cars: words[6], laps: words[9], car,
+      winners, players: words[5], seats,
     },
   };
   if (phase === FINISHED) {
@@ -249,14 +254,27 @@ function callText(summary) {
   return "Waiting for racers";
 }
 
+// Whether the view is of another race than the one drawn last: none was
+// drawn, that one was over, the session or the seed differ, or the race's
+// tick went back. The page is not drawn while the host shows the lobby or
+// another game, so a race left mid-way may be the last one drawn when the
+// next one starts, with the seed and the session it had too: its tick
+// starts again from 0.
+function newRace(last, summary) {
+  if (last === null || last.rally.phase !== RACING) return true;
+  const [was, is] = [last.rally, summary.rally];
+  return is.session !== was.session || is.seed !== was.seed || is.tick < was.tick;
+}
+
 // Draws the summary of the view (with the page's seat) into the section,
 // and sends the held input if the race has moved on since.
 function draw(section, summary, awaiting) {
   const state = STATE.get(section);
-  const first = state.summary === null || state.summary.rally.phase !== RACING;
+  const first = newRace(state.summary, summary);
   state.summary = summary;
   state.awaiting = awaiting;
-  // The first view of a race: the input to change from is the car's own.
+  // The first view of a race: the input to change from is the car's own,
+  // and nothing of the race before (its turns, its answers) carries over.
   if (first && summary.rally.phase === RACING) {
     Object.assign(state, {
       sent: Number(summary.hooks.input), lastTurn: -1, inFlight: null, margin: TURN_MARGIN, accepted: 0, refusedFrom: -1,

@@ -140,6 +140,53 @@ TEST(RallyScreenDesktop, TheHostAndThePageSteerTheirOwnCars) {
 }
 
 
+// The race tick count in a player's "step right ... delay=D" line, -1 when
+// it has none.
+int page_delay(const std::string &line) {
+    const size_t at = line.find(" delay=");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + 7));
+}
+
+// Most race ticks from a press to its car's first steering tick: the turn a
+// page asks for is 18 to 24 ticks ahead of its view, and one refused as
+// too late (its view held up on a loaded machine) goes again a turn or two
+// later.
+constexpr int kFirstPressDelay = 120;
+
+// The page steers late in a race, the host leaves it ("Leave this game?",
+// "Leave") and starts the next one: the page's first press of that race,
+// held Right, steers its car within a few turns, as it did in the first.
+TEST(RallyScreenDesktop, ThePagesFirstPressSteersInTheRaceAfterOneLeftMidWay) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kPagePlayer);
+    DesktopRun run;
+    ChildProcess page;
+    ASSERT_NO_FATAL_FAILURE(
+        open_room_with_page(run, page, *player, "racing,late,right,next-race,racing,right,shoot:next-race"));
+    for (const char *race : {"first race", "next race"}) {
+        ASSERT_TRUE(run.click(catalog_tile_centre(kRallyTile))) << page.log() << run.report();
+        ASSERT_TRUE(run.wait_for_screen("pregame", pregame_ready(catalog_card_colour(kRallyGame))))
+            << race << "\n" << page.log() << run.report();
+        ASSERT_TRUE(run.click(kPregameStart)) << page.log() << run.report();
+        ASSERT_TRUE(run.wait_for_screen(race, counting_down)) << page.log() << run.report();
+        const int nth = race[0] == 'f' ? 0 : 1;
+        const std::string right = wait_for_page_line(page, "step right ", nth, kStepLimit);
+        EXPECT_NE(right.find(" ok"), std::string::npos) << race << ": " << right << "\n" << page.log();
+        const int delay = page_delay(right);
+        EXPECT_GE(delay, 0) << race << ": " << right;
+        EXPECT_LE(delay, kFirstPressDelay) << race << ": " << right << "\n" << page.log();
+        if (nth == 1) break;
+        ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen("leave dialog", leave_game_dialog)) << run.report();
+        ASSERT_TRUE(run.click(kDialogLeave)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen("catalog again", catalog_screen)) << page.log() << run.report();
+    }
+    ASSERT_NE(wait_for_page_line(page, "step next-race", 0, kStepLimit), "") << page.log();
+    // The host's screen once the page's car has steered in the next race.
+    ASSERT_TRUE(run.wait_for_screen("next race steered", [](const Screen &) { return true; })) << run.report();
+    ASSERT_NO_FATAL_FAILURE(finish_room_with_page(run, page));
+}
+
 // The race as a phone's view shows it: the turn a phone asks its input
 // for, the race's ticks, and each car's place, heading, speed and count of
 // contacts.

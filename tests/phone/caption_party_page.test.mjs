@@ -201,8 +201,9 @@ test("the page plays seat 1: [12, position] and [13, entry], its own caption not
 // Three players: the host, the page (seat 1) and a silent phone at seat 2,
 // seed 1. Both the host and the page vote for seat 2's caption, then seat
 // 2's phone goes for good: its caption leaves the vote, and the page, asked
-// for its vote again, says why; it votes for the host's caption and the host
-// for the page's, which closes the vote.
+// for its vote again with ten seconds to do it, says why and how long; it
+// votes for the host's caption and the host for the page's, which closes the
+// vote.
 test("a caption the page voted for leaves with its author: the page says so as it asks for the vote again",
   async () => {
     const OTHER_PHONE = 102;
@@ -244,8 +245,11 @@ test("a caption the page voted for leaves with its author: the page says so as i
       // Gone for good: away past the ten seconds a dropped phone is waited for.
       link.forward(await room.dropped(OTHER_PHONE));
       link.forward((await room.ticks(RECONNECT_GRACE_TICKS)).sent);
+      // Five of the vote's seconds were left: the page is given ten to vote
+      // again, and says so.
       await waitForHooks(page, { phase: "2", vote: "-1", voteGivenBack: "1", voted: "0", away: "4" });
-      assert.equal(await text(page, ".cp-hint"), "Your pick left the game. Vote again.");
+      assert.equal(await text(page, ".cp-timer"), "10 s to vote");
+      assert.equal(await text(page, ".cp-hint"), "Your pick left the game. Vote again within 10 s.");
       assert.deepEqual((await captions(page)).length, 2, "the caption that left is not shown");
       assert.deepEqual(await open(page, "entry"), [hosts]);
       assert.deepEqual(await shootBothWays(page, join(shots, "caption-party-vote-given-back")), [], "layout problems");

@@ -29,6 +29,9 @@ const START = 1;
 const ASK = 4;
 const GAME_GO_FISH = 2;
 const NO_SUCH_RANK = 14;
+// The go fish art's cells of the last-move card: cards passed, a line cast.
+const CELL_PASSED = 9;
+const CELL_FISHING = 10;
 
 const GAME = 'section[data-game="2"]';
 const rankButton = (rank) => `${GAME} button[data-rank="${rank}"]`;
@@ -376,6 +379,7 @@ test("a fish of the asked rank reads as a book only when it completed one", asyn
   };
   const NO_BOOKS = "0,0,0,0,0,0,0,0";
   const lastMoveColour = () => page.$eval(`${GAME} .fish-last-text`, (e) => getComputedStyle(e).color);
+  const lastMoveCell = () => page.$eval(`${GAME} .fish-last .fish-icon`, (e) => e.dataset.cell);
   const colours = [];
   try {
     await waitFor(page, () => document.body.dataset.status === "lobby");
@@ -385,6 +389,8 @@ test("a fish of the asked rank reads as a book only when it completed one", asyn
     assert.equal(await host(12), 0);
     await waitForShown(page, { hand: "1002200001100", books: NO_BOOKS, pond: "37", turn: "0" });
     assert.deepEqual(await lastMove(page), ["Lucky fish! Go again", "Host fished a K"]);
+    // The card shows the line cast into the pond, as a miss does: nothing was passed.
+    assert.equal(await lastMoveCell(), String(CELL_FISHING));
     colours.push(await lastMoveColour());
     assert.deepEqual(await shootBothWays(page, join(shots, "go-fish-lucky-fish")), [], "layout problems");
 
@@ -393,6 +399,7 @@ test("a fish of the asked rank reads as a book only when it completed one", asyn
     assert.equal(await host(7), 0);
     await waitForShown(page, { hand: "0211100000001", books: NO_BOOKS, pond: "38", turn: "0" });
     assert.deepEqual(await lastMove(page), ["A match! Cards passed", "Host asked you for an 8"]);
+    assert.equal(await lastMoveCell(), String(CELL_PASSED));
     colours.push(await lastMoveColour());
     assert.equal(await host(7), 0);
     await waitForShown(page, { hand: "0211100000001", books: "1,0,0,0,0,0,0,0", pond: "37", turn: "0" });

@@ -383,6 +383,56 @@ test("a tap the socket drops with walks once the page is back, and only once", a
   }
 });
 
+// The host leaves a game mid-way while the page holds Left and has pressed
+// Bomb for a turn still to come, and starts the maze again with the same
+// seed: the page sends the new game's first turn, standing still, and every
+// turn after it; nothing pressed in the game left carries over.
+test("a game started again after one left mid-way: its first turn goes, with nothing of the game before", async () => {
+  const room = new GuestRoom();
+  const { browser, page, commands, errors, link } = await openPage(room, GAME_MAZE);
+  const { host } = driveRoom(room, link);
+  const dpad = (dir, type) => page.locator(`${SECTION} button[data-dir="${dir}"]`).dispatchEvent(type, { pointerId: 1 });
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    await host(SELECT, GAME_MAZE);
+    await host(START, 1);
+    await waitForHooks(page, { game: "3", status: "playing", cell: "7,1", turn: "2" });
+    for (let turn = 2; turn < 6; turn++) {
+      assert.deepEqual(await inputFor(commands, turn), [INPUT, turn, 0]);
+      await host(INPUT, turn, 0);
+    }
+    await inputFor(commands, 6);
+    await dpad(LEFT, "pointerdown");
+    await page.click(`${SECTION} button[data-bomb]`);
+
+    const before = commands.length;
+    await host(SELECT, 0);
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    await host(SELECT, GAME_MAZE);
+    await host(START, 1);
+    await waitForHooks(page, { game: "3", status: "playing", cell: "7,1", turn: "2" });
+    const again = [];
+    const sentAgain = async (turn) => {
+      const deadline = Date.now() + STEP_MS;
+      for (;;) {
+        again.splice(0, again.length, ...commands.slice(before));
+        const found = again.find((c) => c[1] === turn);
+        if (found) return found;
+        assert.ok(Date.now() < deadline, `no input for turn ${turn} of the new game; sent ${JSON.stringify(again)}`);
+        await sleep(10);
+      }
+    };
+    assert.deepEqual(await sentAgain(2), [INPUT, 2, 0]);
+    await host(INPUT, 2, 0);
+    assert.deepEqual(await sentAgain(3), [INPUT, 3, 0]);
+    assert.deepEqual(again, [[INPUT, 2, 0], [INPUT, 3, 0]]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
 // Seats 1, 2 and 4 held for phones that left, a phone in seat 3 and the
 // page in seat 5: the game's players 0, 1 and 2 are drawn in the colours of
 // the seats they sit in (Blue, Mint, Green), as the host's screen draws

@@ -19,7 +19,7 @@ import { fileURLToPath } from "node:url";
 import rally, { heldInput } from "../../phone/games/overhead_rally.js";
 import * as session from "../../phone/session.js";
 import { GuestRoom } from "./guest_room_process.mjs";
-import { hook, openPage, press, STEP_MS, tap, waitFor, wholeViews } from "./page_in_chromium.mjs";
+import { askRematch, hook, openPage, press, STEP_MS, tap, waitFor, wholeViews } from "./page_in_chromium.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const { shootBothWays } = await import(join(here, "page_layout.mjs"));
@@ -285,6 +285,89 @@ test("taps of 80 ms on Left each steer the car for a turn, a refused one too", a
     await room.close();
   }
 });
+
+// Whatever came before a race, its first press steers: the page raced and
+// steered late in a race (its last turn named far ahead of where the next
+// race starts), then the host left that race mid-way, or finished it and
+// asked for a rematch the page took, or left it and practised alone before
+// starting again. A race after one left starts with the same seed as that
+// one. The next race's first tap on Left,
+// once the countdown has run, goes for the view's turn + 6 and steers the
+// car left for a turn at least.
+const RACE_FIRST_PRESSES = [
+  ["after a race left mid-way", async ({ host }) => {
+    await host(SELECT, 0);
+    await host(SELECT, GAME_RALLY);
+    await host(START, 1);
+  }],
+  ["after a rematch", async ({ room, page, link, ticks }) => {
+    for (let lap = 0; lap < 3; lap++) link.forward(await room.lap(0));
+    await ticks(6);
+    await waitForHooks(page, { phase: "finished" });
+    await askRematch(room, page, link);
+    await page.click('button[data-flow="rematch"]');
+  }],
+  ["after a race left mid-way and practice", async ({ room, link, host }) => {
+    await host(SELECT, 0);
+    link.forward(await room.away("practice"));
+    link.forward(await room.away("back"));
+    await host(SELECT, GAME_RALLY);
+    await host(START, 1);
+  }],
+];
+
+for (const [history, between] of RACE_FIRST_PRESSES) {
+  test(`the first press of a race steers ${history}`, async () => {
+    const room = new GuestRoom();
+    const { browser, page, commands, views, errors, link } = await openPage(room, GAME_RALLY);
+    const ticks = async (count) => link.forward((await room.ticks(count)).sent);
+    const host = async (kind, arg) => {
+      const done = await room.host(kind, arg);
+      assert.equal(done.result, 0, `host ${kind} ${arg}`);
+      link.forward(done.sent);
+    };
+    const button = (control) => page.locator(`${SECTION} button[data-control="${control}"]`);
+    // The race's ticks from `from` on before `until` on which car 1's
+    // input was left, from the views since `first`.
+    const leftTicks = (first, from, until) => new Set(wholeViews(views).slice(first)
+      .filter(({ words }) => words[3] >= from && words[3] < until && words[21] === LEFT)
+      .map(({ words }) => words[3])).size;
+    // A tap on Left sends left and then, let go, nothing; both taken.
+    const tapLeft = async () => {
+      const before = commands.length;
+      await tap(page, button(LEFT), TAP_MS);
+      await sentCommand(commands, (c) => commands.indexOf(c) > before && c[2] === 0, "the tap let go");
+      const [left, free] = commands.slice(before);
+      assert.equal(left[2], LEFT, JSON.stringify(commands.slice(before)));
+      return { left, free };
+    };
+    try {
+      await waitFor(page, () => document.body.dataset.status === "lobby");
+      await host(SELECT, GAME_RALLY);
+      await host(START, 1);
+      await waitForHooks(page, { game: "10", status: "playing", phase: "countdown" });
+      await ticks(61 + 300);
+      await waitForHooks(page, { phase: "racing" });
+      const { free } = await tapLeft();
+      await ticks(free[1] - wholeViews(views).at(-1).words[3] + 1);
+
+      await between({ room, page, link, host, ticks });
+      const first = wholeViews(views).length;
+      await waitForHooks(page, { game: "10", status: "playing", phase: "countdown", countdown: "10", input: "0" });
+      await ticks(61);
+      await waitForHooks(page, { phase: "racing", input: "0" });
+      const turn = wholeViews(views).at(-1).words[2] + 6;
+      const tapped = await tapLeft();
+      assert.equal(tapped.left[1], turn, JSON.stringify(tapped));
+      await ticks(tapped.free[1] - wholeViews(views).at(-1).words[3] + 1);
+      assert.ok(leftTicks(first, tapped.left[1], tapped.free[1]) >= 6, "the car steered left for a turn");
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      await room.close();
+    }
+  });
+}
 
 // Eight cars: once the countdown has run, car 7 (Orange's) completes its
 // three laps, as a long race would have it, and wins. The page's final card

@@ -118,9 +118,12 @@ LastMoveRow last_move_row(int32_t kind) {
     uint32_t text = go_fish_last_move_text_key(kind);
     switch (kind) {
         case 1:
-        case 2:
         case 5:
             return {kGoFishCellPassed, text, 5};
+        // A lucky fish came from the pond, not from a hand: the line cast,
+        // in the colour of good news.
+        case 2:
+            return {kGoFishCellFishing, text, 5};
         case 3:
         case 4:
             return {kGoFishCellFishing, text, 4};

@@ -36,6 +36,9 @@ constexpr int32_t kTicksPerSecond = 60;
 // A single clock call counts at most a minute, however long the gap was.
 constexpr int32_t kMaxTicksPerCall = 3600;
 constexpr int32_t kShuffleModulus = 1000003;
+// The least a voter whose vote was given back (its caption left with its
+// author) has to vote again.
+constexpr int32_t kRevoteSeconds = 10;
 
 bool seat_plays(int32_t seat) {
     return seat >= 0 && seat < kSeats && caption_party_active[seat] != 0;
@@ -111,16 +114,24 @@ void take_back_vote(int32_t seat) {
 }
 
 // The seat's caption leaves the vote; whoever voted for it votes again, and
-// its vote says why it was given back until then.
+// its vote says why it was given back until then. A voter who is there is
+// given the time to vote again: the clock goes back up to
+// kRevoteSeconds when less is left.
 void withdraw_caption(int32_t seat) {
     int32_t entry = own_entry(seat);
     if (entry < 0) return;
     caption_party_entry_card[entry] = -1;
     caption_party_entry_author[entry] = -1;
+    bool asked_again = false;
     for (int32_t voter = 0; voter < kSeats; ++voter) {
         if (caption_party_vote_entry[voter] != entry) continue;
         take_back_vote(voter);
         caption_party_vote_entry[voter] = kCaptionVoteGivenBack;
+        asked_again = asked_again || seat_present(voter);
+    }
+    if (asked_again && caption_party_remaining_seconds < kRevoteSeconds) {
+        caption_party_remaining_seconds = kRevoteSeconds;
+        caption_party_tick_accumulator = 0;
     }
 }
 

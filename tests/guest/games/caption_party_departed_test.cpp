@@ -27,6 +27,7 @@ constexpr int32_t kVoteTicks = 900;
 constexpr int32_t kResultTicks = 180;
 constexpr int32_t kChoosing = 1, kVoting = 2, kResults = 3, kFinished = 4;
 constexpr int32_t kBadChoice = 11;
+constexpr int32_t kSecondsWord = 8;
 constexpr int32_t kVoteWord = 12;
 constexpr int32_t kAwayWord = 54;
 constexpr int32_t kVoteGivenBackWord = 55;
@@ -269,6 +270,38 @@ TEST_F(CaptionPartyDeparted, AVoterWhoseCaptionLeftIsToldSoInItsView) {
     for (int32_t seat = 0; seat < 3; ++seat) {
         EXPECT_GE(view(seat, kVoteWord, 1)[0], 0) << seat;
         EXPECT_EQ(view(seat, kVoteGivenBackWord, 1)[0], 0) << seat;
+    }
+}
+
+// A voter whose caption left with its author has a fair time to vote
+// again: the vote's clock is topped up to ten seconds when less is left (a
+// vote with more left keeps it), every view reads the new time, and the
+// voter's own vote, cast with a second to spare, counts where it was cast.
+TEST_F(CaptionPartyDeparted, AVoteGivenBackHasTenSecondsToVoteAgain) {
+    struct Case {
+        int32_t left_before, left_after;
+    };
+    for (const Case &c : {Case{3, 10}, Case{1, 10}, Case{10, 10}, Case{12, 12}}) {
+        SCOPED_TRACE(c.left_before);
+        int32_t gone_entry = -1;
+        ASSERT_NO_FATAL_FAILURE(open_vote_of_four(&gone_entry));
+        ASSERT_EQ(caption_party_vote(1, gone_entry), 0);
+        vote(0);
+        vote(2);
+        run_clock((kCaptionVoteSeconds - c.left_before) * 60);
+        ASSERT_EQ(caption_party_remaining_seconds, c.left_before);
+        seat_phone_leaves(3);
+        ASSERT_EQ(caption_party_phase, kVoting);
+        EXPECT_EQ(caption_party_remaining_seconds, c.left_after);
+        EXPECT_EQ(view(1, kSecondsWord, 1)[0], c.left_after);
+        EXPECT_EQ(view(0, kSecondsWord, 1)[0], c.left_after);
+        EXPECT_EQ(view(1, kVoteGivenBackWord, 1)[0], 1);
+        run_clock((c.left_after - 1) * 60);
+        ASSERT_EQ(caption_party_phase, kVoting);
+        EXPECT_EQ(view(1, kSecondsWord, 1)[0], 1);
+        vote(1);
+        ASSERT_EQ(caption_party_phase, kResults);
+        EXPECT_EQ(votes_counted(), 3);
     }
 }
 

@@ -269,9 +269,10 @@ TEST_F(GoFishRender, CountersAndTheLastMoveInWords) {
         {0, "The pond is ready", 4, kGoFishCellFish},
         {100102, "A match! Cards passed", 5, kGoFishCellPassed},
         {101012, "A match! Cards passed", 5, kGoFishCellPassed},
-        // The asker fished the rank it asked for: it goes again, and only a
-        // draw that completed the book reads as one.
-        {200003, "Lucky fish! Go again", 5, kGoFishCellPassed},
+        // The asker fished the rank it asked for: it goes again, with the
+        // fishing picture (no card passed), and only a draw that completed
+        // the book reads as one.
+        {200003, "Lucky fish! Go again", 5, kGoFishCellFishing},
         {231003, "Book complete!", 5, kGoFishCellPassed},
         {210101, "Go fish! Next turn", 4, kGoFishCellFishing},
         {220103, "No match! Next turn", 4, kGoFishCellFishing},  // nothing passed: the pond was empty
