@@ -45,7 +45,8 @@ shell::GameContractRow built_in_row(int32_t game_id) {
     }
 }
 
-constexpr KitHooks kKitHooks = {shell::session_seat_waited_for, party_games::rally_scene_build_track_art};
+constexpr KitHooks kKitHooks = {shell::session_seat_waited_for, shell::session_seat_reconnecting,
+                                 party_games::rally_scene_build_track_art};
 
 constexpr shell::StageHooks kStageHooks = {built_in_row, app_selected_game_end_held_back,
                                            app_selected_game_presentation_settled};

@@ -3,13 +3,14 @@
 
 namespace {
 
+// No seat is waited for, nor reconnecting.
 int32_t no_seat_waited_for(int32_t) {
     return 0;
 }
 
 void no_game_art(void) {}
 
-constexpr KitHooks kDefaults = {no_seat_waited_for, no_game_art};
+constexpr KitHooks kDefaults = {no_seat_waited_for, no_seat_waited_for, no_game_art};
 
 const KitHooks *g_hooks = &kDefaults;
 

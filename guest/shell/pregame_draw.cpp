@@ -13,6 +13,7 @@
 #include "guest/shell/catalog.h"
 #include "guest/shell/game_rules.h"
 #include "guest/shell/pregame.h"
+#include "guest/stage/seats.h"
 
 namespace shell {
 namespace {
@@ -145,15 +146,19 @@ void draw_how_to_play(const CardState &c) {
     }
 }
 
-void draw_seat_badge(int32_t seat, int32_t mask) {
+// A seat at the table shows its colour; one held for a phone that left
+// shows it dimmed, as the lobby's tile does, and is never drawn open.
+void draw_seat_badge(int32_t seat, int32_t mask, int32_t held) {
     ui_layout_seat_slot(seat);
     const float cx = ui_rect_x + ui_rect_w / 2, cy = ui_rect_y + ui_rect_h / 2;
     const float r = kBadge / 2;
-    if (mask >= 0 && (mask >> seat) % 2 == 1) {
+    const bool at_table = mask >= 0 && (mask >> seat) % 2 == 1;
+    if (at_table || seat_mask_has(held, seat) != 0) {
         ui_draw_circle(cx, cy, r, 0, 1.0f);
         ui_draw_circle(cx, cy, r - 4, ui_seat_colour(seat), 1.0f);
         const float icon = 0.6f * kBadge;
         ui_draw_icon(kIconPlayers, cx - icon / 2, cy - icon / 2, icon, 0, 1.0f);
+        if (!at_table) ui_draw_departed_dim(cx - r, cy - r, kBadge, kBadge, r);
         return;
     }
     ui_draw_circle(cx, cy, r, 9, 1.0f);
@@ -172,7 +177,13 @@ void draw_seats(const CardState &c) {
         tone = 5;
     }
     ui_draw_text_aligned(kit::fonts::label, status, 712, 716, 756, 56, kAlignStart, tone);
-    for (int32_t seat = 0; seat < kSeats; ++seat) draw_seat_badge(seat, c.mask);
+    // The seats held for phones that left, which the lobby's tiles show
+    // "Reconnecting", say so on the card too.
+    const int32_t held = c.mask >= 0 ? session_departed_mask() & ~c.mask & 255 : 0;
+    if (held != 0 && !c.unavailable && !c.loading) {
+        ui_draw_text_aligned(kit::fonts::body, guest::text_key("Reconnecting"), 712, 716, 756, 56, kAlignEnd, 5);
+    }
+    for (int32_t seat = 0; seat < kSeats; ++seat) draw_seat_badge(seat, c.mask, held);
 }
 
 void draw_action_button(const CardState &c) {

@@ -102,4 +102,8 @@ int32_t game_players_gone(void) {
     return game_seats_to_players(session_gone_mask());
 }
 
+int32_t game_players_away_word(void) {
+    return game_players_gone() | game_seats_to_players(session_reconnecting_mask()) << 8;
+}
+
 }  // namespace shell

@@ -35,5 +35,8 @@ int32_t game_seats_to_players(int32_t seat_mask);
 // the ones gone past their reconnect grace (seats.h).
 int32_t game_players_departed(void);
 int32_t game_players_gone(void);
+// The away word of a view that speaks of players (session_away_word):
+// bits 0..7 the players gone, bits 8..15 those reconnecting.
+int32_t game_players_away_word(void);
 
 }  // namespace shell

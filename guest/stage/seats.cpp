@@ -99,6 +99,24 @@ int32_t session_gone_among(int32_t playing_mask) {
     return session_gone_mask() & playing_mask & 255;
 }
 
+int32_t session_reconnecting_mask(void) {
+    if (selected_game == 0) return 0;
+    int32_t mask = 0;
+    for (int32_t seat = 0; seat < kSeatCount; ++seat) {
+        if (seat_assigned(seat) && session::seats::connected[seat] == 0 && grace_of(seat) != 0) mask |= seat_bit(seat);
+    }
+    return mask;
+}
+
+int32_t session_seat_reconnecting(int32_t seat) {
+    return seat_in_range(seat) ? seat_mask_has(session_reconnecting_mask(), seat) : 0;
+}
+
+int32_t session_away_word(int32_t playing_mask) {
+    int32_t playing = playing_mask & 255;
+    return (session_gone_mask() & playing) | (session_reconnecting_mask() & playing) << 8;
+}
+
 // With a participant mask fixed at selection, only its seats play; without
 // one (the game could not seat the room) every connected seat counts.
 int32_t seat_is_participant(int32_t seat) {

@@ -42,6 +42,16 @@ int32_t session_gone_mask(void);
 // of a seat gone (seat_gone), still counts it in within its grace.
 int32_t session_seat_waited_for(int32_t seat);
 int32_t session_gone_among(int32_t playing_mask);
+// The seats held for a phone that dropped during a game and is still within
+// its reconnect grace: the host's cards and every page mark them
+// "Reconnecting" from the drop to the phone's return, whether the game waits
+// for them (seat_gone) or heard of the drop at once (seat_connection). Past
+// the grace they are gone, and marked "Offline".
+int32_t session_reconnecting_mask(void);
+int32_t session_seat_reconnecting(int32_t seat);
+// A view's away word for the seats of `playing_mask`: bits 0..7 those gone
+// (past their grace), bits 8..15 those reconnecting (within it).
+int32_t session_away_word(int32_t playing_mask);
 // 1 when the seat plays the selected game (see seats.cpp).
 int32_t seat_is_participant(int32_t seat);
 

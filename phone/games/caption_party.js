@@ -14,8 +14,9 @@
 // 30..37 the captions' cards in their shuffled order (-1 while choosing,
 // and for the empty place of a caption out of the vote because its author
 // left), 38..45 their authors and 46..53 their votes (only with the
-// results), 54 the playing seats whose phones are gone (a mask; the room
-// waits for none of them), 55 1 while voting when the seat's vote was given
+// results), 54 the playing seats whose phones dropped (bits 0..7 those
+// gone, whom the room waits for no more; bits 8..15 those reconnecting
+// within their grace), 55 1 while voting when the seat's vote was given
 // back because the caption it voted for left with its author (word 12 is
 // then -1 and the seat votes again, with ten seconds at least on the timer),
 // else 0.
@@ -24,12 +25,15 @@
 // While choosing, a tap on one of the seat's four cards sends [12, position];
 // while voting, a tap on a caption other than its own sends [13, entry]. A
 // seat that lets the timer run out gets a card or a vote by default; a seat
-// whose phone is gone gets neither and is marked "Offline" in the scores.
+// whose phone is gone gets neither and is marked "Offline" in the scores,
+// as it is marked "Reconnecting" while the room holds its seat for it.
 //
 // The prompts, card texts and seat names are the host's own, from the
 // page's kit (`controls.kit`).
 
-import { SEATS, TOP_SCORE, hasSeat, scoreListSeats, winnersOutcome } from "./seats.js";
+import {
+  SEATS, TOP_SCORE, awayMark, goneOf, hasSeat, reconnectWait, reconnectingOf, scoreListSeats, winnersOutcome,
+} from "./seats.js";
 
 const COMMAND_CARD = 12;
 const COMMAND_VOTE = 13;
@@ -59,7 +63,8 @@ function summarise(words, seat) {
       players: String(words[3]),
       submitted: String(words[9]),
       voted: String(words[10]),
-      away: String(words[54]),
+      away: String(goneOf(words[54])),
+      reconnecting: String(reconnectingOf(words[54])),
       voteGivenBack: String(words[55]),
     },
     // What the round needs beyond the hooks.
@@ -156,10 +161,20 @@ function timerText(c, round) {
   return "";
 }
 
+// The seats a phase still waits for, when only phones that dropped and are
+// reconnecting keep it standing; else 0.
+function waitingOnlyForReconnecting(c) {
+  const done = c.phase === CHOOSING ? c.submitted : c.phase === VOTING ? c.voted : c.players;
+  const waited = c.players & ~goneOf(c.away) & ~done & 0xff;
+  return waited !== 0 && (waited & ~reconnectingOf(c.away)) === 0 ? waited : 0;
+}
+
 function hintText(kit, summary) {
   const c = summary.caption;
-  if (c.phase === CHOOSING) return summary.hooks.choice === "-1" ? "Pick your caption." : "Caption locked. Waiting for others.";
-  if (c.phase === VOTING && summary.hooks.vote !== "-1") return "Vote locked. Waiting for others.";
+  const reconnecting = waitingOnlyForReconnecting(c);
+  const waiting = reconnecting !== 0 ? `${reconnectWait(reconnecting, kit.seatName)}.` : "Waiting for others.";
+  if (c.phase === CHOOSING) return summary.hooks.choice === "-1" ? "Pick your caption." : `Caption locked. ${waiting}`;
+  if (c.phase === VOTING && summary.hooks.vote !== "-1") return `Vote locked. ${waiting}`;
   // The caption it voted for left with its author: it is asked again, told
   // why and how long it has (the room gives it ten seconds at least).
   if (c.phase === VOTING && summary.hooks.voteGivenBack === "1") {
@@ -246,7 +261,8 @@ function drawScores(list, kit, summary) {
     const winner = c.phase === FINISHED && hasSeat(c.winners, seat);
     if (winner) item.dataset.winner = "";
     const name = element(doc, "span", "cp-name", seatLabel(kit, summary, seat));
-    const markText = winner ? TOP_SCORE : hasSeat(c.away, seat) ? "Offline" : hasSeat(done, seat) ? doneText : "";
+    // A seat whose phone dropped reads "Reconnecting", then "Offline".
+    const markText = winner ? TOP_SCORE : awayMark(c.away, seat) || (hasSeat(done, seat) ? doneText : "");
     const mark = element(doc, "span", "cp-done", markText);
     item.append(dot(doc, kit, seat), name, mark, element(doc, "span", "cp-score", String(scores[seat])));
     list.append(item);

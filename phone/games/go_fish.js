@@ -8,8 +8,9 @@
 // size, then for each seat s 0..7: 19 + 3s its hand size, 20 + 3s its books,
 // 21 + 3s whether it plays; 43 the last public action, 44 the winners mask,
 // 45 the playing seats' mask, 46 their number, 47 the books laid down, 48
-// the playing seats whose phone is gone (the turn passes them over until
-// they are back). Its hash: h = revision * 31 + seat * 37 + 23, then
+// the playing seats whose phone has dropped: bits 0..7 those gone (the turn
+// passes them over until they are back), bits 8..15 those reconnecting
+// within their grace (the turn waits for them). Its hash: h = revision * 31 + seat * 37 + 23, then
 // h * 43 + word.
 //
 // The last public action is a code: 100000 + 1000 asker + 100 target + rank
@@ -24,7 +25,7 @@
 // An ask is three taps on the seat's turn: one of its ranks (only the ranks
 // it holds have a card to tap), one of the other playing seats, then Ask,
 // which sends [4, target, rank]. The room judges the ask.
-import { winnersOutcome } from "./seats.js";
+import { OFFLINE, RECONNECTING, goneOf, reconnectWait, reconnectingOf, winnersOutcome } from "./seats.js";
 
 const COMMAND_ASK = 4;
 const RANKS = 13;
@@ -87,7 +88,10 @@ function summarise(words, seat) {
   const seats = [];
   for (let s = 0; s < SEATS; s++) {
     const at = FIRST_SEAT_WORD + 3 * s;
-    seats.push({ hand: words[at], books: words[at + 1], plays: words[at + 2] === 1, away: bit(words[AWAY_MASK_WORD], s) });
+    seats.push({
+      hand: words[at], books: words[at + 1], plays: words[at + 2] === 1,
+      away: bit(goneOf(words[AWAY_MASK_WORD]), s), reconnecting: bit(reconnectingOf(words[AWAY_MASK_WORD]), s),
+    });
   }
   const winners = words[WINNERS_WORD];
   const out = {
@@ -99,7 +103,8 @@ function summarise(words, seat) {
       pond: String(words[3]),
       turn: String(words[2]),
       winners: String(winners),
-      away: String(words[AWAY_MASK_WORD]),
+      away: String(goneOf(words[AWAY_MASK_WORD])),
+      reconnecting: String(reconnectingOf(words[AWAY_MASK_WORD])),
     },
     // What the table needs beyond the hooks.
     goFish: {
@@ -270,7 +275,12 @@ function turnText(summary, state, name) {
   const fish = summary.goFish;
   if (fish.phase === FINISHED) return winnersText(summary, name);
   if (fish.phase !== PLAYING) return "";
-  if (!myTurn(summary)) return name(Number(summary.hooks.turn)) + "'s turn";
+  const turn = Number(summary.hooks.turn);
+  // The turn stands while its player's phone reconnects: the line says so.
+  if (!myTurn(summary) && fish.seats[turn] !== undefined && fish.seats[turn].reconnecting) {
+    return reconnectWait(1 << turn, name);
+  }
+  if (!myTurn(summary)) return name(turn) + "'s turn";
   if (state.rank < 0) return "Your turn: pick a card";
   if (state.target < 0) return "Pick a player";
   return `Ask ${name(state.target)} for ${aRank(state.rank)}?`;
@@ -284,10 +294,11 @@ function mark(el, name, on) {
 function drawSeat(row, summary, seat, name) {
   const info = summary.goFish.seats[seat];
   row.querySelector(".fish-seat-name").textContent = seat === summary.seat ? "You" : name(seat);
-  // A seat whose phone is gone says so where its cards are counted, as the
-  // host's seat list does.
-  row.querySelector(".fish-seat-hand").textContent = cardsText(info.hand) + (info.away ? " · Offline" : "");
-  mark(row, "away", info.away);
+  // A seat whose phone dropped says so where its cards are counted, as the
+  // host's seat list does: "Reconnecting" within its grace, then "Offline".
+  const away = info.away ? OFFLINE : info.reconnecting ? RECONNECTING : "";
+  row.querySelector(".fish-seat-hand").textContent = cardsText(info.hand) + (away ? " · " + away : "");
+  mark(row, "away", info.away || info.reconnecting);
   row.querySelector(".fish-seat-books strong").textContent = String(info.books);
   row.querySelector(".fish-seat-books").setAttribute("aria-label", "books " + info.books);
   mark(row, "turn", summary.goFish.phase === PLAYING && summary.hooks.turn === String(seat));

@@ -7,7 +7,8 @@
 // 6 the winners' mask, 7 0, 8..14 the crate rows 0..6, 15..18 the player
 // words of seats 0..3, 19..30 0, 31..34 the bomb words of slots 0..3,
 // 35..46 0, 47..53 the flame rows 0..6, 54 the last committed turn's hash,
-// 55 0. A row has bit x for column x of the 9 x 7 arena.
+// 55 the players whose phones dropped (bits 0..3 gone past their grace,
+// bits 8..11 reconnecting within it). A row has bit x for column x of the 9 x 7 arena.
 // Player word = x + 16 y + 256 alive + 512 active + 1024 facing + 4096 moving.
 // Bomb word = owner + 8 x + 64 y + 512 stage + 4096 live; a slot that never
 // held a bomb reads -1, so a bomb is live only for a word >= 0 whose live
@@ -30,7 +31,7 @@
 // walks no further than the release, however many turns sent before it are
 // still to commit.
 
-import { hasSeat, winnersLine, winnersOutcome } from "./seats.js";
+import { awayLine, goneOf, hasSeat, reconnectingOf, winnersLine, winnersOutcome } from "./seats.js";
 
 const COMMAND_INPUT = 6;
 const COLUMNS = 9;
@@ -39,6 +40,7 @@ const PLAYERS = 4;
 const PLAYING = 1;
 const FINISHED = 2;
 const BOMB = 8;
+const AWAY_WORD = 55;
 // A turn whose input has not moved the ring on after this many views is
 // sent again (the same input, which the room takes as a repeat): a message
 // lost with a dropped connection must not hold the game up for good.
@@ -92,10 +94,12 @@ function summarise(words, seat, seats = [0, 1, 2, 3]) {
       cell: own ? `${own.x},${own.y}` : "",
       alive: own && own.alive ? "1" : "0",
       turn: String(words[2]),
+      away: String(goneOf(words[AWAY_WORD])),
+      reconnecting: String(reconnectingOf(words[AWAY_WORD])),
     },
     // What the arena needs beyond the hooks.
     maze: {
-      phase, nextTurn: words[2], seed: words[4], active: words[5], winners,
+      phase, nextTurn: words[2], seed: words[4], active: words[5], winners, away: words[AWAY_WORD],
       crates: rowsOf(words, 8), flames: rowsOf(words, 47), players,
       bombs: words.slice(31, 31 + PLAYERS).map(decodeBomb).filter((bomb) => bomb !== null)
         .map((bomb) => ({ ...bomb, seat: seatOf(bomb.owner) })),
@@ -197,7 +201,9 @@ function mount(section, controls) {
   // Once the game is over: who won, by name.
   const winners = element(doc, "p", "winners-line");
   winners.dataset.winner = "";
-  section.append(status, winners, arena, controlsRow);
+  // The players whose phones dropped, as the host's badges mark them.
+  const away = element(doc, "p", "away-line");
+  section.append(status, away, winners, arena, controlsRow);
   STATE.set(section, state);
 }
 
@@ -310,6 +316,8 @@ function drawArena(arena, summary) {
       mark.dataset.seatColour = String(player.seat);
       mark.dataset.facing = String(player.facing);
       if (number === summary.seat) mark.dataset.own = "";
+      // A player whose phone dropped stands dimmed, as on the host's screen.
+      if (hasSeat(goneOf(m.away) | reconnectingOf(m.away), number)) mark.dataset.away = "";
       things.push(mark);
     });
     for (const bomb of m.bombs) {
@@ -329,12 +337,14 @@ function draw(section, summary, awaiting) {
   const state = STATE.get(section);
   const m = summary.maze;
   section.querySelector(".mz-status").textContent = statusText(summary);
+  section.querySelector(".away-line").textContent = m.phase !== PLAYING ? ""
+    : awayLine(m.away, m.active, (n) => (n === summary.seat ? "You" : state.seatName(m.players[n].seat)));
   section.querySelector(".winners-line").textContent = m.phase !== FINISHED ? ""
     : winnersLine(m.winners, m.active, summary.seat, (n) => state.seatName(m.players[n].seat));
   // The arena changes only with a step of the game, a view in six: the
   // others leave it be, so a page busy with views keeps up with its input.
   const arena = section.querySelector(".mz-arena");
-  const shown = JSON.stringify([summary.seat, m.crates, m.flames, m.players, m.bombs]);
+  const shown = JSON.stringify([summary.seat, m.crates, m.flames, m.players, m.bombs, m.away]);
   if (state.arena !== shown) {
     drawArena(arena, summary);
     state.arena = shown;

@@ -1,15 +1,17 @@
 // Overhead rally on the phone: its view, the race as the page shows it, and
 // the steering buttons that send the seat's input.
 //
-// Every car's seat sees the same 56 words: 0 format 3, 1 the phase (1
+// Every car's seat sees the same 57 words: 0 format 3, 1 the phase (1
 // racing, its countdown included; 2 finished), 2 the turn a seat asks for
 // (a multiple of 6 at least 12 ticks ahead), 3 the race's tick, 4 the seed,
 // 5 and 6 the cars' mask and count, 7 the winners' mask, 8 the input delay
 // (12), 9 the laps of a race (3), 10 the countdown (10 down to 0), 11 the
 // race's hash, 12 the last tick run, 13 a desync flag, then four words a
 // car i (14 + 4i: x, y, the car word, the input in effect), 46 the ticks
-// run, 47 the session epoch and 48 + i car i's place in the race's running
-// order (0 for no car), the one the host shows. The car word holds the
+// run, 47 the session epoch, 48 + i car i's place in the race's running
+// order (0 for no car), the one the host shows, and 56 the cars whose
+// phones dropped (bits 0..7 gone past their grace, bits 8..15 reconnecting
+// within it), which the host marks over their cars. The car word holds the
 // heading in bits 0..4, the speed in 5..9, laps done in 10..11, the next
 // checkpoint in 12..13, a collision in 14, active in 15 and contacts from
 // bit 16.
@@ -32,7 +34,7 @@
 // told from the one drawn before by its session, its seed and its tick,
 // which starts again from 0.
 
-import { SEATS, hasSeat, winnersLine, winnersOutcome } from "./seats.js";
+import { SEATS, awayLine, goneOf, hasSeat, reconnectingOf, winnersLine, winnersOutcome } from "./seats.js";
 
 const COMMAND_INPUT = 15;
 const REFUSED_TURN = 7;
@@ -51,6 +53,7 @@ const LEFT = 1;
 const RIGHT = 2;
 const BRAKE = 4;
 const CONTROLS = [[LEFT, "Left"], [BRAKE, "Brake"], [RIGHT, "Right"]];
+const AWAY_WORD = 56;
 
 const carWord = (words, car) => words[16 + 4 * car];
 const lapOf = (word) => (word >> 10) & 3;
@@ -85,11 +88,14 @@ function summarise(words, seat, seats = [0, 1, 2, 3, 4, 5, 6, 7]) {
       place: car ? String(placeOf(words, seat)) : "0",
       input: car ? String(words[17 + 4 * seat]) : "0",
       heading: String(headingOf(own)),
+      away: String(goneOf(words[AWAY_WORD])),
+      reconnecting: String(reconnectingOf(words[AWAY_WORD])),
     },
     // What the section needs beyond the hooks.
     rally: {
       phase, turn: words[2], tick: words[3], seed: words[4], session: words[47], cars: words[6], laps: words[9], car,
       winners, players: words[5], seats,
+      away: words[AWAY_WORD],
     },
   };
   if (phase === FINISHED) {
@@ -237,7 +243,10 @@ function mount(section, controls) {
   // Once the race is over: who won, by name.
   const winners = element(doc, "p", "winners-line");
   winners.dataset.winner = "";
-  section.append(board, call, winners, pad, hint);
+  // The cars whose phones dropped, still counted in the places: named, as
+  // the host's tags over the cars name them.
+  const away = element(doc, "p", "away-line");
+  section.append(board, call, away, winners, pad, hint);
   STATE.set(section, {
     controls, held: new Map(), latched: new Set(), summary: null, awaiting: false,
     sent: 0, lastTurn: -1, inFlight: null, margin: TURN_MARGIN, accepted: 0, refusedFrom: -1,
@@ -289,6 +298,8 @@ function draw(section, summary, awaiting) {
   section.querySelector(".ra-lap").textContent = `Lap ${Math.min(lap, r.laps)} / ${r.laps}`;
   section.querySelector(".ra-place").textContent = r.car ? `Place ${summary.hooks.place} / ${r.cars}` : "";
   section.querySelector(".ra-call").textContent = callText(summary);
+  section.querySelector(".away-line").textContent = r.phase !== RACING ? ""
+    : awayLine(r.away, r.players, (n) => (n === summary.seat ? "You" : state.controls.seatName(r.seats[n] ?? n)));
   section.querySelector(".winners-line").textContent = r.phase !== FINISHED ? ""
     : winnersLine(r.winners, r.players, summary.seat, (n) => state.controls.seatName(r.seats[n] ?? n));
   section.querySelectorAll("button[data-control]").forEach((button) => { button.disabled = !racing || !r.car; });
@@ -303,7 +314,7 @@ function draw(section, summary, awaiting) {
 
 export default {
   id: 10,
-  view: { words: 56, hash: { revision: 37, seat: 0, seed: 23, step: 43 } },
+  view: { words: 57, hash: { revision: 37, seat: 0, seed: 23, step: 43 } },
   summarise,
   piece,
   mount,

@@ -46,3 +46,37 @@ export function winnersLine(winners, players, own, nameOf) {
   if (count === 1) return names[0] === "You" ? "You win" : `${names[0]} wins`;
   return `${names.slice(0, -1).join(", ")} and ${names.at(-1)} share the win`;
 }
+
+// A view's away word: bits 0..7 the seats (or players) whose phones its
+// game counts gone, bits 8..15 those whose phones dropped and that the room
+// still holds for them within their reconnect grace. The host marks them
+// alike: "Reconnecting" from the drop until the phone is back, "Offline"
+// once its grace has run out.
+export const OFFLINE = "Offline";
+export const RECONNECTING = "Reconnecting";
+export const goneOf = (away) => away & 0xff;
+export const reconnectingOf = (away) => (away >> 8) & 0xff;
+
+// What a seat's row says of its phone: "Offline", "Reconnecting" or "".
+export function awayMark(away, seat) {
+  if (hasSeat(goneOf(away), seat)) return OFFLINE;
+  return hasSeat(reconnectingOf(away), seat) ? RECONNECTING : "";
+}
+
+// Whom the game waits for when only phones that dropped keep it standing:
+// "Waiting for Red to reconnect", "Waiting for Red and Blue to reconnect";
+// "" for no seat. `nameOf(n)` names seat (or player) n.
+export function reconnectWait(mask, nameOf) {
+  const names = [...Array(SEATS).keys()].filter((n) => hasSeat(mask, n)).map(nameOf);
+  if (names.length === 0) return "";
+  const who = names.length === 1 ? names[0] : `${names.slice(0, -1).join(", ")} and ${names.at(-1)}`;
+  return `Waiting for ${who} to reconnect`;
+}
+
+// A line naming the players of `mask` whose phones dropped, for a game
+// that shows no list of its players: "Blue: Reconnecting", or
+// "Blue: Reconnecting · Green: Offline"; "" when every phone is there.
+export function awayLine(away, mask, nameOf) {
+  return [...Array(SEATS).keys()].filter((n) => hasSeat(mask, n) && awayMark(away, n) !== "")
+    .map((n) => `${nameOf(n)}: ${awayMark(away, n)}`).join(" · ");
+}

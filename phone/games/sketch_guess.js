@@ -4,8 +4,9 @@
 //
 // The view of a playing seat (64 words): 0 format 1, 1 the phase (1
 // drawing, 2 reveal, 3 finished, 0 no game), 2 the viewing seat, 3 the
-// playing seats' mask, 4 those of them whose phones are gone (a mask; the
-// room waits for none of them), 5 the round (1..), 6 the rounds in a
+// playing seats' mask, 4 those of them whose phones dropped (bits 0..7
+// those gone, whom the room waits for no more; bits 8..15 those
+// reconnecting within their grace), 5 the round (1..), 6 the rounds in a
 // game (one per playing seat), 7 the artist's seat, 8 the word group (0 the
 // animals, 1 the things), 9 the word as a choice 0..5 (-1 while this seat
 // may not see it: a guesser before the reveal), 10 the timer in seconds, 11
@@ -26,9 +27,12 @@
 // The words and seat names, the ink a round allows with its words and what
 // the artist reads at the reveal are the host's own, from the page's kit
 // (`controls.kit`), and so is what every seat reads when a round's artist
-// has gone. A seat whose phone is gone is marked "Offline" in the scores.
+// has gone. A seat whose phone dropped is marked "Reconnecting" in the
+// scores, then "Offline" once its grace has run out.
 
-import { SEATS, TOP_SCORE, hasSeat, scoreListSeats, winnersOutcome } from "./seats.js";
+import {
+  SEATS, TOP_SCORE, awayMark, goneOf, hasSeat, reconnectWait, reconnectingOf, scoreListSeats, winnersOutcome,
+} from "./seats.js";
 
 const COMMAND_POINT = 10;
 const COMMAND_GUESS = 11;
@@ -70,7 +74,8 @@ function summarise(words, seat) {
       phase: String(phase),
       round: String(words[5]),
       artist: String(words[7]),
-      away: String(words[4]),
+      away: String(goneOf(words[4])),
+      reconnecting: String(reconnectingOf(words[4])),
       players: String(words[3]),
       guessed: String(words[11]),
       word: String(words[9]),
@@ -321,7 +326,15 @@ function hintText(kit, summary) {
   const guess = Number(summary.hooks.guess);
   if (s.phase === DRAWING) {
     if (isArtist(summary)) return "Draw it on the canvas!";
-    return guess < 0 ? "Guess it! Tap a word." : "Locked in. Waiting for the others.";
+    // The round stands while the artist's phone reconnects, or once this
+    // seat has guessed, while only phones that dropped have not.
+    const artist = Number(summary.hooks.artist);
+    if (hasSeat(reconnectingOf(s.away), artist)) return `${reconnectWait(1 << artist, kit.seatName)}.`;
+    if (guess < 0) return "Guess it! Tap a word.";
+    const waited = s.players & ~goneOf(s.away) & ~s.guessed & ~(1 << artist) & 0xff;
+    const reconnecting = waited !== 0 && (waited & ~reconnectingOf(s.away)) === 0 ? waited : 0;
+    if (reconnecting !== 0) return `Locked in. ${reconnectWait(reconnecting, kit.seatName)}.`;
+    return "Locked in. Waiting for the others.";
   }
   if (s.phase === REVEAL) {
     if (hasSeat(s.away, Number(summary.hooks.artist))) return kit.SKETCH_ARTIST_GONE;
@@ -375,9 +388,9 @@ function drawScores(list, kit, summary) {
     // Once the game is over its winners' rows are marked.
     const winner = s.phase === FINISHED && hasSeat(s.winners, seat);
     setFlag(item, "winner", winner);
-    const mark = winner ? TOP_SCORE : hasSeat(s.away, seat) ? "Offline"
-      : seat === artist && s.phase === DRAWING ? "drawing"
-      : s.phase === DRAWING && hasSeat(s.guessed, seat) ? "guessed" : "";
+    // A seat whose phone dropped reads "Reconnecting", then "Offline".
+    const mark = winner ? TOP_SCORE : awayMark(s.away, seat) || (seat === artist && s.phase === DRAWING ? "drawing"
+      : s.phase === DRAWING && hasSeat(s.guessed, seat) ? "guessed" : "");
     item.append(dot(doc, kit, seat), element(doc, "span", "sg-name", seatLabel(kit, summary, seat)),
       element(doc, "span", "sg-mark", mark), element(doc, "span", "sg-score", String(scores[seat])));
     list.append(item);

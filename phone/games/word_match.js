@@ -11,8 +11,9 @@
 // a seat that did not pick), 34 the winners' mask, 35 the reveal timer, 36
 // the game's identity, 37 the reveals so far, 38 and 39 the last reveal's
 // round and who had picked in it, 40..47 the last reveal's choice ids, 48
-// the playing seats whose phones are gone (the round waits for none of
-// them). Its hash: h = revision * 31 + seat * 37 + 19, then h * 43 + word.
+// the playing seats whose phones dropped: bits 0..7 those gone (the round
+// waits for none of them), bits 8..15 those reconnecting within their
+// grace. Its hash: h = revision * 31 + seat * 37 + 19, then h * 43 + word.
 //
 // A choice id names a word by its value mod 6; every round offers the same
 // six words in a new order. A tap on a word while the seat has not picked
@@ -21,10 +22,13 @@
 // match: each of them scores a point per other seat with it.
 //
 // The words, prompts and seat names are the host's own, from the page's
-// kit (`controls.kit`). A seat whose phone is gone is marked "Offline" in
-// the scores, as the host's seat list does.
+// kit (`controls.kit`). A seat whose phone dropped is marked
+// "Reconnecting" in the scores, then "Offline" once its grace has run out,
+// as the host's seat list does.
 
-import { SEATS, TOP_SCORE, hasSeat, scoreListSeats, winnersOutcome } from "./seats.js";
+import {
+  SEATS, TOP_SCORE, awayMark, goneOf, hasSeat, reconnectWait, reconnectingOf, scoreListSeats, winnersOutcome,
+} from "./seats.js";
 
 const COMMAND_PICK = 9;
 const SLOTS = 6;
@@ -46,7 +50,8 @@ function summarise(words, seat) {
       choices: words.slice(12, 12 + SLOTS).join(","),
       pick: String(words[11]),
       scores: words.slice(18, 18 + SEATS).join(","),
-      away: String(words[AWAY_WORD]),
+      away: String(goneOf(words[AWAY_WORD])),
+      reconnecting: String(reconnectingOf(words[AWAY_WORD])),
       players: String(words[3]),
       picked: String(words[9]),
     },
@@ -137,10 +142,20 @@ function timerText(w, round) {
   return "";
 }
 
-function hintText(summary, ownMatched) {
+// The seats a round still waits for, when only phones that dropped and
+// are reconnecting keep it standing; else 0.
+function waitingOnlyForReconnecting(w) {
+  const waited = w.players & ~goneOf(w.away) & ~w.picked & 0xff;
+  return waited !== 0 && (waited & ~reconnectingOf(w.away)) === 0 ? waited : 0;
+}
+
+function hintText(summary, ownMatched, kit) {
   const w = summary.wordMatch;
   if (w.phase === PICKING) {
-    return summary.hooks.pick === "-1" ? "Tap one word to lock." : "Locked in. Waiting for the others.";
+    if (summary.hooks.pick === "-1") return "Tap one word to lock.";
+    const reconnecting = waitingOnlyForReconnecting(w);
+    if (reconnecting !== 0) return `Locked in. ${reconnectWait(reconnecting, kit.seatName)}.`;
+    return "Locked in. Waiting for the others.";
   }
   if (w.phase === REVEAL) return ownMatched ? "It's a match!" : "See who matched.";
   if (w.phase === FINISHED) return "Match over";
@@ -171,10 +186,11 @@ function drawScores(list, kit, summary) {
     const winner = w.phase === FINISHED && hasSeat(w.winners, seat);
     if (winner) item.dataset.winner = "";
     const name = element(doc, "span", "wm-name", seatLabel(kit, summary, seat));
-    const away = hasSeat(w.away, seat);
+    // A seat whose phone dropped reads "Reconnecting", then "Offline".
+    const away = awayMark(w.away, seat);
     if (away) item.dataset.away = "";
     const picked = element(doc, "span", "wm-picked",
-      winner ? TOP_SCORE : away ? "Offline" : w.phase === PICKING && hasSeat(w.picked, seat) ? "picked" : "");
+      winner ? TOP_SCORE : away || (w.phase === PICKING && hasSeat(w.picked, seat) ? "picked" : ""));
     item.append(dot(doc, kit, seat), name, picked, element(doc, "span", "wm-score", String(scores[seat])));
     list.append(item);
   }
@@ -213,7 +229,7 @@ function draw(section, summary, awaiting) {
     button.disabled = !open;
     button.setAttribute("aria-pressed", own ? "true" : "false");
   });
-  section.querySelector(".wm-hint").textContent = hintText(summary, ownMatched);
+  section.querySelector(".wm-hint").textContent = hintText(summary, ownMatched, kit);
   drawScores(section.querySelector(".wm-scores"), kit, summary);
 }
 

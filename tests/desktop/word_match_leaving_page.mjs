@@ -18,6 +18,13 @@
 // - "ROUND-gone": waits for round ROUND open and, when it is not the first
 //   round, for the host's pick, then closes the page for good
 //   (page_player.mjs's "gone");
+// - "ROUND-waiting@MASK": waits in round ROUND open for the seats in MASK
+//   to be reconnecting (their phones dropped, the room still holding their
+//   seats), then prints what the page says of it: "step waiting
+//   hint=HINT marks=SEAT:MARK,..." (every score row's mark) and takes the
+//   screenshots ("reconnecting"); then waits until they are no longer
+//   reconnecting (back, or gone past their grace) and prints the marks
+//   again: "step waited marks=...";
 // - "over", "shoot:NAME": page_player.mjs's.
 // The end is page_player.mjs's.
 import { leaveAndReturn, runPlayer, sharedStep, step, waitForGame } from "./page_player.mjs";
@@ -80,6 +87,22 @@ async function goForGood(page, round, shared) {
   await sharedStep(page, "gone", shared);
 }
 
+// Every score row's seat and mark, "1:picked,2:Reconnecting".
+async function marks(page) {
+  return page.evaluate(() => [...document.querySelectorAll(".wm-scores li")]
+    .map((li) => `${li.dataset.seat}:${li.querySelector(".wm-picked").textContent}`).join(","));
+}
+
+async function waitingFor(page, round, mask, shared) {
+  await roundOpen(page, round);
+  await page.waitForFunction((mask) => (Number(document.body.dataset.reconnecting) & mask) === mask, mask);
+  const hint = (await page.textContent('section[data-game="6"] .wm-hint')).trim();
+  step(`waiting hint=${hint} marks=${await marks(page)}`);
+  await sharedStep(page, "shoot:reconnecting", shared);
+  await page.waitForFunction((mask) => (Number(document.body.dataset.reconnecting) & mask) === 0, mask);
+  step(`waited marks=${await marks(page)}`);
+}
+
 async function play(page, steps, shared) {
   await waitForGame(page);
   for (const item of steps) {
@@ -88,6 +111,8 @@ async function play(page, steps, shared) {
     const [act, gone] = action.split("@");
     if (act === "pick") {
       await pick(page, Number(round), Number(gone ?? 0));
+    } else if (act === "waiting") {
+      await waitingFor(page, Number(round), Number(gone ?? 0), shared);
     } else if (act === "leave") {
       await roundOpen(page, Number(round));
       page = await leaveAndReturn(page, `left ${Number(round)}`, shared);

@@ -407,5 +407,39 @@ TEST(DesktopWordMatch, PagesThatLeaveMidRoundHoldNobodyUpAndTheLastOneLeftEndsTh
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
+// The host and two pages. In round 1 the host and page 1 pick and page 2
+// closes: from that moment, while the room holds its seat for it, page 1
+// marks seat 2 "Reconnecting" and says the round waits for that phone, as
+// the host's card for it does; once its grace has run out both mark it
+// "Offline" and the round is revealed without it.
+TEST(DesktopWordMatch, APhoneThatDropsIsMarkedReconnectingOnTheHostAndThePage) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    TALVEX_REQUIRE_PAGE_PLAYER(player, kLeavingPlayer);
+    const std::vector<std::string> page_steps = {"1-pick,1-waiting@4", "1-gone"};
+    DesktopRun run;
+    std::vector<std::unique_ptr<ChildProcess>> pages;
+    ASSERT_NO_FATAL_FAILURE(
+        start_room_game_with_pages(run, pages, *player, page_steps, kWordMatchTile, kWordMatchGame));
+    ChildProcess &first = *pages[0], &gone = *pages[1];
+
+    ASSERT_TRUE(run.wait_for_screen("round 1 open", word_round_open)) << logs_of(pages) << run.report();
+    ASSERT_TRUE(run.click(word_cell_face(0))) << run.report();
+    ASSERT_TRUE(wait_for_log(gone, "step gone", kStepLimit)) << logs_of(pages);
+    EXPECT_EQ(wait_for_page_line(first, "step waiting ", 0, kStepLimit),
+              "step waiting hint=Locked in. Waiting for Gold to reconnect. marks=0:picked,1:picked,2:Reconnecting")
+        << logs_of(pages);
+    // The host's screen at the same moment, beside the page's screenshots:
+    // the round is still open for seat 2's phone.
+    ASSERT_TRUE(run.wait_for_screen("seat 2 reconnecting", [](const Screen &) { return true; }))
+        << logs_of(pages) << run.report();
+
+    ASSERT_TRUE(run.wait_for_screen("round 1 revealed", word_reveal_shows(0))) << logs_of(pages) << run.report();
+    EXPECT_EQ(wait_for_page_line(first, "step waited ", 0, kStepLimit), "step waited marks=0:,1:,2:Offline")
+        << logs_of(pages);
+    ASSERT_TRUE(run.wait_for_screen("seat 2 offline", word_reveal_shows(0))) << logs_of(pages) << run.report();
+    for (auto &page : pages) finish_page(*page);
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
 }  // namespace
 }  // namespace talvex::desktop

@@ -242,12 +242,22 @@ test("a caption the page voted for leaves with its author: the page says so as i
       await waitForHooks(page, { vote: String(leaving), voted: "3" });
       assert.equal(await text(page, ".cp-hint"), "Vote locked. Waiting for others.");
 
-      // Gone for good: away past the ten seconds a dropped phone is waited for.
+      // Its phone drops: from that moment the page names it as the host
+      // does, and says the vote waits for it.
       link.forward(await room.dropped(OTHER_PHONE));
+      await waitForHooks(page, { phase: "2", vote: String(leaving), reconnecting: "4", away: "0" });
+      assert.equal(await text(page, ".cp-hint"), "Vote locked. Waiting for Gold to reconnect.");
+      assert.equal(await text(page, 'li[data-seat="2"] .cp-done'), "Reconnecting");
+      assert.deepEqual(await shootBothWays(page, join(shots, "caption-party-reconnecting")), [], "layout problems");
+
+      // Gone for good: away past the ten seconds a dropped phone is waited for.
       link.forward((await room.ticks(RECONNECT_GRACE_TICKS)).sent);
       // Five of the vote's seconds were left: the page is given ten to vote
       // again, and says so.
-      await waitForHooks(page, { phase: "2", vote: "-1", voteGivenBack: "1", voted: "0", away: "4" });
+      await waitForHooks(page, {
+        phase: "2", vote: "-1", voteGivenBack: "1", voted: "0", away: "4", reconnecting: "0",
+      });
+      assert.equal(await text(page, 'li[data-seat="2"] .cp-done'), "Offline");
       assert.equal(await text(page, ".cp-timer"), "10 s to vote");
       assert.equal(await text(page, ".cp-hint"), "Your pick left the game. Vote again within 10 s.");
       assert.deepEqual((await captions(page)).length, 2, "the caption that left is not shown");

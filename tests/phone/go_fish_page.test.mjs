@@ -451,4 +451,15 @@ test("a seat whose phone is gone is read from the view's last word", () => {
   assert.equal(goFish.view.words, 49);
   assert.deepEqual(summary.goFish.seats.map((s) => s.away), [false, false, false, true, false, false, false, false]);
   assert.equal(summary.hooks.away, "8");
+  assert.equal(summary.hooks.reconnecting, "0");
+
+  // Seat 0's phone has dropped and the room holds its seat for it: its turn
+  // waits for it, and the page says so.
+  words[48] = 8 | (1 << 8);
+  const waiting = goFish.summarise(words, 1);
+  assert.equal(waiting.hooks.away, "8");
+  assert.equal(waiting.hooks.reconnecting, "1");
+  assert.deepEqual(waiting.goFish.seats.map((s) => s.reconnecting),
+    [true, false, false, false, false, false, false, false]);
+  assert.deepEqual(waiting.goFish.seats.map((s) => s.away), [false, false, false, true, false, false, false, false]);
 });

@@ -459,3 +459,42 @@ test("with gaps between the seats each player is drawn in its seat's colour", as
     await room.close();
   }
 });
+
+// A bomber's phone drops: the other page names it and dims it, as the
+// host's badge does, "Reconnecting" while the room holds the seat for it
+// and "Offline" once the ten seconds of its grace have run out.
+test("a bomber whose phone dropped is named reconnecting, then offline, on the other phones", async () => {
+  const OTHER_PHONE = 102;
+  const GRACE_TICKS = 600;
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_MAZE);
+  const { host } = driveRoom(room, link);
+  const awayLine = async () => (await page.textContent(`${SECTION} .away-line`)).trim();
+  const dimmed = () => page.evaluate(() => [...document.querySelectorAll(`section[data-game="3"] .mz-player[data-away]`)]
+    .map((p) => Number(p.dataset.seatColour)));
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await room.seat(OTHER_PHONE), 2);
+    await host(SELECT, GAME_MAZE);
+    await host(START, 1);
+    await waitForHooks(page, { game: "3", status: "playing", reconnecting: "0", away: "0" });
+    assert.equal(await awayLine(), "");
+    assert.deepEqual(await dimmed(), []);
+
+    link.forward(await room.dropped(OTHER_PHONE));
+    await waitForHooks(page, { reconnecting: "4", away: "0" });
+    assert.equal(await awayLine(), "Gold: Reconnecting");
+    assert.deepEqual(await dimmed(), [2]);
+    assert.deepEqual(await shootBothWays(page, join(shots, "maze-reconnecting")), [], "layout problems");
+
+    link.forward((await room.ticks(GRACE_TICKS)).sent);
+    await waitForHooks(page, { reconnecting: "0", away: "4" });
+    assert.equal(await awayLine(), "Gold: Offline");
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});

@@ -77,7 +77,7 @@ test("held buttons make the input: left with right steers nowhere, brake adds 4"
 });
 
 test("a finished race: winners win, a shared finish is a draw, the places are the race's", () => {
-  const words = new Array(56).fill(0);
+  const words = new Array(rally.view.words).fill(0);
   words[1] = 2;
   words[5] = 3;
   words[6] = 2;
@@ -90,7 +90,8 @@ test("a finished race: winners win, a shared finish is a draw, the places are th
   assert.equal(won.status, "won");
   assert.equal(won.result, "won");
   assert.deepEqual(won.hooks, {
-    phase: "finished", countdown: "0", lap: "3", checkpoint: "0", place: "1", input: "0", heading: "5",
+    phase: "finished", countdown: "0", lap: "3", checkpoint: "0", place: "1", input: "0", heading: "5", away: "0",
+    reconnecting: "0",
   });
   assert.equal(rally.summarise(words, 0).result, "lost");
   assert.equal(rally.summarise(words, 0).hooks.place, "2");
@@ -395,6 +396,47 @@ test("with eight cars the final card names the winner on the first screen", asyn
     assert.equal(await page.textContent(`${SECTION} .winners-line`), "Orange wins");
     await waitFor(page, () => !document.getElementById("result").hidden);
     assert.deepEqual(await shootBothWays(page, join(shots, "rally-eight-over")), []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
+// A car's phone drops mid-race: the other page names it, as the host's tag
+// over the car does, "Reconnecting" while the room holds the seat for it
+// and "Offline" once the ten seconds of its grace have run out, while its
+// place still counts it.
+test("a car whose phone dropped is named reconnecting, then offline, on the other phones", async () => {
+  const OTHER_PHONE = 102;
+  const GRACE_TICKS = 600;
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_RALLY);
+  const host = async (kind, arg) => {
+    const done = await room.host(kind, arg);
+    assert.equal(done.result, 0, `host ${kind} ${arg}`);
+    link.forward(done.sent);
+  };
+  const awayLine = async () => (await page.textContent(`${SECTION} .away-line`)).trim();
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await room.seat(OTHER_PHONE), 2);
+    await host(SELECT, GAME_RALLY);
+    await host(START, 1);
+    await waitForHooks(page, { game: "10", status: "playing", phase: "countdown", reconnecting: "0", away: "0" });
+    assert.equal(await awayLine(), "");
+
+    link.forward(await room.dropped(OTHER_PHONE));
+    await waitForHooks(page, { reconnecting: "4", away: "0" });
+    assert.equal(await awayLine(), "Gold: Reconnecting");
+    assert.deepEqual(await shootBothWays(page, join(shots, "rally-reconnecting")), [], "layout problems");
+
+    link.forward((await room.ticks(GRACE_TICKS)).sent);
+    await waitForHooks(page, { reconnecting: "0", away: "4" });
+    assert.equal(await awayLine(), "Gold: Offline");
+    assert.match((await page.textContent(`${SECTION} .ra-place`)).trim(), /^Place \d \/ 3$/);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();

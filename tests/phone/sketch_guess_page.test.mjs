@@ -304,3 +304,44 @@ test("with eight players the final card lists the winners first, on the first sc
     await room.close();
   }
 });
+
+// A guesser's phone drops while the page draws: from that moment the page
+// names it in the scores, as the host's seat card does; once its ten
+// seconds of grace have run out it reads "Offline".
+test("a phone that dropped is named reconnecting while the round waits for it, then offline", async () => {
+  const OTHER_PHONE = 102;
+  const GRACE_TICKS = 600;
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_SKETCH);
+  const host = async (kind, arg) => {
+    const done = await room.host(kind, arg);
+    assert.equal(done.result, 0, `host ${kind} ${arg}`);
+    link.forward(done.sent);
+  };
+  const mark = (seat) => text(page, `.sg-scores li[data-seat="${seat}"] .sg-mark`);
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await room.seat(OTHER_PHONE), 2);
+    await host(SELECT, GAME_SKETCH);
+    await host(START, 1);
+    await waitForHooks(page, { game: "7", phase: "1", round: "1", players: "7", guess: "-1" });
+    // Seed 1's first round is the page's to draw.
+    assert.equal(await hook(page, "artist"), "1");
+
+    link.forward(await room.dropped(OTHER_PHONE));
+    await waitForHooks(page, { reconnecting: "4", away: "0", phase: "1" });
+    assert.equal(await mark(2), "Reconnecting");
+    assert.equal(await text(page, ".sg-hint"), "Draw it on the canvas!");
+    assert.deepEqual(await shootBothWays(page, join(shots, "sketch-guess-reconnecting")), [], "layout problems");
+
+    link.forward((await room.ticks(GRACE_TICKS)).sent);
+    await waitForHooks(page, { reconnecting: "0", away: "4" });
+    assert.equal(await mark(2), "Offline");
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});

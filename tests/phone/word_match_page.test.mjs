@@ -205,3 +205,47 @@ test("with eight players the final card lists the winners first, on the first sc
     await room.close();
   }
 });
+
+// A phone drops while the page has picked: from that moment the page names
+// it in the scores, as the host's seat card does, and says the round waits
+// for it; once its ten seconds of grace have run out it reads "Offline" and
+// the round is revealed without it.
+test("a phone that dropped is named reconnecting while the round waits for it, then offline", async () => {
+  const OTHER_PHONE = 102;
+  const GRACE_TICKS = 600;
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, errors, link } = await openPage(room, GAME_WORD_MATCH);
+  const host = async (kind, arg) => {
+    const done = await room.host(kind, arg);
+    assert.equal(done.result, 0, `host ${kind} ${arg}`);
+    link.forward(done.sent);
+  };
+  const mark = (seat) => text(page, `.wm-scores li[data-seat="${seat}"] .wm-picked`);
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    assert.equal(await room.seat(OTHER_PHONE), 2);
+    await host(SELECT, GAME_WORD_MATCH);
+    await host(START, 1);
+    await waitForHooks(page, { game: "6", phase: "1", round: "1", pick: "-1", players: "7" });
+    await host(PICK, 0);
+    await page.click(slot(1));
+    await waitForHooks(page, { pick: "9", picked: "3" });
+    assert.equal(await text(page, ".wm-hint"), "Locked in. Waiting for the others.");
+
+    link.forward(await room.dropped(OTHER_PHONE));
+    await waitForHooks(page, { reconnecting: "4", away: "0", phase: "1" });
+    assert.equal(await text(page, ".wm-hint"), "Locked in. Waiting for Gold to reconnect.");
+    assert.equal(await mark(2), "Reconnecting");
+    assert.deepEqual(await shootBothWays(page, join(shots, "word-match-reconnecting")), [], "layout problems");
+
+    link.forward((await room.ticks(GRACE_TICKS)).sent);
+    await waitForHooks(page, { reconnecting: "0", away: "4", phase: "2" });
+    assert.equal(await mark(2), "Offline");
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});

@@ -16,6 +16,11 @@ namespace {
 constexpr int32_t kPersonIcon = 6;
 constexpr int32_t kBotIcon = 7;
 constexpr int32_t kMaxSeats = 8;
+// A card's lines end here (of its width), clear of the marks and numbers a
+// game draws on its right; an away word too long for that may run on to
+// kAwayTextRight, short of the score.
+constexpr float kCardTextRight = 0.72f;
+constexpr float kAwayTextRight = 0.8f;
 
 // A disc of radius r in colour 0 with the seat colour inside, inset by
 // `rim`.
@@ -47,28 +52,16 @@ void occupied_slot(int32_t n, float x, float y, float w, float h, bool held) {
     ui_draw_text_fitted(kit::fonts::label, label, x + 12, y + h - 76, w - 24, 56, kAlignCentre, 0);
 }
 
-// The seat's name on the card; a departed seat's card is dimmed and says
-// "Offline" under the name, short enough to stay clear of the numbers a
-// game draws on the card's right half.
-void player_card_texts(float x, float y, float w, float h, uint32_t label_key, uint32_t status_key, int32_t text,
-                       bool departed) {
-    float m = h - 24;
-    if (!departed) {
-        ui_draw_text_aligned(kit::fonts::label, label_key, x + m + 32, y, 0.6f * w, h, kAlignStart, text);
-        ui_draw_text_aligned(kit::fonts::heading, status_key, x + w * 0.5f, y, w * 0.5f - 28, h, kAlignEnd, text);
-        return;
-    }
-    ui_draw_departed_dim(x, y, w, h, h * 0.5f);
-    ui_draw_player_card_lines(x, y, w, h, label_key, guest::text_key("Offline"), text);
+// Where the text column of a player card begins, right of its disc.
+float card_text_x(float x, float h) {
+    return x + (h - 24) + 32;
 }
 
-}  // namespace
-
-void ui_draw_player_card_lines(float x, float y, float w, float h, uint32_t first_key, uint32_t second_key,
-                               int32_t colour) {
+void card_lines(float x, float y, float w, float h, uint32_t first_key, uint32_t second_key, int32_t colour,
+                float right) {
     constexpr int32_t kSteps = 4;
     constexpr float kClear = 8;  // kept free above and below the two lines
-    float text_x = x + (h - 24) + 32, text_w = x + 0.72f * w - text_x;
+    float text_x = card_text_x(x, h), text_w = x + right * w - text_x;
     int32_t first = ui_fit_font(kit::fonts::label, first_key, text_w);
     int32_t second = ui_fit_font(kit::fonts::body, second_key, text_w);
     // A card too low for both lines at their sizes (a crowded panel's rows)
@@ -87,6 +80,33 @@ void ui_draw_player_card_lines(float x, float y, float w, float h, uint32_t firs
     ui_draw_text_aligned(second, second_key, text_x, top + first_h, text_w, second_h, kAlignStart, colour);
 }
 
+// The seat's name on the card; the card of a seat whose phone dropped is
+// dimmed and says "Reconnecting" or "Offline" (away_key) under the name,
+// short enough to stay clear of the numbers a game draws on the card's
+// right half.
+void player_card_texts(float x, float y, float w, float h, uint32_t label_key, uint32_t status_key, int32_t text,
+                       uint32_t away_key) {
+    float m = h - 24;
+    if (away_key == 0) {
+        ui_draw_text_aligned(kit::fonts::label, label_key, x + m + 32, y, 0.6f * w, h, kAlignStart, text);
+        ui_draw_text_aligned(kit::fonts::heading, status_key, x + w * 0.5f, y, w * 0.5f - 28, h, kAlignEnd, text);
+        return;
+    }
+    ui_draw_departed_dim(x, y, w, h, h * 0.5f);
+    // "Reconnecting" is longer than the room a card keeps clear of its
+    // marks on a narrow card: it takes the room of the mark a dropped
+    // seat's card does not show (its tick), short of the card's score.
+    bool long_word = ui_measure_text(kit::fonts::small, away_key) > x + kCardTextRight * w - card_text_x(x, h);
+    card_lines(x, y, w, h, label_key, away_key, text, long_word ? kAwayTextRight : kCardTextRight);
+}
+
+}  // namespace
+
+void ui_draw_player_card_lines(float x, float y, float w, float h, uint32_t first_key, uint32_t second_key,
+                               int32_t colour) {
+    card_lines(x, y, w, h, first_key, second_key, colour, kCardTextRight);
+}
+
 int32_t ui_seat_departed(int32_t seat) {
     if (seat < 0 || seat >= kMaxSeats) return 0;
     if (session::seats::assigned[seat] == 0 || session::seats::connected[seat] != 0) return 0;
@@ -95,15 +115,23 @@ int32_t ui_seat_departed(int32_t seat) {
     return kit_hooks().seat_waited_for(seat) != 0 ? 0 : 1;
 }
 
+int32_t ui_seat_reconnecting(int32_t seat) {
+    return kit_hooks().seat_reconnecting(seat);
+}
+
+uint32_t ui_seat_away_key(int32_t seat) {
+    if (ui_seat_reconnecting(seat) != 0) return guest::text_key("Reconnecting");
+    return ui_seat_departed(seat) != 0 ? guest::text_key("Offline") : 0;
+}
+
 void ui_draw_departed_dim(float x, float y, float w, float h, float radius) {
     ui_draw_rounded_rect(x, y, w, h, radius, 0, 0.5f);
 }
 
-void ui_draw_offline_tag(float x, float y, float w, float h) {
+void ui_draw_away_tag(float x, float y, float w, float h, uint32_t away_key) {
     constexpr float kTextInset = 8;
     ui_draw_pill(x, y, w, h, 0);
-    ui_draw_text_fitted(kit::fonts::body, guest::text_key("Offline"), x + kTextInset, y, w - 2 * kTextInset, h,
-                        kAlignCentre, 4);
+    ui_draw_text_fitted(kit::fonts::body, away_key, x + kTextInset, y, w - 2 * kTextInset, h, kAlignCentre, 4);
 }
 
 void ui_draw_player_card(float x, float y, float w, float h, int32_t seat, uint32_t label_key, uint32_t status_key,
@@ -117,7 +145,7 @@ void ui_draw_player_card(float x, float y, float w, float h, int32_t seat, uint3
     float icon_size = 0.6f * m;
     ui_draw_icon(icon, cx - icon_size * 0.5f, cy - icon_size * 0.5f, icon_size, 0, 1);
     int32_t text = is_self != 0 ? 0 : 4;
-    player_card_texts(x, y, w, h, label_key, status_key, text, ui_seat_departed(seat) != 0);
+    player_card_texts(x, y, w, h, label_key, status_key, text, ui_seat_away_key(seat));
 }
 
 void ui_draw_seat_card(int32_t row, int32_t seat, uint32_t status_key, int32_t focused) {

@@ -59,15 +59,24 @@ void ui_draw_seat_card(int32_t row, int32_t seat, uint32_t status_key, int32_t f
 void ui_draw_seat_card_heading(int32_t row, int32_t seat, int32_t value, int32_t focused);
 // 1 when the seat is held in the room for a phone whose connection has
 // closed (assigned, not connected), unless its game still counts it in
-// within its reconnect grace (kit_hooks.h, seat_waited_for): every
-// seat card and badge in a game shows it dimmed and "Offline", as the
-// game's pages do, and the lobby's tile "Reconnecting", until its return.
+// within its reconnect grace (kit_hooks.h, seat_waited_for); the lobby's
+// tile shows such a seat "Reconnecting".
 int32_t ui_seat_departed(int32_t seat);
+// 1 while the seat's phone has dropped during a game and is within its
+// reconnect grace (kit_hooks.h, seat_reconnecting), whatever its game
+// does meanwhile.
+int32_t ui_seat_reconnecting(int32_t seat);
+// What every seat card and badge in a game says of the seat, dimmed, as the
+// game's pages do: "Reconnecting" from the drop until the phone is back or
+// its grace runs out, then "Offline" while departed; 0 for a seat whose
+// phone is there.
+uint32_t ui_seat_away_key(int32_t seat);
 // The dimmed look of a departed seat, laid over its card.
 void ui_draw_departed_dim(float x, float y, float w, float h, float radius);
-// "Offline" in cream on a dark pill filling (x, y, w, h): the mark of a
-// player whose phone has gone, where a dimmed look alone would not say so.
-void ui_draw_offline_tag(float x, float y, float w, float h);
+// The seat's away text (ui_seat_away_key) in cream on a dark pill filling
+// (x, y, w, h): the mark of a player whose phone has dropped, where a dimmed
+// look alone would not say so.
+void ui_draw_away_tag(float x, float y, float w, float h, uint32_t away_key);
 // Slot n of the player grid: a player while n is below the occupied count
 // (clamped to 0 to 8), else an open seat.
 void ui_draw_player_slot(int32_t n, int32_t occupied);

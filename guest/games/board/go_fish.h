@@ -49,7 +49,8 @@ int32_t go_fish_count_mask_seats(int32_t mask);
 
 // Snapshot (go_fish_snapshot.cpp).
 // Fills the 49 words one playing seat may see (word 48: the playing seats
-// whose phone is gone); 0 (and no words) for any other seat.
+// whose phone is gone in bits 0..7, those reconnecting within their grace in
+// bits 8..15); 0 (and no words) for any other seat.
 int32_t go_fish_build_snapshot(int32_t seat);
 // h = revision * 31 + seat * 37 + 23, then h * 43 + word over the 49 words.
 int32_t go_fish_snapshot_hash(int32_t seat, int32_t revision);

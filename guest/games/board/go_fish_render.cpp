@@ -200,6 +200,13 @@ void draw_ask_steps(void) {
 }
 
 void draw_action_panel(void) {
+    // The turn waits for a phone that dropped: the card says so, not that
+    // the friend is playing.
+    if (go_fish_view_phase() == 1 && go_fish_view_turn() != viewer() &&
+        ui_seat_reconnecting(go_fish_view_turn()) != 0) {
+        ui_draw_status_card(text_key("Reconnecting"), text_key("Please wait..."), 3);
+        return;
+    }
     if (go_fish_view_turn() != viewer()) {
         uint32_t title = static_cast<uint32_t>(ui_pick_by_practice(static_cast<int32_t>(text_key("Friend's turn")),
                                                                    static_cast<int32_t>(text_key("Bot's turn"))));

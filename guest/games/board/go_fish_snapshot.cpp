@@ -43,7 +43,7 @@ int32_t go_fish_build_snapshot(int32_t seat) {
     w[45] = go_fish_active_mask;
     w[46] = go_fish_active_count;
     w[47] = go_fish_total_books;
-    w[48] = shell::session_gone_mask() & go_fish_active_mask;
+    w[48] = shell::session_away_word(go_fish_active_mask);
     go_fish_snapshot_word_count = kGoFishSnapshotWords;
     return kGoFishSnapshotWords;
 }

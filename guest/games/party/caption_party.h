@@ -60,6 +60,9 @@ int32_t caption_party_vote(int32_t seat, int32_t entry);
 void caption_party_seat_gone(int32_t seat);
 // The playing seats held for phones that have gone.
 int32_t caption_party_away_mask(void);
+// The view's away word: the playing seats gone (bits 0..7) and those whose
+// phones are reconnecting within their grace (bits 8..15).
+int32_t caption_party_away_word(void);
 // Advances the phase timer by `ticks` (at most 3,600 count): 1 when a timer
 // or the phase changed, else 0; nothing while `hold` is set.
 int32_t caption_party_advance_clock(int32_t ticks, int32_t hold);

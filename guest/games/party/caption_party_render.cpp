@@ -99,7 +99,9 @@ void draw_player(int32_t row, int32_t rows, int32_t seat) {
     if (winner) draw_winner_texts(y, h, seat, self ? 0 : 4);
     int32_t score = seat >= 0 && seat < kCaptionSeats ? caption_scene_scores[seat] : 0;
     ui_draw_number(kit::fonts::heading, score, 240, y, 144, h, kAlignEnd, self ? 0 : 4);
-    if (done) {
+    // A dropped seat's card says "Reconnecting" or "Offline" where its tick
+    // would stand, as the pages' score lists do.
+    if (done && ui_seat_away_key(seat) == 0) {
         ui_draw_circle(302, centre, 22, 6, 1);
         ui_draw_icon(kIconCheck, 286, centre - 16, 32, 0, 1);
     }

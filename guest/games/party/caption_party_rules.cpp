@@ -212,6 +212,10 @@ int32_t caption_party_away_mask(void) {
     return shell::session_gone_among(caption_party_active_mask);
 }
 
+int32_t caption_party_away_word(void) {
+    return shell::session_away_word(caption_party_active_mask);
+}
+
 int32_t caption_party_mask_has_seat(int32_t mask, int32_t seat) {
     if (seat < 0 || seat >= kSeats || mask < 0) return 0;
     return (mask >> seat) & 1;

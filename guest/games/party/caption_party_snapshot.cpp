@@ -1,7 +1,8 @@
 // What one seat is sent of caption party: the round, the prompt, who has
 // submitted and voted (not what), its own hand, choice, vote and caption,
 // the shuffled captions once voting opens, and their authors and votes only
-// with the round's results, the playing seats whose phones are gone, and
+// with the round's results, the playing seats whose phones are gone or
+// reconnecting (shell::session_away_word), and
 // whether its vote was given back because the caption it voted for left with
 // its author; 64 words and their hash. Also the hash of the
 // whole game the host's presentation follows. Both chain in wrapping 32-bit
@@ -82,7 +83,7 @@ int32_t caption_build_snapshot(int32_t seat) {
         w[kFirstVotesWord + entry] = results_shown && in_use ? caption_party_entry_votes[entry] : 0;
     }
     // The seats nobody waits for: every screen marks them offline.
-    w[kAwayWord] = caption_party_away_mask();
+    w[kAwayWord] = caption_party_away_word();
     // The caption the seat voted for left with its author: it votes again,
     // and its screen says why.
     w[kVoteGivenBackWord] = caption_party_phase == kCaptionVoting && vote == kCaptionVoteGivenBack ? 1 : 0;

@@ -24,6 +24,9 @@ inline constexpr int32_t kMazeViewPlayers = 15;
 inline constexpr int32_t kMazeViewBombs = 31;
 inline constexpr int32_t kMazeViewFlames = 47;
 inline constexpr int32_t kMazeViewRingHash = 54;
+// The players whose phones dropped: bits 0..3 gone past their reconnect
+// grace, bits 8..11 reconnecting within it.
+inline constexpr int32_t kMazeViewAway = 55;
 // Input bits: direction 0 none, 1 up, 2 right, 3 down, 4 left; + 8 a bomb.
 inline constexpr int32_t kMazeBombBit = 8;
 // Steps from planting to blast, counting the planting step.
@@ -69,6 +72,8 @@ int32_t maze_spawn_y(int32_t seat);
 // 512 active + 1024 facing + 4096 moving; bomb = owner + 8 x + 64 y +
 // 512 stage + 4096 live, stage 1..7 by the fuse while live.
 int32_t maze_player_word(int32_t seat);
+// The view's away word (kMazeViewAway), from the room's seats.
+int32_t maze_away_word(void);
 int32_t maze_bomb_word(int32_t slot);
 int32_t maze_fuse_stage(int32_t fuse);
 

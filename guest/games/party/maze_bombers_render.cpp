@@ -131,11 +131,13 @@ void draw_badge(int32_t seat) {
     if (maze_scene_phase == 2 && (maze_scene_winner_mask >> seat & 1) != 0) {
         world(kCellWinner, x + 96.0f, y + 4.0f, 56, 56, 255);
     }
-    // A player whose phone has gone stands still until it is back: the
-    // badge dims and says so on a dark pill over the player's feet.
-    if (ui_seat_departed(shell::game_seat_of_player(seat)) != 0) {
+    // A player whose phone has dropped stands still until it is back: the
+    // badge dims and says "Reconnecting", then "Offline" once its grace has
+    // run out, on a dark pill over the player's feet.
+    uint32_t away = ui_seat_away_key(shell::game_seat_of_player(seat));
+    if (away != 0) {
         ui_draw_departed_dim(x, y, 160, 180, 28);
-        ui_draw_offline_tag(x + 14, y + 126, 132, 44);
+        ui_draw_away_tag(x + 14, y + 126, 132, 44, away);
     }
 }
 

@@ -498,6 +498,10 @@ int32_t maze_fuse_stage(int32_t fuse) {
     return (7 * capped + 17) / 18;
 }
 
+int32_t maze_away_word(void) {
+    return shell::game_players_away_word() & (maze_active_mask | maze_active_mask << 8);
+}
+
 int32_t maze_player_word(int32_t seat) {
     if (seat < 0 || seat >= kMazeSeats) return 0;
     uint32_t word = static_cast<uint32_t>(maze_player_x[seat]) + 16u * static_cast<uint32_t>(maze_player_y[seat]) +

@@ -1,6 +1,6 @@
 // What a seat is sent of maze bombers: the ring's turns, the arena's crate
 // and flame rows, the player and bomb words and the last committed turn's
-// hash; 56 words, the same for every playing seat, and their hash, which
+// hash and the players whose phones dropped; 56 words, the same for every playing seat, and their hash, which
 // chains with 43 and wraps at 32 bits (unsigned, so the wrap is defined).
 #include "guest/games/party/maze_bombers.h"
 #include "guest/guest_state.h"
@@ -46,6 +46,7 @@ int32_t maze_build_snapshot(int32_t seat) {
     for (int32_t s = 0; s < kMazeSeats; ++s) w[kMazeViewPlayers + s] = maze_player_word(s);
     for (int32_t slot = 0; slot < kMazeBombSlots; ++slot) w[kMazeViewBombs + slot] = maze_bomb_word(slot);
     w[kMazeViewRingHash] = shell::lockstep_last_committed_hash();
+    w[kMazeViewAway] = maze_away_word();
     maze_snapshot_word_count = kMazeViewWords;
     return kMazeViewWords;
 }

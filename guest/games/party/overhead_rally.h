@@ -97,7 +97,7 @@ int32_t rally_abs(int32_t v);
 
 // Race (overhead_rally_rules.cpp). Inputs 0..6: 1 steer left, 2 steer
 // right, 4 brake (3 brakes without steering).
-inline constexpr int32_t kRallyViewWords = 56;
+inline constexpr int32_t kRallyViewWords = 57;
 // 1 started, 0 refused (seed or epoch below 1, a mask that is not seats
 // 0..count - 1 for 2..8 cars).
 int32_t rally_start_race(int32_t seed, int32_t mask, int32_t count, int32_t epoch);
@@ -131,12 +131,12 @@ int32_t rally_race_place(int32_t car);
 
 // State hash and view (overhead_rally_snapshot.cpp).
 uint32_t rally_state_hash(void);
-// The 56 words every car's seat sees; 0 (no words) for a seat that is no car.
+// The 57 words every car's seat sees; 0 (no words) for a seat that is no car.
 int32_t rally_build_snapshot(int32_t seat);
 // Heading, speed, lap, checkpoint, collision, active and collision sequence
 // of a car packed in one word.
 int32_t rally_car_word(int32_t car);
-// h = 37 revision + 23, then h = 43 h + word over the 56 words; 0 when the
+// h = 37 revision + 23, then h = 43 h + word over the 57 words; 0 when the
 // seat has no words.
 uint32_t rally_snapshot_hash(int32_t seat, int32_t revision);
 

@@ -136,16 +136,16 @@ void keep_body_in_world(int32_t car, int32_t rotation, float *sx, float *sy) {
     *sy = std::clamp(*sy, top + half_y, bottom - half_y);
 }
 
-// The "Offline" tag above its car, or below it where the view's top would
-// cut it; within the view's sides while the car is in view.
-void draw_offline_tag(float sx, float sy) {
+// The "Reconnecting" or "Offline" tag above its car, or below it where the
+// view's top would cut it; within the view's sides while the car is in view.
+void draw_away_tag(float sx, float sy, uint32_t away) {
     using namespace rally_scene_camera;
     float x = sx - kTagW / 2.0f, y = sy - kTagRise - kTagH;
     if (y < viewport_y) y = sy + kTagRise;
     if (sx >= viewport_x && sx <= viewport_x + viewport_w) {
         x = std::clamp(x, viewport_x, viewport_x + viewport_w - kTagW);
     }
-    ui_draw_offline_tag(x, y, kTagW, kTagH);
+    ui_draw_away_tag(x, y, kTagW, kTagH, away);
 }
 
 void draw_car(int32_t car) {
@@ -158,12 +158,13 @@ void draw_car(int32_t car) {
     if (rally_present_skid(car) != 0) draw_skid_marks(heading, sx, sy);
     // Each car has the colour of the seat its driver sits in.
     int32_t seat = shell::game_seat_of_player(car);
-    bool departed = ui_seat_departed(seat) != 0;
+    uint32_t away = ui_seat_away_key(seat);
+    bool departed = away != 0;
     draw_centred(kCarArt, seat, sx, sy, kCarW, kCarH, rotation, departed ? kDepartedAlpha : kOpaque);
     draw_steer_marker(car, heading, sx, sy);
     if (rally_presentation_is_winner(car) != 0) draw_focus_brackets(car, sx, sy);
     if (rally_present_collision_active(car) != 0) draw_centred(kUiArt, kFlashCell, sx, sy, kFlashSize, kFlashSize, 0);
-    if (departed) draw_offline_tag(sx, sy);
+    if (departed) draw_away_tag(sx, sy, away);
 }
 
 void draw_label(float x, float y, float w, uint32_t key, int32_t colour) {

@@ -1,11 +1,12 @@
-// Overhead rally's state hash and the view every car's seat is sent: 56
-// words (the race, four words a car, then every car's place in the race's
-// running order), the packed car word and the view's hash. All hashes wrap
-// in 32 bits.
+// Overhead rally's state hash and the view every car's seat is sent: 57
+// words (the race, four words a car, every car's place in the race's
+// running order, then the cars whose phones dropped), the packed car word
+// and the view's hash. All hashes wrap in 32 bits.
 #include <cstdint>
 
 #include "guest/games/party/overhead_rally.h"
 #include "guest/guest_state.h"
+#include "guest/stage/game_players.h"
 
 namespace party_games {
 
@@ -14,6 +15,7 @@ namespace {
 constexpr int32_t kCars = 8;
 constexpr int32_t kSnapshotWords = kRallyViewWords;
 constexpr int32_t kPlaceWords = 48;  // the first of the eight places
+constexpr int32_t kAwayWord = 56;
 constexpr int32_t kViewVersion = 3;
 constexpr int32_t kInputDelay = 12;
 constexpr int32_t kLaps = 3;
@@ -87,6 +89,9 @@ int32_t rally_build_snapshot(int32_t seat) {
     w[47] = rally_session_epoch;
     // The places the race keeps, so that every phone shows the host's order.
     for (int32_t i = 0; i < kCars; ++i) w[kPlaceWords + i] = rally_race_place(i);
+    // The cars whose phones dropped, so that every phone marks them as the
+    // host does: gone (bits 0..7) or reconnecting (bits 8..15).
+    w[kAwayWord] = shell::game_players_away_word() & (rally_active_mask | rally_active_mask << 8);
     rally_snapshot_word_count = kSnapshotWords;
     return kSnapshotWords;
 }

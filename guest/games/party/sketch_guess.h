@@ -49,6 +49,9 @@ int32_t sketch_guess_submit(int32_t seat, int32_t choice);
 void sketch_guess_seat_left(int32_t seat);
 // The playing seats held for phones that have gone.
 int32_t sketch_guess_away_mask(void);
+// The view's away word: the playing seats gone (bits 0..7) and those whose
+// phones are reconnecting within their grace (bits 8..15).
+int32_t sketch_guess_away_word(void);
 // Advances the round clock by `ticks` (at most 3,600 count): 1 when a timer
 // or the phase changed, else 0; nothing while `hold` is set.
 int32_t sketch_guess_advance_clock(int32_t ticks, int32_t hold);

@@ -106,9 +106,13 @@ void draw_seat_markers(void) {
         bool drawing = sketch_scene_phase == 1 && seat == sketch_scene_artist;
         draw_seat_card(r, i, rows, seat, drawing);
         float right = r.x + r.w, middle = r.y + r.h * 0.5f;
-        if (drawing) {
+        // A dropped seat's card says "Reconnecting" or "Offline" where its
+        // pencil or tick would stand, as the pages' score lists do.
+        bool away = ui_seat_away_key(seat) != 0;
+        if (drawing && !away) {
             ui_draw_atlas_cell(kSketchArt, -1, 0, kPencilCell, right - 140, middle - 26, 52, 52, kOpaque);
-        } else if (sketch_scene_phase == 1 && sketch_scene_mask_has_seat(sketch_scene_guessed_mask, seat) != 0) {
+        } else if (!away && sketch_scene_phase == 1 &&
+                   sketch_scene_mask_has_seat(sketch_scene_guessed_mask, seat) != 0) {
             ui_draw_circle(right - 110, middle, 22, 6, 1);
             ui_draw_icon(kCheckIcon, right - 126, middle - 16, 32, kSecondVariant, 1);
         }
@@ -264,6 +268,9 @@ void draw_header(void) {
         draw_word_pill(text_key("It was"));
     } else if (host_draws()) {
         draw_artist_header();
+    } else if (sketch_scene_ready != 0 && sketch_scene_phase == 1 && ui_seat_reconnecting(sketch_scene_artist) != 0) {
+        // The round waits for the artist's phone, which dropped.
+        draw_badge(text_key("Reconnecting"), 520, ui_seat_colour(sketch_scene_artist));
     } else if (sketch_scene_ready != 0) {
         draw_badge(text_key("Watch and guess"), 520, ui_seat_colour(sketch_scene_artist));
     }

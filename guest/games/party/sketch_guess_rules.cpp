@@ -109,6 +109,10 @@ int32_t sketch_guess_away_mask(void) {
     return shell::session_gone_among(sketch_guess_active_mask);
 }
 
+int32_t sketch_guess_away_word(void) {
+    return shell::session_away_word(sketch_guess_active_mask);
+}
+
 uint32_t sketch_choice_label(int32_t group, int32_t choice) {
     using guest::text_key;
     static const uint32_t kWords[kGroups][kSketchChoices] = {

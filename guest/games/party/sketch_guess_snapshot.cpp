@@ -45,7 +45,7 @@ int32_t sketch_guess_build_snapshot(int32_t seat) {
     w[2] = seat;
     w[3] = sketch_guess_active_mask;
     // The playing seats whose phones are gone (their count is word 3's bits).
-    w[4] = sketch_guess_away_mask();
+    w[4] = sketch_guess_away_word();
     w[5] = sketch_guess_round_index + 1;
     w[6] = sketch_guess_active_count;
     w[7] = sketch_guess_artist_seat;

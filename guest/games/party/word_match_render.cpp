@@ -63,7 +63,9 @@ void draw_player_row(int32_t row, float height, int32_t seat) {
     ui_draw_player_card(kRowX, y, kRowW, height, seat, ui_seat_label_key(seat, word_scene_viewer), guest::text_key(""),
                         waiting, viewer ? 1 : 0);
     ui_draw_number(kit::fonts::heading, word_scene_scores[seat], 240, y, 144, height, kAlignEnd, viewer ? 0 : 4);
-    if (word_scene_phase == kPicking && seat_picked(seat)) {
+    // A dropped seat's card says "Reconnecting" or "Offline" where its tick
+    // would stand, as the pages' score lists do.
+    if (word_scene_phase == kPicking && seat_picked(seat) && ui_seat_away_key(seat) == 0) {
         ui_draw_circle(302, centre, 22, 6, 1);
         ui_draw_icon(kCheckIcon, 286, centre - 16, 32, kDarkIcons, 1);
     }

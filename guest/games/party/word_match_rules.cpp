@@ -95,6 +95,10 @@ int32_t word_match_away_mask(void) {
     return shell::session_gone_among(word_match_active_mask);
 }
 
+int32_t word_match_away_word(void) {
+    return shell::session_away_word(word_match_active_mask);
+}
+
 // The generator's state is kept whole; a value is its magnitude (0 for the
 // one state whose magnitude does not fit) taken mod n.
 int32_t word_match_random_below(int32_t n) {

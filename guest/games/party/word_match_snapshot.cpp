@@ -62,7 +62,7 @@ int32_t word_match_view_for_seat(int32_t seat) {
     w[37] = word_match_reveal_sequence;
     w[38] = word_match_last_reveal_round;
     w[39] = word_match_last_reveal_submitted_mask;
-    w[48] = word_match_away_mask();
+    w[48] = word_match_away_word();
     word_match_snapshot_word_count = kWordMatchViewWords;
     return kWordMatchViewWords;
 }

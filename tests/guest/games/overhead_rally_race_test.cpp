@@ -65,8 +65,9 @@ protected:
 TEST_F(RallyRaceTest, StartsOnTheGoldenGridAndRunsTheFirstTwoSeconds) {
     ASSERT_EQ(rally_start_race(1, 3, 2, 1), 1);
     EXPECT_EQ(rally_state_hash(), 0x07309551u);
-    EXPECT_EQ(rally_snapshot_hash(0, 7), 0xdbc628a8u);
-    EXPECT_EQ(rally_snapshot_hash(1, 7), 0xdbc628a8u);  // every car sees the same words
+    // The view's 57 words, the last the cars whose phones dropped (none).
+    EXPECT_EQ(rally_snapshot_hash(0, 7), 0xea48d438u);
+    EXPECT_EQ(rally_snapshot_hash(1, 7), 0xea48d438u);  // every car sees the same words
     ticks(120);
     EXPECT_EQ(rally_x[0], 1037);
     EXPECT_EQ(rally_y[0], 336);

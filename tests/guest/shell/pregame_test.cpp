@@ -337,6 +337,37 @@ TEST_F(PregameDrawing, ARefusedStartIsSaidOnTheCard) {
     EXPECT_TRUE(overlapping_texts().empty()) << overlapping_texts().front();
 }
 
+// A seat held for a phone that left is not drawn open at the table: its
+// badge keeps its player, dimmed, with no seat number, and the seats'
+// heading says "Reconnecting", as the lobby's tile does; once the phone is
+// back the word goes.
+TEST_F(PregameDrawing, ASeatHeldForAPhoneThatLeftReadsReconnecting) {
+    session::seats::assigned[0] = session::seats::connected[0] = 1;
+    session::seats::assigned[1] = session::seats::connected[1] = 1;
+    session::seats::assigned[2] = 1;  // its phone has left
+    room_active_mask = 0b11;
+    room_connected_count = 2;
+    shell::pregame_open(2, 0b11, 2);
+    shell::pregame_draw();
+    EXPECT_TRUE(drew("At the table"));
+    EXPECT_TRUE(drew("Reconnecting"));
+    for (const EmittedText &t : texts()) {
+        if (t.text == "3") {
+            EXPECT_FALSE(t.x >= 684 && t.y >= 706) << "badge 3 drawn open at " << t.x << " " << t.y;
+        }
+    }
+    EXPECT_TRUE(drew("4"));  // a free seat stays open
+    EXPECT_TRUE(overlapping_texts().empty()) << overlapping_texts().front();
+
+    new_frame();
+    session::seats::connected[2] = 1;
+    room_active_mask = 0b111;
+    room_connected_count = 3;
+    shell::pregame_update_seats(0b111, 3);
+    shell::pregame_draw();
+    EXPECT_FALSE(drew("Reconnecting"));
+}
+
 // Go fish's ask is three taps, the last on its "Ask!" button: the card's
 // controls name all three, in the order the host and the phones tap them.
 TEST_F(PregameDrawing, GoFishsControlsEndWithTheAskButton) {

@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/guest_core_fixture.h"
+#include "hosted_room.h"
 #include "guest/app/app.h"
 #include "guest/app/app_start.h"
+#include "guest/core/guest_text.h"
 #include "guest/core/ui/widgets.h"
 #include "guest/games/board/go_fish.h"
 #include "guest/games/party/caption_party.h"
 #include "guest/games/party/maze_bombers.h"
+#include "guest/games/party/overhead_rally.h"
 #include "guest/games/party/sketch_guess.h"
 #include "guest/games/party/word_match.h"
 #include "guest/guest_state.h"
@@ -28,7 +32,7 @@ namespace guest_test {
 namespace {
 
 constexpr int32_t kFirstPhone = 2;  // connection ids 2, 3, ... take seats 1, 2, ...
-constexpr int32_t kGoFish = 2, kMaze = 3, kWordMatch = 6, kSketchGuess = 7, kCaptionParty = 8;
+constexpr int32_t kGoFish = 2, kMaze = 3, kWordMatch = 6, kSketchGuess = 7, kCaptionParty = 8, kRally = 10;
 
 struct Case {
     const char *name;
@@ -141,14 +145,19 @@ TEST_F(ReconnectGrace, APhoneAwayPastTheGraceIsGone) {
     }
 }
 
-// The seats a game's page marks "Offline": its view's away word, as the
-// host's own seat (0, always playing) is sent it.
-int32_t page_away_mask(int32_t game) {
+// A game's page's away word, as the host's own seat (0, always playing) is
+// sent it: bits 0..7 the seats (or players) the page marks "Offline", bits
+// 8..15 those it marks "Reconnecting". Every game here seats the host and
+// the phones in seats 0, 1, 2, ..., so its players are its seats.
+int32_t page_away_word(int32_t game) {
     using namespace party_games;
     switch (game) {
     case kGoFish:
         board_games::go_fish_build_snapshot(0);
         return go_fish_snapshot_words[48];
+    case kMaze:
+        EXPECT_EQ(maze_build_snapshot(0), kMazeViewWords);
+        return maze_snapshot_words[kMazeViewAway];
     case kWordMatch:
         word_match_view_for_seat(0);
         return word_match_snapshot_words[48];
@@ -158,36 +167,63 @@ int32_t page_away_mask(int32_t game) {
     case kCaptionParty:
         caption_build_snapshot(0);
         return caption_party_snapshot_words[54];
+    case kRally:
+        EXPECT_EQ(rally_build_snapshot(0), kRallyViewWords);
+        return rally_snapshot_words[kRallyViewWords - 1];
     default:
         return -1;
     }
 }
 
+// Every game that waits out a grace, and the maze and the rally that hear
+// of a drop at once; the rally plays on whatever happens to its cars.
+std::vector<Case> marked_cases(void) {
+    std::vector<Case> all = cases();
+    all.push_back({"the rally, every car", kRally, 2, [] {}, [] { return rally_phase == 1; }});
+    return all;
+}
+
 // The host's screen and every page say the same of a dropped phone at
-// every moment: not "Offline" while its game still waits for it, "Offline"
-// on both once the grace has run out.
+// every moment: "Reconnecting" from the drop while the room holds the seat
+// for it, whether its game waits for it or not, and "Offline" on both once
+// the grace has run out; nothing once it is back.
 TEST_F(ReconnectGrace, TheHostAndThePagesMarkADroppedPhoneAlike) {
-    for (const Case &c : cases()) {
-        if (page_away_mask(c.game) < 0) continue;  // no page marks for this game
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        ASSERT_NO_FATAL_FAILURE(start(c));
-        struct Moment {
-            const char *when;
-            int32_t ticks;
-            int32_t offline;
-        };
-        for (const Moment &m : {Moment{"just dropped", 0, 0}, Moment{"within the grace", shell::kReconnectGraceTicks / 2, 0},
-                                Moment{"past the grace", shell::kReconnectGraceTicks, 1}}) {
-            SCOPED_TRACE(m.when);
-            ticks(m.ticks);
-            int32_t away = page_away_mask(c.game);
-            for (int32_t p = 0; p < c.phones; ++p) {
-                int32_t seat = 1 + p;
-                EXPECT_EQ(ui_seat_departed(seat), m.offline) << "host, seat " << seat;
-                EXPECT_EQ(shell::seat_mask_has(away, seat), m.offline) << "page, seat " << seat;
+    const uint32_t reconnecting = guest::text_key("Reconnecting"), offline = guest::text_key("Offline");
+    for (const Case &c : marked_cases()) {
+        for (bool back : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (back ? ", back within the grace" : ""));
+            TearDown();
+            SetUp();
+            ASSERT_NO_FATAL_FAILURE(start(c));
+            struct Moment {
+                const char *when;
+                int32_t ticks;
+                bool gone;
+            };
+            const std::vector<Moment> moments =
+                back ? std::vector<Moment>{{"just dropped", 0, false}}
+                     : std::vector<Moment>{{"just dropped", 0, false},
+                                           {"within the grace", shell::kReconnectGraceTicks / 2, false},
+                                           {"past the grace", shell::kReconnectGraceTicks / 2, true}};
+            for (const Moment &m : moments) {
+                SCOPED_TRACE(m.when);
+                ticks(m.ticks);
+                int32_t away = page_away_word(c.game);
+                for (int32_t p = 0; p < c.phones; ++p) {
+                    int32_t seat = 1 + p;
+                    EXPECT_EQ(ui_seat_away_key(seat), m.gone ? offline : reconnecting) << "host, seat " << seat;
+                    EXPECT_EQ(shell::seat_mask_has(away, seat), m.gone ? 1 : 0) << "page offline, seat " << seat;
+                    EXPECT_EQ(shell::seat_mask_has(away >> 8, seat), m.gone ? 0 : 1)
+                        << "page reconnecting, seat " << seat;
+                }
+                EXPECT_EQ(ui_seat_away_key(0), 0u) << "the host's own seat";
+                EXPECT_EQ(away & (1 | 1 << 8), 0) << "the host's own seat";
             }
+            if (!back) continue;
+            ASSERT_NO_FATAL_FAILURE(phones_come_back(c));
+            int32_t away = page_away_word(c.game);
+            EXPECT_EQ(away, 0);
+            for (int32_t p = 0; p < c.phones; ++p) EXPECT_EQ(ui_seat_away_key(1 + p), 0u) << "host, seat " << 1 + p;
         }
     }
 }

@@ -228,6 +228,43 @@ TEST_F(Widgets, DepartedSeats) {
     EXPECT_EQ(ui_seat_departed(3), 0);
 }
 
+// A phone that dropped during a game, within its reconnect grace: its card
+// is dimmed and reads "Reconnecting" under the name, in the place of
+// "Offline", and so does a badge's tag; once the grace has run out,
+// "Offline".
+TEST_F(Widgets, ReconnectingSeats) {
+    load_kit_fonts();
+    game_shell_state::viewer_seat = 0;
+    selected_game = 6;
+    session::seats::assigned[3] = 1;
+    session::seats::grace_ticks[3] = 100;
+    EXPECT_EQ(ui_seat_reconnecting(3), 1);
+    EXPECT_EQ(ui_seat_away_key(3), guest::text_key("Reconnecting"));
+    EXPECT_EQ(ui_seat_away_key(4), 0u);
+    ui_draw_seat_card(0, 3, guest::text_key("Ready"), 0);
+    std::vector<EmittedText> t = texts();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[1].text, "Reconnecting");
+    EXPECT_GT(t[1].y, t[0].y);
+    // Longer than "Offline": it runs on over the tick a dropped seat's card
+    // does not show, short of the score's two digits.
+    EXPECT_LE(t[1].x + ui_measure_text(t[1].font, guest::text_key("Reconnecting")), ui_rect_x + ui_rect_w * 0.8f);
+    std::vector<EmittedRect> r = rects();
+    EXPECT_TRUE(std::any_of(r.begin(), r.end(), [](const EmittedRect &e) { return e.a == 0.5f; }));  // dimmed
+
+    new_frame();
+    ui_draw_away_tag(100, 100, 132, 44, ui_seat_away_key(3));
+    t = texts();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text, "Reconnecting");
+
+    session::seats::grace_ticks[3] = 0;
+    EXPECT_EQ(ui_seat_reconnecting(3), 0);
+    EXPECT_EQ(ui_seat_away_key(3), guest::text_key("Offline"));
+    session::seats::connected[3] = 1;
+    EXPECT_EQ(ui_seat_away_key(3), 0u);
+}
+
 TEST_F(Widgets, PlayerSlots) {
     load_kit_fonts();
     std::vector<std::string> labels;
