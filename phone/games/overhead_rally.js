@@ -28,7 +28,10 @@
 // it. A refused input (7: its turn came too late) goes again with a fresh
 // turn, and from then on with a turn more of margin (up to a second's),
 // which an unbroken run of accepted inputs takes back a turn at a time.
-// Nothing is sent while nothing changes: the race keeps the last input.
+// Nothing is sent while nothing changes: the race keeps the last input,
+// as the car's input in the view shows once its turn has passed; a car
+// shown with another (its phone dropped, and the room let it go) is sent
+// the wanted input again.
 // Each race starts the sending afresh, whatever the page saw before it (a
 // race left mid-way, a finished one, the lobby or another game): a race is
 // told from the one drawn before by its session, its seed and its tick,
@@ -291,6 +294,13 @@ function draw(section, summary, awaiting) {
     state.latched.clear();
   }
   takeAnswer(state);
+  // Once the race has run past the turn of the last input the room took,
+  // the car's input in effect is the one to change from: the room lets a
+  // car whose phone dropped run straight, and drops any input of its
+  // still to come, so a page back from a drop sends what it holds again.
+  if (!awaiting && state.inFlight === null && summary.rally.phase === RACING && summary.rally.tick > state.lastTurn) {
+    state.sent = Number(summary.hooks.input);
+  }
   const r = summary.rally;
   const racing = r.phase === RACING && summary.status === "playing";
   // The lap the car is on while racing; the laps it completed once over.

@@ -287,6 +287,92 @@ test("taps of 80 ms on Left each steer the car for a turn, a refused one too", a
   }
 });
 
+// Left held while the page's socket drops and comes back within the
+// reconnect grace (the page is not loaded again): the room let the car run
+// straight from the drop, and the page, back, sends left again so the car
+// steers while the finger holds it, then straight once it is let go. The
+// socket drops once after the left was in effect, once with the left's
+// answer (the room took it, and let it go with the drop before its turn
+// came), and once with the left itself.
+test("Left held across a dropped connection steers the car again once the page is back", async () => {
+  const room = new GuestRoom();
+  const shots = process.env.TALVEX_SCREENSHOTS || join(here, "screenshots");
+  mkdirSync(shots, { recursive: true });
+  const { browser, page, commands, views, errors, link } = await openPage(room, GAME_RALLY);
+  const ticks = async (count) => link.forward((await room.ticks(count)).sent);
+  const host = async (kind, arg) => {
+    const done = await room.host(kind, arg);
+    assert.equal(done.result, 0, `host ${kind} ${arg}`);
+    link.forward(done.sent);
+  };
+  const button = (control) => page.locator(`${SECTION} button[data-control="${control}"]`);
+  const tick = () => wholeViews(views).at(-1).words[3];
+  // Ticks the race past a command's turn.
+  const past = async (command) => ticks(Math.max(1, command[1] - tick() + 1));
+  // Ticks the race a turn at a time until car 1's input is `input` (a
+  // refused input goes again with a later turn).
+  const runUntil = async (input, what) => {
+    const deadline = Date.now() + STEP_MS;
+    while ((await hook(page, "input")) !== String(input)) {
+      assert.ok(Date.now() < deadline, what);
+      await ticks(6);
+    }
+  };
+  try {
+    await waitFor(page, () => document.body.dataset.status === "lobby");
+    await host(SELECT, GAME_RALLY);
+    await host(START, 1);
+    await waitForHooks(page, { game: "10", status: "playing", phase: "countdown" });
+    await ticks(61);
+    await waitForHooks(page, { phase: "racing", input: "0" });
+    for (const lose of [null, "answer", "command"]) {
+      let before = commands.length;
+      if (lose === null) {
+        await press(page, button(LEFT));
+        await sentCommand(commands, (c) => commands.indexOf(c) === before, "no input sent for Left");
+        await past(commands[before]);
+        await waitForHooks(page, { input: String(LEFT) });
+        link.refuse = true;
+        await link.socket.close();
+      } else {
+        link.lose = lose;
+        await press(page, button(LEFT));
+      }
+      await waitFor(page, () => document.body.dataset.connection === "retrying");
+      assert.equal(link.lose, null, `${lose}: the page sent Left`);
+      // A command the socket drops with never reaches the room's log.
+      if (lose !== "command") assert.equal(commands[before][2], LEFT, `${lose}: ${JSON.stringify(commands.slice(before))}`);
+      link.forward(await room.dropped());
+      await ticks(12);
+      const back = wholeViews(views).length;
+      before = commands.length;
+      link.refuse = false;
+      await waitFor(page, () => document.body.dataset.connection === "open");
+      // Back, with the finger still on Left: the car ran straight, and
+      // steers left again.
+      await ticks(30);
+      await sentCommand(commands, (c) => commands.indexOf(c) >= before && c[2] === LEFT, `${lose}: Left not sent again`);
+      assert.equal(wholeViews(views)[back].words[21], 0, `${lose}: the car ran straight from the drop`);
+      await runUntil(LEFT, `${lose}: the car never steered left again`);
+      if (lose === null) await page.screenshot({ path: join(shots, "rally-back-after-drop.png") });
+      const heading = Number(await hook(page, "heading"));
+      await ticks(12);
+      await waitForHooks(page, { input: String(LEFT) });
+      assert.notEqual(Number(await hook(page, "heading")), heading, `${lose}: the car turned`);
+      // Let go: straight again.
+      before = commands.length;
+      await page.mouse.up();
+      await sentCommand(commands, (c) => commands.indexOf(c) === before, `${lose}: nothing sent on letting go`);
+      assert.equal(commands[before][2], 0);
+      await runUntil(0, `${lose}: the car kept steering once let go`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
 // Whatever came before a race, its first press steers: the page raced and
 // steered late in a race (its last turn named far ahead of where the next
 // race starts), then the host left that race mid-way, or finished it and
