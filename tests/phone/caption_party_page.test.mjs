@@ -389,7 +389,7 @@ test("a vote of eight captions and of seven with the vote given back fits the fi
       link.forward((await room.ticks(RECONNECT_GRACE_TICKS)).sent);
       await waitForHooks(page, { phase: "2", vote: "-1", voteGivenBack: "1" });
       assert.equal((await captions(page)).length, 7);
-      assert.equal(await text(page, ".cp-hint"), "Your pick left the game. Vote again.");
+      assert.match(await text(page, ".cp-hint"), /^Your pick left the game\. Vote again within \d+ s\.$/);
       problems.push(...await shootBothWays(page, join(shots, "caption-party-vote-of-seven-given-back")));
 
       link.forward(await room.pause(true));
