@@ -15,6 +15,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { ERRORS_KEY, recordedErrors } from "./room_site.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 // As page_in_chromium.mjs: a loaded machine stretches a browser's start to
@@ -156,9 +157,7 @@ async function openInWebKit(url, size) {
     const created = await call("POST", "/session", { capabilities: { alwaysMatch: {
       "webkitgtk:browserOptions": {
         binary: miniBrowser(),
-        // The page's console reaches the driver's output, where its errors
-        // are read.
-        args: ["--automation", "--enable-write-console-messages-to-stdout=true"],
+        args: ["--automation"],
       },
     } } });
     id = created.sessionId;
@@ -209,8 +208,9 @@ async function openInWebKit(url, size) {
     move: (x, y) => actions([{ type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport",
       duration: 20 }]),
     up: () => actions([{ type: "pointerUp", button: 0 }]),
-    // The page's errors as its console wrote them.
-    errors: () => driver.output().split("\n").filter((line) => /CONSOLE \w+ ERROR/.test(line)),
+    // The driver reports none of the page's errors: the page recorded them
+    // (room_site.mjs).
+    errors: () => run(recordedErrors, ERRORS_KEY),
     close: async () => {
       await session("DELETE", "").catch(() => {});
       await stop();
@@ -254,7 +254,7 @@ async function openInGecko(url, size) {
       await finger.end();
       finger = null;
     },
-    errors: () => errors,
+    errors: async () => errors,
     close: () => browser.close(),
   };
 }

@@ -245,7 +245,7 @@ test(`the page joins and plays the ten games in ${ENGINE}`, async () => {
     lap("overhead rally");
 
     assert.deepEqual(problems, [], "layout problems");
-    assert.deepEqual(page.errors(), [], "errors in the page");
+    assert.deepEqual(await page.errors(), [], "errors in the page");
   } finally {
     console.log(`${ENGINE}: ${took.join(", ")}`);
     if (page !== null) await page.close();

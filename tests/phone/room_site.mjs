@@ -6,7 +6,7 @@
 // the views the room sends it (of every game), and `forward` for what the
 // room sends the page on the host's commands and clock.
 import assert from "node:assert/strict";
-import { createReadStream, statSync } from "node:fs";
+import { createReadStream, readFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -17,6 +17,26 @@ const here = fileURLToPath(new URL(".", import.meta.url));
 const { WebSocketServer } = await import(join(here, "../e2e/node_modules/ws/wrapper.mjs"));
 
 export const SECRET = "ab".repeat(32);
+// Where the page's errors are kept for a browser whose driver does not
+// report them (WebKit's): a script served first in the page's head records
+// every uncaught error, refused promise and console error in the tab's
+// session storage, so that a reload keeps them. `recordedErrors` reads them.
+const ERRORS_KEY = "talvex-test-errors";
+const ERROR_RECORDER = `<script>
+(() => {
+  const keep = (text) => {
+    const kept = JSON.parse(sessionStorage.getItem("${ERRORS_KEY}") || "[]");
+    kept.push(String(text));
+    sessionStorage.setItem("${ERRORS_KEY}", JSON.stringify(kept));
+  };
+  addEventListener("error", (event) => { if (event instanceof ErrorEvent) keep(event.message); });
+  addEventListener("unhandledrejection", (event) => keep(event.reason));
+  const error = console.error;
+  console.error = (...args) => { keep(args.join(" ")); error.apply(console, args); };
+})();
+</script>`;
+export const recordedErrors = (key) => JSON.parse(sessionStorage.getItem(key) || "[]");
+export { ERRORS_KEY };
 const KIND_VIEW = 4;
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".css": "text/css; charset=utf-8",
@@ -44,6 +64,10 @@ export async function serveRoomSite(room) {
     }
     response.writeHead(200, { "content-type": TYPES[extname(file)] || "application/octet-stream",
       "cache-control": "no-store" });
+    if (extname(file) === ".html") {
+      response.end(readFileSync(file, "utf8").replace("<head>", "<head>\n" + ERROR_RECORDER));
+      return;
+    }
     createReadStream(file).pipe(response);
   });
   const commands = [];
