@@ -5,7 +5,8 @@
 #   1. Debian packages (compilers, libraries, headers SDL3 needs);
 #   2. SDL3 and SDL3_image, built from Debian trixie's source packages into a
 #      prefix outside the clone, keyed by their versions, so later runs reuse it;
-#   3. the program's fonts from pinned npm packages, copied into assets/fonts.
+#   3. the program's fonts from pinned npm packages, copied into assets/fonts;
+#   4. the pinned npm packages the browser tests drive their browsers with.
 #
 # Prints the SDL prefix on its last line as "TALVEX_SDL_PREFIX=<path>".
 set -euo pipefail
@@ -27,8 +28,10 @@ DEB_PACKAGES=(
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxi-dev
   libxss-dev libxtst-dev libxkbcommon-dev libwayland-dev wayland-protocols
   libegl-dev libgles-dev libgl-dev libdrm-dev libgbm-dev
-  # for the end-to-end test of the room server against a real browser
-  chromium
+  # for the end-to-end test of the room server against a real browser, and
+  # the phone page's engine tests: WebKit (WebKitGTK's WebDriver and its
+  # MiniBrowser) and Gecko (Firefox ESR) beside Chromium
+  chromium webkit2gtk-driver firefox-esr
   # for the desktop tests: a private X display, real input, window captures,
   # the window list (the join card's message box), and the DAMAGE
   # extension's client library to count presented frames
@@ -177,10 +180,24 @@ setup_fonts() {
 }
 
 # ---------------------------------------------------------------- end-to-end test
-# The node packages that drive Chromium and the second WebSocket peer.
+# The node packages that drive Chromium and Firefox and the second WebSocket
+# peer, pinned in tests/e2e/package.json: installed again whenever one of
+# them is missing or of another version than its pin.
+e2e_packages_pinned() {
+  node -e '
+    const { existsSync, readFileSync } = require("fs");
+    const { join } = require("path");
+    const dir = process.argv[1];
+    const pins = JSON.parse(readFileSync(join(dir, "package.json"))).dependencies;
+    for (const [name, version] of Object.entries(pins)) {
+      const file = join(dir, "node_modules", name, "package.json");
+      if (!existsSync(file) || JSON.parse(readFileSync(file)).version !== version) process.exit(1);
+    }' "$1"
+}
+
 setup_e2e() {
   local e2e="$ROOT/tests/e2e"
-  if [ ! -d "$e2e/node_modules" ]; then
+  if ! e2e_packages_pinned "$e2e"; then
     log "installing end-to-end test packages"
     (cd "$e2e" && npm ci --no-audit --no-fund --loglevel=error >&2)
   fi

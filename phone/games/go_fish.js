@@ -336,7 +336,13 @@ function drawSeats(section, summary, state, open, name) {
     rows.push(row);
   }
   if (fish.phase === FINISHED) rows.sort((a, b) => Number("winner" in b.dataset) - Number("winner" in a.dataset));
-  section.querySelector(".fish-seats").replaceChildren(...rows);
+  // Four seats or more may stand two to a row (phone.css). The list says so
+  // itself rather than the style counting its rows with :has(): WebKit did
+  // not match that again once a tapped seat's row was put back, and laid
+  // the seats one to a row until the next view.
+  const list = section.querySelector(".fish-seats");
+  mark(list, "many", rows.length >= 4);
+  list.replaceChildren(...rows);
 }
 
 // The seat's hand, a card for each rank it holds in rank order, and the ask

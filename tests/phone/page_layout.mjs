@@ -148,13 +148,17 @@ export async function layoutProblems(page, seaCell) {
   }, [seaCell, STRIPS]);
 }
 
+// The phone and the small phone held upright, the small one first.
+export const UPRIGHT_PHONES = [SMALL_PHONES[0], PHONE_SIZES[0]];
+
 // Screenshots `${prefix}-portrait.png`, `${prefix}-small.png`,
-// `${prefix}-landscape.png` and `${prefix}-small-landscape.png`, and the problems found at each size, named by
-// it: the layout problems and what is off the first screen. The page is
-// left at the portrait size, scrolled to its top.
-export async function shootBothWays(page, prefix) {
+// `${prefix}-landscape.png` and `${prefix}-small-landscape.png` (or those of
+// `sizes` alone), and the problems found at each size, named by it: the
+// layout problems and what is off the first screen. The page is left at
+// the last size, the portrait one, scrolled to its top.
+export async function shootBothWays(page, prefix, sizes = [PHONE_SIZES[1], SMALL_PHONES[1], ...UPRIGHT_PHONES]) {
   const problems = [];
-  for (const size of [PHONE_SIZES[1], SMALL_PHONES[1], SMALL_PHONES[0], PHONE_SIZES[0]]) {
+  for (const size of sizes) {
     await page.setViewportSize({ width: size.width, height: size.height });
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const found = await layoutProblems(page, size.seaCell);
