@@ -1,13 +1,22 @@
 // The program on a 3840 x 2160 screen with its window at the whole screen,
 // where every sprite is baked at 1.92 times its design size: maze bombers in
-// practice draws both bombers in the arena and in the Bombers panel.
+// practice draws both bombers in the arena and in the Bombers panel, and a
+// game of each other family draws every piece of its art: chess (the board
+// games) its 32 pieces, caption party (the party games) its prompt and hand
+// cards, overhead rally (the other action game) its track and both cars. No
+// sprite fails its bake on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "guest/core/ui/palette.h"
 #include "guest/games/party/maze_bombers_screen.h"
+#include "support/chess_screens.h"
 #include "support/desktop_run.h"
+#include "support/caption_party_screens.h"
 #include "support/maze_screens.h"
 #include "support/screens.h"
 #include "support/skip.h"
@@ -18,6 +27,24 @@ namespace {
 using namespace party_games;
 
 constexpr int kMazeTile = 2;
+constexpr int kCaptionTile = 7;
+constexpr int kChessTile = 8;
+constexpr int kRallyTile = 9;
+
+struct DesignRect {
+    double x, y, w, h;
+};
+
+// Pixels inside `r` within a few steps of `colour` on each channel.
+int pixels_of(const Screen &s, DesignRect r, Rgb colour) {
+    int count = 0;
+    for (int y = s.map.py(r.y); y < s.map.py(r.y + r.h); y++) {
+        for (int x = s.map.px(r.x); x < s.map.px(r.x + r.w); x++) {
+            count += channel_distance(s.image.at(x, y), colour) <= 12;
+        }
+    }
+    return count;
+}
 
 // The Bombers panel's badge of `seat`: a point on its portrait's body.
 DesignPoint badge_body(int seat) {
@@ -28,14 +55,8 @@ DesignPoint badge_body(int seat) {
 // Pixels of the arena in `seat`'s colour: a bomber walking between cells
 // shows there too.
 int arena_pixels_of(const Screen &s, int seat) {
-    const Rgb colour = palette_rgb(ui_seat_colour(seat));
-    int count = 0;
-    for (int y = s.map.py(kMazeBoardTop); y < s.map.py(kMazeBoardTop + 7 * kMazeCell); y++) {
-        for (int x = s.map.px(kMazeBoardLeft); x < s.map.px(kMazeBoardLeft + 9 * kMazeCell); x++) {
-            count += channel_distance(s.image.at(x, y), colour) <= 12;
-        }
-    }
-    return count;
+    return pixels_of(s, {kMazeBoardLeft, kMazeBoardTop, 9.0 * kMazeCell, 7.0 * kMazeCell},
+                     palette_rgb(ui_seat_colour(seat)));
 }
 
 // The host at its spawn, the bot somewhere in the arena (a bomber's body
@@ -46,27 +67,98 @@ bool maze_both_bombers(const Screen &s) {
            s.shows(badge_body(1), palette_rgb(ui_seat_colour(1)), 12);
 }
 
-TEST(DesktopLargeScreen, MazeBombersDrawsEveryBomber) {
-    TALVEX_REQUIRE_DESKTOP_TOOLS();
-    DesktopRun run;
+// Whether `colour` fills a square of `side` design units somewhere inside
+// `r`: solid paint, not a thin line of it.
+bool solid_square_of(const Screen &s, DesignRect r, Rgb colour, double side) {
+    const int x0 = s.map.px(r.x), x1 = s.map.px(r.x + r.w), y0 = s.map.py(r.y), y1 = s.map.py(r.y + r.h);
+    const int want = static_cast<int>(side * s.map.scale);
+    // The side of the largest such square ending at each pixel of the row
+    // above and of this row.
+    std::vector<int> above(static_cast<size_t>(x1 - x0 + 1), 0), row(above.size(), 0);
+    for (int y = y0; y < y1; y++) {
+        for (int x = x0; x < x1; x++) {
+            const size_t i = static_cast<size_t>(x - x0) + 1;
+            row[i] = channel_distance(s.image.at(x, y), colour) <= 12
+                         ? std::min({above[i], above[i - 1], row[i - 1]}) + 1
+                         : 0;
+            if (row[i] >= want) return true;
+        }
+        std::swap(above, row);
+    }
+    return false;
+}
+
+// The race's view (the world column): the track's grass and road fill most
+// of it, and each car's body shows a solid patch of its seat's colour, which
+// the track's kerbs (a thin coral edge) never do.
+constexpr DesignRect kRallyView = {464, 132, 1072, 744};
+constexpr double kCarPatch = 7;
+bool rally_track_and_cars(const Screen &s) {
+    const int view = (s.map.px(kRallyView.x + kRallyView.w) - s.map.px(kRallyView.x)) *
+                     (s.map.py(kRallyView.y + kRallyView.h) - s.map.py(kRallyView.y));
+    return pixels_of(s, kRallyView, {0x3c, 0xb8, 0x78}) > view / 10 &&
+           pixels_of(s, kRallyView, {0x1f, 0x4d, 0x73}) > view / 10 &&
+           solid_square_of(s, kRallyView, palette_rgb(ui_seat_colour(0)), kCarPatch) &&
+           solid_square_of(s, kRallyView, palette_rgb(ui_seat_colour(1)), kCarPatch);
+}
+
+// Opens practice's catalog with the window at the whole 3840 x 2160 screen,
+// as a window manager maximises it.
+void open_whole_screen_practice(DesktopRun &run) {
     DesktopRun::Options options;
     options.screen = "3840x2160x24";
     ASSERT_TRUE(run.start(options)) << run.report();
     ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) { return g.width == 2000 && g.height == 900; }))
         << run.report();
     ASSERT_TRUE(run.move(0, 0) && run.resize(3840, 2160)) << run.report();
-    ASSERT_TRUE(run.wait_for_geometry(
-        [](WindowGeometry g) { return g.x == 0 && g.y == 0 && g.width == 3840 && g.height == 2160; }))
-        << run.report();
+    ASSERT_TRUE(run.wait_for_geometry([](WindowGeometry g) {
+        return g.x == 0 && g.y == 0 && g.width == 3840 && g.height == 2160;
+    })) << run.report();
     ASSERT_TRUE(run.wait_for_screen("home", home_screen)) << run.report();
     ASSERT_TRUE(run.click(kHomePracticeCard)) << run.report();
     ASSERT_TRUE(run.wait_for_screen("practice catalog", practice_catalog)) << run.report();
-    ASSERT_TRUE(run.click(catalog_tile_centre(kMazeTile))) << run.report();
-    auto arena = run.wait_for_screen("maze arena", maze_both_bombers, std::chrono::seconds(1));
-    EXPECT_TRUE(arena) << run.report();
+}
+
+void expect_no_failed_bake(DesktopRun &run) {
     for (const char *failure : {"gfx_load_sprite: sprite_", "Talvex sprite physical preparation failed"}) {
         EXPECT_EQ(run.program_log().find(failure), std::string::npos) << run.program_log();
     }
+}
+
+TEST(DesktopLargeScreen, MazeBombersDrawsEveryBomber) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(open_whole_screen_practice(run));
+    ASSERT_TRUE(run.click(catalog_tile_centre(kMazeTile))) << run.report();
+    auto arena = run.wait_for_screen("maze arena", maze_both_bombers, std::chrono::seconds(1));
+    EXPECT_TRUE(arena) << run.report();
+    expect_no_failed_bake(run);
+    EXPECT_EQ(run.close_window(), 0) << run.report();
+}
+
+// Practice against the bot, one game after another in the same program: each
+// game's first screen with every piece drawn, then "Leave" back to the catalog.
+TEST(DesktopLargeScreen, PractiseAGameOfEachFamilyWithEveryPieceDrawn) {
+    TALVEX_REQUIRE_DESKTOP_TOOLS();
+    struct Game {
+        std::string name;
+        int tile;
+        ScreenCheck drawn;
+    };
+    const Game games[] = {{"chess", kChessTile, chess_start_position},
+                          {"caption party", kCaptionTile, caption_round_open},
+                          {"overhead rally", kRallyTile, rally_track_and_cars}};
+    DesktopRun run;
+    ASSERT_NO_FATAL_FAILURE(open_whole_screen_practice(run));
+    for (const Game &game : games) {
+        ASSERT_TRUE(run.click(catalog_tile_centre(game.tile))) << run.report();
+        ASSERT_TRUE(run.wait_for_screen(game.name, game.drawn)) << run.report();
+        ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen(game.name + " leave dialog", leave_game_dialog)) << run.report();
+        ASSERT_TRUE(run.click(kDialogLeave)) << run.report();
+        ASSERT_TRUE(run.wait_for_screen(game.name + " left", practice_catalog)) << run.report();
+    }
+    expect_no_failed_bake(run);
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
 
