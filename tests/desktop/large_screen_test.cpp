@@ -3,8 +3,9 @@
 // practice draws both bombers in the arena and in the Bombers panel, and a
 // game of each other family draws every piece of its art: chess (the board
 // games) its 32 pieces, caption party (the party games) its prompt and hand
-// cards, overhead rally (the other action game) its track and both cars. No
-// sprite fails its bake on the way.
+// cards, overhead rally (the other action game) its track and both cars, and
+// each its seat cards with no line across them. No sprite fails its bake on
+// the way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,6 +103,28 @@ bool rally_track_and_cars(const Screen &s) {
            solid_square_of(s, kRallyView, palette_rgb(ui_seat_colour(1)), kCarPatch);
 }
 
+// The longest line 1 pixel high across seat card `row`'s pill near its
+// middle, between its seat disc and the game's mark on its right: a run of
+// pixels along one row, each unlike the pill 2 pixels above and below it,
+// which are alike. The name's letters make only runs of a pixel or two (the
+// gaps in a letter); a line through the pill runs the width of it.
+constexpr double kPillLineLeft = 160, kPillLineRight = 300;
+constexpr int kLongestLetterGap = 16;
+int longest_hairline(const Screen &s, int row) {
+    const DesignPoint middle = seat_card_point(row);
+    int longest = 0;
+    for (int y = s.map.py(middle.y - 4); y <= s.map.py(middle.y + 4); y++) {
+        int run = 0;
+        for (int x = s.map.px(kPillLineLeft); x < s.map.px(kPillLineRight); x++) {
+            const Rgb above = s.image.at(x, y - 2), below = s.image.at(x, y + 2);
+            const bool line = channel_distance(above, below) <= 12 && channel_distance(s.image.at(x, y), above) > 20;
+            run = line ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
 // Opens practice's catalog with the window at the whole 3840 x 2160 screen,
 // as a window manager maximises it.
 void open_whole_screen_practice(DesktopRun &run) {
@@ -152,7 +175,12 @@ TEST(DesktopLargeScreen, PractiseAGameOfEachFamilyWithEveryPieceDrawn) {
     ASSERT_NO_FATAL_FAILURE(open_whole_screen_practice(run));
     for (const Game &game : games) {
         ASSERT_TRUE(run.click(catalog_tile_centre(game.tile))) << run.report();
-        ASSERT_TRUE(run.wait_for_screen(game.name, game.drawn)) << run.report();
+        auto shown = run.wait_for_screen(game.name, game.drawn);
+        ASSERT_TRUE(shown) << run.report();
+        // The host's card and the bot's, each a pill with no line through it.
+        for (int row = 0; row < 2; row++) {
+            EXPECT_LT(longest_hairline(*shown, row), kLongestLetterGap) << game.name << " " << row;
+        }
         ASSERT_TRUE(run.click(kShellBackButton)) << run.report();
         ASSERT_TRUE(run.wait_for_screen(game.name + " leave dialog", leave_game_dialog)) << run.report();
         ASSERT_TRUE(run.click(kDialogLeave)) << run.report();
