@@ -1,11 +1,15 @@
 // bench_sprite_bake: sprite baking and atlas packing.
 //
 // Bakes every SVG and PNG of the asset tree at its own size (the view box of
-// an SVG, the pixels of a PNG) through the whole load path (limits, decode,
-// alpha, placement, upload into an SDL software renderer's atlas pages), at
-// the sprite raster ratio of a 2000 x 900 logical canvas in a 1280 x 720 and
-// in a 3840 x 2160 window; then one 2000 x 900 SVG alone, and the packing of
-// 10,000 random images into pages without SDL.
+// an SVG, the pixels of a PNG) through the whole path of a sprite's first
+// draw (load, limits, decode, alpha, placement, upload into an SDL software
+// renderer's atlas pages), at the sprite raster ratio of the 2000 x 900
+// logical canvas in a 1280 x 720 window and in every window a 3840 x 2160
+// screen gives it (maximised, full screen, the 20:9 fit; display scale 1
+// and 2); then one 2000 x 900 SVG alone, and the packing of 10,000 random
+// images into pages without SDL. Each tree line has a time target and
+// fails, naming the file, when a file of the tree cannot be baked there:
+// the program would draw nothing of it. The bench then exits non-zero.
 #include <SDL3/SDL.h>
 #include <SDL3_image/SDL_image.h>
 
@@ -22,6 +26,7 @@
 #include "runtime/gfx/atlas_pages.h"
 #include "runtime/gfx/display_math.h"
 #include "runtime/gfx/gfx_hooks.h"
+#include "runtime/gfx/sprite_draw.h"
 #include "runtime/gfx/sprite_lifecycle.h"
 #include "runtime/gfx/sprite_table.h"
 #include "runtime/gfx/svg_rasterizer.h"
@@ -71,21 +76,39 @@ std::vector<Asset> asset_tree(const std::string &root) {
     return assets;
 }
 
+// A window of the program: its size in screen units and the pixels the
+// renderer draws in it (twice as many each way at a display scale of 2).
+struct Window {
+    const char *name;
+    int32_t width, height;
+    int32_t scale;
+};
+
 // The sprite raster ratio of the 2000 x 900 canvas letterboxed into a window.
-Ratio window_ratio(int32_t width, int32_t height) {
-    PresentationMetrics metrics = presentation_metrics(2000, 900, width, height, width, height, {0, 0, 0, 0});
+Ratio window_ratio(const Window &window) {
+    const int32_t pixels_w = window.width * window.scale, pixels_h = window.height * window.scale;
+    PresentationMetrics metrics =
+        presentation_metrics(2000, 900, window.width, window.height, pixels_w, pixels_h, {0, 0, 0, 0});
     return sprite_raster_ratio(metrics);
 }
 
-// Loads every asset into an empty table; milliseconds, or -1 on a failure.
-double bake_tree(const std::vector<Asset> &assets) {
+struct TreeBake {
+    double ms;
+    std::vector<std::string> failed;  // the files that could not be baked
+};
+
+// Loads every asset into an empty table and bakes it as its first draw does.
+TreeBake bake_tree(const std::vector<Asset> &assets) {
     gfx_sprite_table_shutdown();
     gfx_sprite_pages_shutdown();
+    TreeBake bake = {0, {}};
     Clock::time_point start = Clock::now();
     for (const Asset &asset : assets) {
-        if (gfx_load_sprite(asset.path.c_str(), asset.width, asset.height) == 0) return -1;
+        int32_t handle = gfx_load_sprite(asset.path.c_str(), asset.width, asset.height);
+        if (handle == 0 || gfx_sprite_resolve_for_draw(handle) == nullptr) bake.failed.push_back(asset.path);
     }
-    return ms_since(start);
+    bake.ms = ms_since(start);
+    return bake;
 }
 
 // Places 10,000 images of 8 to 128 pixels a side on 2048 pages, trying the
@@ -135,27 +158,54 @@ int main() {
 
     std::vector<Asset> assets = asset_tree(root);
     printf("asset tree: %zu images under %s/assets\n", assets.size(), root.c_str());
-    const struct {
-        int32_t width, height;
+    // The windows of one screen share a line when they share a ratio.
+    const struct Screen {
+        const char *name;
+        std::vector<Window> windows;
         double limit_ms;
-    } windows[] = {{1280, 720, 500.0}, {3840, 2160, 0}};
-    for (const auto &window : windows) {
-        Ratio ratio = window_ratio(window.width, window.height);
-        gfx_hooks_set_sprite_raster_ratio(ratio.num, ratio.den);
-        std::vector<double> runs;
-        for (int run = 0; run < 5; run++) runs.push_back(bake_tree(assets));
-        printf("tree at %dx%d (ratio %lld/%lld): median %.2f ms of 5 runs, %d pages", window.width, window.height,
-               static_cast<long long>(ratio.num), static_cast<long long>(ratio.den), median(runs),
-               gfx_atlas_page_count());
-        if (window.limit_ms > 0)
-            printf("  target <= %.0f ms (%s)", window.limit_ms, verdict(median(runs), window.limit_ms));
-        printf("\n");
+    } screens[] = {
+        {"1280x720", {{"window", 1280, 720, 1}}, 3000.0},
+        {"3840x2160",
+         {{"maximised", 3840, 2112, 1},
+          {"full screen", 3840, 2160, 1},
+          {"20:9 fit", 3840, 1728, 1},
+          {"maximised", 1920, 1056, 2},
+          {"full screen", 1920, 1080, 2},
+          {"20:9 fit", 1920, 864, 2}},
+         8000.0},
+    };
+    bool every_file_baked = true;
+    for (const Screen &screen : screens) {
+        std::vector<Ratio> ratios;
+        for (const Window &window : screen.windows) {
+            Ratio ratio = window_ratio(window);
+            bool seen = false;
+            for (const Ratio &r : ratios) seen = seen || (r.num == ratio.num && r.den == ratio.den);
+            if (!seen) ratios.push_back(ratio);
+        }
+        for (const Ratio &ratio : ratios) {
+            gfx_hooks_set_sprite_raster_ratio(ratio.num, ratio.den);
+            std::vector<double> runs;
+            std::vector<std::string> failed;
+            for (int run = 0; run < 5; run++) {
+                TreeBake bake = bake_tree(assets);
+                runs.push_back(bake.ms);
+                failed = bake.failed;
+            }
+            const bool met = failed.empty() && median(runs) <= screen.limit_ms;
+            printf("tree at %s (ratio %lld/%lld): median %.2f ms of 5 runs, %d pages, %zu of %zu files not baked  "
+                   "target <= %.0f ms, every file baked (%s)\n",
+                   screen.name, static_cast<long long>(ratio.num), static_cast<long long>(ratio.den), median(runs),
+                   gfx_atlas_page_count(), failed.size(), assets.size(), screen.limit_ms, met ? "met" : "MISSED");
+            for (const std::string &path : failed) printf("  not baked at %s: %s\n", screen.name, path.c_str());
+            every_file_baked = every_file_baked && failed.empty();
+        }
     }
 
     gfx_hooks_set_sprite_raster_ratio(1, 1);
     const std::string backdrop = "assets/art/canonical/ui/kit/backdrop.svg";
     std::vector<double> bakes;
-    for (int run = 0; run < 9; run++) bakes.push_back(bake_tree({{backdrop, 2000, 900}}));
+    for (int run = 0; run < 9; run++) bakes.push_back(bake_tree({{backdrop, 2000, 900}}).ms);
     printf("2000x900 SVG (%s): median %.2f ms of 9 bakes  target <= 40 ms (%s)\n", backdrop.c_str(), median(bakes),
            verdict(median(bakes), 40.0));
 
@@ -181,5 +231,5 @@ int main() {
     gfx_hooks_set_renderer(nullptr, false);
     SDL_DestroyRenderer(renderer);
     SDL_DestroySurface(target);
-    return 0;
+    return every_file_baked ? 0 : 1;
 }

@@ -4,7 +4,9 @@
 # runtime tests again as the program ships (Release, no sanitizers) and under
 # ThreadSanitizer; then every libFuzzer target over its seed corpus for a few
 # seconds. Before the fuzz targets it runs the benchmarks CI reports (Release;
-# their figures are printed, not judged).
+# their figures are printed, not judged; a bench that finds the program broken,
+# as the sprite bench does when a file of the asset tree cannot be baked,
+# exits non-zero and fails the run).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$ROOT"

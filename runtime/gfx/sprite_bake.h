@@ -18,6 +18,21 @@ int32_t gfx_sprite_raster_size(int32_t length, int64_t num, int64_t den, double 
 void gfx_sprite_raster_size_now(int32_t logical_width, int32_t logical_height, double multiplier, int32_t *width,
                                 int32_t *height);
 
+// What a bake of a logical size is made at. The screen asks for the raster
+// size at the current ratio and `multiplier` (`required`). When that breaks
+// the pixel or dimension limit the bake caps itself where the screen gains
+// nothing, or least, from more pixels: a raster file enlarged past its own
+// pixels is baked at them (enlarging adds none; the renderer's filter
+// magnifies it as well), else the multiplier is lowered, not below 1, to
+// the largest whose bake fits. `width` x `height` is the bake; it still
+// breaks the limits when nothing fits them, and the limits check refuses it.
+struct SpriteBakeSize {
+    int32_t required_width, required_height;
+    int32_t width, height;
+};
+SpriteBakeSize gfx_sprite_bake_size(const char *path, int32_t logical_width, int32_t logical_height,
+                                    double multiplier);
+
 // Bakes `entry` from the SVG or raster file at `path` (resolved) at its
 // logical size, and stores it. 1/0.
 int32_t bake_svg_to_rgba_sized(SpriteEntry *entry, const char *path, int32_t logical_width, int32_t logical_height);

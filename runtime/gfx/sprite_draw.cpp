@@ -8,19 +8,17 @@
 
 namespace {
 
-// Bakes a pending entry before it is drawn. An entry that has an image is
-// tried again at every draw until its re-bake works, and meanwhile draws the
-// image it has. One that was never baked has nothing to draw: a size whose
-// first bake failed is not tried again frame after frame, until another size
-// is asked for or hot reload bakes the file.
+// Bakes a pending entry before it is drawn. A size whose bake failed is not
+// tried again at every draw (each try would log its failure again), until
+// another size is asked for or some other bake of the entry succeeds (hot
+// reload, a renderer restore); meanwhile an entry that has an image draws it.
 void bake_pending(SpriteEntry *entry) {
-    bool first = !gfx_sprite_has_image(entry);
     int32_t width = 0;
     int32_t height = 0;
     gfx_sprite_raster_size_now(entry->logical_width, entry->logical_height, entry->sampling_multiplier, &width,
                                &height);
-    if (first && width == entry->failed_raster_width && height == entry->failed_raster_height) return;
-    if (bake_svg_to_rgba_sized(entry, entry->path, entry->logical_width, entry->logical_height) || !first) return;
+    if (width == entry->failed_raster_width && height == entry->failed_raster_height) return;
+    if (bake_svg_to_rgba_sized(entry, entry->path, entry->logical_width, entry->logical_height)) return;
     entry->failed_raster_width = width;
     entry->failed_raster_height = height;
 }

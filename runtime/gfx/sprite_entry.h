@@ -23,7 +23,7 @@ struct SpriteEntry {
     double sampling_multiplier;  // >= 1, only grows while the entry lives
     double frame_demand;         // largest multiplier asked in the frame `demand_stamp`
     uint64_t demand_stamp;
-    int32_t failed_raster_width, failed_raster_height;  // last failed higher-multiplier bake
+    int32_t failed_raster_width, failed_raster_height;  // the size of the last bake that failed
     uint64_t prepared_bytes;
     int32_t page_index;  // -1 when none
     int32_t cell_x, cell_y;

@@ -35,7 +35,9 @@ int32_t share(SpriteEntry *entry, const char *resolved, int32_t logical_width, i
     int32_t width = 0;
     int32_t height = 0;
     gfx_sprite_raster_size_now(logical_width, logical_height, entry->sampling_multiplier, &width, &height);
-    if (width != entry->raster_width || height != entry->raster_height) entry->rebake_pending = 1;
+    // Against the size last asked of the bake: a bake capped by the limits
+    // is smaller than what the screen asks, and asking again changes nothing.
+    if (width != entry->required_width || height != entry->required_height) entry->rebake_pending = 1;
     if (entry->rebake_pending && gfx_sprite_has_image(entry) &&
         !bake_svg_to_rgba_sized(entry, resolved, logical_width, logical_height)) {
         entry->rebake_pending = pending_before;

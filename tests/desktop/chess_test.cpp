@@ -21,6 +21,7 @@
 #include "guest/games/board/chess.h"
 #include "guest/guest_state.h"
 #include "guest/shell/practice_bots.h"
+#include "support/chess_screens.h"
 #include "support/desktop_run.h"
 #include "support/page_player.h"
 #include "support/screens.h"
@@ -33,56 +34,17 @@ constexpr int32_t kGameChess = 9;
 constexpr int kChessTile = 8;  // game 9 on the catalog's first page
 constexpr int kQueen = 4;
 
-// The pieces' art: a cream piece outlined in deep navy, a navy piece in the
-// same outline over a light rim. Every piece stands on the same base, whose
-// top edge (77 of the art's 100 units) is outline and whose middle (83.5) is
-// the piece's colour; the art is 76 units wide, 6 into its 88-unit square.
-constexpr Rgb kOutline = {0x0a, 0x1a, 0x30};
-constexpr Rgb kWhiteFill = {0xff, 0xf3, 0xd6};
-constexpr Rgb kBlackFill = {0x1c, 0x38, 0x60};
-
-// A square's top-left corner for the host, white at the bottom, from the
-// guest's own layout.
-DesignPoint square_corner(int square) {
-    return {board_games::chess_board_left() + 88.0 * board_games::chess_display_column(square, 0),
-            board_games::chess_board_top() + 88.0 * board_games::chess_display_row(square, 0)};
-}
 DesignPoint square_centre(int square) {
-    const DesignPoint c = square_corner(square);
+    const DesignPoint c = chess_square_corner(square);
     return {c.x + 44, c.y + 44};
 }
 
-// A square as the board shows it, one letter as the page's board hook
-// writes it: '.' empty, upper case a white piece, lower case a black one.
-// The piece on `chosen` is drawn 8 higher: so are the points on it.
-bool square_holds(const Screen &s, int square, char letter, bool lifted) {
-    const DesignPoint c = square_corner(square);
-    const double lift = lifted ? 8 : 0;
-    const bool edge = s.shows({c.x + 44, c.y + 6 + 0.77 * 76 - lift}, kOutline, 24);
-    if (letter == '.') return !edge;
-    const Rgb fill = letter >= 'a' ? kBlackFill : kWhiteFill;
-    return edge && s.shows({c.x + 44, c.y + 6 + 0.835 * 76 - lift}, fill, 24);
-}
-// The board shows these 64 letters, square a1 first.
-ScreenCheck board_shows(const std::string &board, int chosen = -1) {
-    return [board, chosen](const Screen &s) {
-        for (int square = 0; square < 64; ++square) {
-            if (!square_holds(s, square, board[static_cast<size_t>(square)], square == chosen)) return false;
-        }
-        return true;
-    };
-}
 // The chosen square's gold frame, 4 inside its left edge.
 ScreenCheck frame_on(int square) {
     return [square](const Screen &s) {
-        const DesignPoint c = square_corner(square);
+        const DesignPoint c = chess_square_corner(square);
         return s.shows({c.x + 4, c.y + 44}, palette_rgb(kPaletteGold), 12);
     };
-}
-// The status card at the top of the right panel: gold while the host is to
-// pick a piece, a square or a promotion.
-bool host_to_move(const Screen &s) {
-    return s.shows({1760, 420}, palette_rgb(kPaletteGold));
 }
 // The promotion picker's choice (1 knight .. 4 queen) from the guest's own
 // layout: its centre, and the cream toggle face 10 inside its top-left
@@ -98,7 +60,7 @@ bool promotion_picker(const Screen &s) {
             return false;
         }
     }
-    return host_to_move(s);
+    return chess_host_to_move(s);
 }
 // The results overlay: its badge disc gold after the host's win, cyan after
 // its loss.
@@ -107,12 +69,6 @@ bool host_win_results(const Screen &s) {
 }
 bool host_loss_results(const Screen &s) {
     return results_overlay(s) && s.shows(kResultsBadge, palette_rgb(kPaletteCyan));
-}
-
-const std::string kSetOut = "RNBQKBNR" + std::string(8, 'P') + std::string(32, '.') + std::string(8, 'p') + "rnbqkbnr";
-
-bool start_position(const Screen &s) {
-    return board_shows(kSetOut)(s) && host_to_move(s);
 }
 
 // A move in the command's terms: squares a1 = 0 .. h8 = 63, a promotion 1..4.
@@ -213,8 +169,9 @@ void host_plays(DesktopRun &run, const std::vector<HostStep> &steps, const Scree
             ASSERT_TRUE(run.click(promotion_centre(step.move.promotion))) << name << "\n" << notes();
         }
         if (i + 1 == steps.size()) break;
-        const ScreenCheck board = board_shows(step.board_after_reply);
-        ASSERT_TRUE(run.wait_for_screen(name, [&](const Screen &s) { return board(s) && host_to_move(s); })) << notes();
+        const ScreenCheck board = chess_board_shows(step.board_after_reply);
+        ASSERT_TRUE(run.wait_for_screen(name, [&](const Screen &s) { return board(s) && chess_host_to_move(s); }))
+            << notes();
     }
     ASSERT_TRUE(run.wait_for_screen(last_name, last_screen)) << notes();
 }
@@ -240,7 +197,7 @@ TEST(DesktopChess, PractiseAMateByClicksAgainstTheBot) {
 
     DesktopRun run;
     ASSERT_NO_FATAL_FAILURE(open_practice_tile(run, kChessTile));
-    ASSERT_TRUE(run.wait_for_screen("chess start", start_position)) << run.report();
+    ASSERT_TRUE(run.wait_for_screen("chess start", chess_start_position)) << run.report();
     ASSERT_NO_FATAL_FAILURE(host_plays(run, steps, host_win_results, "host mated"));
     EXPECT_EQ(run.close_window(), 0) << run.report();
 }
@@ -258,7 +215,7 @@ void host_starts_chess(DesktopRun &run, const ChildProcess &page, const std::str
     ASSERT_TRUE(run.click(catalog_tile_centre(kChessTile))) << run.report();
     ASSERT_TRUE(run.wait_for_screen(name + " pregame", pregame_ready(catalog_card_colour(kGameChess)))) << run.report();
     ASSERT_TRUE(run.click(kPregameStart)) << run.report();
-    ASSERT_TRUE(run.wait_for_screen(name, start_position)) << page.log() << run.report();
+    ASSERT_TRUE(run.wait_for_screen(name, chess_start_position)) << page.log() << run.report();
 }
 
 // The page's moves as its player takes them ("62-45,51-35,...").
@@ -298,9 +255,9 @@ TEST(DesktopChess, ThePhonePagePlaysBlackAgainstTheHostsClicks) {
     ASSERT_NO_FATAL_FAILURE(host_starts_chess(run, page, "game"));
 
     // The first game, to black's castling: the host to move again.
-    const ScreenCheck castled = board_shows(first.back().board_after_reply);
+    const ScreenCheck castled = chess_board_shows(first.back().board_after_reply);
     ASSERT_NO_FATAL_FAILURE(host_plays(
-        run, first, [&](const Screen &s) { return castled(s) && host_to_move(s); }, "black castled", &page));
+        run, first, [&](const Screen &s) { return castled(s) && chess_host_to_move(s); }, "black castled", &page));
 
     // Back to the lobby mid-game, and chess again.
     ASSERT_TRUE(run.click(kShellBackButton)) << run.report();

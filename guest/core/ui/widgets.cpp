@@ -1,5 +1,5 @@
 // Panels, frames, the canvas dim, the top bar and column cards. Rounded
-// rectangles are three bands and four disc-corner pieces.
+// rectangles are bands and four disc-corner pieces.
 #include "guest/core/ui/widgets.h"
 
 #include <cmath>
@@ -42,8 +42,11 @@ void draw_tiled_rounded_rect(float x, float y, float w, float h, float r, int32_
 
 }  // namespace
 
-// An opaque fill lets its pieces overlap by 2 units, which hides any hairline
-// between them; a translucent one is tiled exactly instead.
+// An opaque fill lets its pieces overlap, which hides any hairline between
+// them: a column between the corners from top to bottom, a band across the
+// whole width between them, each reaching 2 units into the corner pieces. No
+// two pieces only meet, as a pill's upper and lower halves would in its
+// middle. A translucent fill is tiled exactly instead.
 void ui_draw_rounded_rect(float x, float y, float w, float h, float r, int32_t colour, float alpha) {
     if (w <= 0 || h <= 0) return;
     if (2 * r > w) r = w * 0.5f;
@@ -57,10 +60,8 @@ void ui_draw_rounded_rect(float x, float y, float w, float h, float r, int32_t c
         return;
     }
     float e = 1.125f * r - 2;
-    float t = e + 2 < h * 0.5f ? e + 2 : h * 0.5f;
-    ui_draw_styled_panel(x + e, y, w - 2 * e, t, colour, alpha);
-    ui_draw_styled_panel(x + e, y + h - t, w - 2 * e, t, colour, alpha);
-    ui_draw_styled_panel(x, y + e, w, h - 2 * e, colour, alpha);
+    ui_draw_styled_panel(x + e, y, w - 2 * e, h, colour, alpha);
+    ui_draw_styled_panel(x, y + e, w, h - 2 * e, colour, alpha);  // none where the corners meet
     ui_draw_disc_corner(0, x, y, r, colour, alpha);
     ui_draw_disc_corner(1, x + w, y, r, colour, alpha);
     ui_draw_disc_corner(2, x, y + h, r, colour, alpha);

@@ -447,6 +447,10 @@ bool DesktopRun::resize(int width, int height) {
     return xdotool({"windowsize", window_, std::to_string(width), std::to_string(height)});
 }
 
+bool DesktopRun::move(int x, int y) {
+    return xdotool({"windowmove", window_, std::to_string(x), std::to_string(y)});
+}
+
 bool DesktopRun::pointer_to(DesignPoint at) {
     std::optional<WindowGeometry> g = geometry();
     if (!g) return false;

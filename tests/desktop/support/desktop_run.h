@@ -117,6 +117,9 @@ public:
 
     // Sets the window's size, as a person dragging its corner would.
     bool resize(int width, int height);
+    // Moves the window's top-left corner to (x, y) on the screen; with
+    // resize, what a window manager does when it maximises the window.
+    bool move(int x, int y);
 
     std::optional<Screen> capture();
     // A capture through xwd, the way capture() takes one when its own cannot

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "runtime/gfx/sprite_fixture.h"
+#include "runtime/gfx/sprite_sampling.h"
 #include "runtime/gfx/svg_rasterizer.h"
 
 namespace talvex::test {
@@ -174,6 +175,74 @@ TEST_F(SpriteBake, TheKitBackdropBakesOpaqueWithItsLogLines) {
     std::vector<Rgba> texels = sprite_texels(entry);
     for (const Rgba &texel : texels) opaque += texel.a == 255;
     EXPECT_EQ(opaque, 2000 * 900);
+}
+
+// A PNG whose enlarged bake would break the limits is baked at its own
+// pixels, which is all it has: its load passes, it draws whole, and the
+// warning says what the screen asked for.
+TEST_F(SpriteBake, APngTheLimitsCannotHoldEnlargedIsBakedAtItsOwnPixels) {
+    SdlEnv pixels("TALVEX_GFX_MAX_SPRITE_PIXELS");
+    pixels.set("20000");
+    gfx_sprite_limits_forget();
+    write_png("a.png", 100, 50, [](int x, int) { return x < 50 ? kRed : kBlue; });
+    gfx_hooks_set_sprite_raster_ratio(3, 1);
+    SdlLogCapture capture;
+    int32_t handle = gfx_load_sprite(asset("a.png").c_str(), 100, 50);
+    ASSERT_NE(handle, 0);
+    const SpriteEntry *entry = drawn(handle);
+    ASSERT_NE(entry->page_texture, nullptr);
+    EXPECT_EQ(entry->raster_width, 100);
+    EXPECT_EQ(entry->raster_height, 50);
+    EXPECT_EQ(entry->required_width, 300);
+    EXPECT_EQ(entry->required_height, 150);
+    std::vector<Rgba> texels = sprite_texels(entry);
+    EXPECT_EQ(texels[49], kRed);
+    EXPECT_EQ(texels[50], kBlue);
+    EXPECT_EQ(count_prefix(capture.lines(), "Talvex sprite source underprovisioned: status=source-underprovisioned "
+                                            "path=" + file("a.png") + " logical=100x50 required=300x150 "
+                                            "prepared=100x50 source=100x50"),
+              1);
+    EXPECT_EQ(count_prefix(capture.lines(), "gfx_load_sprite: sprite_pixels_exceeded"), 0);
+    // Loaded again at that size: nothing to bake again.
+    EXPECT_EQ(gfx_load_sprite(asset("a.png").c_str(), 100, 50), handle);
+    EXPECT_EQ(entry->rebake_pending, 0);
+    // An SVG has no pixels of its own to stop at: over the limits it fails.
+    write_text("a.svg", solid_svg(100, 50, "red"));
+    EXPECT_EQ(gfx_load_sprite(asset("a.svg").c_str(), 100, 50), 0);
+    EXPECT_EQ(count_prefix(capture.lines(), "gfx_load_sprite: sprite_pixels_exceeded requested=45000 limit=20000"), 1);
+}
+
+// The art the issue met on a 3840 x 2160 screen (the canvas baked at 48/25),
+// with the limits as they ship: the bombers' sheet bakes at its own pixels,
+// and the kit's discs drawn at 1.58 times their cells bake as large as the
+// limits allow.
+TEST_F(SpriteBake, TheBombersAndTheDiscsBakeOnA4kScreen) {
+    gfx_sprite_limits_forget();
+    for (const char *name : {"assets/art/source/gameplay/maze_bombers_players.png",
+                             "assets/art/canonical/ui/kit/discs.svg"}) {
+        std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(TALVEX_SOURCE_DIR) / name, file(name));
+    }
+    gfx_hooks_set_sprite_raster_ratio(48, 25);
+    SdlLogCapture capture;
+    int32_t bombers = gfx_load_sprite(asset("assets/art/source/gameplay/maze_bombers_players.png").c_str(), 3072, 2048);
+    ASSERT_NE(bombers, 0) << ::testing::PrintToString(capture.lines());
+    const SpriteEntry *sheet = drawn(bombers);
+    ASSERT_NE(sheet->page_texture, nullptr);
+    EXPECT_EQ(sheet->raster_width, 3072);
+    EXPECT_EQ(sheet->raster_height, 2048);
+
+    int32_t discs = gfx_load_sprite(asset("assets/art/canonical/ui/kit/discs.svg").c_str(), 2560, 800);
+    SpriteEntry *disc_sheet = drawn(discs);
+    ASSERT_NE(disc_sheet->page_texture, nullptr);
+    gfx_sprite_note_demand(disc_sheet, 1.58, 1);
+    gfx_prepare_frame_demand(1);
+    EXPECT_DOUBLE_EQ(disc_sheet->sampling_multiplier, 1.58);
+    const uint64_t baked = uint64_t(disc_sheet->raster_width) * uint64_t(disc_sheet->raster_height);
+    EXPECT_LE(baked, 16777216u);
+    EXPECT_GT(baked, 16777216u * 99 / 100);
+    EXPECT_EQ(count_prefix(capture.lines(), "gfx_load_sprite: sprite_"), 0);
+    EXPECT_EQ(count_prefix(capture.lines(), "Talvex sprite physical preparation failed"), 0);
 }
 
 TEST_F(SpriteBake, RasterSizesFollowTheRatioAndTheMultiplier) {

@@ -30,6 +30,23 @@ protected:
         gfx_mark_sprites_for_rebake();
         return gfx_sprite_resolve_for_draw(handle);
     }
+
+    // A red 100 x 50 sprite drawn once, with the dimension limit at 150.
+    SpriteEntry *drawn_under_dimension_limit(SdlEnv &dimension, int32_t *handle) {
+        dimension.set("150");
+        gfx_sprite_limits_forget();
+        write_text("a.svg", solid_svg(10, 5, "red"));
+        *handle = load("a.svg", 100, 50);
+        return drawn(*handle);
+    }
+
+    // Three frames that each draw the sprite at twice its logical size.
+    static void demand_twice_the_size(SpriteEntry *entry) {
+        for (uint64_t frame = 1; frame <= 3; frame++) {
+            gfx_sprite_note_demand(entry, 2.0, frame);
+            gfx_prepare_frame_demand(frame);
+        }
+    }
 };
 
 TEST_F(Sprites, HandlesCarryTheSlotAndItsGeneration) {
@@ -214,8 +231,12 @@ TEST_F(Sprites, ARebakeKeepsTheOldImageUntilTheNewOneIsIn) {
     EXPECT_EQ(entry->rebake_pending, 1);
     for (const Rgba &texel : sprite_texels(entry)) ASSERT_EQ(texel, kRed);
 
+    // The failed size is not tried again at the next draws; the file put
+    // right, hot reload bakes it.
     write_text("a.svg", solid_svg(10, 10, "blue"));
     ASSERT_EQ(gfx_sprite_resolve_for_draw(handle), entry);
+    EXPECT_EQ(entry->raster_width, 10);
+    EXPECT_EQ(gfx_reload_changed_sprites(), 1);
     EXPECT_EQ(entry->raster_width, 20);
     EXPECT_EQ(entry->cell_x, 2 + 12);  // beside the old region on the shelf
     EXPECT_EQ(packer.placements, 1);
@@ -254,29 +275,80 @@ TEST_F(Sprites, TheSamplingMultiplierGrowsAndStays) {
     EXPECT_EQ(entry->raster_width, 200);
 }
 
+// A magnification whose bake would break the limits is baked as large as
+// they allow: drawn from that, the sprite is magnified a little by the
+// renderer's filter rather than from its unmagnified bake.
+TEST_F(Sprites, AnOverLimitMagnificationBakesAsLargeAsTheLimitsAllow) {
+    SdlEnv dimension("TALVEX_GFX_MAX_SPRITE_DIMENSION");
+    int32_t handle = 0;
+    SpriteEntry *entry = drawn_under_dimension_limit(dimension, &handle);
+    SdlLogCapture capture;
+    demand_twice_the_size(entry);
+    // One bake, no failure.
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("event=replace status=ready handle=1 path=" + file("a.svg") +
+                                      " logical=100x50 required=200x100 prepared=150x75"),
+              std::string::npos)
+        << capture.lines()[0];
+    EXPECT_DOUBLE_EQ(entry->sampling_multiplier, 2.0);
+    EXPECT_EQ(entry->required_width, 200);
+    EXPECT_EQ(entry->raster_width, 150);
+    EXPECT_EQ(entry->raster_height, 75);
+    for (const Rgba &texel : sprite_texels(entry)) ASSERT_EQ(texel, kRed);
+    // Shared and drawn again at that size: nothing more to bake.
+    EXPECT_EQ(load("a.svg", 100, 50), handle);
+    EXPECT_EQ(gfx_sprite_resolve_for_draw(handle), entry);
+    EXPECT_EQ(entry->rebake_pending, 0);
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+// Where not even the unmagnified bake fits, the magnification fails, says
+// so once and leaves the sprite as it was, frame after frame.
 TEST_F(Sprites, AnOverLimitMagnificationWarnsOnce) {
     SdlEnv dimension("TALVEX_GFX_MAX_SPRITE_DIMENSION");
-    dimension.set("150");
-    gfx_sprite_limits_forget();
-    write_text("a.svg", solid_svg(10, 5, "red"));
-    int32_t handle = load("a.svg", 100, 50);
-    SpriteEntry *entry = drawn(handle);
+    int32_t handle = 0;
+    SpriteEntry *entry = drawn_under_dimension_limit(dimension, &handle);
+    gfx_hooks_set_sprite_raster_ratio(2, 1);
     SdlLogCapture capture;
-    for (uint64_t frame = 1; frame <= 3; frame++) {
-        gfx_sprite_note_demand(entry, 2.0, frame);
-        gfx_prepare_frame_demand(frame);
-    }
+    demand_twice_the_size(entry);
     EXPECT_EQ(capture.lines(),
-              (std::vector<std::string>{"gfx_load_sprite: sprite_dimensions_exceeded requested=200x100 limit=150",
+              (std::vector<std::string>{"gfx_load_sprite: sprite_dimensions_exceeded requested=400x200 limit=150",
                                         "Talvex sprite physical preparation failed: path=" + file("a.svg") +
                                             " logical=100x50 sampling_multiplier=2.000000"}));
     EXPECT_EQ(entry->raster_width, 100);
     EXPECT_DOUBLE_EQ(entry->sampling_multiplier, 1.0);
-    EXPECT_EQ(entry->failed_raster_width, 200);
+    EXPECT_EQ(entry->failed_raster_width, 400);
     // Another successful bake forgets the failed size.
     gfx_hooks_set_sprite_raster_ratio(3, 2);
     EXPECT_EQ(load("a.svg", 100, 50), handle);
     EXPECT_EQ(entry->failed_raster_width, 0);
+}
+
+// A sprite baked in a small window and then drawn after the window grew to a
+// size its bake cannot reach: its limit line once, however many frames draw
+// it, and meanwhile the image it has.
+TEST_F(Sprites, ARebakeOverTheLimitsSaysSoOnceAndKeepsTheImage) {
+    SdlEnv pixels("TALVEX_GFX_MAX_SPRITE_PIXELS");
+    pixels.set("10000");
+    gfx_sprite_limits_forget();
+    write_text("a.svg", solid_svg(10, 10, "red"));
+    int32_t handle = load("a.svg", 100, 100);
+    SpriteEntry *entry = drawn(handle);
+    ASSERT_EQ(entry->raster_width, 100);
+    SdlLogCapture capture;
+    gfx_hooks_set_sprite_raster_ratio(2, 1);
+    gfx_mark_sprites_for_rebake();
+    for (int frame = 0; frame < 5; frame++) ASSERT_EQ(gfx_sprite_resolve_for_draw(handle), entry);
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{
+                                   "gfx_load_sprite: sprite_pixels_exceeded requested=40000 limit=10000"});
+    EXPECT_EQ(entry->raster_width, 100);
+    for (const Rgba &texel : sprite_texels(entry)) ASSERT_EQ(texel, kRed);
+    // Back in a window it fits: baked for it at the next draw.
+    gfx_hooks_set_sprite_raster_ratio(1, 1);
+    gfx_mark_sprites_for_rebake();
+    ASSERT_EQ(gfx_sprite_resolve_for_draw(handle), entry);
+    EXPECT_EQ(entry->rebake_pending, 0);
+    EXPECT_EQ(count_prefix(capture.lines(), "gfx_load_sprite: sprite_pixels_exceeded"), 1);
 }
 
 TEST_F(Sprites, AStaleHandleDrawsTheFallbackChecker) {

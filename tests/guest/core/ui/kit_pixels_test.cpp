@@ -15,6 +15,10 @@
 namespace guest_test {
 namespace {
 
+struct Box {
+    float x, y, w, h, radius;
+};
+
 class KitPixels : public RenderPixelsTest {
 protected:
     void SetUp() override {
@@ -36,6 +40,30 @@ protected:
             for (int x = x0; x < x0 + w; x += 2) n += near(pixel(x, y), colour) ? 1 : 0;
         }
         return n;
+    }
+    // Pixels inside the rounded rectangle `b` (its antialiased rim left out)
+    // more than 2 off `expected` on a channel.
+    static int uneven_inside(const Box &b, Rgb8 expected) {
+        const float r = std::min({b.radius, b.w * 0.5f, b.h * 0.5f});
+        const int x0 = static_cast<int>(b.x), y0 = static_cast<int>(b.y);
+        const int w = static_cast<int>(std::ceil(b.x + b.w)) - x0, h = static_cast<int>(std::ceil(b.y + b.h)) - y0;
+        const std::vector<Rgb8> drawn = region(x0, y0, w, h);
+        EXPECT_EQ(drawn.size(), static_cast<size_t>(w * h));
+        if (drawn.size() != static_cast<size_t>(w * h)) return -1;
+        int uneven = 0;
+        for (int j = 0; j < h; ++j) {
+            for (int i = 0; i < w; ++i) {
+                // How far the pixel's centre lies outside the rectangle's inner part.
+                const float px = x0 + i + 0.5f, py = y0 + j + 0.5f;
+                const float dx = std::max({b.x + r - px, 0.0f, px - (b.x + b.w - r)});
+                const float dy = std::max({b.y + r - py, 0.0f, py - (b.y + b.h - r)});
+                if (std::sqrt(dx * dx + dy * dy) > r - 2) continue;
+                const Rgb8 p = drawn[static_cast<size_t>(j * w + i)];
+                uneven += std::abs(p.r - expected.r) > 2 || std::abs(p.g - expected.g) > 2 ||
+                          std::abs(p.b - expected.b) > 2;
+            }
+        }
+        return uneven;
     }
 };
 
@@ -81,9 +109,6 @@ TEST_F(KitPixels, PlayerSlots) {
 // where they meet, whatever the radius (the catalog's dimmed tile, pills
 // whose corners meet in the middle, a small radius) or a fractional place.
 TEST_F(KitPixels, TranslucentRoundedRectanglesCoverEvenly) {
-    struct Box {
-        float x, y, w, h, radius;
-    };
     const Box boxes[] = {
         {100, 100, 600, 300, 36},          {800, 100, 500, 120, 60},       {1400, 100, 80, 300, 40},
         {100, 500, 700, 200, 17},          {1206.4f, 516, 364.8f, 360, 36}, {900.6f, 450.3f, 250.5f, 99.7f, 30},
@@ -96,25 +121,29 @@ TEST_F(KitPixels, TranslucentRoundedRectanglesCoverEvenly) {
         const Rgb8 middle = pixel(b.x + b.w / 2, b.y + b.h / 2);
         EXPECT_FALSE(near(middle, 4));  // dimmed
         EXPECT_FALSE(near(middle, 0));  // not doubled into the dark colour
-        const float r = std::min({b.radius, b.w * 0.5f, b.h * 0.5f});
-        const int x0 = static_cast<int>(b.x), y0 = static_cast<int>(b.y);
-        const int w = static_cast<int>(std::ceil(b.x + b.w)) - x0, h = static_cast<int>(std::ceil(b.y + b.h)) - y0;
-        const std::vector<Rgb8> drawn = region(x0, y0, w, h);
-        ASSERT_EQ(drawn.size(), static_cast<size_t>(w * h));
-        int uneven = 0;
-        for (int j = 0; j < h; ++j) {
-            for (int i = 0; i < w; ++i) {
-                // How far the pixel's centre lies outside the rectangle's
-                // inner part; the rim (antialiased) is left out.
-                const float px = x0 + i + 0.5f, py = y0 + j + 0.5f;
-                const float dx = std::max({b.x + r - px, 0.0f, px - (b.x + b.w - r)});
-                const float dy = std::max({b.y + r - py, 0.0f, py - (b.y + b.h - r)});
-                if (std::sqrt(dx * dx + dy * dy) > r - 2) continue;
-                const Rgb8 p = drawn[static_cast<size_t>(j * w + i)];
-                uneven += std::abs(p.r - middle.r) > 2 || std::abs(p.g - middle.g) > 2 || std::abs(p.b - middle.b) > 2;
-            }
-        }
-        EXPECT_EQ(uneven, 0);
+        EXPECT_EQ(uneven_inside(b, middle), 0);
+    }
+}
+
+// An opaque rounded rectangle covers every point inside it: no line of what
+// lies under it shows between its pieces. A renderer that turns a piece's
+// position and size into whole pixels separately leaves a row uncovered where
+// two pieces only meet, as a pill's upper and lower halves did at a
+// fractional place (every seat card on a 3840 x 2160 screen, drawn 1.92
+// times its design size, showed a dark line through its middle).
+TEST_F(KitPixels, OpaqueRoundedRectanglesLeaveNoGap) {
+    const Box boxes[] = {
+        {100, 100, 600, 300, 36},          {800.5f, 100.5f, 500, 79.3f, 39.65f}, {1400, 100.7f, 80, 300, 40},
+        {100, 500.7f, 700, 80.6f, 40.3f}, {1206.4f, 516, 364.8f, 360, 36},     {900.6f, 450.3f, 250.5f, 99.7f, 30},
+    };
+    gfx_set_clear_colour(ui_palette_r(0), ui_palette_g(0), ui_palette_b(0), 1);
+    for (const Box &b : boxes) ui_draw_rounded_rect(b.x, b.y, b.w, b.h, b.radius, 4, 1);
+    draw();
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(testing::Message() << b.x << ", " << b.y);
+        const Rgb8 middle = pixel(b.x + b.w / 2, b.y + b.h / 2);
+        EXPECT_TRUE(near(middle, 4));
+        EXPECT_EQ(uneven_inside(b, middle), 0);
     }
 }
 

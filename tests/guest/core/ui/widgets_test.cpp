@@ -40,16 +40,19 @@ protected:
 
 TEST_F(Widgets, RoundedRectangles) {
     ui_draw_rounded_rect(10, 20, 100, 20, 30, 3, 1);  // radius clamps to 10
+    // Opaque, a column between the corners from top to bottom and a band
+    // across between them, overlapping: no two pieces only meet.
     std::vector<EmittedRect> r = rects();
-    ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(r.size(), 2u);
     EXPECT_FLOAT_EQ(r[0].x, 19.25f);  // e = 1.125 * 10 - 2
     EXPECT_FLOAT_EQ(r[0].w, 81.5f);
-    EXPECT_FLOAT_EQ(r[0].h, 10);  // t = min(e + 2, h / 2)
-    EXPECT_FLOAT_EQ(r[1].y, 30);
-    EXPECT_FLOAT_EQ(r[2].y, 29.25f);
-    EXPECT_FLOAT_EQ(r[2].h, 1.5f);
-    EXPECT_FLOAT_EQ(r[2].a, 1);
-    EXPECT_TRUE(has_palette_colour(r[2].r, r[2].g, r[2].b, 3));
+    EXPECT_FLOAT_EQ(r[0].y, 20);
+    EXPECT_FLOAT_EQ(r[0].h, 20);
+    EXPECT_FLOAT_EQ(r[1].x, 10);
+    EXPECT_FLOAT_EQ(r[1].y, 29.25f);
+    EXPECT_FLOAT_EQ(r[1].h, 1.5f);
+    EXPECT_FLOAT_EQ(r[1].a, 1);
+    EXPECT_TRUE(has_palette_colour(r[1].r, r[1].g, r[1].b, 3));
     std::vector<EmittedSprite> s = sprites();
     ASSERT_EQ(s.size(), 4u);
     const int32_t cells[] = {6, 7, 22, 23};  // corners 0 to 3 of colour 3
@@ -122,14 +125,14 @@ TEST_F(Widgets, Buttons) {
         new_frame();
         EXPECT_EQ(ui_draw_button(100, 100, 200, 60, c.type, c.pressed, 0), c.top) << c.type;
         r = rects();
-        // shadow, base and face, three bands each, and perhaps the stripe: a
-        // translucent pill, whose two bands meet in its middle
-        ASSERT_EQ(r.size(), c.stripe ? 11u : 9u) << c.type;
-        EXPECT_FLOAT_EQ(r[2].y, 108 + 19.6f) << "shadow 8 lower";
-        EXPECT_FLOAT_EQ(r[3].y, c.top) << c.type;
-        EXPECT_TRUE(has_palette_colour(r[6].r, r[6].g, r[6].b, c.face)) << c.type;
+        // shadow, base and face, a column and a band each, and perhaps the
+        // stripe: a translucent pill, whose two bands meet in its middle
+        ASSERT_EQ(r.size(), c.stripe ? 8u : 6u) << c.type;
+        EXPECT_FLOAT_EQ(r[1].y, 108 + 19.6f) << "shadow 8 lower";
+        EXPECT_FLOAT_EQ(r[2].y, c.top) << c.type;
+        EXPECT_TRUE(has_palette_colour(r[4].r, r[4].g, r[4].b, c.face)) << c.type;
         if (c.stripe) {
-            EXPECT_FLOAT_EQ(r[9].y, c.top + 12) << c.type;
+            EXPECT_FLOAT_EQ(r[6].y, c.top + 12) << c.type;
         }
     }
 
@@ -183,12 +186,15 @@ TEST_F(Widgets, PlayerCards) {
     EXPECT_TRUE(has_palette_colour(t[2].r, t[2].g, t[2].b, 0));
     EXPECT_EQ(t[3].font, kit::fonts::heading);
     // The focus ring of the first card is colour 5, 6 outside the row at
-    // (68, 236): a pill of radius 50, whose middle band is empty.
+    // (68, 236): a pill of radius 50, one column from its top to its bottom
+    // (no halves meeting in its middle) and no band across, then the card's
+    // own pill.
     std::vector<EmittedRect> r = rects();
     EXPECT_TRUE(has_palette_colour(r[0].r, r[0].g, r[0].b, 5));
     EXPECT_FLOAT_EQ(r[0].x, 62 + 54.25f);
     EXPECT_FLOAT_EQ(r[0].y, 230);
-    EXPECT_FLOAT_EQ(r[1].y, 280);
+    EXPECT_FLOAT_EQ(r[0].h, 100);
+    EXPECT_FLOAT_EQ(r[1].y, 236);
 
     new_frame();
     ui_draw_seat_card_heading(0, 3, 42, 0);
