@@ -197,10 +197,16 @@ function mountCanvas(doc, state) {
   });
   canvas.addEventListener("pointermove", (event) => {
     if (!state.down) return;
-    const cell = cellAt(canvas, event);
-    if (cell < 0 || cell === state.cell) return;
-    state.cell = cell;
-    penTo(state, cell, false);
+    // A browser that is behind hands the moves of one frame over as one
+    // event: the cells a quick finger passed through on the way are in its
+    // coalesced moves, and each of them is drawn.
+    const moves = typeof event.getCoalescedEvents === "function" ? event.getCoalescedEvents() : [];
+    for (const move of moves.length > 0 ? moves : [event]) {
+      const cell = cellAt(canvas, move);
+      if (cell < 0 || cell === state.cell) continue;
+      state.cell = cell;
+      penTo(state, cell, false);
+    }
   });
   const lift = () => {
     state.down = false;

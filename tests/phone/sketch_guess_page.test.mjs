@@ -241,6 +241,39 @@ test("the page draws as the artist, guesses as a guesser, and the game ends a dr
 
 // Nobody guesses before the drawing timer runs out: the artist is told the
 // time is up, not that the others' guesses are in.
+// A browser that runs behind (a busy phone, a loaded machine) hands the
+// moves of one frame over as one pointer event, the cells passed on the way
+// only among its coalesced moves: each of them is drawn, none skipped.
+test("every cell a quick stroke passes within one frame is drawn", async () => {
+  const { room, host, browser, page, commands, errors } = await openRoom();
+  try {
+    await startWithSeedOne(page, host);
+    await waitForHooks(page, { phase: "1", round: "1", artist: "1", points: "0" });
+    const drawn = await canvasBox(page);
+    await page.mouse.move(...centre(drawn, 5, 5));
+    await page.mouse.down();
+    // One move event to (5, 9) that passed (9, 5) and (9, 9) on its way.
+    await page.evaluate((points) => {
+      const canvas = document.querySelector('section[data-game="7"] canvas[data-grid]');
+      const move = ([x, y]) => new PointerEvent("pointermove",
+        { pointerId: 1, pointerType: "mouse", isPrimary: true, buttons: 1, clientX: x, clientY: y, bubbles: true });
+      // As the browser hands it over: the last move, the others among its
+      // coalesced moves (which a page cannot make for an event of its own).
+      const last = move(points[2]);
+      Object.defineProperty(last, "getCoalescedEvents", { value: () => points.map(move) });
+      canvas.dispatchEvent(last);
+    }, [centre(drawn, 9, 5), centre(drawn, 9, 9), centre(drawn, 5, 9)]);
+    await page.mouse.up();
+    const cells = [cellOf(5, 5), cellOf(9, 5), cellOf(9, 9), cellOf(5, 9)];
+    await waitForHooks(page, { points: "4", strokes: [cells[0] + START_FLAG, ...cells.slice(1)].join(",") });
+    assert.deepEqual(commands, [[POINT, cells[0], 1], ...cells.slice(1).map((cell) => [POINT, cell, 0])]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    await room.close();
+  }
+});
+
 test("the artist of a round whose timer runs out with no guess is told the time is up", async () => {
   const { room, shots, ticks, host, browser, page, errors } = await openRoom();
   try {
